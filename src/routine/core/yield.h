@@ -1,0 +1,50 @@
+#pragma once
+
+#include <concepts>
+#include <utility>
+
+#include "routine/core/special_index.h"
+#include "routine/waits/wait.h"
+
+namespace Routine {
+
+/// The slot through which a routine hands back its result. Yielding the slot completes the routine.
+template <class T>
+struct Return {
+  Return() = default;
+  Return(T result) : value(std::move(result)) {}
+  Return& operator=(T result) {
+    value = std::move(result);
+    return *this;
+  }
+  operator const T&() const { return value; }
+
+  T value{};
+};
+
+/// What a routine hands to the engine at a `co_yield`: the clause to wait on, or a special code.
+struct Yield {
+  using SpecialIndex = Routine::SpecialIndex;
+
+  Yield() = default;
+  Yield(Wait wait) : ci(wait.ci), rev(wait.rev) {}
+  Yield(SpecialIndex code, int id = 0) : ci(static_cast<uint8_t>(code)), gotoID(id) {}
+
+  template <class T>
+  Yield(const Return<T>&) : Yield(SpecialIndex::RoutineComplete) {}
+
+  /// Events, conditions, predicates and selectors stand for the waits they convert to.
+  template <class T>
+    requires(!std::same_as<std::remove_cvref_t<T>, Wait> && std::convertible_to<T, Wait>)
+  Yield(T&& awaited) : Yield([&]() -> Wait { return std::forward<T>(awaited); }()) {}
+
+  static Yield GetGoto(int id) { return {SpecialIndex::Goto, id}; }
+
+  SpecialIndex si() const { return static_cast<SpecialIndex>(ci); }
+
+  uint8_t ci = static_cast<uint8_t>(SpecialIndex::WaitNone);
+  uint8_t rev = 0;
+  int gotoID = 0;
+};
+
+}  // namespace Routine
