@@ -108,10 +108,10 @@ inline Ref<SceneObject> SceneMember::parent() const { return _host->_parent; }
 
 /// Where a clone goes. What is left out is taken from the original's own local values.
 struct Placement {
-  Ref<SceneObject> parent;          ///< None: the root of the active scene.
-  std::optional<Vector3> position;  ///< In the world.
-  std::optional<float> rotation;    ///< In the world.
-  std::optional<bool> active;       ///< False lets the caller set the clone up before any of its hooks run.
+  Ref<SceneObject> parent{};          ///< None: the root of the active scene.
+  std::optional<Vector3> position{};  ///< In the world.
+  std::optional<float> rotation{};    ///< In the world.
+  std::optional<bool> active{};       ///< False lets the caller set the clone up before any of its hooks run.
 };
 
 /// Clones a template or a live object with all below it. Declared fields are copied, and references to the inside of

@@ -39,8 +39,8 @@ class [[nodiscard]] Task {
     enum class Kind : uint8_t { Frame, EndOfFrame, FixedStep, Seconds, RealSeconds, Condition, Task, Inner };
     Kind kind = Kind::Frame;
     double until = 0.0;
-    TaskHandle task;
-    std::function<bool()> condition;
+    TaskHandle task{};
+    std::function<bool()> condition{};
   };
 
   static Pause NextFrame() { return {}; }
@@ -78,7 +78,7 @@ class [[nodiscard]] Task {
 };
 
 struct Task::promise_type : FrameAllocator {
-  Pause pause;
+  Pause pause{};
   Task inner;
 
   Task get_return_object() { return Task(Frame::from_promise(*this)); }
