@@ -13,6 +13,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
 
 add_compile_options(
   -Wall -Wextra -Wdouble-promotion -Werror
+  # libstdc++ 12 uses a deprecated function of its own inside std::stable_sort.
+  -Wno-deprecated-declarations
   -Wno-invalid-offsetof            # field tables take offsets in classes with virtual functions
   -Wno-missing-field-initializers  # option records name only what differs from the default
   -ffp-contract=off -fwrapv -fsigned-char
