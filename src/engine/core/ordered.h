@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 /// A set that iterates in the order of insertion, so that a run can be replayed. Copy it to change it while walking.
