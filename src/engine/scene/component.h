@@ -75,7 +75,8 @@ class Component : public SceneMember {
     Trigger,
     TriggerStay,
     Collision,
-    CollisionStay
+    CollisionStay,
+    Visibility
   };
   bool Overrides(Hook hook) const { return (_hooks >> static_cast<int>(hook) & 1) != 0; }
 
@@ -88,7 +89,8 @@ class Component : public SceneMember {
     static_cast<Component*>(component)->SetHooks(
         {OVERRIDES(OnFixedUpdate), OVERRIDES(OnUpdate), OVERRIDES(OnLateUpdate), OVERRIDES(OnStart),
          OVERRIDES(OnTransformChanged), OVERRIDES(OnTriggerEnter) || OVERRIDES(OnTriggerExit), OVERRIDES(OnTriggerStay),
-         OVERRIDES(OnCollisionEnter) || OVERRIDES(OnCollisionExit), OVERRIDES(OnCollisionStay)});
+         OVERRIDES(OnCollisionEnter) || OVERRIDES(OnCollisionExit), OVERRIDES(OnCollisionStay),
+         OVERRIDES(OnBecameVisible) || OVERRIDES(OnBecameInvisible)});
 #undef OVERRIDES
     return component;
   }

@@ -1,0 +1,5 @@
+#include "plain.glsl"
+
+#ifdef FRAGMENT
+void main() { fragColor = texture(_MainTex, v_uv); }
+#endif

@@ -1,0 +1,84 @@
+#include "engine/render/shader.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/gpu/batch.h"
+#include "engine/render/gpu/gpu_program.h"
+#include "engine/render/texture.h"
+
+REFLECT(Shader, Asset) {
+  FIELD(source);
+  FIELD(defines);
+}
+
+namespace {
+
+constexpr int MaxIncludeDepth = 8;
+
+struct Global {
+  Vector4 value{0.f};
+  Ref<Texture> texture;
+  std::vector<Vector4> array;
+};
+
+Global& GlobalAt(PropertyId id) {
+  static std::deque<Global> globals;
+  if (size_t(id.index()) >= globals.size()) globals.resize(id.index() + 1);
+  return globals[id.index()];
+}
+
+Global& Changing(PropertyId id) {
+  Batch::Flush();
+  return GlobalAt(id);
+}
+
+}  // namespace
+
+Shader::Shader() = default;
+Shader::~Shader() = default;
+
+const GpuProgram* Shader::Program() {
+  if (_program || _failed) return _program.get();
+  try {
+    std::string text;
+    for (const std::string& define : defines) text += "#define " + define + "\n";
+    _program = std::make_unique<GpuProgram>(text + ReadSource(source, 0));
+  } catch (const std::exception& error) {
+    _failed = true;
+    Log::Fault("The shader {0} ({1}) does not compile: {2}", name(), source, error);
+  }
+  return _program.get();
+}
+
+std::string Shader::ReadSource(std::string_view fileName, int depth) const {
+  const auto folder = std::filesystem::path(Content::FileOf(resourcePath(), ".yaml")).parent_path();
+  std::ifstream file(folder / fileName);
+  if (!file || depth > MaxIncludeDepth) throw std::runtime_error(Format("cannot read {0}", fileName));
+
+  constexpr std::string_view include = "#include \"";
+  std::string text = "#line 1\n";
+  int number = 1;
+  for (std::string line; std::getline(file, line); ++number) {
+    if (line.starts_with(include)) {
+      const std::string included = line.substr(include.size(), line.rfind('"') - include.size());
+      line = ReadSource(included, depth + 1) + Format("#line {0}", number + 1);
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+void Shader::SetGlobalVector(PropertyId id, Vector4 value) { Changing(id).value = value; }
+
+void Shader::SetGlobalTexture(PropertyId id, Ref<Texture> texture) { Changing(id).texture = texture; }
+
+void Shader::SetGlobalVectorArray(PropertyId id, std::span<const Vector4> values) {
+  Changing(id).array.assign(values.begin(), values.end());
+}
+
+Vector4 Shader::GetGlobalVector(PropertyId id) { return GlobalAt(id).value; }
+
+Ref<Texture> Shader::GetGlobalTexture(PropertyId id) { return GlobalAt(id).texture; }
+
+std::span<const Vector4> Shader::GetGlobalVectorArray(PropertyId id) { return GlobalAt(id).array; }

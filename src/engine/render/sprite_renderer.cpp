@@ -1,0 +1,45 @@
+#include "engine/render/sprite_renderer.h"
+
+#include "engine/render/gpu/batch.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+
+REFLECT(SpriteRenderer, Renderer) {
+  FIELD(sprite);
+  FIELD(color);
+  FIELD(flipX);
+  FIELD(flipY);
+}
+
+Rect SpriteRenderer::bounds() const {
+  Rect local = sprite ? sprite->bounds() : Rect{};
+  if (flipX) local.x = -local.xMax();
+  if (flipY) local.y = -local.yMax();
+  return ToWorld(local);
+}
+
+// Writes its vertices itself, since nearly everything on screen goes through here.
+void SpriteRenderer::Draw() {
+  if (!sprite || color.a <= 0.f) return;
+  const Sprite::Packed& packed = sprite->packed();
+  const Material& material = sharedMaterial ? *sharedMaterial : *Material::Default();
+  const WorldTransform& world = _host->worldTransform();
+  const Vector2 right = flipX ? -world.xAxis : world.xAxis;
+  const Vector2 up = flipY ? -world.yAxis : world.yAxis;
+  const Color32 tint = color;
+
+  const auto corner = [&](float x, float y, float u, float v) {
+    return Vertex{world.position + Vector3(right * x + up * y, 0.f),
+                  {u, v},
+                  {material.swayOffset(), material.sway() * y},
+                  tint,
+                  material.spriteValues()};
+  };
+  const Rect& area = packed.visible;
+  const Rect& uv = packed.visibleUv;
+  const auto quad = Batch::AddQuad(material, packed.page);
+  quad[0] = corner(area.x, area.y, uv.x, uv.y);
+  quad[1] = corner(area.xMax(), area.y, uv.xMax(), uv.y);
+  quad[2] = corner(area.xMax(), area.yMax(), uv.xMax(), uv.yMax());
+  quad[3] = corner(area.x, area.yMax(), uv.x, uv.yMax());
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/render/renderer.h"
+
+class Sprite;
+
+/// Shows one sprite at its object, 32 pixels to the unit.
+class SpriteRenderer : public Renderer {
+ public:
+  float alpha() const { return color.a; }
+  void setAlpha(float alpha) { color.a = alpha; }
+
+  Rect bounds() const override;
+  void Draw() override;
+
+  Ref<Sprite> sprite;
+  Color color = Color::white;
+  bool flipX = false;
+  bool flipY = false;
+};

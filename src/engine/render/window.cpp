@@ -1,0 +1,122 @@
+#include "engine/render/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr Resolution SmallestWindow{640, 360};
+constexpr Resolution VirtualDisplay{1920, 1080};
+
+struct State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool offScreen = false;
+  Resolution virtualSize{1280, 720};
+  bool virtualFullScreen = false;
+} state;
+
+bool OnDisplay() { return state.window && !state.offScreen; }
+
+[[noreturn]] void Fail(const std::string& what) {
+  const std::string reason = SDL_GetError();
+  Window::Close();
+  throw std::runtime_error(what + ": " + reason);
+}
+
+Resolution Size() {
+  Resolution size = state.virtualSize;
+  if (OnDisplay()) SDL_GL_GetDrawableSize(state.window, &size.width, &size.height);
+  return {std::max(size.width, 1), std::max(size.height, 1)};
+}
+
+}  // namespace
+
+void Window::Open(const Settings& settings) {
+  state.offScreen = settings.offScreen;
+  state.virtualSize = {settings.width, settings.height};
+  if (settings.offScreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("Cannot open the display");
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  const Uint32 look = settings.offScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  state.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, SDL_WINDOW_OPENGL | look);
+  if (!state.window) Fail("Cannot open a window for OpenGL ES 3.0");
+  state.context = SDL_GL_CreateContext(state.window);
+  if (!state.context) Fail("Cannot create an OpenGL ES 3.0 context");
+
+  if (settings.offScreen) return;
+  SDL_SetWindowMinimumSize(state.window, SmallestWindow.width, SmallestWindow.height);
+  SDL_GL_SetSwapInterval(1);
+}
+
+void Window::Close() {
+  if (state.context) SDL_GL_DeleteContext(state.context);
+  if (state.window) SDL_DestroyWindow(state.window);
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  state = {};
+}
+
+bool Window::IsOpen() { return state.context != nullptr; }
+
+bool Window::IsOffScreen() { return state.offScreen; }
+
+void Window::Present() {
+  if (OnDisplay()) SDL_GL_SwapWindow(state.window);
+}
+
+float Window::PixelsPerPoint() {
+  if (!OnDisplay()) return 1.f;
+  int points = 0;
+  SDL_GetWindowSize(state.window, &points, nullptr);
+  return float(Screen::width()) / float(std::max(points, 1));
+}
+
+int Screen::width() { return Size().width; }
+
+int Screen::height() { return Size().height; }
+
+bool Screen::fullScreen() {
+  return OnDisplay() ? (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0 : state.virtualFullScreen;
+}
+
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+  state.virtualSize = {width, height};
+  state.virtualFullScreen = fullScreen;
+  if (!OnDisplay()) return;
+
+  // Full screen keeps the desktop's mode, which is the one that shows whole pixels on a flat panel.
+  SDL_SetWindowFullscreen(state.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (fullScreen) return;
+  const float pixelsPerPoint = Window::PixelsPerPoint();
+  SDL_SetWindowSize(state.window, int(float(width) / pixelsPerPoint), int(float(height) / pixelsPerPoint));
+  SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+Resolution Screen::currentResolution() {
+  SDL_DisplayMode mode;
+  if (!OnDisplay() || SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &mode) != 0) {
+    return VirtualDisplay;
+  }
+  return {mode.w, mode.h};
+}
+
+std::vector<Resolution> Screen::resolutions() {
+  std::vector<Resolution> sizes;
+  if (OnDisplay()) {
+    const int display = SDL_GetWindowDisplayIndex(state.window);
+    for (int i = SDL_GetNumDisplayModes(display) - 1; i >= 0; --i) {
+      SDL_DisplayMode mode;
+      if (SDL_GetDisplayMode(display, i, &mode) == 0) sizes.push_back({mode.w, mode.h});
+    }
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  }
+  if (sizes.empty()) sizes.push_back(currentResolution());
+  return sizes;
+}
