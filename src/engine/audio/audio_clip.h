@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/engine.h"
+
+/// A sound file of the content folder. Its samples are only read when a device plays it.
+class AudioClip : public Asset {
+ public:
+  /// In seconds.
+  float length() const { return _length; }
+  const std::string& file() const { return _file; }
+
+  void OnLoaded() override;
+
+ private:
+  std::string _file;
+  float _length = 0.f;
+};

@@ -1,0 +1,8 @@
+#include "engine/canvas/canvas_group.h"
+
+REFLECT(CanvasGroup, Component) {
+  FIELD(alpha);
+  FIELD(interactable);
+  FIELD(blocksRaycasts);
+  FIELD(confinesNavigation);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "services/input/control_scheme.h"
+#include "services/text/texts.h"
+
+class Controller;
+class InputPlayer;
+enum class PlayerModel;
+
+/// Gives every text of the game by its key, in the chosen language and in the form that fits the controller in use, the
+/// monarch's gender and local co-op. It sets itself up on first use. See docs/texts.md.
+class Language {
+ public:
+  enum class Gender { Male, Female, Androgynous };
+
+  /// The working texts have been rebuilt.
+  static inline Event<> OnLanguageChanged;
+
+  static void Initialize();
+  /// The working table.
+  static Ref<Texts> current();
+  /// Empty for a key without a text.
+  static std::string Get(const std::string& textID) { return Get(current(), textID); }
+  static std::string Get(Ref<Texts> table, const std::string& textID);
+
+  // The language
+  static SystemLanguage GetSystemLanguage();
+  /// Takes the device's language now, and the player's stored choice whenever a campaign becomes current.
+  static void LoadPreferredLanguage();
+  static void SetPreferredLanguage();
+  static void SetLanguage(Ref<Texts> table);
+  static void SetNextLanguage();
+  static void SetPreviousLanguage();
+  static void RefreshLanguage();
+
+  static void SetGender(Gender gender);
+  static void SetGender(PlayerModel model);
+
+  // The control scheme
+  static ControlScheme controlScheme();
+  static void SetControls(ControlScheme scheme);
+  static void SetKeyboard() { SetControls(ControlScheme::Keyboard); }
+  static void SetXbox() { SetControls(ControlScheme::Xbox); }
+  static void SetPS() { SetControls(ControlScheme::PS); }
+  static void SetSwitch() { SetControls(ControlScheme::Switch); }
+  static void SetTouch() { SetControls(ControlScheme::Touch); }
+  static void SetSiriRemote() { SetControls(ControlScheme::SiriRemote); }
+  /// Follows the controller that the player used last.
+  static void CheckLastControllerInput(const InputPlayer& player);
+  /// Chooses between the two common layouts by the pad's model.
+  static void SetController(const Controller& joystick);
+
+  /// Fills `final` with the texts of `language`, each reduced to the one form that applies.
+  static void InsertControls(Texts& final, const Texts& language, ControlScheme scheme, Gender gender);
+
+ private:
+  static void UpdateCurrent();
+  static void ApplyStoredChoice();
+  static void StepLanguage(int step);
+
+  static inline bool _initialized = false;
+  static inline std::vector<SystemLanguageMapping> _includedLanguages;
+  /// The chosen language as it is written, and the working table made from it.
+  static inline Ref<Texts> _texts;
+  static inline Ref<Texts> _current;
+  static inline Gender _gender = Gender::Male;
+  static inline ControlScheme _controlScheme = ControlScheme::Keyboard;
+  static inline const Controller* lastKnownController = nullptr;
+};

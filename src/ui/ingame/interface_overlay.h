@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/animation/tween.h"
+#include "engine/engine.h"
+#include "routine/handles.h"
+
+class AudioEmitter;
+class CanvasGroup;
+class Image;
+class ParticleSystem;
+class Text;
+enum class GameRunFlag;
+
+/// What lies over the island: the day's number at dawn, the vignette and message at a run's end, and the save icon. Its
+/// object is active only while something shows.
+class InterfaceOverlay : public Component {
+  REFLECTED
+
+ public:
+  /// Shows nothing new.
+  static inline bool DebugDisable = false;
+
+  void ShowVignette();
+  void StartFullscreenResultNotification(GameRunFlag ending);
+  void StartDayCounterShow(int numDays);
+  /// These nest: the icon stays until every saver has hidden it.
+  void ShowSaveIcon();
+  void HideSaveIcon();
+  /// Does nothing after a loss, whose message stays up.
+  void Hide(float duration);
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Routine::Steps DayCounterShow(int numDays);
+  Routine::Steps GameOverShow();
+  Routine::Steps Deactivate(float delay);
+  void FadeTexts(float duration);
+  void FadeSaveIcon(float from, float to);
+  void FadeVignette(float alpha, float duration);
+  bool isShowingResult() const;
+
+  Ref<Image> vignette;
+  Ref<Text> dayCounter;
+  Color textColorNormalDay = Color::white;
+  Color textColorBossDay = Color::white;
+  Color textColorRecoveryDay = Color::white;
+
+  Ref<Text> gameOverText;
+  Ref<Text> gameOverDays;
+  Ref<Image> gameOverDaysPanel;
+  /// The result's day number comes up glowing and cools down.
+  Color textGlow = Color::white;
+  Color textDark = Color::grey;
+  Ref<ParticleSystem> particles;
+  Ref<AudioEmitter> daysAppearSound;
+
+  Ref<Text> watermark;
+  Ref<CanvasGroup> saveIconGroup;
+
+  int numShowSaveIconCalls = 0;
+  bool _vignetteShown = false;
+  Tween _tweener;
+  ISkein<float> _deactivate;
+  ISkein<> gameOverShow;
+  ISkein<int> dayCounterShow;
+  ISkein<> iconFade;
+};
