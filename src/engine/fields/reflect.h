@@ -245,6 +245,8 @@ bool IsDefined(Enum value) {
   static void DescribeFields(TypeInfo& table)
 
 #define FIELD(member) table.AddField(#member, TypeOf<decltype(Self::member)>(), offsetof(Self, member))
+/// A field `_size` behind accessors, which files call `size` as code does.
+#define PROPERTY(name) table.AddField(#name, TypeOf<decltype(Self::_##name)>(), offsetof(Self, _##name))
 #define METHOD(member) Fields::Detail::AddMethod<Self, &Self::member>(table, #member)
 /// For an overloaded method, or one with default arguments: what a call by this name does, given `self`.
 #define METHOD_AS(name, statement)                          \

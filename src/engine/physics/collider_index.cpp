@@ -1,0 +1,89 @@
+#include "engine/physics/collider_index.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/physics/contact_reporter.h"
+#include "engine/physics/rigidbody.h"
+
+void ColliderIndex::File(Collider& collider) {
+  const int layer = collider.layer();
+  if (collider._layer != layer) {
+    Remove(collider);
+    std::vector<Entry>& entries = _layers.at(layer).entries;
+    collider._layer = layer;
+    collider._slot = int(entries.size());
+    collider._serial = _nextSerial++;
+    entries.push_back({{}, &collider});
+  }
+  Retrace(collider);
+}
+
+void ColliderIndex::Retrace(Collider& collider) {
+  collider.Trace(collider._outline);
+  Layer& layer = _layers[collider._layer];
+  layer.entries[collider._slot].box = collider._outline.box;
+  layer.hasTriggers |= collider._isTrigger;
+  layer.isSorted = false;
+}
+
+void ColliderIndex::Remove(Collider& collider) {
+  if (collider._layer < 0) return;
+  Layer& layer = _layers[collider._layer];
+  layer.entries.back().collider->_slot = collider._slot;
+  layer.entries[collider._slot] = layer.entries.back();
+  layer.entries.pop_back();
+  layer.isSorted = false;
+  collider._layer = -1;
+  collider._serial = 0;
+}
+
+void ColliderIndex::Sort(Layer& layer) {
+  if (layer.isSorted) return;
+  layer.leftToRight = layer.entries;
+  // Ties may fall either way: the overlaps are put in order before anybody hears of them.
+  std::ranges::sort(layer.leftToRight, {}, [](const Entry& entry) { return entry.box.min.x; });
+  layer.hasTriggers = std::ranges::any_of(layer.entries, [](const Entry& entry) { return entry.collider->_isTrigger; });
+  layer.isSorted = true;
+}
+
+bool ColliderIndex::AreTriggered(const Collider& a, const Collider& b) {
+  return (a._isTrigger || b._isTrigger) && ((a._audience | b._audience) & ContactReporter::Triggers) != 0 &&
+         a._rigidbody != b._rigidbody && a._outline.Overlaps(b._outline);
+}
+
+void ColliderIndex::FindTriggerOverlaps(std::vector<std::pair<Collider*, Collider*>>& overlaps) {
+  // Tests an entry against those of a list that begin after it does and before it ends.
+  const auto scan = [&](const Entry& entry, auto from, auto end) {
+    for (; from != end && from->box.min.x <= entry.box.max.x; ++from) {
+      if (entry.box.Overlaps(from->box) && AreTriggered(*entry.collider, *from->collider)) {
+        overlaps.emplace_back(entry.collider, from->collider);
+      }
+    }
+  };
+
+  for (int i = 0; i < LayerCount; ++i) {
+    if (_layers[i].entries.empty()) continue;
+    for (int j = i; j < LayerCount; ++j) {
+      if (!LayersMeet(i, j) || _layers[j].entries.empty()) continue;
+      if (!_layers[i].hasTriggers && !_layers[j].hasTriggers) continue;
+      Sort(_layers[i]);
+      Sort(_layers[j]);
+
+      auto a = _layers[i].leftToRight.cbegin();
+      auto b = _layers[j].leftToRight.cbegin();
+      const auto aEnd = _layers[i].leftToRight.cend();
+      const auto bEnd = _layers[j].leftToRight.cend();
+      if (i == j) {
+        for (; a != aEnd; ++a) scan(*a, a + 1, aEnd);
+      }
+      while (a != aEnd && b != bEnd) {
+        if (a->box.min.x <= b->box.min.x) {
+          scan(*a++, b, bEnd);
+        } else {
+          scan(*b++, a, aEnd);
+        }
+      }
+    }
+  }
+}
