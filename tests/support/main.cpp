@@ -54,7 +54,9 @@ class Surroundings : public testing::EmptyTestEventListener {
     _hasRunATest = true;
     setenv("XDG_DATA_HOME", TestFolder().c_str(), 1);
     Log::OnEntry().Subscribe(this, [](const Log::Entry& entry) {
-      if (entry.level == Log::Level::Fault && !LogCapture::isExpectingFaults()) ADD_FAILURE() << entry.message;
+      if (entry.level == Log::Level::Fault && !LogCapture::isExpectingFaults() && !testing::Test::HasFailure()) {
+        ADD_FAILURE() << "A fault was logged: " << entry.message;
+      }
     });
   }
 
