@@ -1,0 +1,3 @@
+#include "common/scene/prefab_id.h"
+
+REFLECT(PrefabID, Component) { FIELD(prefabID); }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/engine.h"
+
+/// The base of a component that exists once. `T` is the component's class, and `I` the interface that it is handed out
+/// as. A class that overrides OnCreate or OnDestroy calls these first. Its field table names Component as its base.
+template <class T, class I = T>
+class SingletonComponent : public Component {
+ public:
+  /// The instance that was created last. Until there is one, every call searches the scenes.
+  static Ref<I> Inst() {
+    if (!_Inst) _Inst = Scenes::FindComponent<T>();
+    return _Inst;
+  }
+  /// Never searches.
+  static bool InstExists() { return bool(_Inst); }
+
+  void OnCreate() override { BecomeInstance(); }
+  /// The instance itself stays usable for all that is destroyed along with it, and then lapses.
+  void OnDestroy() override {
+    if (_Inst != this) _Inst = nullptr;
+  }
+
+ protected:
+  void BecomeInstance() { _Inst = static_cast<T*>(this); }
+
+ private:
+  static inline Ref<T> _Inst;
+};

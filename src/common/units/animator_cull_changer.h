@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/animation/animator.h"
+
+/// Lets an animator strike its first poses before it may be culled out of sight.
+class AnimatorCullChanger : public Component {
+ public:
+  void OnStart() override { StartTask(ChangeMode()); }
+
+  Animator::CullingMode targetCullMode = Animator::CullingMode::CullCompletely;
+
+ private:
+  Task ChangeMode();
+};

@@ -1,0 +1,3 @@
+#include "common/units/side.h"
+
+ENUM_NAMES(Side, Left, Right);

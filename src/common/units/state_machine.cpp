@@ -1,0 +1,94 @@
+#include "common/units/state_machine.h"
+
+namespace {
+
+// Conditions are often area scans, too costly to try every frame.
+constexpr float kInterruptCheckSeconds = 1.f;
+
+}  // namespace
+
+StateMachine::StateMachine() = default;
+StateMachine::StateMachine(StateMachine&&) noexcept = default;
+StateMachine& StateMachine::operator=(StateMachine&&) noexcept = default;
+StateMachine::~StateMachine() = default;
+
+StateMachine::StateMachine(StateId startState, Ref<Component> owner, bool verbose, OnChangeState onChangeState)
+    : _owner(owner), _verbose(verbose), _onChangeState(std::move(onChangeState)), _queuedState(startState) {}
+
+void StateMachine::AddStateActions(StateId state, StateFunction function, StateRoutine coroutine,
+                                   std::optional<StateId> nextState, bool interruptable) {
+  if (_states.contains(state.value)) throw TracedError("State already added.");
+  if (!coroutine && !interruptable) throw TracedError("Only states that run a coroutine can be uninterruptable");
+  if (coroutine && !_owner) throw TracedError("Pass an owner (ScriptedComponent) in FSM Constructor to use Coroutines");
+  _transitions[state.value].clear();
+  _states[state.value] = {std::move(function), std::move(coroutine), nextState, interruptable};
+}
+
+void StateMachine::AddCondition(std::optional<StateId> fromState, Condition condition, StateId toState,
+                                bool canInterrupt) {
+  auto& transitions = fromState ? _transitions[fromState->value] : _transitionsFromAnyState;
+  transitions.push_back({std::move(condition), toState, canInterrupt});
+}
+
+void StateMachine::Update() {
+  if (_queuedState) return ExecuteStateActions(*std::exchange(_queuedState, std::nullopt), "manual");
+
+  const bool insideCoroutine = _running;
+  if (insideCoroutine && Time::realTime() - lastTransitionCheckTime <= kInterruptCheckSeconds) return;
+  const bool tookTransition = CheckTransitions(insideCoroutine);
+  lastTransitionCheckTime = Time::realTime();
+  if (insideCoroutine || tookTransition) return;
+
+  if (const auto next = _states.at(_current.value).nextState) ExecuteStateActions(*next, "nextState");
+}
+
+bool StateMachine::CheckTransitions(bool insideCoroutine) {
+  if (insideCoroutine && !_states.at(_current.value).interruptable) return false;
+  const auto take = [&](const Transition& transition) {
+    if ((insideCoroutine && !transition.canInterrupt) || !transition.condition()) return false;
+    ExecuteStateActions(transition.toState, "transition");
+    return true;
+  };
+  for (const Transition& transition : _transitionsFromAnyState) {
+    if (!IsIn(transition.toState) && take(transition)) return true;
+  }
+  return std::ranges::any_of(_transitions.at(_current.value), take);
+}
+
+void StateMachine::ExecuteStateActions(StateId state, std::string_view cause) {
+  const State& entered = _states.at(state.value);
+  if (_verbose) Log::Info(_owner, "{0}: {1} --> {2} ({3})", _owner, _current, state, cause);
+  if (_onChangeState) _onChangeState(_current.value, state.value);
+
+  _running = false;
+  _current = state;
+  if (entered.function) {
+    entered.function();
+  } else if (entered.coroutine) {
+    _frame = entered.coroutine()._frame;
+    _running = true;
+    waitUntilTime = 0.f;
+  }
+  lastTransitionCheckTime = Time::realTime();
+}
+
+void StateMachine::StepCoroutine() {
+  if (!_running || Time::time() < waitUntilTime) return;
+
+  // The frame is held here during the step, so that nothing the routine does to the machine can free it.
+  Frame frame = std::move(_frame);
+  const auto routine = std::coroutine_handle<Steps::promise_type>::from_address(frame.get());
+  try {
+    routine.resume();
+  } catch (...) {
+    _running = bool(_frame);
+    throw;
+  }
+  if (_frame) return;  // another state was entered meanwhile
+  if (routine.done()) {
+    _running = false;
+  } else {
+    waitUntilTime = Time::time() + routine.promise().pause.seconds;
+    _frame = std::move(frame);
+  }
+}

@@ -1,0 +1,16 @@
+#include "common/units/tuning_records.h"
+
+REFLECT(RandSpriteData) {
+  FIELD(selectedSpriteId);
+  FIELD(flip);
+}
+
+REFLECT(RandVersionLengthLimit) {
+  FIELD(version);
+  FIELD(limit);
+}
+
+REFLECT(RequireTagUpgrade) {
+  FIELD(tag);
+  FIELD(prefab);
+}

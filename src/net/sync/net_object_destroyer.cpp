@@ -1,0 +1,3 @@
+#include "net/sync/net_object_destroyer.h"
+
+REFLECT(NetObjectDestroyer, Component) {}
