@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 
-// A place in the landscape where one ninja can lie in ambush.
+/// A place in the landscape where one ninja can lie in ambush.
 class HidingSpot : public Component {
  public:
   class IHider {
@@ -12,7 +12,7 @@ class HidingSpot : public Component {
   };
 
   bool IsOccupied() const { return bool(_hider); }
-  // None frees the spot.
+  /// None frees the spot.
   void SetHider(Ref<IHider> hider) { _hider = hider; }
 
   void OnStart() override;

@@ -4,7 +4,7 @@
 
 class Farmer;
 
-// A job site for farmers who have no field.
+/// A job site for farmers who have no field.
 class Forageable : public Doable<Farmer> {
  public:
   int GetJobPriority() const override;

@@ -5,22 +5,22 @@
 #include <optional>
 #include <vector>
 
-// Pairs agents with jobs at the lowest total cost, by the Hungarian method in Munkres' form. Among equally cheap
-// pairings it always picks the same one, and it allocates nothing once it has seen its largest problem.
+/// Pairs agents with jobs at the lowest total cost, by the Hungarian method in Munkres' form. Among equally cheap
+/// pairings it always picks the same one, and it allocates nothing once it has seen its largest problem.
 class JobAssigner {
  public:
-  // What it costs to give a job to an agent. Lower is better, and negative costs are fine.
+  /// What it costs to give a job to an agent. Lower is better, and negative costs are fine.
   using ComputeCost = std::function<int(int agent, int job)>;
 
-  // The job of each agent. An entry of numJobs or more means that the agent is left without one.
+  /// The job of each agent. An entry of numJobs or more means that the agent is left without one.
   std::vector<int> Compute(int numAgents, int numJobs, const ComputeCost& costFunction);
 
-  // Log the state of the last problem, for when an assignment looks wrong.
+  /// Log the state of the last problem, for when an assignment looks wrong.
   void ShowCostMatrix() const;
   void ShowMaskMatrix() const;
 
  private:
-  // Starred zeros are the pairing so far; primed zeros are candidates for improving it.
+  /// Starred zeros are the pairing so far; primed zeros are candidates for improving it.
   enum class Mark : uint8_t { Plain, Star, Prime };
 
   struct Cell {
@@ -49,7 +49,7 @@ class JobAssigner {
 
   size_t IndexOf(int row, int col) const { return static_cast<size_t>(row) * _nCols + col; }
 
-  // A row for each agent, and at least as many columns: those past the real jobs cost nothing and stand for no job.
+  /// A row for each agent, and at least as many columns: those past the real jobs cost nothing and stand for no job.
   int _nRows = 0;
   int _nCols = 0;
   std::vector<int> _cost;

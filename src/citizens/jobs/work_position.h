@@ -4,7 +4,7 @@
 
 class WorkPosition;
 
-// Something that has places for workers on it, and decides when they have work.
+/// Something that has places for workers on it, and decides when they have work.
 class IWorkPositionOwner {
  public:
   virtual ~IWorkPositionOwner() = default;
@@ -12,10 +12,10 @@ class IWorkPositionOwner {
   virtual bool IsWorkComplete(Ref<WorkPosition> position) const = 0;
 };
 
-// A place for one worker on something else, such as a handle of the bomb.
+/// A place for one worker on something else, such as a handle of the bomb.
 class WorkPosition : public Workable {
  public:
-  // Offers the position to the realm's workers.
+  /// Offers the position to the realm's workers.
   void SetOwner(Ref<IWorkPositionOwner> owner);
   bool beingWorked() const { return !_currentActors.empty(); }
 

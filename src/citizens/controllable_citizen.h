@@ -1,0 +1,40 @@
+#pragma once
+
+#include "monarch/controllable.h"
+#include "net/rpcable.h"
+
+class Wallet;
+
+/// The side of a profession's component that lets a monarch take the citizen's shape and steer it.
+class ControllableCitizen : public IUnitControllable, public IRPCable {
+ public:
+  void AssumeControl(int playerId, Ref<IUnitController> unitController) override;
+  void ReleaseControl() override;
+  Ref<IUnitController> GetCurrentController() override { return _unitController; }
+
+ protected:
+  bool isControlled() const { return bool(_unitController); }
+  /// The monarch's purse while it drives the citizen, else the citizen's own.
+  Ref<Wallet> walletInUse() const;
+
+  /// Walks or sprints as the monarch asks.
+  void Steer(int direction, bool startSprint, bool stopSprint, float walkSpeed, float runSpeed);
+  /// For a promotion, which hands the monarch on to the new citizen.
+  Ref<IUnitController> TakeController();
+  /// The citizen leaves play: a monarch that still drives it gets its own shape back.
+  void EndControl();
+  /// A shape that was saved in use does not outlast the load.
+  void DespawnAfterLoad();
+
+ private:
+  Component& unit() const;
+  Task DespawnOnceMonarchExists();
+  void RecvCameraFocusRequest(int playerId);
+  void RecvControllerRequest(int playerId);
+
+  Ref<IUnitController> _unitController;
+  bool _controllableSprinting = false;
+
+  HostCall<int> _cameraFocusRequest{this, &ControllableCitizen::RecvCameraFocusRequest};
+  HostCall<int> _controllerRequest{this, &ControllableCitizen::RecvControllerRequest};
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/units/side.h"
+
+class Dominion;
+
+/// What townsfolk work out about their place in the realm.
+namespace Bearings {
+
+/// Faults when there is no realm, as while its scene is being unloaded.
+Dominion& Realm();
+
+/// How far apart two things stand along the island.
+inline float Distance(const SceneMember& a, const SceneMember& b) { return std::abs(a.x() - b.x()); }
+/// 1 when `to` lies right of `from`, else -1.
+inline int Direction(float from, float to) { return to > from ? 1 : -1; }
+int TowardsCampfire(float x);
+
+/// The outermost intact wall of a side, or its border when it has none.
+float Wall(Side side);
+bool IsBeyondWalls(float x);
+
+/// Whether the day is so far gone that one must set off now to cover `distance` by the given hour.
+bool MustSetOff(float distance, float speed, float hour);
+/// Whether a defender at `x` belongs at the wall: by night, on a horn call, or to be there by the given hour.
+bool IsWallDutyDue(float x, Side side, float speed, float hour);
+
+/// `x`, or the nearest place that lies `margin` short of the first portal on either side.
+float KeepFromPortals(float x, float margin);
+
+}  // namespace Bearings
