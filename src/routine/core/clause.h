@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <span>
@@ -74,6 +75,9 @@ struct Skein::Clause {
   /// No event wakes it, so the routine's owner must step the routine every frame.
   bool isPolled() const;
 
+  /// Frees the slot. Its revision and counts are left as they are.
+  void Release();
+
   std::string ToString() const;
 
   Type type = Type::Clear;
@@ -90,4 +94,9 @@ struct Skein::Clause {
   std::function<int()> gotoSelector;
   EventRefTo<SkeinValueBase> skVal;
   ISkein<> callee;
+};
+
+/// Carries a failure that ends the routine (a selector threw, a callee stopped) out of the test of its clauses.
+struct Skein::ClauseFailure {
+  std::exception_ptr cause;
 };

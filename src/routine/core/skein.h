@@ -233,7 +233,7 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
       CoroutineUpdate = 1 << 5,
       PostMove = 1 << 6,  ///< The wait under test was yielded in this very execution.
       Skip = 1 << 7,
-      SkipClause = 1 << 8,
+      AfterSkip = 1 << 8,
       FromCallee = 1 << 9,
       FromCaller = 1 << 10,
       Resume = 1 << 11,
@@ -245,19 +245,22 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
 
   struct ExecParams {
     uint16_t contexts = ExecContext::None;
-    int value = 0;  ///< The goto id, trigger argument, clause index or argument index that goes with the reason.
+    int value = 0;  ///< The goto id, trigger argument or argument index that goes with the reason.
     primitive argValWaitID{};
   };
 
-  enum class ClauseStatus { Ready, Started, Complete, Pending, AtTotal };
+  enum class ClauseStatus { Ready, Started, Pending, AtTotal };
   enum class ClearMode { Plain, Revise, RetainTally };
   class ExecutionScope;
+  struct ClauseFailure;
   struct History;
 
   static constexpr int NoClause = -1;
 
   bool Because(uint16_t contexts) const { return (_execParams.contexts & contexts) != 0; }
   bool OwnerIsGone() const { return _owner.wasSet() && !_owner; }
+
+  void SetState(State state);
 
   void OnEvent() override;
   void OnEventCancel(SkeinEvent& event) override;
@@ -266,20 +269,21 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
   // skein_execution.cpp
   void TryExecute(const ExecParams& params);
   void HandleRequest();
-  void Proceed();
+  void Begin(uint16_t contexts);
   void Execute();
-  void RunSteps();
+  bool Step();
   bool Advance(Routine::Yield& yielded);
+  Routine::Yield ResolveWait(Routine::Yield yielded);
   bool ActOn(Routine::Yield yielded);
-  bool WaitOn(Wait wait);
+  bool WaitOn(uint8_t ci);
+  bool UpdatePrimeClause();
   bool ReachStartPoint();
-  void JumpTo(int id);
+  void EndSkipping();
+  bool TakeGoto(int id, bool jump = true);
   void RecordGoto(int id);
-  void AnnounceGoto(int previous);
   void MoveTo(int pc);
   void ApplyResetPoint();
   void Finish(State state);
-  void StartAsCallee();
   void HandleException(const std::exception& failure);
 
   // skein_clauses.cpp
@@ -293,13 +297,15 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
   void StopClause(uint8_t ci);
   void ResetClause(uint8_t ci);
   ClauseStatus TallyClause(uint8_t ci, bool& didGoto);
-  bool ShouldSkipClause(uint8_t ci) const;
   bool ClauseShouldExecute(const Clause& clause) const;
+  bool IsTrigger(std::optional<int> arg) const;
+  bool IsArgChange(std::optional<int> arg, std::optional<primitive> waitID) const;
   bool ExecuteClause(uint8_t ci, bool& didGoto);
   bool SkipClause(uint8_t ci, bool& didGoto);
   bool UpdateOperands(uint8_t ci, bool& didGoto);
   bool CalleeHasEnded(uint8_t ci) const;
   bool DriveCallee(uint8_t ci);
+  bool SelectGoto(uint8_t ci);
   void PushAsCoroutine();
   void PopAsCoroutine();
   static Task StepEveryFrame(ISkein<> routine, int run);
@@ -309,7 +315,7 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
   void LogGoto(int id);
   void LogSkipStart();
   void LogSkipStop();
-  void LogStateChange();
+  void LogStateChange(State newState);
   void LogClauseExpansion(int prevSize, int newSize);
   void LogException(const std::exception& failure);
   ISkein<> FindCalleeUnder(uint8_t ci, const ID& id, bool recursive) const;
@@ -328,7 +334,7 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
   std::unique_ptr<Routine::Instance> _iterator;
   Routine::Steps _steps;     ///< The frame of the current section.
   bool _stepsStale = false;  ///< The resume point has moved, so the frame is dropped at the next step.
-  int _pc = 0;
+  int _pc = SkeinDynamicSupport::IServer::EndedPC;
   int _resetPoint = 0;
 
   std::vector<Clause> _clauses;

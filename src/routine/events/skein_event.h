@@ -103,11 +103,12 @@ class SkeinEvent {
 
   struct Entry {
     Routine::Shared<IResponder> responder;
-    Routine::Shared<IResponder> prevResponder;  ///< Whom the happening in progress has yet to call from this slot.
+    Routine::Shared<IResponder> prevResponder;  ///< Left this slot while it was due.
     int count = 0;
+    bool isDue = false;  ///< The happening in progress has yet to call `responder`.
   };
 
-  Routine::Shared<Anchor> anchor() const;
+  const Routine::Shared<Anchor>& anchor() const;
   bool CallResponders(float deltaTime, bool skipping);
   Entry* FindEntry(const IResponder& responder);
   size_t TakeFreeSlot();

@@ -110,6 +110,19 @@ struct Signature<std::tuple<Next&, Rest...>, Arguments...> : Signature<std::tupl
 template <class S>
 using SlotsOf = decltype(std::declval<S&>().Arguments());
 
+/// Enumerations go by number, since their name tables may not be filled yet when routines are declared.
+template <class T>
+std::string TextOf(const T& value) {
+  if constexpr (std::is_enum_v<T>) {
+    return std::to_string(ToBits(value));
+  } else if constexpr (std::is_arithmetic_v<T> ||
+                       (std::is_convertible_v<T, std::string_view> && !std::is_null_pointer_v<T>)) {
+    return Format("{0}", value);
+  } else {
+    return {};
+  }
+}
+
 template <class T>
 SkeinDynamicSupport::FieldInfo DescribeField(std::string name, void* (*address)(Instance&)) {
   return {std::move(name), std::string(NameOfType<T>()), &typeid(T), address};
@@ -134,6 +147,8 @@ class Declaration {
   /// The defaults of the leading arguments; the others default to zero or none.
   template <class... Values>
   Declaration& Defaults(Values... values) {
+    size_t index = 0;
+    ((_server->slots.at(index++).defaultText = Detail::TextOf(values)), ...);
     _server->writeDefaults = [values...](Instance& instance) {
       [&]<size_t... Index>(std::index_sequence<Index...>) {
         ((std::get<Index>(State(instance).Arguments()) = values), ...);

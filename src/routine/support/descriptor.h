@@ -42,6 +42,7 @@ struct FieldInfo {
   std::string typeName{};
   const std::type_info* type = nullptr;
   void* (*address)(Routine::Instance&) = nullptr;
+  std::string defaultText{};  ///< Of an argument with a declared default.
 };
 
 /// The descriptor of a routine: what all routines made from one method or one state object share.
@@ -55,6 +56,8 @@ struct IServer {
 
   /// Derives the default name from the routine's qualified name: `Game::Run_` becomes "Game.Run".
   IServer(std::type_index stateType, std::string_view qualifiedName);
+
+  std::string ToString() const;
 
   bool usesGoto() const;
   /// `EndedPC` for an id that the routine does not have, so that a jump to it ends the routine.
@@ -71,6 +74,7 @@ struct IServer {
   std::string ownerName;  ///< With its enclosing types.
   std::string methodName;
   bool hasThis = false;
+  bool isFallback = false;  ///< Made at first use, for a routine that was never declared.
 
   std::string defaultName;
   std::string defaultEditorGroup = "Default";

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/engine.h"
+#include "routine/events/primitive.h"
+
+/// The kinds of value. The numbers are stored in files.
+enum class TypeCode : int32_t {
+  Empty,
+  Object,
+  DBNull,
+  Boolean,
+  Char,
+  SByte,
+  Byte,
+  Int16,
+  UInt16,
+  Int32,
+  UInt32,
+  Int64,
+  UInt64,
+  Single,
+  Double,
+  Decimal,
+  DateTime,
+  String = 18,
+};
+
+/// A value whose kind is known only at run time. The alternatives follow the codes from `Boolean` to `Double`.
+using PrimitiveValue = std::variant<std::monostate, bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t,
+                                    uint32_t, int64_t, uint64_t, float, double, std::chrono::sys_seconds>;
+
+/// A `primitive` together with its kind.
+struct tprimitive {
+  tprimitive() = default;
+  tprimitive(TypeCode code, primitive bits) : type(code), prim(bits) {}
+  tprimitive(const PrimitiveValue& value);
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  tprimitive(T value) : tprimitive(PrimitiveValue(value)) {}
+
+  /// Whether values of this kind fit into a `primitive`.
+  static bool Supports(TypeCode code);
+
+  /// Reads by width, without regard to the kind.
+  template <class T>
+  T As() const {
+    return prim.As<T>();
+  }
+  /// Empty, and the text none, for a kind that does not fit.
+  PrimitiveValue Get() const;
+  std::optional<std::string> ToString(std::string_view format = {}) const;
+
+  bool operator==(const tprimitive&) const = default;
+  uint32_t GetHashCode() const;
+
+  TypeCode type = TypeCode::Empty;
+  primitive prim;
+};
+
+/// A `tprimitive` that can also hold a text or an object. `==` compares a text by identity, `Equals` by content.
+struct oprimitive {
+  oprimitive() = default;
+  oprimitive(tprimitive value) : type(value.type), prim(value.prim) {}
+  oprimitive(std::shared_ptr<const std::string> value);
+  oprimitive(Ref<Object> value) : type(value ? TypeCode::Object : TypeCode::Empty), obj(value) {}
+
+  std::optional<std::string> ToString() const;
+
+  bool operator==(const oprimitive&) const = default;
+  bool Equals(const oprimitive& other) const;
+  uint32_t GetHashCode() const;
+
+  TypeCode type = TypeCode::Empty;
+  primitive prim;  ///< For a text, its length in 16-bit code units.
+  std::shared_ptr<const std::string> text;
+  Ref<Object> obj;
+};
+
+/// The stored form of a `tprimitive`.
+struct SerializableTPrimitive {
+  SerializableTPrimitive() = default;
+  SerializableTPrimitive(tprimitive source) : type(source.type), value(source.As<int64_t>()) {}
+  operator tprimitive() const { return {type, value}; }
+
+  bool operator==(const SerializableTPrimitive&) const = default;
+  uint32_t GetHashCode() const;
+
+  TypeCode type = TypeCode::Empty;
+  int64_t value = 0;
+};
