@@ -5,7 +5,7 @@
 
 class Controller;
 class InputPlayer;
-enum class PlayerModel;
+enum class RulerModel;
 
 /// Gives every text of the game by its key, in the chosen language and in the form that fits the controller in use, the
 /// monarch's gender and local co-op. It sets itself up on first use. See docs/texts.md.
@@ -34,7 +34,7 @@ class Language {
   static void RefreshLanguage();
 
   static void SetGender(Gender gender);
-  static void SetGender(PlayerModel model);
+  static void SetGender(RulerModel model);
 
   // The control scheme
   static ControlScheme controlScheme();

@@ -7,7 +7,7 @@
 class AudioEmitter;
 class CanvasGroup;
 class Image;
-class ParticleSystem;
+class RectTransform;
 class Text;
 enum class GameRunFlag;
 
@@ -54,7 +54,7 @@ class InterfaceOverlay : public Component {
   /// The result's day number comes up glowing and cools down.
   Color textGlow = Color::white;
   Color textDark = Color::grey;
-  Ref<ParticleSystem> particles;
+  Ref<RectTransform> particles;
   Ref<AudioEmitter> daysAppearSound;
 
   Ref<Text> watermark;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "common/units/animation_x.h"
 #include "routine/events/skein_value.h"
 #include "routine/handles.h"
 #include "ui/menu/menu_types.h"
@@ -110,5 +110,5 @@ class MapTimelineMenu : public Component {
 
   ISkein<int> setFocusedReign;
   /// For the map, and for the timeline.
-  std::array<ISkein<Ref<Animator>, int, bool>, 2> triggerAnimation;
+  std::array<AnimationX::TriggerRoutine, 2> triggerAnimation;
 };

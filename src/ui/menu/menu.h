@@ -29,6 +29,7 @@ class Text;
 class Toggle;
 class TouchPlayerHandler;
 enum class ControllerType;
+enum class NetworkingSearchMode;
 
 /// The pause menu, and the host of every prompt and dialog. See docs/menus.md.
 ///
@@ -417,7 +418,6 @@ class Menu : public SingletonComponent<Menu> {
   Ref<SceneObject> blazonOption;
   Ref<InputField> blazonInput;
   Ref<Button> privacyPolicyButton;
-  std::string privacyPolicyUrl;
 
   // Networking
   Ref<CanvasGroup> networkingPanel;

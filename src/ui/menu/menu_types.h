@@ -30,9 +30,6 @@ enum class ChallengeMode { Singleplayer, Multiplayer };
 enum class ChallengeRankupPanelResult { None, Restart, Campaign, ChallengeMenu };
 enum class TwoPlayersRequiredPromptReturn { Coop, Invite, PlayerJoining, QuitChallenge, Join };
 
-/// The ways in which a platform can find a co-op partner; they combine.
-enum class NetworkingSearchMode { PlatformInvite = 1, ProximitySearch = 2, DirectConnect = 4 };
-
 enum class MapTimelineState { Closing, Closed, ShowingMapOnly, ShowingWithTimeline, Opening };
 
 /// How the map screen is to open.
