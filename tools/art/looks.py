@@ -161,7 +161,9 @@ RED_MOON = colors(
 
 def write(path, header, look):
     def value(v):
-        return "[" + ", ".join(f"{c:.3g}" for c in v) + "]" if isinstance(v, list) else f"{v:.3g}"
+        if not isinstance(v, list):
+            return f"{v:.3g}"
+        return '"#' + "".join(f"{round(min(c, 1.0) * 255):02x}" for c in v) + '"'
 
     lines = ["# Written by tools/art/looks.py", "type: BlenderState"] + [f"{k}: {v}" for k, v in header.items()]
     lines += [f"{name}: {value(v)}" for name, v in look.items()]

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/units/scanner.h"
+#include "net/rpcable.h"
+
+class Animator;
+class AudioEmitter;
+class DebrisGroup;
+
+/// The game's name, standing in the land at the start of a campaign. It crumbles when a monarch rides up to it.
+class Title : public Component, public IRPCable {
+ public:
+  /// Makes it whole again.
+  void Reset();
+  void OnCrownCrumbleAudio();
+  void OnCrumblingTitleAudio();
+
+  void GetSerializationData() override;
+  void DeserializeFromData() override;
+
+  void OnCreate() override;
+  void OnStart() override;
+
+  static inline bool DebugPreserve = false;
+
+  Ref<AudioEmitter> crumblingSound;
+  Ref<AudioEmitter> crownCrumble;
+  Ref<Animator> titleAnimator;
+  std::vector<Ref<Animator>> crownAnimators;
+
+ private:
+  Task WatchForMonarch();
+  Task Crumble();
+  void SetLights(float intensity);
+
+  Scanner _crumbleScanner;
+  Ref<DebrisGroup> _debrisGroup;
+  bool _crumbling = false;
+};

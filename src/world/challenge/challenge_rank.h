@@ -1,0 +1,3 @@
+#pragma once
+
+enum class ChallengeRank { None, Bronze, Silver, Gold, Cursed, Total };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "net/rpcable.h"
+#include "saves/persistent.h"
+
+class BiomeData;
+class Snow;
+
+struct TileData : Record {
+  bool noGround = false;
+  bool noSnow = false;
+  PersistentLink snow;
+};
+
+/// A piece of the ground's picture, which also says what island generation may scatter over it.
+class Tile : public Component, public Persistent::IBehaviour, public IRPCable {
+ public:
+  float GetLeft() const { return localPosition().x; }
+  float GetWidth() const;
+  float GetRight() const { return GetLeft() + GetWidth(); }
+  /// The flag for a biome object type such as "Water Reed"; throws when there is none.
+  static const FieldInfo& ScatterFlag(std::string_view objectType);
+  void ApplyNoGround();
+
+  SavedRecord RetrieveData() override;
+  void ApplyData(const SavedRecord& record) override;
+  void GetSerializationData() override;
+  void DeserializeFromData() override;
+
+  void OnStart() override { ApplyNoGround(); }
+
+  bool noGround = false;  ///< A gap, as under a bridge.
+  bool noSnow = false;
+  Ref<Snow> snow;
+  Ref<BiomeData> biomeOverrideData;  ///< Whose templates are scattered here.
+
+  bool scatterTree = false, scatterGlowingTree = false, scatterHumanoidTrees = true, scatterTreeBG = false;
+  bool scatterTreeCurtain = false, scatterTreeCurtainMid = false, scatterTreeCurtainFar = false;
+  bool scatterShrub = false, scatterShrubBirds = false, scatterShrubBig = false, scatterShrubBigBG = false;
+  bool scatterFireflies = false, scatterLightBeamBG = false, scatterMoss = false, scatterRoots = false;
+  bool scatterWaterReed = false, scatterWaterStatue = false, scatterExtremeForegroundItems = false;
+  bool scatterWall = false, scatterTower = false, scatterFarmhouse = false;
+  bool scatterRocks = false, scatterHill = false, scatterBackdropNear = true, scatterBackdropFar = true;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "world/randomize/randomizer.h"
+
+/// Stands a tree in front of the people or, darker, behind them.
+class RandomizeTree : public Component, public IRandomizer {
+ public:
+  void Randomize() override { Roll({}); }
+  void Randomize(CountedRandom& rand) override { Roll(rand); }
+
+  float zFront = 0.01f;
+  float zBack = 1.6f;
+  float frontChance = 0.5f;
+  Color backColor = Color::white;
+  float randomOffsetRange = 0.01f;
+
+ private:
+  void Roll(Randomizer::Dice dice);
+};
