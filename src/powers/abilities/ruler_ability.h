@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/animation/animator.h"
+#include "engine/animation/tween.h"
+#include "net/authority_req.h"
+#include "net/rpcable.h"
+
+class AnimationEventBroadcaster;
+class Fire;
+class InputPlayer;
+class Player;
+
+/// A ruler's special power, on the ruler's figure. This class reads the button, keeps the peers in step and shows the
+/// cooldown on the torch. The effect itself is called by the ruler's "Special" clip, and the power is ready again only
+/// when the torch's "Recover" clip has reported its end.
+class RulerAbility : public Component, public IRPCable, public IAuthorityReq {
+  REFLECTED
+
+ public:
+  enum class CooldownIndicatorType { DowsesTorch, ChangesLightColor, DimLight };
+
+  virtual bool CanActivate() const;
+  virtual bool CanCancel() const { return !CanActivate(); }
+  virtual void Activate();
+  /// End a lasting effect early: for the game's reasons, or at the player's wish.
+  virtual void DeactivateRulerAbility() {}
+  virtual void CancelRulerAbility() {}
+
+  void StartAbilityOnCooldownIndicator();
+  /// Gives up the net id, for the next figure of this monarch to take.
+  void CleanCRPCHeader();
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnUpdate() override;
+  void OnDisable() override;
+
+  float cooldown = 0.f;
+  Ref<SceneObject> torchObject;
+  Color cooldownTorchColor = Color::magenta;
+  float cooldownLightIntensity = 0.f;
+
+ protected:
+  static constexpr int APSpecial = Animator::StringToHash("Special");
+
+  virtual int playerOneAbilityNetID() const = 0;
+  virtual int playerTwoAbilityNetID() const = 0;
+
+  /// Whether the monarch's own player has just pressed the button.
+  bool WasButtonPressed() const;
+  /// Starts the cooldown over, to last that long.
+  void StartCooldown(float seconds);
+  /// Shows cooldowns on that torch from now on, and makes the power ready.
+  void SetupRulerTorch(Ref<SceneObject> torch);
+  void SendDeactivate() { _deactivate.Send(); }
+
+  CooldownIndicatorType _cooldownIndicatorType = CooldownIndicatorType::DowsesTorch;
+  Ref<Player> player;
+  Ref<Animator> animator;
+  Ref<Animator> torchAnimator;
+  InputPlayer* controllerInput = nullptr;  ///< None for a monarch of the other peer.
+  TaskHandle abilityCooldownRoutine;
+
+ private:
+  void UpdateControllerInput();
+  void ManageObjectOnNetworkUsingPlayerId();
+  void OnNetworkPresenceChange();
+  void ReleaseTorch();
+  Task FlourishTorch();
+  Task SignalCooldownOver(float abilityCooldown);
+  void StopAbilityOnCooldownIndicator();
+  Ref<Fire> torchFire() const;
+  void LerpLightColor(Color from, Color to);
+  void LerpLightIntensity(float target);
+
+  Ref<AnimationEventBroadcaster> _recoverEventBroadcaster;
+  TaskHandle _flourish;
+  Tween _lightBlend;
+  bool isCooldownAnimationOver = false;
+  bool _isIndicatorOn = false;
+  Color _originalTorchColor;
+  float _originalLightIntensity = 1.f;
+
+  PeerCall<> _activate{this, &RulerAbility::Activate};
+  PeerCall<> _deactivate{this, &RulerAbility::DeactivateRulerAbility};
+  PeerCall<> _cancel{this, &RulerAbility::CancelRulerAbility};
+};
