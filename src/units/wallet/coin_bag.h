@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/animation/tween.h"
 #include "engine/engine.h"
 #include "routine/handles.h"
 
@@ -97,7 +96,6 @@ class CoinBag : public Component {
   bool hasInitialised = false;
   Ref<SceneObject> _container;
   Ref<InterfaceCamera> _cachedInterfaceCam;
-  std::vector<Tween> _fades;
 
   ISkein<> _show;
   ISkein<> _hide;

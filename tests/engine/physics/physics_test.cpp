@@ -1,0 +1,181 @@
+#include "engine/physics/physics.h"
+
+#include "engine/physics/collision.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigidbody.h"
+#include "support/testing.h"
+
+namespace {
+
+constexpr float GroundLevel = 0.875f;
+
+/// Writes down the contacts of its object.
+struct Witness : Component {
+  void OnTriggerEnter(Ref<Collider> other) override {
+    events.push_back("enter " + other->name());
+    if (onEnter) onEnter(other);
+  }
+  void OnTriggerStay(Ref<Collider>) override { ++stays; }
+  void OnTriggerExit(Ref<Collider> other) override { events.push_back("exit " + other->name()); }
+  void OnCollisionEnter(const Collision& collision) override { collisions.push_back(collision); }
+
+  std::vector<std::string> events;
+  std::vector<Collision> collisions;
+  int stays = 0;
+  std::function<void(Ref<Collider>)> onEnter;
+};
+
+Ref<SceneObject> SpawnGround() {
+  return Spawn("{tag: Ground, layer: Ground, components: {BoxCollider: {size: [100, 2], offset: [0, -0.125]}}}");
+}
+
+Ref<Rigidbody> SpawnWalker(float x, std::string_view layer = "Citizens") {
+  const Ref<SceneObject> walker = Spawn(Format("{{name: Walker, extends: Prefabs/Base/Walker, layer: {0}}}", layer));
+  walker->setPosition({x, GroundLevel, 0.f});
+  return walker->GetComponent<Rigidbody>();
+}
+
+TEST(Physics, ABodyLandsOnAMirroredLedgeAndFallsWhenItTurnsAway) {
+  SpawnGround();
+  const Ref<SceneObject> ledge = Spawn(R"(
+scale: [-1, 1, 1]
+layer: Ground
+children:
+  - {name: Ledge, position: [2, 0, 0], components: {PolygonCollider: {points: [[-1, 1], [1, 1], [1, 3], [-1, 3]]}}})");
+  const Ref<Rigidbody> walker = SpawnWalker(-2.f);
+  const Ref<Witness> witness = walker->AddComponent<Witness>();
+  walker->setY(4.f);
+
+  RunSeconds(2.f);
+  EXPECT_NEAR(walker->y(), 3.f, 0.005f);
+  EXPECT_FALSE(walker->IsTouching("Ground"));
+  ASSERT_EQ(witness->collisions.size(), 1u);
+  EXPECT_EQ(witness->collisions[0].object->name(), "Ledge");
+  EXPECT_NEAR(witness->collisions[0].point.x, -2.f, 0.01f);
+  EXPECT_NEAR(witness->collisions[0].normal.y, 1.f, 0.01f);
+
+  ledge->setLocalScaleX(1.f);
+  RunSeconds(2.f);
+  EXPECT_NEAR(walker->y(), GroundLevel, 0.005f);
+  EXPECT_TRUE(walker->IsTouching("Ground"));
+}
+
+TEST(Physics, AWallStopsOnlyTheLayersThatMeetIt) {
+  SpawnGround();
+  Spawn("{layer: Obstacles, position: [2, 1.5, 0], components: {BoxCollider: {size: [0.5, 2]}}}");
+  const Ref<Rigidbody> troll = SpawnWalker(0.f, "Enemies");
+  const Ref<SceneObject> feet = troll->FindChild("Body");
+  const auto walk = [&] {
+    for (int frame = 0; frame < 120; ++frame, RunFrames()) troll->setVelocity({2.f, troll->velocity().y});
+  };
+
+  feet->setLayer(LayerMask::NameToLayer("CollideWithObstacles"));
+  walk();
+  EXPECT_NEAR(troll->x(), 1.6f, 0.02f);
+
+  feet->setLayer(LayerMask::NameToLayer("CollideWithGround"));
+  walk();
+  EXPECT_GT(troll->x(), 4.f);
+}
+
+TEST(Physics, TriggersReportToDisabledComponentsAndBeginAfreshAfterADespawn) {
+  SpawnGround();
+  const Ref<Witness> witness = SpawnWalker(0.f)->AddComponent<Witness>();
+  witness->setEnabled(false);
+  const Ref<SceneObject> coin =
+      Spawn("{name: Coin, extends: Prefabs/Base/Droppable, layer: Coins, position: [0, 1, 0]}");
+  SpawnWalker(0.1f);  // Citizens do not notice each other.
+
+  RunSeconds(2.f);  // Long enough for both bodies to fall asleep.
+  EXPECT_THAT(witness->events, testing::ElementsAre("enter Coin"));
+  EXPECT_GT(witness->stays, 110);
+
+  coin->SetActive(false);
+  coin->SetActive(true);
+  RunFrames(2);
+  coin->setX(5.f);
+  RunFrames(2);
+  EXPECT_THAT(witness->events, testing::ElementsAre("enter Coin", "exit Coin", "enter Coin", "exit Coin"));
+}
+
+TEST(Physics, OnlyOneOfTwoTakersHearsOfACoinThatTheFirstDestroys) {
+  SpawnGround();
+  int taken = 0;
+  for (int taker = 0; taker < 2; ++taker) {
+    SpawnWalker(0.f)->AddComponent<Witness>()->onEnter = [&](Ref<Collider> coin) {
+      ++taken;
+      DestroyImmediate(coin->object());
+    };
+  }
+  Spawn("{extends: Prefabs/Base/Droppable, layer: Coins, position: [0, 1, 0]}");
+  RunFrames(3);
+  EXPECT_EQ(taken, 1);
+}
+
+TEST(Physics, QueriesSeeTheWorldAsItIsNow) {
+  const LayerMask citizens = LayerMask::Of("Citizens");
+  const Ref<Rigidbody> near = SpawnWalker(1.f);
+  const Ref<Rigidbody> far = SpawnWalker(3.f);
+  std::array<Ref<Collider>, 4> found;
+
+  EXPECT_EQ(Physics::OverlapArea({4.f, 2.f}, {0.f, 0.f}, citizens, found), 2);
+  EXPECT_EQ(Physics::OverlapArea({4.f, 2.f}, {0.f, 0.f}, citizens, std::span(found).first(1)), 1);
+  EXPECT_FALSE(Physics::OverlapPoint({1.f, 1.f}, LayerMask::Of("Enemies")));
+  // Within the circle's box, but not within the circle.
+  EXPECT_FALSE(Physics::OverlapCircle({0.f, 2.4f}, 0.9f, citizens));
+  EXPECT_TRUE(Physics::OverlapCircle({0.f, 1.f}, 0.9f, citizens));
+
+  const std::optional<Physics::Hit> hit = Physics::Linecast({5.f, 1.f}, {0.f, 1.f}, citizens);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->object(), far->object());
+  EXPECT_NEAR(hit->point.x, 3.25f, 0.001f);
+
+  near->setX(10.f);
+  far->setSimulated(false);
+  EXPECT_TRUE(Physics::OverlapPoint({10.f, 1.f}, citizens));
+  EXPECT_FALSE(Physics::Linecast({5.f, 1.f}, {0.f, 1.f}, citizens));
+}
+
+TEST(Physics, ImpulsesGravityAndKinematicPassengers) {
+  const Ref<Rigidbody> balloon =
+      Spawn("{components: {Rigidbody: {mass: 2, gravityScale: -1}}}")->GetComponent<Rigidbody>();
+  const Ref<SceneObject> passenger = Spawn("{position: [1, 0, 0], components: {Rigidbody: {isKinematic: true}}}");
+  passenger->SetParent(balloon->object());
+
+  balloon->AddImpulse({6.f, 0.f});
+  EXPECT_EQ(balloon->velocity().x, 3.f);
+  RunSeconds(1.f);
+  EXPECT_NEAR(balloon->x(), 3.f, 0.06f);
+  EXPECT_NEAR(balloon->y(), 4.9f, 0.2f);
+  EXPECT_NEAR(passenger->localPosition().x, 1.f, 0.001f);
+  EXPECT_NEAR(passenger->localPosition().y, 0.f, 0.001f);
+}
+
+TEST(Physics, JointsCarryACartAndLiftAStone) {
+  SpawnGround();
+  const Ref<Rigidbody> cart = Spawn(R"(
+position: [0, 1.5, 0]
+layer: CollideWithGround
+components: {Rigidbody: {}, WheelJoint: {wheel: ./Front}, WheelJoint#2: {wheel: ./Rear}}
+children:
+  - {name: Front, position: [0.5, 0, 0], components: {Rigidbody: {}, CircleCollider: {radius: 0.25}}}
+  - {name: Rear, position: [-0.5, 0, 0], components: {Rigidbody: {}, CircleCollider: {radius: 0.25}}})")
+                                  ->GetComponent<Rigidbody>();
+  const Ref<SceneObject> stone = Spawn(R"(
+position: [-9, 1.2, 0]
+layer: Debris1
+components: {Rigidbody: {}, BoxCollider: {size: [0.5, 0.5]}, TargetJoint: {target: [-8, 3]}})");
+
+  for (int frame = 0; frame < 120; ++frame, RunFrames()) cart->setVelocity({1.f, cart->velocity().y});
+  EXPECT_NEAR(cart->y(), GroundLevel + 0.25f, 0.05f);
+  EXPECT_NEAR(cart->FindChild("Front")->x(), cart->x() + 0.5f, 0.02f);
+  EXPECT_GT(cart->x(), 1.5f);
+  EXPECT_NEAR(stone->y(), 3.f, 0.1f);
+
+  stone->GetComponent<TargetJoint>()->setEnabled(false);
+  cart->FindChild("Front")->SetActive(false);
+  RunSeconds(2.f);
+  EXPECT_LT(stone->y(), 1.3f);
+}
+
+}  // namespace
