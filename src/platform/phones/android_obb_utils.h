@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// Finds the expansion file in which an Android build keeps its data.
+namespace AndroidObbUtils {
+
+/// What the device says of its storage and of the installed game.
+struct Installation {
+  std::string externalStorageState;
+  std::string externalStoragePath;
+  std::string packageName;
+  int versionCode = 0;
+};
+Installation& installation();
+
+/// None while the storage is not mounted.
+std::optional<std::string> GetExpansionFilePath();
+bool IsObbFilePresent();
+
+}  // namespace AndroidObbUtils
