@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/engine.h"
+
+class Droppable;
+class PolygonCollider;
+class SpriteRenderer;
+
+/// One plank of the hull on the wharf. It is seen only once it has been built in.
+class BoatPart : public Component {
+ public:
+  enum class State { Available, Stacked, Built };
+
+  State state() const { return _state; }
+  void SetState(State state);
+  /// Gives a loose piece this plank's looks and outline. Unless it is a thief's dummy, it becomes `loosePart`.
+  void CopyProperties(Ref<Droppable> piece, bool dummyPart);
+  /// The middle of the plank, in its own space.
+  Vector2 centroid() const;
+
+  Ref<Droppable> loosePart;  ///< What lies at the wharf in its stead while it is stacked.
+
+ private:
+  Task ShowWhenThePieceLands();
+
+  State _state = State::Available;
+};

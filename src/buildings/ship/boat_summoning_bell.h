@@ -1,0 +1,22 @@
+#pragma once
+
+#include "economy/payable.h"
+
+class BoatSailPosition;
+
+/// The bell on the dock that calls a crew to the waiting boat.
+class BoatSummoningBell : public Payable {
+ public:
+  static constexpr float cooldownTime = 20.f;
+
+  bool CanPay(Ref<Player> player) override;
+  void Pay() override;
+
+  void OnEnable() override;
+  void GetSerializationData() override;
+  void DeserializeFromData() override;
+
+ private:
+  Ref<BoatSailPosition> boatSailPosRef;
+  float lastPayTime = -Mathf::MaxValue;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "economy/payable.h"
+
+/// Can never be paid; it only keeps other payables clear of the boat.
+class PayableBoat : public Payable {
+ public:
+  bool CanPay(Ref<Player>) override { return false; }
+  void Pay() override {}
+};

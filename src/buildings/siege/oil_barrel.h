@@ -1,0 +1,13 @@
+#pragma once
+
+#include "units/projectiles/launchable.h"
+
+/// A barrel thrown by a catapult, which bursts into a patch of fire where it lands.
+class OilBarrel : public Launchable {
+ public:
+  Ref<SceneObject> damagingAreaPrefab;
+
+ protected:
+  void HitObject(Ref<SceneObject> target, bool physicalHit) override;
+  void LaunchableLandedClientside() override;
+};

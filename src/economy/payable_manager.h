@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/scene/manager.h"
+
+class Payable;
+class PayableBlocker;
+class Player;
+
+/// Knows every enabled payable of the island, in order along the ground, and answers what is near a place and whether
+/// something new would fit there. A payable is *within reach* when its pay point is nearer than the range asked for
+/// plus its own pay distance.
+class PayableManager : public Manager {
+ public:
+  /// Payables that walk about are put back in order this often, in real seconds.
+  static constexpr float PAYABLE_SORT_INTERVAL = 1.f;
+
+  void Init() override {}
+  void OnUpdate() override;
+
+  void AddPayable(Ref<Payable> payable);
+  void RemovePayable(Ref<Payable> payable);
+  void AddBlocker(Ref<PayableBlocker> blocker) { _allBlockers.insert(blocker); }
+  void RemoveBlocker(Ref<PayableBlocker> blocker) { _allBlockers.erase(blocker); }
+  void SortNow();
+  /// In order of pay point.
+  const std::vector<Ref<Payable>>& AllPayables();
+  /// Those that are neither trees nor walls, as of the first call.
+  const std::vector<Ref<Payable>>& GetPayableOverlap();
+
+  // Switches on all payment, which the tutorial uses.
+  bool CanPay(Ref<Payable> payable) const;
+  /// Only payables with this tag can be paid. An empty one lifts the rule.
+  void SetExclusivePayable(std::string payableTag) { exclusivePayableTag = std::move(payableTag); }
+  void SetPayableBlock(bool shouldBlock) { blockAllPayables = shouldBlock; }
+
+  // What is within reach. Without a player, player one's view decides what is selectable.
+  /// The nearest selectable one; the left one of two that are equally near.
+  Ref<Payable> GetClosestPayable(float position, float range, Ref<Player> playerPov = nullptr);
+  /// The same as an index into AllPayables, or -1.
+  int RetrieveClosestPayable(float position, float range, Ref<Player> playerPov = nullptr);
+  /// Ascending indices into AllPayables.
+  void RetrievePayableIndeces(float position, float range, std::vector<int>& outBuffer, Ref<Player> playerPov,
+                              bool includeUnselectables);
+  /// Fills the start of the buffer, in order, and gives that part. Without `overrideCurrentlyPayable` the search ends
+  /// in each direction at the first payable that player one cannot select.
+  std::span<Ref<Payable>> RetrievePayables(float position, float range, std::span<Ref<Payable>> outBuffer,
+                                           bool overrideCurrentlyPayable);
+
+  // What would be in the way.
+  void RetrievePayablesByExclusion(float position, float range, std::vector<Ref<Payable>>& outBuffer);
+  /// Whether the ground within `distance` of `position` touches the zone of a blocker, or of a payable that stays put.
+  bool OverlapsAnyExclusions(float position, float distance, bool ignoreTrees);
+  bool CanPayableFit(Ref<Payable> payable, float position, bool ignoreTrees);
+
+ private:
+  /// Sorts if need be, and gives the index of the entry whose pay point is nearest; -1 when there are none.
+  int FindNearest(float position);
+
+  std::vector<Ref<Payable>> _allPayables;
+  std::unordered_set<Ref<Payable>> _registered;
+  bool arePayablesSorted = false;
+  float lastSortTime = 0.f;
+  OrderedSet<Ref<PayableBlocker>> _allBlockers;
+  std::optional<std::vector<Ref<Payable>>> PayableOverlap;
+
+  std::string exclusivePayableTag;
+  bool blockAllPayables = false;
+
+  // Reused, so that queries do not allocate.
+  std::vector<Ref<Payable>> _internalRefBuffer;
+  std::vector<int> _internalIndexBuffer;
+};
