@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "citizens/habits/enlistment.h"
 #include "net/authority_req.h"
 
 class AudioEmitter;
@@ -33,6 +33,7 @@ class Baker : public Component, public IAuthorityReq {
   Task CallBeggars();
   void CallNearestBeggar();
   void HandleOnItemBought(Ref<Droppable> bread);
+  static bool IsOnShelf(Ref<Droppable> bread);
   /// The vagrants are dealt over the loaves in the order they were called. None for one that was not called.
   std::optional<size_t> LoafOf(Ref<Beggar> beggar) const;
 
@@ -41,4 +42,5 @@ class Baker : public Component, public IAuthorityReq {
   std::vector<Ref<Droppable>> _breads;
   Ref<AudioEmitter> _ambientLoopEmitter;
   TaskHandle _callBeggarsRoutine;
+  Enlistment _enlistment;
 };

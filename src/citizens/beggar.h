@@ -61,7 +61,9 @@ class Beggar : public Component,
   struct Behaviour;
   enum class EatingState { NotEating, Eating, Ate };
 
+  bool collectsForMonarch() const override { return false; }
   bool isEating() const { return _eatingState == EatingState::Eating; }
+  void OnStateChange(int previous, int next);
   bool ShouldCollectBread() const;
   Ref<Coin> FindCoin();
   bool CanSeeEnemy();

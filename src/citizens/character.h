@@ -160,6 +160,7 @@ class Character : public Component, public Persistent::IBehaviour, public Persis
   Color _skinColor;
   Color _outfitColor;
   Color _outfitSecondaryColor;
+  TaskHandle _colourSync;
 
   HostCall<Color, Color, Color> _colours{this, &Character::ReceiveCharacterColours};
   HostCall<float> _inspire{this, &Character::RecvInspire};

@@ -16,6 +16,8 @@ class ControllableCitizen : public IUnitControllable, public IRPCable {
   bool isControlled() const { return bool(_unitController); }
   /// The monarch's purse while it drives the citizen, else the citizen's own.
   Ref<Wallet> walletInUse() const;
+  /// Whether the monarch goes on picking up coins and gems in this shape.
+  virtual bool collectsForMonarch() const { return true; }
 
   /// Walks or sprints as the monarch asks.
   void Steer(int direction, bool startSprint, bool stopSprint, float walkSpeed, float runSpeed);
@@ -27,7 +29,6 @@ class ControllableCitizen : public IUnitControllable, public IRPCable {
   void DespawnAfterLoad();
 
  private:
-  Component& unit() const;
   Task DespawnOnceMonarchExists();
   void RecvCameraFocusRequest(int playerId);
   void RecvControllerRequest(int playerId);

@@ -104,6 +104,8 @@ class Farmer : public Actor<Forageable>,
   void DropForageJob();
   void TryAttackDamage();
   void ResetAttackState();
+  void FarmForPlayer();
+  void StrikeForPlayer();
   void RecvEmbark();
 
   // Events of the clips

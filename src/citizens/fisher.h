@@ -2,7 +2,6 @@
 
 #include "citizens/jobs/actor.h"
 #include "citizens/jobs/fishable.h"
-#include "common/units/scanner.h"
 #include "common/units/side.h"
 #include "routine/handles.h"
 

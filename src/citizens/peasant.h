@@ -27,7 +27,6 @@ class Peasant : public Component, public IAuthorityReq, public IAnimReceiver {
 
   void OnCreate() override;
   void OnEnable() override;
-  void OnStart() override;
   void OnFixedUpdate() override;
   void OnDisable() override;
   void OnTriggerStay(Ref<Collider> other) override;
@@ -62,7 +61,6 @@ class Peasant : public Component, public IAuthorityReq, public IAnimReceiver {
   State SelectState();
   bool ShouldFlee();
   ToolSearch::Wish ToolWish() const;
-  Routine::Steps WaitInsideWallForDay();
   void HandleOnReleased();
   void EndStun();
 

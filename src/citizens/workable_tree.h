@@ -55,7 +55,6 @@ class WorkableTree : public Workable, public Persistent::IBehaviour, public IRPC
 
  private:
   void CollapseTree(bool fellRight);
-  void ReceiveCollapseCall(bool fellRight);
   void ShakeOutLeaves();
   void DropCoins();
   void HideMarks();
@@ -73,5 +72,5 @@ class WorkableTree : public Workable, public Persistent::IBehaviour, public IRPC
   bool _fellRight = false;
   bool hasDecrementedStats = true;
 
-  HostCall<bool> _collapse{this, &WorkableTree::ReceiveCollapseCall};
+  HostCall<bool> _collapse{this, &WorkableTree::CollapseTree};
 };

@@ -149,7 +149,6 @@ class Worker : public Actor<Workable>,
   void HandleOnGrabbed();
   void ForceNearbyWork();
   void OnShieldEnabled(bool enabled);
-  bool TryPickupShield(Ref<DroppableTool> tool);
   bool TryPickupBerserkerTool(Ref<DroppableTool> tool);
   bool hasShield() const;
   void RecvEmbark();

@@ -50,6 +50,7 @@ class Farmhouse : public Component, public Persistent::IBehaviour {
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 
+  int level = 0;               ///< In its chain of upgrades. From 2 on it shelters farmers at night.
   float updateInterval = 0.f;  ///< Seconds between attempts to sow.
   int maxFarmlands = 0;
   int farmerStatueExtraFarmlands = 0;

@@ -3,11 +3,13 @@
 #include "common/units/side.h"
 
 class Dominion;
+class Mover;
 
 /// What townsfolk work out about their place in the realm.
 namespace Bearings {
 
-/// Faults when there is no realm, as while its scene is being unloaded.
+/// There is none while its scene is being unloaded, and asking for it then is a fault.
+bool HasRealm();
 Dominion& Realm();
 
 /// How far apart two things stand along the island.
@@ -16,8 +18,13 @@ inline float Distance(const SceneMember& a, const SceneMember& b) { return std::
 inline int Direction(float from, float to) { return to > from ? 1 : -1; }
 int TowardsCampfire(float x);
 
+/// Turns a unit to face something, unless that is gone.
+void Face(Mover& unit, Ref<SceneMember> target);
+/// Turns a unit to face a way in the world, however its parents are mirrored.
+void FaceInWorld(SceneMember& unit, bool right);
+
 /// The outermost intact wall of a side, or its border when it has none.
-float Wall(Side side);
+float WallX(Side side);
 bool IsBeyondWalls(float x);
 
 /// Whether the day is so far gone that one must set off now to cover `distance` by the given hour.

@@ -10,6 +10,9 @@ class Mover;
 /// How passengers get onto the boat.
 namespace Boarding {
 
+/// In the boat's lists of archers and workers, the mark of one who brings a shield.
+inline constexpr int kCarriesShield = 1;
+
 /// The citizen hops onto a random spot of the deck and is out of play from then on. Each peer moves its own copy.
 void HopAboard(Ref<SceneObject> citizen, Ref<Boat> boat);
 

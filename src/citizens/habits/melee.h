@@ -15,16 +15,25 @@ struct Blow {
   bool hitsWildlife = true;
   bool hitsPortals = true;
   int maxColliders = 40;  ///< How many it looks at.
-  std::optional<Vector2> force;
+  Vector2 force;          ///< For an attacker who faces right.
 };
 
 void Strike(Ref<SceneObject> attacker, const Blow& blow);
 
-/// The victims of a blow that lasts several frames stay where they were first looked for.
-Rect WorldArea(const SceneMember& attacker, const Rect& hitBox);
-std::vector<Ref<Damageable>> FindVictims(const Rect& area, bool includeWildlife, int maxColliders);
+/// A blow that lasts several frames. It stays where it began, and hurts each victim once.
+class Sweep {
+ public:
+  Sweep(const SceneMember& attacker, const Rect& hitBox);
+  void Hit(Ref<SceneObject> attacker, int damage, bool includeWildlife);
+
+ private:
+  Rect _area;
+  std::unordered_set<Ref<Damageable>> _victims;
+};
 
 /// The enemy's Damageable when it is alive and a blow can hurt it; else none.
 Ref<Damageable> AsTarget(Ref<SceneObject> enemy);
+/// Whether an enemy that was picked earlier is still alive and about.
+bool IsInFight(Ref<Damageable> enemy);
 
 }  // namespace Melee

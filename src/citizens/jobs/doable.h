@@ -3,6 +3,8 @@
 #include "engine/engine.h"
 
 class AudioEmitter;
+class Mover;
+class Wait;
 
 /// Where an actor that is pinned to a site is drawn.
 enum class AdjustZ { None, Behind, Front };
@@ -28,6 +30,8 @@ class JobSite : public Component {
   virtual float GetWorkHeight() const { return kGroundHeight; }
   /// The place of a pinned actor that stands `offset` from the site, at depth `actorZ` unless the site decides that.
   Vector3 PinnedPosition(float offset, float actorZ) const;
+  /// Sends an actor to its working spot. The wait ends when it is there.
+  Wait LeadHere(Mover& actor, float offset, float speed) const;
 
   /// Played for a hammer blow here in place of the worker's own sound.
   Ref<AudioEmitter> jobSoundOverride;
