@@ -12,6 +12,7 @@ class Droppable;
 class ParticleSystem;
 class Player;
 class Rigidbody;
+class Sprite;
 class SpriteRenderer;
 class SpriteRendererFX;
 
@@ -32,6 +33,7 @@ class Crown : public Component, public IRPCable, public Persistent::IBehaviour {
   Ref<ParticleSystem> particles;
   Ref<SpriteRendererFX> glow;
   Ref<SpriteRenderer> crownRend;
+  Ref<Sprite> cursedSprite;
 
   CrownType crownType = CrownType::Regular;
   Ref<Player> owningPlayer;

@@ -236,12 +236,14 @@ class Player : public Component, public Persistent::IBehaviour, public IControll
   void HandOverOtherCrown(bool updateOwner);
   Task SwapRiderController(bool receivingCrown, Ref<AnimatorController> crownless);
 
-  void Dismount(bool toStable, bool replace, bool applyToCampaign);
+  void Dismount(Ref<Steed> next, bool replace, bool applyToCampaign);
   void RegisterSteed();
   void LightTorchWithRider();
   void RecolorRider();
 
   PlayerModel DescribeAppearance(int steedNetID) const;
+  void SpawnPassenger(int netID);
+  void SeatWaitingPassenger();
   bool AcceptsFromPeer() const;
   void ReceiveStaminaState(bool puffing);
   void RecvEat();
@@ -259,6 +261,7 @@ class Player : public Component, public Persistent::IBehaviour, public IControll
   Ref<Rigidbody> _rigidbody;
   LayerMask _grassLayer;
   LayerMask _forestLayer;
+  std::optional<float> _templateDepth;
 
   bool _tunnel = false;
   Ref<IUnitControllable> _inputChannel;
@@ -286,6 +289,7 @@ class Player : public Component, public Persistent::IBehaviour, public IControll
 
   Ref<Steed> _steed;
   Tween _steedTween;
+  Ref<Hermit> _waitingPassenger;
   Ref<Rider> _activeRider;
   Ref<SpriteRendererFX> _rider;
   Ref<SpriteRenderer> _crownSprite;

@@ -24,12 +24,15 @@ class Rider : public Component {
   Ref<RiderCrown> activeCrown;
   Ref<SceneObject> torch;
   bool useReins = true;
+  float crownHeight = 0.f;  ///< From the origin of a crown's picture, which is the saddle, up to the head.
   Ref<AnimatorController> ghostController;  ///< The guide's look when this ruler is the one who went before.
   Ref<Animator> animator;
 
   /// Without a material or a sprite the crown keeps its own.
   void SetCrown(CrownType type, Ref<Material> newCrownMaterial, Ref<Sprite> newCrownSprite, bool isEnabled);
   void SetAPSpeed(float speed);
+  /// Takes up the same point of the state of the same name, unless the figure is busy with one of its own.
+  void FollowSteed(int state, float normalizedTime);
 
   template <class T>
   Ref<T> GetCrownRenderer() {

@@ -37,5 +37,5 @@ class KelpieAbility : public SteedAbility, public IRPCable {
   SeasonState winterState = SeasonState::Summer;
   std::optional<TaskHandle> _debugToggle;
 
-  HostCall<SeasonState, bool> _winterStateCall{this, &KelpieAbility::SetWinterState};
+  HostCall<uint8_t, bool> _winterStateCall{this, &KelpieAbility::SetWinterState};
 };
