@@ -3,8 +3,8 @@
 #include "engine/engine.h"
 #include "platform/user_profile_platform.h"
 
-/// A pretend platform, for trying sign-ins on a desktop. It takes part only with "+mockUser" on the command line, since
-/// its sign-in waits until somebody calls `Login` or `Logout`.
+/// A pretend platform, for trying sign-ins on a desktop. It takes part only with "+mockUser [NAME]" on the command
+/// line, since without a name its sign-in waits until somebody calls `Login` or `Logout`.
 class MockUserProfile : public Component, public IUserProfilePlatform {
  public:
   void Login(std::string username);

@@ -21,6 +21,9 @@ class ServiceLine {
   /// Hears the name of every request that is sent on any line.
   static inline Event<std::string_view> OnRequest;
 
+  /// A random text that cannot be guessed, such as services hand out as proof.
+  static std::string NewToken();
+
   ServiceLine();
   ServiceLine(const ServiceLine&) = delete;
   ~ServiceLine();

@@ -6,7 +6,7 @@
 /// Finds the expansion file in which an Android build keeps its data.
 namespace AndroidObbUtils {
 
-/// What the device says of its storage and of the installed game.
+/// What the device says of its storage and of the installed game. "+externalStorage FOLDER" mounts a storage.
 struct Installation {
   std::string externalStorageState;
   std::string externalStoragePath;

@@ -1,0 +1,188 @@
+#include "platform/engagement.h"
+
+#include "engine/animation/animator.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/selectable.h"
+#include "engine/canvas/text.h"
+#include "engine/core/utf8.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
+#include "realm/holder.h"
+#include "routine/routine.h"
+#include "services/text/language.h"
+#include "services/text/localized_text.h"
+#include "ui/menu/menu.h"
+#include "wildlife/guide/ghost_hint_data.h"
+
+REFLECT(Engagement, Component) {
+  FIELD(promptText);
+  FIELD(softPromptText);
+  FIELD(usernameText);
+  FIELD(noUserPanel);
+  FIELD(noUserPanelMessage);
+  FIELD(betaWarningText);
+  FIELD(glyph);
+  FIELD(disconnGlyph);
+  FIELD(_visible);
+  METHOD(OnButtonWithoutUserYes);
+  METHOD(OnButtonWithoutUserNo);
+}
+
+namespace {
+
+constexpr float FadeSeconds = 0.3f;
+constexpr float GreetingSeconds = 3.f;
+constexpr int MaxUsernameUnits = 16;
+
+bool IsInFonts(char32_t letter) {
+  const auto within = [letter](char32_t first, char32_t last) { return letter >= first && letter <= last; };
+  const bool isAccented = within(U'À', U'þ') && letter != U'×' && letter != U'÷';
+  return within(U'a', U'z') || within(U'A', U'Z') || within(U'0', U'9') || isAccented ||
+         std::u32string_view(U" @!()+,-.:;?").find(letter) != std::u32string_view::npos;
+}
+
+template <class SetAlpha>
+Routine::Steps Fade(float endAlpha, float startAlpha, float duration, SetAlpha setAlpha) {
+  for (float elapsed = 0.f; elapsed < duration; elapsed += Time::realDeltaTime()) {
+    setAlpha(Mathf::Lerp(startAlpha, endAlpha, elapsed / duration));
+    co_yield Wait::ForUpdate;
+  }
+  setAlpha(endAlpha);
+}
+
+/// These fades have no owner, so what they fade may go first.
+template <class Tinted>
+Routine::Steps FadeTint(Ref<Tinted> target, float endAlpha, float startAlpha, float duration) {
+  return Fade(endAlpha, startAlpha, duration, [target](float alpha) {
+    if (target) target->setAlpha(alpha);
+  });
+}
+
+}  // namespace
+
+std::string Engagement::TrimUsername(std::string_view name) {
+  // Lengths count UTF-16 code units, as the platforms do.
+  std::u32string units;
+  for (const char32_t letter : Utf8::Decode(name))
+    units.append(letter > 0xFFFF ? 2 : 1, IsInFonts(letter) ? letter : U'¬');
+  return Utf8::Encode(std::ssize(units) > MaxUsernameUnits ? units.substr(0, MaxUsernameUnits) + U"..." : units);
+}
+
+void Engagement::OnCreate() {
+  SingletonComponent::OnCreate();
+  Holder::InitializePixelFonts();
+  _canvas = GetComponent<Canvas>();
+  _canvas->setEnabled(false);
+  noUserPanel->object()->SetActive(false);
+  for (const Ref<Graphic>& part : std::initializer_list<Ref<Graphic>>{
+           promptText->textComponent(), softPromptText->textComponent(), usernameText, glyph, disconnGlyph}) {
+    part->setAlpha(0.f);
+  }
+  UpdateGlyph();
+  Language::OnLanguageChanged.Subscribe(this, &Engagement::UpdateGlyph);
+}
+
+void Engagement::OnUpdate() {
+  if (_visible) promptText->textComponent()->OwnMaterial()->SetVector("_FontParams", {0.f, 0.f, Time::realTime(), 0.f});
+}
+
+void Engagement::UpdateGlyph() {
+  if (const Ref<Animator> animator = glyph->GetComponent<Animator>()) {
+    animator->SetInteger("ControlScheme", static_cast<int>(Language::controlScheme()));
+    animator->SetInteger("Action", static_cast<int>(GlyphAction::Pay));
+  }
+}
+
+ISkein<Engagement::ButtonPress> Engagement::Show() {
+  if (!_show) _show = Skein::Create<&Engagement::Show_>(this);
+  return _show;
+}
+
+ISkein<Engagement::ButtonPress> Engagement::ShowSoft() {
+  if (!_showSoft) _showSoft = Skein::Create<&Engagement::ShowSoft_>();
+  return _showSoft;
+}
+
+ROUTINE(Engagement::Show_).Waits(1);
+Routine::Steps Engagement::Show_(ButtonPress) {
+  if (!_profilePlatform) co_return;
+  if (!IsUserSignedIn()) {
+    co_yield _profilePlatform->InitiateSignIn()->Call();
+    Log::Error(this, "Sign in Complete. IsUserSignedIn(): {0} _currentGameUserID: {1} GetUserID(): {2}",
+               IsUserSignedIn(), _currentGameUserID, _profilePlatform->GetUserID());
+    RefreshUserPanel();
+  }
+  _userIndex = _profilePlatform->userIndex();
+  if (!IsUserSignedIn() || _profilePlatform->GetUserID() == _currentGameUserID) co_return;
+
+  HideEngagementText();
+  _currentGameUserID = _profilePlatform->GetUserID();
+  usernameText->text = TrimUsername(GetUsername());
+  Skein::Create<&Engagement::FadeText>()->Start(usernameText, 1.f, 0.f, FadeSeconds);
+  co_yield Wait::For().RealSeconds(GreetingSeconds);
+}
+
+ROUTINE(Engagement::ShowSoft_);
+Routine::Steps Engagement::ShowSoft_(ButtonPress) { co_return; }
+
+void Engagement::RefreshUserPanel() const {
+  Menu::Inst()->ShowUserPanel(*_profilePlatform, TrimUsername(_profilePlatform->GetUsername()));
+}
+
+void Engagement::InvalidateCurrentUser() {
+  if (!_profilePlatform) return;
+  _profilePlatform->InvalidateCurrentUser();
+  RefreshUserPanel();
+}
+
+void Engagement::CatchupToFastSignin(int userIndex) {
+  if (!_profilePlatform) return;
+  _userIndex = userIndex;
+  RefreshUserPanel();
+  Menu::Inst()->UpdateMenuStatus();
+}
+
+void Engagement::ShowLeaderboards() {
+  if (_profilePlatform) _profilePlatform->ShowLeaderboards();
+}
+
+void Engagement::ShowAchievements() {
+  if (_profilePlatform) _profilePlatform->ShowAchievements();
+}
+
+void Engagement::OnButtonWithoutUserYes() { Show()->SetArg0(ButtonPress::WithoutSignInYes); }
+void Engagement::OnButtonWithoutUserNo() { Show()->SetArg0(ButtonPress::WithoutSignInNo); }
+
+void Engagement::HideEngagementText() {
+  const Ref<Text> prompt = promptText->textComponent();
+  Skein::Create<&Engagement::FadeImage>()->Start(glyph, 0.f, glyph->alpha(), FadeSeconds);
+  Skein::Create<&Engagement::FadeText>()->Start(prompt, 0.f, prompt->alpha(), FadeSeconds);
+}
+
+ROUTINE(Engagement::FadeText);
+Routine::Steps Engagement::FadeText(Ref<Graphic> text, float endAlpha, float startAlpha, float duration) {
+  return FadeTint(text, endAlpha, startAlpha, duration);
+}
+
+ROUTINE(Engagement::FadeImage).Named("Engagement.FadeSprite").Waits(1);
+Routine::Steps Engagement::FadeImage(Ref<Graphic> sprite, float endAlpha, float startAlpha, float duration) {
+  return FadeTint(sprite, endAlpha, startAlpha, duration);
+}
+
+ROUTINE(Engagement::FadeSprite).Waits(1);
+Routine::Steps Engagement::FadeSprite(Ref<SpriteRenderer> sprite, float endAlpha, float startAlpha, float duration) {
+  return FadeTint(sprite, endAlpha, startAlpha, duration);
+}
+
+ROUTINE(Engagement::FadePanel).Waits(1);
+Routine::Steps Engagement::FadePanel(Ref<CanvasGroup> panel, float targetAlpha, float duration) {
+  co_yield Fade(targetAlpha, panel->alpha, duration, [panel](float alpha) { panel->alpha = alpha; });
+  if (targetAlpha == 0.f) {
+    panel->object()->SetActive(false);
+    panel->interactable = false;
+  } else if (const Ref<Selectable> first = panel->GetComponentInChildren<Selectable>(); first && targetAlpha == 1.f) {
+    first->Select();
+  }
+}
