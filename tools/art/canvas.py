@@ -281,6 +281,6 @@ class Canvas:
         return self
 
     def image(self):
-        pixels = np.array(_ramps)[self.ink, self.tone.clip(-palette.TONES, palette.TONES) + palette.TONES]
+        pixels = np.array(_ramps, float)[self.ink, self.tone.clip(-palette.TONES, palette.TONES) + palette.TONES]
         pixels[..., 3] *= self.opacity
         return Image.fromarray(pixels[::-1].astype(np.uint8), "RGBA")

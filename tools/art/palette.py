@@ -55,7 +55,7 @@ def _natural_ramp(colour):
         if tone < 0:
             rgb = base * np.array([0.76, 0.76, 0.81]) ** -tone + np.array([3, 2, 5]) * -tone
         else:
-            rgb = base * np.array([1.13, 1.12, 1.05]) ** tone + np.array([9, 9, 6]) * tone
+            rgb = base * np.array([1.12, 1.1, 1.06]) ** tone + np.array([9, 9, 9]) * tone
         ramp.append([*np.clip(rgb, 2, 255), alpha])  # never 0, which would read as a key colour
     return ramp
 

@@ -198,8 +198,9 @@ def cave_back():
     hollows = textures.noise(c, 32, 60, 2) + textures.noise(c, 9, 14, 3) * 0.25
     c.fill(c.everywhere, CAVE_ROCK, np.where(hollows < 0.5, -3, textures.crag(c, 13, 18, 1).clip(-1, 0) - 1))
     spikes = textures.ridge(c, 4, 5) ** 3 * 46 + textures.ridge(c, 21, 6) * 20
-    c.pillar(c.y > 158 - spikes, CAVE_ROCK, -1)
-    c.pillar(c.y < 8 + textures.ridge(c, 5, 7) ** 4 * 60, CAVE_ROCK, -1)
+    rock = textures.crag(c, 9, 12, 4).clip(-1, 0)
+    c.solid(c.y > 150 - spikes, CAVE_ROCK, rock, 2, shadow=3)
+    c.solid(c.y < 8 + textures.ridge(c, 5, 7) ** 4 * 60, CAVE_ROCK, rock, 2)
     c.fill((textures.speckle(c, 8) < 0.003) & (hollows > 0.6), WITCHFIRE, -2)
     return c
 
