@@ -71,3 +71,18 @@ Bytes RandomBytes(size_t count) {
 }
 
 }  // namespace Cipher
+
+std::string Cipher::HashPassword(std::string_view password) {
+  StartLibrary();
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+    throw std::runtime_error("There is not enough memory to hash a password");
+  }
+  return hash;
+}
+
+bool Cipher::VerifyPassword(const std::string& hash, std::string_view password) {
+  StartLibrary();
+  return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}

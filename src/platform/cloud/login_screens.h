@@ -67,7 +67,6 @@ class LoginScreens : public SingletonComponent<LoginScreens> {
 
   /// Offers logging in as, and linking, the platform's user.
   bool UseAccountLinking = false;
-  std::string privacyPolicyUrl;
 
   Ref<SceneObject> Login;
   Ref<InputField> EmailLogin;  ///< A user name will do too.

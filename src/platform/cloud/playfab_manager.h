@@ -103,6 +103,7 @@ class PlayfabManager : public SingletonComponent<PlayfabManager> {
   ISkeinReturn<std::string, PlayfabSavesResult> tryDeleteFile;
 
   void OnCreate() override;
+  void OnStart() override;
   void OnDestroy() override;
 
   // The login
@@ -142,14 +143,17 @@ class PlayfabManager : public SingletonComponent<PlayfabManager> {
   struct Attempt;
   struct SaveCheck;
 
+  static void Note(std::string_view text);
+  static void Complain(std::string_view text);
+  static void OnGenericPlayfabError(const PlayFabError& error) { Complain(error.ToString()); }
+  /// A callback that logs the error before it hands it on.
+  static OnCloudError Logging(OnCloudError onError);
+
   // playfab_account.cpp
   Routine::Steps TryAutoLogin_(std::optional<PlayFabError>& error, Routine::Return<PlayFabLoginResult>& result);
   OnCloudSuccess<CloudLogin> CompleteLogin(std::string password, OnCloudSuccess<> onSuccess, OnCloudError onError);
   void OnLoginSuccess(const CloudLogin& login, const std::string& password);
   void SetLoginResult(const CloudLogin& login);
-  static void OnGenericPlayfabError(const PlayFabError& error);
-  /// A callback that logs the error before it hands it on.
-  static OnCloudError Logging(OnCloudError onError);
 
   // playfab_platform_login.cpp
   bool GetPlatformSpecificUsername(const CloudAccountInfo& account);
@@ -164,6 +168,7 @@ class PlayfabManager : public SingletonComponent<PlayfabManager> {
   static void UpdateLocalTimestamp(DateTime utcTimeStamp);
   void ResolveFailedTransaction();
   Routine::Steps RunTransaction_(Routine::Return<Result>& result);
+  Routine::Steps SendBatch(bool& sent);
   Routine::Steps SendCurrentTransaction(Attempt& attempt);
   Routine::Steps VerifySession(Result& outcome);
   Routine::Steps WaitForTransaction_();

@@ -189,6 +189,7 @@ class Menu : public SingletonComponent<Menu> {
   void SetupMultiplayerUI(bool enabled, NetworkingSearchMode mode, bool coopEnabled,
                           bool allowSplitScreenCoopToggleForAllMobiles, bool allowCoopSwapPlayers);
   void setShowExitButton(bool show);
+  bool hasExitButton() const { return bool(saveAndQuitButton); }
   void setShowSaveButton(bool show);
   void setShowFullScreenOption(bool show);
   void setShowCampaignOption(bool show);

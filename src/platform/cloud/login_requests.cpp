@@ -1,0 +1,222 @@
+// What the login screens ask of the cloud service, and which message each answer gives.
+
+#include "engine/canvas/input_field.h"
+#include "engine/canvas/toggle.h"
+#include "platform/cloud/login_screens.h"
+#include "platform/cloud/playfab_manager.h"
+#include "routine/routine.h"
+#include "ui/menu/menu.h"
+
+using enum PlayFabErrorCode;
+
+namespace {
+
+constexpr const char* INVALID_DATA_EMPTY_FIELDS_LOGIN = "loginErrorInvalidDataEmptyFields";
+constexpr const char* INVALID_DATA_EMPTY_FIELDS_REGISTER = "registerErrorInvalidDataEmptyFields";
+constexpr const char* INVALID_DATA_PASSWORDS_MISMATCH_REGISTER = "registerErrorPasswordsMismatch";
+constexpr const char* PLAYFAB_ACCOUNT_VERIFICATION_PENDING = "playfabAccountVerificationPending";
+constexpr const char* PLAYFAB_WRONG_USERNAME_PASSWORD = "playfabWrongUsernameOrPassword";
+constexpr const char* PLAYFAB_USERNAME_WRONG_FORM_REGISTER = "playfabUsernameWrongFormRegister";
+constexpr const char* PLAYFAB_USERNAME_NOT_AVAILABLE = "playfabUsernameNotAvailable";
+constexpr const char* PLAYFAB_EMAIL_WRONG_FORM = "playfabEmailWrongForm";
+constexpr const char* PLAYFAB_EMAIL_NOT_AVAILABLE = "playfabEmailNotAvailable";
+constexpr const char* PLAYFAB_PASSWORD_WRONG_FORM = "playfabPasswordWrongForm";
+constexpr const char* NO_INTERNET_CONNECTION = "checkInternetConnection";
+constexpr const char* PLAYFAB_RECOVER_INVALID_ACCOUNT_ERROR = "playfabRecoverInvalidAccount";
+constexpr const char* PLAYFAB_RECOVER_BLACKLISTED_ERROR = "playfabRecoverBlacklisted";
+constexpr const char* PLAYFAB_RECOVER_ACCOUNT_NOT_FOUND_ERROR = "playfabRecoverAccountNotFound";
+constexpr const char* PLAYFAB_PROFANITIES_NOT_ALLOWED = "playfabProfanitiesNotAllowed";
+
+PlayfabManager& Cloud() { return *PlayfabManager::Inst(); }
+void SetBusy(bool busy) { Menu::Inst()->SetLoadingPanel(busy); }
+
+const char* RegistrationMessage(PlayFabErrorCode code) {
+  switch (code) {
+    case InvalidEmailAddress:
+    case EmailAddressNotAvailable: return PLAYFAB_EMAIL_NOT_AVAILABLE;
+    case InvalidUsername: return PLAYFAB_USERNAME_WRONG_FORM_REGISTER;
+    case InvalidPassword: return PLAYFAB_PASSWORD_WRONG_FORM;
+    case UsernameNotAvailable:
+    case NameNotAvailable: return PLAYFAB_USERNAME_NOT_AVAILABLE;
+    case ProfaneDisplayName: return PLAYFAB_PROFANITIES_NOT_ALLOWED;
+    default: return NO_INTERNET_CONNECTION;
+  }
+}
+
+const char* RecoveryMessage(PlayFabErrorCode code) {
+  switch (code) {
+    case AccountNotFound:
+    case NoContactEmailAddressFound: return PLAYFAB_RECOVER_ACCOUNT_NOT_FOUND_ERROR;
+    case InvalidEmailAddress: return PLAYFAB_RECOVER_INVALID_ACCOUNT_ERROR;
+    case EmailRecipientBlacklisted: return PLAYFAB_RECOVER_BLACKLISTED_ERROR;
+    default: return NO_INTERNET_CONNECTION;
+  }
+}
+
+}  // namespace
+
+void LoginScreens::DisplayError(const PlayFabError& error) {
+  SetBusy(false);
+  if (error.code != NsaIDBanned) ShowError(error.code);
+  Log::Error("{0}", error);
+}
+
+void LoginScreens::HandleInvalidParamsError(const PlayFabError& error) {
+  if (error.details.contains("Username")) {
+    ShowError(PLAYFAB_USERNAME_WRONG_FORM_REGISTER);
+  } else if (error.details.contains("Email")) {
+    ShowError(PLAYFAB_EMAIL_WRONG_FORM);
+  } else if (error.details.contains("Password")) {
+    ShowError(PLAYFAB_PASSWORD_WRONG_FORM);
+  }
+}
+
+/// What was typed is tried as a user name first, and then as an e-mail address.
+void LoginScreens::OnLoginClick() {
+  const std::string user = EmailLogin->text;
+  const std::string password = PasswordLogin->text;
+  if (user.empty() || password.empty()) return ShowError(INVALID_DATA_EMPTY_FIELDS_LOGIN);
+
+  SetBusy(true);
+  Cloud().UsernameLogin(
+      user, password, [this] { FinishLogin(); },
+      [=, this](const PlayFabError& error) {
+        if (error.code == InvalidParams || error.code == AccountNotFound) return LoginByEmail(user, password);
+        SetBusy(false);
+        if (error.code == NsaIDBanned) return;
+        ShowError(error.code == InvalidUsernameOrPassword ? PLAYFAB_WRONG_USERNAME_PASSWORD : NO_INTERNET_CONNECTION);
+      });
+}
+
+void LoginScreens::LoginByEmail(const std::string& email, const std::string& password) {
+  Cloud().EmailLogin(
+      email, password, [this] { FinishLogin(); },
+      [this](const PlayFabError& error) {
+        SetBusy(false);
+        if (error.code == NsaIDBanned) return;
+        const bool isWrong =
+            error.code == InvalidParams || error.code == AccountNotFound || error.code == InvalidEmailOrPassword;
+        ShowError(isWrong ? PLAYFAB_WRONG_USERNAME_PASSWORD : NO_INTERNET_CONNECTION);
+      });
+}
+
+/// Closing the panel has its routine run the save check.
+void LoginScreens::FinishLogin() {
+  SetBusy(false);
+  if (!Cloud().AccountVerified) {
+    ShowError(PLAYFAB_ACCOUNT_VERIFICATION_PENDING);
+    ResendButton->SetActive(true);
+    return;
+  }
+  Menu::Inst()->HideOne();
+  Cloud().UpdateSessionId();
+  Menu::Inst()->showMainPanel->SetArg2(Menu::MainButtonPress::Login);
+}
+
+void LoginScreens::OnPlatformSpecificLoginClick() {
+  SetBusy(true);
+  const auto loggedIn = [](const CloudLogin& login) {
+    Cloud().OnPlatformSpecificLoginSucess(login);
+    SetBusy(false);
+    Menu::Inst()->UpdateMenuStatus();
+    Menu::Inst()->HideOne();
+    Cloud().UpdateSessionId();
+  };
+  Cloud().PlatformSpecificLogin(loggedIn, std::bind_front(&LoginScreens::DisplayError, this));
+}
+
+void LoginScreens::OnRegisterClick() {
+  PlatformSpecificToggle->isOn ? OnLinkAccountButtonPressed() : RegisterAccount();
+}
+
+void LoginScreens::OnLinkAccountConfirmed() {
+  Menu::Inst()->HideOne();
+  ConfirmAccountLink->SetActive(false);
+  Cloud().LoggedIn ? LinkPlatformAccount() : RegisterAccount();
+}
+
+void LoginScreens::RegisterAccount() {
+  const std::string email = EmailRegister->text;
+  const std::string password = Password1Register->text;
+  if (UsernameRegister->text.empty() || email.empty() || password.empty() || Password2Register->text.empty()) {
+    return ShowError(INVALID_DATA_EMPTY_FIELDS_REGISTER);
+  }
+  if (password != Password2Register->text) return ShowError(INVALID_DATA_PASSWORDS_MISMATCH_REGISTER);
+
+  SetBusy(true);
+  Cloud().RegisterAccount(
+      UsernameRegister->text, email, password, [=, this] { FinishRegistration(email); },
+      [this](const PlayFabError& error) {
+        SetBusy(false);
+        error.code == InvalidParams ? HandleInvalidParamsError(error) : ShowError(RegistrationMessage(error.code));
+      });
+}
+
+void LoginScreens::FinishRegistration(const std::string& email) {
+  const auto mailSent = [this] {
+    if (PlatformSpecificToggle->isOn) return LinkPlatformAccount();
+    SetBusy(false);
+    Menu::Inst()->HideOne();
+    ShowError(PLAYFAB_ACCOUNT_VERIFICATION_PENDING);
+  };
+  Cloud().AddContactEmail(email, mailSent, [this](const PlayFabError&) {
+    SetBusy(false);
+    ShowError(NO_INTERNET_CONNECTION);
+  });
+}
+
+void LoginScreens::LinkPlatformAccount() {
+  SetBusy(true);
+  const OnCloudError failed = std::bind_front(&LoginScreens::DisplayError, this);
+  Cloud().PlatformAccountLinking(
+      [=, this] { Cloud().GetAccountInfo([this](const CloudAccountInfo&) { FinishLinkChange(); }, failed); }, failed);
+}
+
+void LoginScreens::OnCallUnlinkAccount() {
+  Menu::Inst()->HideOne();
+  SetBusy(true);
+  const auto unlinked = [this] {
+    Log::Info("Unlink was successful");
+    FinishLinkChange();
+  };
+  Cloud().UnlinkPlayfabAccount(unlinked, std::bind_front(&LoginScreens::DisplayError, this));
+}
+
+void LoginScreens::FinishLinkChange() {
+  SetBusy(false);
+  Menu::Inst()->UpdateMenuStatus();
+  RefreshPlatformLinkObjects();
+  Menu::Inst()->HideOne();
+}
+
+void LoginScreens::OnRecoverClick() {
+  if (EmailRecover->text.empty()) return ShowError(INVALID_DATA_EMPTY_FIELDS_LOGIN);
+  SetBusy(true);
+  const auto mailSent = [] {
+    SetBusy(false);
+    Menu::Inst()->HideOne();
+  };
+  Cloud().RecoverAccount(EmailRecover->text, mailSent, [this](const PlayFabError& error) {
+    SetBusy(false);
+    error.code == InvalidParams ? HandleInvalidParamsError(error) : ShowError(RecoveryMessage(error.code));
+  });
+}
+
+void LoginScreens::OnLogoutClick() {
+  Cloud().Logout(true);
+  Menu::Inst()->UpdateMenuStatus();
+  Menu::Inst()->HideOne();
+}
+
+void LoginScreens::OnResendClick() {
+  if (Cloud().PlayfabEmail.empty()) return Log::Error("[RESEND EMAIL] Playfab email account is empty");
+  SetBusy(true);
+  const auto close = [this] {
+    SetBusy(false);
+    OnErrorOkClick();
+  };
+  Cloud().AddContactEmail(Cloud().PlayfabEmail, close, [=, this](const PlayFabError&) {
+    close();
+    ShowError(NO_INTERNET_CONNECTION);
+  });
+}

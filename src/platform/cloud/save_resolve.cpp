@@ -1,0 +1,87 @@
+#include "platform/cloud/save_resolve.h"
+
+#include "engine/canvas/event_system.h"
+#include "engine/canvas/text.h"
+#include "engine/core/utf8.h"
+#include "routine/routine.h"
+#include "services/text/language.h"
+#include "ui/menu/menu.h"
+
+REFLECT(SaveResolve, Component) {
+  FIELD(SaveResolveScreen);
+  FIELD(VersionResolveScreen);
+  FIELD(LastModifiedCloudText);
+  FIELD(LastModifiedLocalText);
+  FIELD(CloudSaves);
+  FIELD(LocalSaves);
+  FIELD(SaveFirstFocusElement);
+  FIELD(VersionFirstFocusElement);
+  FIELD(ExitButton);
+  METHOD(OnDownloadClick);
+  METHOD(OnUploadClick);
+  METHOD(OnVersionUploadClick);
+  METHOD(OnLogoutClick);
+  METHOD(OnQuitClick);
+}
+
+namespace {
+
+std::string InCapitals(const std::string& key) { return Utf8::ToUpper(Language::Get(key)); }
+
+std::string DescribeSide(DateTime modified, bool isNewer) {
+  return Calendar::Print(modified, "%Y-%m-%d %H:%M:%S") + " - " + InCapitals(isNewer ? "playfabNewer" : "playfabOlder");
+}
+
+}  // namespace
+
+void SaveResolve::Initialization() {
+  Init = this;
+  if (showSaveResolveScreen) return;
+  showSaveResolveScreen = Skein::Create<&SaveResolve::ShowSaveResolveScreen_>(this);
+  showVersionResolveScreen = Skein::Create<&SaveResolve::ShowVersionResolveScreen_>(this);
+  object()->SetActive(false);
+}
+
+ROUTINE(SaveResolve::ShowSaveResolveScreen_);
+Routine::Steps SaveResolve::ShowSaveResolveScreen_(CloudResolveResult& buttonPress, DateTime cloudSaveTime,
+                                                   DateTime localSaveTime,
+                                                   Routine::Return<CloudResolveResult>& result) {
+  LastModifiedCloudText->text = LastModifiedLocalText->text = InCapitals("playfabCloudSavesLastModified");
+  CloudSaves->text = DescribeSide(cloudSaveTime, cloudSaveTime > localSaveTime);
+  LocalSaves->text = DescribeSide(localSaveTime, cloudSaveTime <= localSaveTime);
+  co_yield ShowUntilAnswered(SaveResolveScreen, SaveFirstFocusElement);
+  result = buttonPress;
+}
+
+ROUTINE(SaveResolve::ShowVersionResolveScreen_);
+Routine::Steps SaveResolve::ShowVersionResolveScreen_(CloudResolveResult& buttonPress,
+                                                      Routine::Return<CloudResolveResult>& result) {
+  ExitButton->SetActive(Menu::Inst()->hasExitButton());
+  co_yield ShowUntilAnswered(VersionResolveScreen, VersionFirstFocusElement);
+  result = buttonPress;
+}
+
+Routine::Steps SaveResolve::ShowUntilAnswered(Ref<SceneObject> panel, Ref<SceneObject> focus) {
+  SaveResolveScreen->SetActive(panel == SaveResolveScreen);
+  VersionResolveScreen->SetActive(panel == VersionResolveScreen);
+  object()->SetActive(true);
+  // The check at start-up comes before any menu has turned its controls on.
+  Menu::SetMenuInput(true);
+  EventSystem::current()->SetSelected(focus);
+
+  co_yield Wait::UntilTriggered;
+  Menu::Inst()->PlayPressSound();
+  if (!Menu::IsMenuShown()) Menu::SetMenuInput(false);
+  object()->SetActive(false);
+  panel->SetActive(false);
+}
+
+void SaveResolve::AnswerConflict(CloudResolveResult answer) {
+  showSaveResolveScreen->SetArg0(answer);
+  showSaveResolveScreen->Trigger();
+}
+
+void SaveResolve::AnswerVersion(CloudResolveResult answer) {
+  showVersionResolveScreen->SetArg0(answer);
+  showVersionResolveScreen->Trigger();
+}
