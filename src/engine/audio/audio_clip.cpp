@@ -14,4 +14,5 @@ void AudioClip::OnLoaded() {
   _file = Content::FileOf(resourcePath(), ".ogg");
   const SoundFile sound(_file);
   _length = static_cast<float>(sound.frames()) / static_cast<float>(sound.sampleRate());
+  _decodedBytes = sound.frames() * sound.channels() * sizeof(int16_t);
 }

@@ -8,10 +8,12 @@ class AudioClip : public Asset {
   /// In seconds.
   float length() const { return _length; }
   const std::string& file() const { return _file; }
+  size_t decodedBytes() const { return _decodedBytes; }
 
   void OnLoaded() override;
 
  private:
   std::string _file;
   float _length = 0.f;
+  size_t _decodedBytes = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "services/audio/ambient_manager.h"
 
-class Gaps;
+class GAPS;
 
 /// A stretch of the island with an ambience of its own, which rises as a camera gets further in.
 class AmbientRegion : public Component {
@@ -27,7 +27,7 @@ class AmbientRegion : public Component {
  private:
   void Report(int cameraId, float weight);
 
-  Ref<Gaps> _gaps;
+  Ref<GAPS> _gaps;
   /// As last reported, by camera.
   std::array<float, 2> _weights{};
 };

@@ -34,7 +34,6 @@ class ChallengeMenu : public Component {
 
   void ShowChallengeDetails(int buttonIdx);
   void UpdateChallengeButtons();
-  void SelectDetailBackButton();
   Ref<ChallengeData> GetChallengeFromButton(int buttonIdx) const;
   bool ChallengeAvailable(const ChallengeData& data) const;
   static int CountNonHiddenChallenges();
@@ -61,6 +60,7 @@ class ChallengeMenu : public Component {
   void ScrollDown();
   void OnButtonTabPressed();
 
+  std::vector<Ref<ChallengeData>> AvailableChallenges() const;
   bool isMultiplayerTab() const { return challengeMode == ChallengeMode::Multiplayer; }
   void SetMode(ChallengeMode mode);
   void UpdateTabs();

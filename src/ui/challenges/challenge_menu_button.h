@@ -6,6 +6,7 @@
 class Button;
 class ChallengeData;
 class Image;
+class Sprite;
 
 /// One cell of the grid of challenges. Each of its small pictures is shown and hidden with its parent.
 class ChallengeMenuButton : public Component {
@@ -22,4 +23,7 @@ class ChallengeMenuButton : public Component {
   /// None leaves the cell empty.
   void Show(Ref<ChallengeData> challenge, ChallengeMode mode);
   void ShowChallengeData();
+
+  /// Shows a player's crown, or hides that of a player who does not take part.
+  static void ShowRank(Ref<Image> image, Ref<Sprite> crown, int playerId, ChallengeMode mode);
 };

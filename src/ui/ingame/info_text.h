@@ -47,6 +47,7 @@ class InfoText : public Component {
   void SetGlyphAction(int action);
 
   void OnCreate() override;
+  void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override;
 
@@ -70,7 +71,6 @@ class InfoText : public Component {
   State _state = State::Hidden;
   bool _showNow = false;
   bool _playSound = false;
-  bool _isSetUp = false;
   std::string _currentHintTextKey;
   Ref<TextMesh> _label;
   Ref<Animator> _glyphAnimator;

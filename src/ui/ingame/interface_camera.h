@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "presentation/camera/rendering.h"
 
 class Camera;
 class CoinBag;
@@ -8,7 +8,7 @@ class Material;
 class RenderTexture;
 
 /// Films the monarchs' coin bags, far from the island, into a texture that is laid over the world.
-class InterfaceCamera : public Component {
+class InterfaceCamera : public Component, public Rendering::IPipelineInterface {
  public:
   enum class Corner { BottomLeft, BottomRight, TopLeft, TopRight, TopSky2SkyLeft };
 
@@ -27,7 +27,7 @@ class InterfaceCamera : public Component {
   void OnCamerasSplit();
   void SetOrientationStyle(bool horizontal);
   void OnPlayerOrientationChanged() { PlaceBags(); }
-  void OnPipelineToggle(bool pipelineOn);
+  void OnPipelineToggle(bool pipelineOn) override;
 
   void OnStart() override;
   void OnDisable() override;

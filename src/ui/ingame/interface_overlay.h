@@ -10,6 +10,9 @@ class Image;
 class RectTransform;
 class Text;
 enum class GameRunFlag;
+namespace SkeinUI {
+struct FadeParams;
+}
 
 /// What lies over the island: the day's number at dawn, the vignette and message at a run's end, and the save icon. Its
 /// object is active only while something shows.
@@ -40,7 +43,7 @@ class InterfaceOverlay : public Component {
   void FadeTexts(float duration);
   void FadeSaveIcon(float from, float to);
   void FadeVignette(float alpha, float duration);
-  bool isShowingResult() const;
+  void Activate();
 
   Ref<Image> vignette;
   Ref<Text> dayCounter;
@@ -61,10 +64,11 @@ class InterfaceOverlay : public Component {
   Ref<CanvasGroup> saveIconGroup;
 
   int numShowSaveIconCalls = 0;
-  bool _vignetteShown = false;
+  /// The vignette or the result message is up.
+  bool _showingEnding = false;
   Tween _tweener;
   ISkein<float> _deactivate;
   ISkein<> gameOverShow;
   ISkein<int> dayCounterShow;
-  ISkein<> iconFade;
+  ISkein<SkeinUI::FadeParams> iconFade;
 };

@@ -64,6 +64,9 @@ class MapTimelineMenu : public Component {
   Routine::Steps FadeTo(float alpha);
   Routine::Steps SlideToTargetLand();
   void Prepare(const Options& options);
+  /// Starts the map, and the timeline if it shows, rolling out or in.
+  void Roll(int trigger);
+  bool isShowing() const;
   void SetMapAndTimelineVisibility(bool mapVisible, bool timelineVisible);
   void UpdateLands(const PreviousReignInfo& reignInfo);
   void UpdateReigns(CampaignSaveData& campaign);
@@ -96,7 +99,6 @@ class MapTimelineMenu : public Component {
 
   State _currentState = State::Closed;
   Options currentOptions;
-  int _currDepth = 0;
   std::vector<Ref<UILand>> lands;
   std::vector<Ref<UIReign>> reigns;
   int focusedLand = 0;

@@ -39,6 +39,9 @@ class Credits : public SingletonComponent<Credits, ICredits>, public ICredits {
   bool playing() const override;
   void Abort() override;
 
+  /// How long the roll lasts when it goes with the island's credits music.
+  static float MusicLength();
+
   void Generate();
   void Clear();
 

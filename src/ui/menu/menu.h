@@ -152,7 +152,7 @@ class Menu : public SingletonComponent<Menu> {
   /// Saves everything behind the "saving" notice, with the menu locked, ahead of leaving for another game.
   Routine::Steps SaveBeforeLeaving();
   void SetLoadingPanel(bool state, bool enableLoadingBar = false, bool resetLoadingBarProgress = true);
-  void UpdateLoadingPanelProgressBar(float currentValue, float maxValue);
+  void UpdateLoadingPanelProgressBar(int currentValue, int maxValue);
   void ShowUserPanel(const IUserProfilePlatform& profile, const std::string& trimmedUsername);
   void SetRemoteUserPanel(const std::string& localUsername, const std::string& remoteUsername);
   void SetRemoteUserPanelState(bool active);
@@ -164,6 +164,8 @@ class Menu : public SingletonComponent<Menu> {
   void setInteractable(bool interactable);
   Ref<SceneObject> CurrentSelectedSceneObject() const;
   void SetCurrentSelectedSceneObject(Ref<SceneObject> target);
+  /// When nothing is selected and the first player is not using the mouse.
+  void SelectUnlessPointing(Ref<SceneObject> control);
   InputPlayer& GetActiveMenuPlayer() const { return *_controllingPlayer; }
   void SetActivePlayer(int playerId);
   /// On the map that both monarchs choose their next island on, either player counts.
@@ -210,6 +212,8 @@ class Menu : public SingletonComponent<Menu> {
   void StartMenuMusic();
   void StopMenuMusic();
   void PlayPressSound();
+  /// The first control that can be used on or below `panel`, if any.
+  static Ref<Selectable> FirstControlOf(Ref<SceneMember> panel);
 
   // Parts that other screens use
   Ref<AudioEmitter> mapRollOut;
@@ -247,7 +251,9 @@ class Menu : public SingletonComponent<Menu> {
   void CreateRoutines();
   void SelectScale();
   void RecoverSelection();
+  Ref<CanvasGroup> topmostPanel() const;
   void Select(Ref<Component> control);
+  void Unlock();
   void BackOut();
   void SetOpenAnimationCompleted() { _didOpenAnimationComplete = true; }
   Routine::Steps UpdateEffect();
@@ -349,9 +355,6 @@ class Menu : public SingletonComponent<Menu> {
   /// Darkens the world behind the menu, as strongly as the menu's animations say.
   Ref<Material> fullscreenMaterial;
   float fullscreenEffectStrength = 0.f;
-  /// Each panel, topmost first, with the button to select when it shows and nothing is selected.
-  std::vector<Ref<CanvasGroup>> canvasGroups;
-  std::vector<Ref<Selectable>> canvasGroupsButtons;
 
   Ref<AudioEmitter> selectSound;
   Ref<AudioEmitter> buttonPressSound;

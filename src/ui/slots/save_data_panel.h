@@ -36,7 +36,6 @@ class SaveDataPanel : public Component {
   void Press(ButtonPress press);
   bool isCurrentSlot() const;
   void ShowCampaign(CampaignSaveData& campaign);
-  void ShowCoatOfArms(CampaignSaveData* campaign);
 
   Ref<SceneObject> NewGamePanel;
   Ref<SceneObject> ContinueGamePanel;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "world/biome/biomes.h"
 
 class ChallengeData;
 
@@ -9,6 +10,10 @@ class ChallengeData;
 namespace RandomChallengeGeneration {
 
 inline constexpr uint8_t randomChallengeOptionsVersion = 2;
+
+/// Switches of the developer overlay, which the generator does not consult.
+inline bool debugForceDailyReseed = false;
+inline Biomes debugForceDailyBiome = Biomes::Invalid;
 
 struct RandomChallengeOptions {
   uint8_t version = randomChallengeOptionsVersion;

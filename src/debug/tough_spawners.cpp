@@ -1,0 +1,33 @@
+#include "debug/tough_spawners.h"
+
+#include "common/scene/managers.h"
+#include "debug/i_debug_tools.h"
+#include "enemies/units/boss.h"
+#include "enemies/units/troll.h"
+#include "realm/holder.h"
+
+REFLECT(SwapToToughTroll, Component) {}
+
+REFLECT(SwapToToughBoss, Component) {
+  FIELD(bossPrefab);
+  FIELD(startingLevel);
+}
+
+namespace {
+
+template <class Enemy>
+Ref<Enemy> Spawn(Ref<SceneObject> prefab) {
+  const Ref<IDebugTools> tools = IDebugTools::Inst();
+  const Ref<SceneObject> spawned = tools ? tools->SpawnPrefab(prefab, 0.f, Vector3(0.f), false, -1) : nullptr;
+  return spawned ? spawned->GetComponent<Enemy>() : nullptr;
+}
+
+}  // namespace
+
+void SwapToToughTroll::OnCreate() {
+  if (const Ref<Troll> troll = Spawn<Troll>(Managers::Inst()->holder->trollPrefab)) troll->MakeToughTroll();
+}
+
+void SwapToToughBoss::OnCreate() {
+  if (const Ref<Boss> boss = Spawn<Boss>(bossPrefab)) boss->SetStartingLevel(startingLevel);
+}

@@ -1,0 +1,380 @@
+#include "ui/menu/menu.h"
+
+#include "common/scene/managers.h"
+#include "common/units/require.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/event_system.h"
+#include "engine/canvas/text.h"
+#include "engine/canvas/toggle.h"
+#include "engine/input/input.h"
+#include "engine/os/device.h"
+#include "engine/render/material.h"
+#include "engine/render/window.h"
+#include "flow/game.h"
+#include "platform/cloud/playfab_loading_overlay.h"
+#include "presentation/camera/rendering.h"
+#include "saves/campaign_save_data.h"
+#include "services/audio/audio_emitter.h"
+#include "services/input/input_action_ids.h"
+#include "ui/challenges/challenge_menu.h"
+#include "ui/challenges/challenge_rankup_menu.h"
+#include "ui/challenges/two_players_required_prompt.h"
+#include "ui/map/map_timeline_menu.h"
+#include "ui/menu/panel_stack.h"
+
+ROUTINE(Menu::UpdateEffect);
+ROUTINE(Menu::FadePanel);
+
+namespace {
+
+constexpr float PanelFadeSeconds = 0.2f;
+constexpr float MusicFadeSeconds = 0.8f;
+constexpr float ShownFromAlpha = 0.95f;
+constexpr float MinDpi = 50.f;
+constexpr float MaxDpi = 750.f;
+constexpr std::string_view SaveFailurePanelName = "Save Failure Prompt";
+
+void Show(Ref<SceneMember> part, bool show) { part->object()->SetActive(show); }
+
+/// The two slots of the renderer, if there is an island to draw.
+std::vector<Ref<Material>*> EffectSlots() {
+  const Ref<Rendering> rendering = Rendering::Inst();
+  if (!rendering) return {};
+  return {&rendering->fullscreenEffectsMaterialPlayerOne, &rendering->fullscreenEffectsMaterialPlayerTwo};
+}
+
+}  // namespace
+
+void Menu::OnCreate() {
+  fullscreenMaterial = Material::Copy(fullscreenMaterial);
+  SingletonComponent::OnCreate();
+  SetActivePlayer(0);
+  _canvasScaler = GetComponent<CanvasScaler>();
+  _canvasGroup = GetComponent<CanvasGroup>();
+  _animator = GetComponent<Animator>();
+  _eventSystem = Require::UniqueSceneObjectWithTag("EventSystem")->GetComponent<EventSystem>();
+  selectableNetworkButtons = networkingPanel->GetComponentsInChildren<Selectable>(true);
+  revisionNumber->text = Game::version;
+  CreateRoutines();
+
+  challengeMenu()->Init();
+  mapTimelineMenu->Init();
+  challengeRankUpPanel->GetComponent<ChallengeRankupMenu>()->Init();
+  twoPlayersRequiredPrompt->GetComponent<TwoPlayersRequiredPrompt>()->Init();
+  for (const Ref<SceneMember>& part :
+       std::initializer_list<Ref<SceneMember>>{this, userPanel, remoteUserPanel, challengePanel, mapTimelineMenu,
+                                               challengeRankUpPanel, twoPlayersRequiredPrompt, mainMenu}) {
+    Show(part, false);
+  }
+}
+
+void Menu::CreateRoutines() {
+  showMainPanel = Skein::Create<&Menu::ShowMainPanel_>(this);
+  showOptionsPanel = Skein::Create<&Menu::ShowOptionsPanel_>(this);
+  showNetworkingPanel = Skein::Create<&Menu::ShowNetworkingPanel_>(this);
+  showCampaignsPanel = Skein::Create<&Menu::ShowCampaignsPanel_>(this);
+  showChallengesPanel = Skein::Create<&Menu::ShowChallengesPanel_>(this);
+  showChallengesQuickPanel = Skein::Create<&Menu::ShowChallengesQuickPanel_>(this);
+  showChallengeRankUpPanel = Skein::Create<&Menu::ShowChallengeRankUpPanel_>(this);
+  showTwoPlayersRequiredPrompt = Skein::Create<&Menu::ShowTwoPlayersRequiredPrompt_>(this);
+  showNewGameConfirmPanel = Skein::Create<&Menu::ShowNewGameConfirmPanel_>(this);
+  showClientEjectConfirmPanel = Skein::Create<&Menu::ShowClientEjectConfirmPanel_>(this);
+  showClientLeaveConfirmPanel = Skein::Create<&Menu::ShowClientLeaveConfirmPanel_>(this);
+  showStatsAndCredits = Skein::Create<&Menu::ShowStatsAndCredits_>(this);
+  showSaveFailurePrompt = Skein::Create<&Menu::ShowSaveFailurePrompt_>(this);
+  showLoadInvalidVersionPrompt = Skein::Create<&Menu::ShowLoadInvalidVersionPrompt_>(this);
+  showCoopPrompt = Skein::Create<&Menu::ShowCoopPrompt_>(this);
+  showCoopEndPrompt = Skein::Create<&Menu::ShowCoopEndPrompt_>(this);
+  showGenericDialog = Skein::Create<&Menu::ShowGenericDialog_>(this);
+  showBlazonEditor = Skein::Create<&Menu::ShowBlazonEditor_>(this);
+  showMapAndTimeline = Skein::Create<&Menu::ShowMapAndTimeline_>(this);
+  showQuitPopup = Skein::Create<&Menu::ShowQuitPopup_>(this);
+  updateEffect = Skein::Create<&Menu::UpdateEffect>(this);
+}
+
+void Menu::OnEnable() {
+  _enabledFrame = Time::frameCount();
+  Unlock();
+  SetMenuInput(true);
+  updateEffect->Start();
+  RebuildHeraldry();
+  SelectScale();
+  for (const Ref<CanvasGroup>& panel :
+       {optionsPanel, confirmNewGamePanel, confirmEjectClientPanel, confirmLeaveGamePanel}) {
+    Show(panel, false);
+  }
+  Show(loadingPanel, false);
+  RefreshZoom();
+  if (Managers::InstExists()) RefreshMainPanel();
+  CampaignSaveData::OnCoatOfArmsChanged.Subscribe(this, &Menu::UpdateShieldButton);
+  _mouseMoved = false;
+  _lastMousePos = Input::mousePosition();
+}
+
+void Menu::OnDisable() {
+  SetMenuInput(false);
+  updateEffect->Stop();
+  for (Ref<Material>* slot : EffectSlots()) {
+    if (*slot == fullscreenMaterial) *slot = nullptr;
+  }
+  CampaignSaveData::OnCoatOfArmsChanged.Unsubscribe(this, &Menu::UpdateShieldButton);
+}
+
+void Menu::OnDestroy() {
+  SingletonComponent::OnDestroy();
+  Destroy(fullscreenMaterial);
+}
+
+Routine::Steps Menu::UpdateEffect() {
+  for (Ref<Material>* slot : EffectSlots()) {
+    if (!*slot) *slot = fullscreenMaterial;
+  }
+  while (true) {
+    fullscreenMaterial->SetFloat("_Strength", fullscreenEffectStrength);
+    co_yield Wait::ForUpdate;
+  }
+}
+
+void Menu::SelectScale() {
+  if (Device::IsMobile()) return;
+  const float dpi = Mathf::Clamp(Input::dpi(), MinDpi, MaxDpi);
+  const float inches = Screen::height() / dpi;
+  Log::Info("DPI {0} ({1}) h: {2}", Input::dpi(), dpi, inches);
+  _canvasScaler->referenceResolution = inches > bigScreenMinHeight ? bigScreenResolution : smallScreenResolution;
+}
+
+void Menu::OnUpdate() {
+  fullScreenToggle->isOn = Screen::fullScreen();
+  if (Managers::InstExists()) UpdateOptionTexts();
+
+  if (!_mouseMoved && Input::mousePosition() != _lastMousePos) {
+    _mouseMoved = true;
+    if (!Input::isTyping()) Select(nullptr);
+  }
+  RecoverSelection();
+
+  const bool skips = _controllingPlayer->GetButtonDown(InputActionIds::Pay) ||
+                     _controllingPlayer->GetButtonDown(InputActionIds::Start);
+  if (statsPanel->activeInHierarchy() && skips) {
+    Hide();
+  } else if (Input::GetKeyDown(KeyCode::Escape) && Time::frameCount() != _enabledFrame) {
+    BackOut();
+  }
+}
+
+Ref<CanvasGroup> Menu::topmostPanel() const {
+  Ref<CanvasGroup> topmost;
+  for (const Ref<CanvasGroup>& group : GetComponentsInChildren<CanvasGroup>()) {
+    if (group->confinesNavigation) topmost = group;
+  }
+  return topmost;
+}
+
+/// A player without a pointer must always be able to get at the panel on top.
+void Menu::RecoverSelection() {
+  const Ref<CanvasGroup> panel = topmostPanel();
+  if (!panel || panel->alpha < ShownFromAlpha || loadingPanel->activeInHierarchy()) return;
+
+  const Ref<SceneObject> selected = CurrentSelectedSceneObject();
+  const bool isLost = !selected || !selected->activeInHierarchy();
+  const bool isCovered = !isLost && selected->IsChildOf(object()) && !selected->IsChildOf(panel->object());
+  const bool wantsOne = MapState() == MapTimelineState::ShowingMapOnly
+                            ? EitherControllerMoved()
+                            : _controllingPlayer->GetAxis(InputActionIds::Vertical) != 0.f ||
+                                  _controllingPlayer->GetAxis(InputActionIds::Horizontal) != 0.f;
+  if (isCovered || (isLost && wantsOne)) Select(FirstControlOf(panel));
+}
+
+Ref<Selectable> Menu::FirstControlOf(Ref<SceneMember> panel) {
+  for (const Ref<Selectable>& control : panel->GetComponentsInChildren<Selectable>()) {
+    if (control->isUsable() && control->navigation.automatic) return control;
+  }
+  return nullptr;
+}
+
+// The panel stack
+
+void Menu::HideOne() { targetDepth.setValue(targetDepth.value() - 1); }
+
+void Menu::BackOut() {
+  if (_interactable && !mapTimelineMenu->mustChooseLand()) HideOne();
+}
+
+bool Menu::IsMenuShown() { return InstExists() && (Inst()->showMainPanel->started() || !Inst()->atTopLevel()); }
+
+MapTimelineState Menu::MapState() const { return mapTimelineMenu->CurrentState(); }
+
+Ref<ChallengeMenu> Menu::challengeMenu() const { return challengePanel->GetComponent<ChallengeMenu>(); }
+
+/// Each fade is a routine of its own, since Hide fades several panels at once.
+Wait Menu::Fade(Ref<CanvasGroup> panel, bool fadeIn, bool hideRestartOptions) {
+  return Skein::Create<&Menu::FadePanel>(this)->Call(panel, fadeIn, hideRestartOptions);
+}
+
+Routine::Steps Menu::FadePanel(Ref<CanvasGroup> panel, bool fadeIn, bool hideRestartOptions) {
+  const float startAlpha = panel->alpha;
+  const float targetAlpha = fadeIn ? 1.f : 0.f;
+  panel->interactable = false;
+  if (fadeIn) {
+    _canvasGroup->alpha = 1.f;
+    Show(panel, true);
+    if (panel->name() == SaveFailurePanelName) Show(panel->object()->GetChild(0)->GetChild(2), !hideRestartOptions);
+  } else {
+    Select(continueButton);
+  }
+
+  // The blazon editor goes with the menu's object, which may be switched off under it.
+  for (float elapsed = 0.f; elapsed < PanelFadeSeconds && panel;) {
+    elapsed += Time::realDeltaTime();
+    panel->alpha = Mathf::Lerp(startAlpha, targetAlpha, elapsed / PanelFadeSeconds);
+    co_yield Wait::ForUpdate;
+  }
+  if (!panel) co_return;
+
+  panel->interactable = fadeIn;
+  Show(panel, fadeIn);
+  if (const Ref<Selectable> first = FirstControlOf(panel)) Select(first);
+}
+
+Wait Menu::ShowSavePromptPanel(bool show, bool call) {
+  return call ? Fade(savePromptPanel, show) : Skein::Create<&Menu::FadePanel>(this)->Start(savePromptPanel, show);
+}
+
+Routine::Steps Menu::SaveBeforeLeaving() {
+  setInteractable(false);
+  co_yield ShowSavePromptPanel(true, true);
+  co_yield Managers::Inst()->game->saveGameWithFailurePrompt->Call(std::nullopt, true, true, true);
+  co_yield ShowSavePromptPanel(false, true);
+  setInteractable(true);
+}
+
+bool Menu::PushActive(Ref<SceneObject> target, bool newActive) {
+  const bool wasActive = target->activeSelf();
+  target->SetActive(newActive);
+  return wasActive;
+}
+
+void Menu::PushedObjects::Restore() {
+  for (const auto& [target, wasActive] : _before) target->SetActive(wasActive);
+}
+
+Menu::PushedObjects Menu::HideMainPanelParts(bool withButtons) {
+  PushedObjects pushed;
+  for (const Ref<SceneObject>& part : {dayCounter->object(), userPanel->object(), dominionText})
+    pushed.Push(part, false);
+  if (withButtons) pushed.Push(mainButtons, false);
+  return pushed;
+}
+
+// Input
+
+void Menu::setInteractable(bool interactable) {
+  if (interactable == _interactable) return;
+  if (!interactable) Select(nullptr);
+  _canvasGroup->interactable = _interactable = interactable;
+}
+
+void Menu::Unlock() { _canvasGroup->interactable = _interactable = true; }
+
+Ref<SceneObject> Menu::CurrentSelectedSceneObject() const { return _eventSystem->currentSelected(); }
+
+void Menu::SetCurrentSelectedSceneObject(Ref<SceneObject> target) { _eventSystem->SetSelected(target); }
+
+void Menu::SelectUnlessPointing(Ref<SceneObject> control) {
+  const Controller* used = Input::GetPlayer(0).lastActiveController();
+  const bool isPointing = used && used->type == ControllerType::Mouse;
+  if (!isPointing && !CurrentSelectedSceneObject()) SetCurrentSelectedSceneObject(control);
+}
+
+/// Without the sound that the player's own moves make.
+void Menu::Select(Ref<Component> control) {
+  _lastSelected = control ? control->object() : nullptr;
+  SetCurrentSelectedSceneObject(_lastSelected);
+}
+
+void Menu::SetActivePlayer(int playerId) { _controllingPlayer = &Input::GetPlayer(playerId); }
+
+bool Menu::GetActiveButtonDown(int action, bool negative) const {
+  const auto wentDown = [&](const InputPlayer& player) {
+    return negative ? player.GetNegativeButtonDown(action) : player.GetButtonDown(action);
+  };
+  if (MapState() != MapTimelineState::ShowingMapOnly) return wentDown(*_controllingPlayer);
+  return wentDown(Input::GetPlayer(0)) || wentDown(Input::GetPlayer(1));
+}
+
+bool Menu::EitherControllerMoved() {
+  return Input::GetPlayer(0).GetAxis(InputActionIds::Vertical) != 0.f ||
+         Input::GetPlayer(1).GetAxis(InputActionIds::Vertical) != 0.f;
+}
+
+ControllerType Menu::GetDefaultControllerType() { return ControllerType::Mouse; }
+
+void Menu::SetMenuInput(bool enabled) { Input::GetPlayer(0).SetMapsEnabled(enabled, "Menu"); }
+
+void Menu::OnSelect(Ref<SceneObject> control) {
+  if (std::exchange(_lastSelected, control) != control) selectSound->Play();
+}
+
+void Menu::OnPointerEnter(Ref<SceneObject> control) {
+  if (_interactable && std::exchange(_lastSelected, control) != control && atTopLevel()) selectSound->Play();
+}
+
+void Menu::OnCancel() {
+  Log::Info("Menu OnCancel");
+  if (menuBackoutAllowed) BackOut();
+}
+
+// Sounds
+
+void Menu::PlayPressSound() { buttonPressSound->Play(); }
+
+void Menu::StartMenuMusic() { _menuMusicEmitter = menuMusic->Play(); }
+
+void Menu::StopMenuMusic() {
+  if (_menuMusicEmitter) _menuMusicEmitter->FadeOut(MusicFadeSeconds);
+}
+
+// Parts that others show and hide
+
+void Menu::SetLoadingPanel(bool state, bool enableLoadingBar, bool resetLoadingBarProgress) {
+  Show(loadingPanel, state);
+  loadingPanel->ShowLoadingBar(enableLoadingBar, resetLoadingBarProgress);
+  setInteractable(true);
+}
+
+void Menu::UpdateLoadingPanelProgressBar(int currentValue, int maxValue) {
+  loadingPanel->UpdateLoadingBar(currentValue, maxValue);
+}
+
+void Menu::SetRemoteUserPanel(const std::string& localUsername, const std::string& remoteUsername) {
+  localUserText->text = localUsername;
+  remoteUserText->text = remoteUsername;
+}
+
+void Menu::SetRemoteUserPanelState(bool active) { Show(remoteUserPanel, active); }
+
+void Menu::SetCloudSavesEnabled(bool enabled) {
+  cloudSavesEnabled = enabled;
+  Show(cloudSavePanel, enabled);
+}
+
+void Menu::setShowExitButton(bool show) { Show(saveAndQuitButton, show); }
+void Menu::setShowSaveButton(bool show) { Show(saveButton, show); }
+void Menu::setShowFullScreenOption(bool show) { Show(fullScreenToggle, show); }
+void Menu::setShowCampaignOption(bool show) { Show(campaignButton, show); }
+void Menu::setShowLoadTestButtons(bool show) { Show(loadTestButtons, show); }
+void Menu::setShowNewGame(bool show) { Show(newGamebutton, show); }
+void Menu::setShowPrivacyPolicyButton(bool show) { Show(privacyPolicyButton, show); }
+
+void Menu::setShowBlazonOption(bool show) {
+  shouldShowBlazonOption = show;
+  Show(blazonOption, show);
+}
+
+void Menu::setShowSaveSlots(bool show) {
+  setShowCampaignOption(show);
+  setShowNewGame(!show);
+}
