@@ -171,7 +171,7 @@ def write(path, header, look):
     path.with_name(path.name + ".yaml").write_text("\n".join(lines) + "\n")
 
 
-def main():
+def build():
     for biome in BIOMES:
         folder = OUT / biome
         write(folder / "Base", {}, weather_look(biome, "Spring", "Dawn", **WEATHERS["First"]))
@@ -192,4 +192,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    build()

@@ -5,7 +5,7 @@ import sys
 
 PROGRAMS = ("terrain", "trees", "distance", "citizens", "steeds", "rulers", "wildlife", "enemies", "portals",
             "fortifications", "houses", "machines", "shrines", "objects", "effects", "heraldry", "font", "interface",
-            "paintings")
+            "paintings", "sky", "looks")
 
 if __name__ == "__main__":
     sys.dont_write_bytecode = True

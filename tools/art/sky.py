@@ -195,7 +195,7 @@ def ripples(rng, wave_x, wave_y, w=256, h=128):
     return picture(np.ones((h, w)), r, g, b)
 
 
-def main():
+def build():
     rng = np.random.default_rng(11)
     save("Sun", {"v": [sun()]})
     save("Moon", {"v": [moon(rng)]})
@@ -216,4 +216,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    build()

@@ -247,4 +247,7 @@ def build():
         for name, (level, recipe) in effects.items():
             path = f"Sounds/{group}/{name}"
             synth.reseed(path)
-            synth.write(path, synth.looped(recipe(), LOOP_SECONDS) if name.endswith("Loop") else trimmed(recipe()), level)
+            if name.endswith("Loop"):
+                synth.write(path, synth.looped(recipe(), LOOP_SECONDS), level, quality=8)  # coarser coding clicks at the seam
+            else:
+                synth.write(path, trimmed(recipe()), level)
