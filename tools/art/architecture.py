@@ -3,7 +3,7 @@ import numpy as np
 
 import textures
 from biomes import ASH, BAMBOO, FROST, OAK
-from canvas import Canvas, curve, shrink, top_edge
+from canvas import Canvas, curve, grow, shrink, top_edge
 from nature import blade, ivy
 from palette import (DARK_IRON, DARK_WOOD, GOLD, INK, IRON, LAMP, LINEN, OUTFIT, PALE_WOOD, SKIN, STRAW, WOOD)
 
@@ -127,7 +127,9 @@ class Builder:
         c.fill(wall, biome.plaster, textures.planks(c, 3) * (biome is FROST))
         c.fill(wall & (c.block(x, y, 2, height) | (c.y < y + 2) | c.block(x, y + height // 2, width, 1)), biome.timber, -1)
         colour, surface = self._roofing(thatched, colour)
-        c.solid(inside & (c.y > slope - 2) & (c.y < slope + 3 + thatched * 2), colour, surface * thatched - (c.x < x), shadow=2)
+        verge = inside & (c.y > slope - 2) & (c.y < slope + 3 + thatched * 2)
+        c.darken(grow(verge), 2)
+        c.solid(verge, colour, surface.clip(0, 1) * thatched - (c.x < x), shadow=2)
         for side in (-1, 1) if biome is FROST else ():
             self._finial(x, y + height + 2, side)
         return y + height + 2

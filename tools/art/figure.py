@@ -105,10 +105,13 @@ def draw(look, pose):
     paint_leg(c, look, plus(hip, -0.7, 0), pose.feet[1], 0)
     paint_torso(c, look, hip, shoulder, abs(pose.feet[0][0] - pose.feet[1][0]) * look.hem / 45)
     paint_mantle(c, look, shoulder)
-    paint_head(c, look, plus(shoulder, 0.4 + (pose.lean + look.stoop) * 0.3, 1))
+    neck = plus(shoulder, 0.4 + (pose.lean + look.stoop) * 0.3, 1)
+    paint_head(c, look, neck)
     if tool:
         tool(c, hand, look.rest - pose.lean * 5 if pose.angle is None else pose.angle)
     paint_arm(c, look, plus(shoulder, -1, -0.5), hand, 0)
+    if hand[1] > neck[1] + 1:
+        paint_head(c, look, neck)  # a raised arm must not hide the face
     shield = gear.round_shield if pose.guard and not look.shield else look.shield
     if shield:
         shield(c, *(plus(shoulder, 5, -3) if pose.guard else plus(shoulder, -2, -5)))
@@ -175,11 +178,11 @@ def _both_hands(pose, x, y, **changes):
 
 _SEATED = Pose(hip=(-1, 2.5), lean=1, feet=((6, 0), (5, 0)), hands=((5, -3), (4, -3.5)), empty_handed=True)
 _CROUCHED = Pose(hip=(-1, 6), lean=2.5, feet=((3, 0), (-3, 0)))
-_OVERHEAD = ((0, (3, 1), 100), (-1, (1, 4), 135), (-1.5, (0, 5), 155), (2.5, (6, -2), -5), (2.5, (5, -4), -20),
+_OVERHEAD = ((0, (5, 1), 80), (-1, (1, 7), 125), (-1.5, (-2, 7), 150), (2.5, (6, -2), -5), (2.5, (5, -4), -20),
              (1, (4, -3), 45))
 THRUST = _swing((0, (2, -4), 6), (-1, (-1, -4), 4), (-1.5, (-3, -4), 3), (3, (7, -3), 0), (2.5, (6, -3), 0), (1, (3, -4), 4))
-MOW = _swing((1, (1, -5), -150), (0.5, (-1, -5), -160), (1.5, (2, -5), -110), (2.5, (5, -4), -40), (2.5, (6, -3), -28),
-             (2, (4, -4), -70))
+MOW = _swing((0.5, (2, -3), 40), (-0.5, (0, -2), 62), (1, (2, -3), 25), (2.5, (5, -4), -4), (2.5, (3, -5), -10),
+             (1.5, (1, -5), 4))
 
 STRIPS = {
     "idle": [Pose(hip=(0, 9 - dip), wind=dip * 0.2) for dip in (0, 0, 0.7, 0.7)],

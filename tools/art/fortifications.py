@@ -65,7 +65,7 @@ def battered(intact, biome, share, seed):
     for _ in range(round(2 + share * 5)):
         x, y = rng.uniform(-6, 7), rng.uniform(4, height * 0.8)
         c.darken(c.line((x, y), (x + 2, y - 3), (x + 1, y - 5), (x + 3, y - 8)), 2)
-    stony = c.coloured(biome.stone).any()
+    stony = (c.coloured(biome.stone) | c.coloured(STONE)).any()
     for _ in range(round(share * 8)):
         x = rng.uniform(-14, 14)
         if stony:

@@ -15,18 +15,28 @@ from palette import (BLUE, BRONZE, DARK_IRON, DARK_WOOD, EMBER, FUR, GEM, GOLD, 
 from sheets import save
 
 
-def signboard(b, x, y, tool):
+SIGNS = {
+    "bow": "..vv....... ..k.vv..... ..k...v.... ..k....v... r.k....v.j. .rwwwwwwwjj r.k....v.j. ..k....v... ..k...v.... ..k.vv..... ..vv.......",
+    "hammer": ".jiiiiiii.. .jjjjjjji.. .jjjjjjji.. .kkkkkkkj.. ....vw..... ....vw..... ....vw..... ....vw..... ....vw..... ....vv.....",
+    "scythe": "..vjjjjj... ..vjiiijjj. ..v....ijj. ..v......jj ..v.......j ..vvv...... ..v........ ..v........ ..v........ ..v........",
+    "pike": "........jjj .......jjij .......jjj. ......rr... .....vrr... ....vv..... ...vv...... ..vv....... .vv........ vv.........",
+    "star": ".....j..... .....jj.... .....jj.... ...jjjj.... .jjjj.jjjjj jjjjj.jjjj. ....jjjj... ....jj..... ....jj..... .....j.....",
+    "shield": ".jjjjjjjjj. .jrrrgrrrj. .jrrrgrrrj. .jgggggggj. .jrrrgrrrj. .jrrrgrrrj. ..jrrgrrj.. ...jrgrj... ....jjj....",
+    "axe": "...v...jj.. ..jvjjjjij. ..jvjjjjij. ...v..jjij. ...v...jj.. ...v....... ...v....... ...v....... ...v.......",
+    "bomb": ".......v.r. ......v.... ...jjjj.... ..kjjijj... .kkjjjijj.. .kkjjjjjj.. .kkkjjjjj.. ..kkkkjj... ...kkkk....",
+    "loaf": "...wwwww... .wwtwwtwww. wwwwtwwtwww vwwwwwwwwww .vvvvvvvvv.",
+}
+
+
+def signboard(b, x, y, sign):
     """A pale board that shows what a shop sells."""
     c = b.c
-    c.solid(c.oval(x, y, 8.5), DARK_WOOD, shadow=2)
-    c.fill(c.oval(x, y, 7.2), LINEN, 1)
-    emblem = Canvas.centred(30, 30)
-    tool(emblem)
-    emblem.erase(~emblem.oval(0, 0, 6.6))
-    c.stamp(emblem.outline(), x, y, tone=-1)
+    c.solid(c.block(x + 0.5, y - 7, 15, 15), DARK_WOOD, shadow=2)
+    c.fill(c.block(x + 0.5, y - 6, 13, 13), LINEN, 1)
+    c.grid(x - 5, y - len(SIGNS[sign].split()) // 2, SIGNS[sign])
 
 
-def stall(b, colour, emblem):
+def stall(b, colour, sign):
     """A counter on the left and a rack on the right, where the game hangs the wares."""
     c = b.c
     b.boards(0, 0, 46, 28, -2)
@@ -38,11 +48,11 @@ def stall(b, colour, emblem):
     b.lantern(-15, 17)
     b.roof(0, 33, 52, 10, thatched=True)
     b.awning(0, 27, 56, colour)
-    signboard(b, -12, 41, emblem)
+    signboard(b, -12, 42, sign)
 
 
 def bow_shop(b):
-    stall(b, GREEN, lambda c: gear.bow(c, (2, 0), 0, 1))
+    stall(b, GREEN, "bow")
     c = b.c
     b.beam((-35, 0), (-31, 12))
     b.beam((-27, 0), (-31, 12))
@@ -51,41 +61,41 @@ def bow_shop(b):
 
 
 def hammer_shop(b):
-    stall(b, "d9822e", lambda c: gear.hammer(c, (-3, -3), 50))
+    stall(b, "d9822e", "hammer")
     b.anvil(-31)
 
 
 def scythe_shop(b):
     b.hay(-29)
-    stall(b, GOLD, lambda c: gear.scythe(c, (-4, -9), 88))
+    stall(b, GOLD, "scythe")
 
 
 def pike_shop(b):
     for x in (-33, -30, -27):
         gear.pike(b.c, (x, 9), 92 + (x + 30) * -2)
-    stall(b, BLUE, lambda c: gear.pike(c, (-11, -11), 45))
+    stall(b, BLUE, "pike")
     b.barrel(-30)
 
 
 def ninja_shop(b):
-    stall(b, "3c4260", lambda c: gear.katana(c, (-3, -3), 45))
+    stall(b, "3c4260", "star")
     b.post(-31, 0, 20)
     b.beam((-36, 13), (-26, 13))
     b.c.solid(b.c.oval(-31, 20, 3), STRAW)
 
 
 def shield_shop(b):
-    stall(b, RED, lambda c: (gear.round_shield(c, 0, 0), c.recolour(OUTFIT, RED).recolour(TRIM, WHITE)))
+    stall(b, RED, "shield")
     b.crate(-30)
 
 
 def berserker_shop(b):
-    stall(b, FUR, lambda c: gear.axe(c, (-4, -4), 60))
+    stall(b, FUR, "axe")
     b.woodpile(-33, 2)
 
 
 def bomb_shop(b):
-    stall(b, DARK_IRON, lambda c: c.solid(c.oval(0, -1, 4) | c.limb((0, 0), (3, 5), 0.8), DARK_IRON))
+    stall(b, DARK_IRON, "bomb")
     b.barrel(-30)
     b.barrel(-30, 10, 8)
 
@@ -178,7 +188,7 @@ def bakery(b):
     cottage(b, 4, 42, 24, b.half_timber, False)
     b.c.solid(b.c.oval(-24, 0, 12, 19), "b47a56", textures.masonry(b.c, 4, 3), 3, shadow=2)
     b.c.fill(b.c.arch(-24, 5, 8, 7), EMBER, 1)
-    signboard(b, 22, 30, lambda c: c.solid(c.oval(0, 0, 5, 3), STRAW, c.column % 3 == 0))
+    signboard(b, 22, 30, "loaf")
 
 
 def town_house(b):

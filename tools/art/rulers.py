@@ -16,7 +16,7 @@ from steeds import STANCES, seat
 LONG_HAIR = "..hHHH.. .hhhhHH. nhhhsSh. nhhsskS. nhhsssSS nhnzss.."
 ROYAL = Look("", cape=OUTFIT, mantle=WHITE, belt=GOLD, legs="4a4258", boots="3a2c2c", hem=2)
 RULERS = {
-    "King": replace(ROYAL, head="..hHHH.. .hhhhHH. .hhsskS. .nhsssSS .nhhhhH. ..nhhh..", hair="6e4428", girth=3.3, tunic="e0cfa0"),
+    "King": replace(ROYAL, head="..hHHH.. .hhhhHH. .hhsskS. .nhsssSS .nhhhhH. ..nhhh..", hair="6e4428", girth=3.3, tunic="3c5488"),
     "Queen": replace(ROYAL, head=LONG_HAIR, hair="3a2830", girth=2.6, hem=6, sleeves=LINEN),
     "Prince": replace(ROYAL, head="..hHHH.. .hhhhHH. .hhhsSh." + FACE, hair="d2a24a", mantle=GOLD, tunic=IRON, girth=2.7),
     "Princess": replace(ROYAL, head=LONG_HAIR, hair=GINGER, mantle=None, tunic=WHITE, girth=2.5, hem=6),

@@ -8,7 +8,7 @@ import gear
 import textures
 from architecture import Builder
 from biomes import OAK
-from canvas import Canvas, phases, polar, progress, shrink, wave
+from canvas import Canvas, phases, polar, progress, shrink, top_edge, wave
 from citizens import HERMIT, PEOPLE, POINTED, WINGED
 from effects import GHOST_FIRE, WITCH_FIRE, flame, twinkle, whirl
 from figure import Pose
@@ -40,7 +40,7 @@ def carved(look, pose):
     c = model.blank()
     body = shrink(model.painted)
     seams = (np.roll(model.ink, -1, 0) != model.ink) | (np.roll(model.ink, -1, 1) != model.ink)
-    c.solid(body, PALE_STONE, (model.tone * 0.6 + (brightness - 110) / 90).clip(-2, 1) - (seams & shrink(shrink(body))), 2)
+    c.pillar(body, PALE_STONE, ((brightness - 150) / 90).clip(-1, 0.4) - (seams & shrink(shrink(body))))
     c.darken(body & model.coloured(INK), 2)
     return c
 
@@ -62,7 +62,7 @@ def statue(look, pose):
 
     def active(phase):
         lit = c.copy()
-        lit.fill(c.coloured(PALE_STONE) & (c.tone >= 1), LAMP, 2)
+        lit.fill(top_edge(shrink(c.painted)) & (c.y > 16), LAMP)
         lit.grid(-2, 4, ".ll. llll llll .ll.")
         for index in range(4):
             twinkle(lit, (-17, 15, -11, 19)[index], 18 + (phase + index * 0.3) % 1 * 44, index % 2, LAMP)

@@ -136,8 +136,8 @@ def griffin(coat, feathers):
 
 
 STEEDS = {
-    "Horse": HORSE,
-    "HorseP2": horse("b9b6b2", "5c5860", texture=beast.dappled, socks="6c6870"),
+    "Horse": horse("ddd5c6", "66585a", socks="8a8080", nose="9a8884"),
+    "HorseP2": HORSE,
     "HorseStamina": horse("c9a064", "f0e4c4", leg=1.4, socks="f0e4c4", chest=5.8, rump=5.7),
     "HorseBurst": horse("a44c2c", "e09a4c", features=(blaze,) + TACK),
     "HorseFast": horse("45414e", "221e28", chest=5, rump=4.8, socks=WHITE, eye="d8d0c0"),

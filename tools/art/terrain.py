@@ -209,11 +209,11 @@ def palisade(biome, age, seed, edge=False):
     """A length of the wall behind the town; an edge piece ends in a post."""
     c = Canvas(54, 44)
     if age == "wood":
-        colour = "9aa05a" if biome is BAMBOO else biome.timber
+        colour = mix("9aa05a" if biome is BAMBOO else biome.timber, "8e9088", 0.5)
         for x in range(-27, 27, 3):
             height = 19 + textures.scramble(x, 0, seed) * 5
-            c.fill(c.rect(x, 0, 3, height - 1) | c.rect(x + 1, 0, 1, height + 1), colour, (c.column - x) - 1.6)
-        c.solid(c.rect(-27, 6, 54, 1) | c.rect(-27, 15, 54, 1), DARK_WOOD, -1)
+            c.fill(c.rect(x, 0, 3, height - 1) | c.rect(x + 1, 0, 1, height + 1), colour, -1 * (c.column == x))
+        c.solid(c.rect(-27, 6, 54, 1) | c.rect(-27, 15, 54, 1), colour, -2)
     else:
         colour, height = (biome.stone, 22) if age == "stone" else (mix(biome.tile, biome.stone, 0.5), 28)
         merlons = (c.y < height + 4) & (c.column % 9 < 6)
