@@ -5,7 +5,7 @@ import textures
 from biomes import ASH, BAMBOO, FROST, OAK
 from canvas import Canvas, curve, grow, shrink, top_edge
 from nature import blade, ivy
-from palette import (DARK_IRON, DARK_WOOD, GOLD, INK, IRON, LAMP, LINEN, OUTFIT, PALE_WOOD, SKIN, STRAW, WOOD)
+from palette import DARK_IRON, DARK_WOOD, GOLD, INK, IRON, LAMP, LINEN, OUTFIT, PALE_WOOD, SKIN, STRAW, WOOD
 
 PITCH = {OAK: 1.0, BAMBOO: 0.8, ASH: 1.2, FROST: 1.1}
 
@@ -95,7 +95,9 @@ class Builder:
         c, biome = self.c, self.biome
         height = round(height * PITCH[biome])
         up, across = ((c.y - y) / height).clip(0, 1), np.abs(c.x - x)
-        inset = min(height * 0.55, width * 0.3) * (up ** 0.55 * 1.3 if biome is BAMBOO else up ** (1.5 if thatched else 1))
+        inset = min(height * 0.55, width * 0.3) * (
+            up**0.55 * 1.3 if biome is BAMBOO else up ** (1.5 if thatched else 1)
+        )
         eave = y + (across / (width / 2)) ** 6 * 3 * (biome is BAMBOO) - thatched * textures.scramble(c.column, 0) * 1.8
         mask = (across < width / 2 - inset) & (c.y > eave) & (c.y < y + height)
         mask |= (biome is BAMBOO) & (across < width / 2 + 1) & (c.y > eave) & (c.y < eave + 2)
@@ -110,8 +112,16 @@ class Builder:
     def _finial(self, x, y, side):
         c = self.c
         if self.biome is FROST:
-            c.solid(c.tube(curve([(x - side * 2, y - 1), (x + side * 2, y + 3), (x + side * 2, y + 6), (x + side * 5, y + 6)], 2), 1.3, 0.9),
-                    self.biome.timber)
+            c.solid(
+                c.tube(
+                    curve(
+                        [(x - side * 2, y - 1), (x + side * 2, y + 3), (x + side * 2, y + 6), (x + side * 5, y + 6)], 2
+                    ),
+                    1.3,
+                    0.9,
+                ),
+                self.biome.timber,
+            )
         elif self.biome is BAMBOO:
             c.fill(c.limb((x, y), (x + side, y + 3), 1.2, 0.5), GOLD)
         else:
@@ -125,7 +135,9 @@ class Builder:
         inside = np.abs(c.x - x) < width / 2
         wall = (np.abs(c.x - x) < width / 2 - 3) & (c.y > y) & (c.y < slope)
         c.fill(wall, biome.plaster, textures.planks(c, 3) * (biome is FROST))
-        c.fill(wall & (c.block(x, y, 2, height) | (c.y < y + 2) | c.block(x, y + height // 2, width, 1)), biome.timber, -1)
+        c.fill(
+            wall & (c.block(x, y, 2, height) | (c.y < y + 2) | c.block(x, y + height // 2, width, 1)), biome.timber, -1
+        )
         colour, surface = self._roofing(thatched, colour)
         verge = inside & (c.y > slope - 2) & (c.y < slope + 3 + thatched * 2)
         c.darken(grow(verge), 2)

@@ -93,7 +93,7 @@ def _leg(c, rig, index, tone, offset=0):
     bone = (body.height - body.chest * 0.3 - body.leg * 0.8) * (0.503 if fore else 0.525)
     knee = joint(root, foot, bone, 1 if fore else -1)
     knee = (knee[0], max(knee[1], body.leg))
-    thigh = (body.chest * 0.46 if fore else body.rump * 0.68)
+    thigh = body.chest * 0.46 if fore else body.rump * 0.68
     shank = c.tube([knee, foot], body.leg)
     c.solid(c.limb(root, knee, thigh, body.leg * 1.15) | shank, body.coat, tone)
     if body.socks:
@@ -131,10 +131,22 @@ def _head(c, rig):
     body, at = rig.body, rig.on_head
     for back, tone in ((0.2, -1), (-0.45, 0)) if body.ear else ():
         root = at(body.skull * back - 0.5, body.skull * 0.7)
-        c.fill(c.limb(root, polar(root, rig.head_angle * 0.4 + 112, body.ear), min(body.ear / 2.6, 1.5) + 0.2, 0.5), body.coat, tone)
+        c.fill(
+            c.limb(root, polar(root, rig.head_angle * 0.4 + 112, body.ear), min(body.ear / 2.6, 1.5) + 0.2, 0.5),
+            body.coat,
+            tone,
+        )
     if rig.stance.jaw:
-        c.fill(c.limb(at(0, -1), polar(rig.skull, rig.head_angle - 34 * rig.stance.jaw, body.muzzle), body.muzzle_girth * 0.8,
-                      0.8), body.coat, -1)
+        c.fill(
+            c.limb(
+                at(0, -1),
+                polar(rig.skull, rig.head_angle - 34 * rig.stance.jaw, body.muzzle),
+                body.muzzle_girth * 0.8,
+                0.8,
+            ),
+            body.coat,
+            -1,
+        )
     head = c.limb(rig.skull, at(body.muzzle, 0), body.skull, body.muzzle_girth)
     c.solid(head, body.coat, shadow=1)
     if body.nose:
@@ -154,8 +166,12 @@ def draw(body, stance, size=(96, 72)):
     for index in (2, 3):
         for extra in offsets:
             _leg(c, rig, index, -extra, extra * (4 - 8 * (index % 2)))
-    barrel = c.limb(rig.place(-body.length * 0.6, -body.rump * 0.05), rig.place(body.length * 0.7, -body.chest * 0.12),
-                    body.rump * 0.88, body.chest * 0.95)
+    barrel = c.limb(
+        rig.place(-body.length * 0.6, -body.rump * 0.05),
+        rig.place(body.length * 0.7, -body.chest * 0.12),
+        body.rump * 0.88,
+        body.chest * 0.95,
+    )
     trunk = barrel | c.oval(*rig.hips, body.rump) | c.oval(*rig.shoulders, body.chest)
     trunk |= c.limb(rig.withers, rig.skull, body.chest * 0.76, body.neck_girth)
     c.solid(trunk, body.coat, body.texture(c, rig) if body.texture else 0, 2 if body.chest > 4 else 1)
@@ -198,24 +214,44 @@ def standing(count):
 
 
 def walking(count):
-    return [Stance(tuple(footfall(phase + offset, 4.6, 3, 0.6) for offset in (0.5, 0.25, 0, 0.75)),
-                   nod=-6 + 4 * wave(phase * 2), wind=0.2, phase=phase) for phase in phases(count)]
+    return [
+        Stance(
+            tuple(footfall(phase + offset, 4.6, 3, 0.6) for offset in (0.5, 0.25, 0, 0.75)),
+            nod=-6 + 4 * wave(phase * 2),
+            wind=0.2,
+            phase=phase,
+        )
+        for phase in phases(count)
+    ]
 
 
 def galloping(count):
-    return [Stance(tuple(footfall(phase + offset, 7.5, 6.5, 0.34) for offset in (0, 0.62, 0.88, 0.5)),
-                   rise=round(wave(phase + 0.4) * 0.9), pitch=5 * wave(phase + 0.17), nod=-17 + 7 * wave(phase + 0.2),
-                   head=10, wind=1, phase=phase) for phase in phases(count)]
+    return [
+        Stance(
+            tuple(footfall(phase + offset, 7.5, 6.5, 0.34) for offset in (0, 0.62, 0.88, 0.5)),
+            rise=round(wave(phase + 0.4) * 0.9),
+            pitch=5 * wave(phase + 0.17),
+            nod=-17 + 7 * wave(phase + 0.2),
+            head=10,
+            wind=1,
+            phase=phase,
+        )
+        for phase in phases(count)
+    ]
 
 
 def grazing(count):
-    return [Stance(graze=1 - 0.04 * (frame % 2), pitch=-4, jaw=0.3 * (frame % 2), phase=frame / count)
-            for frame in range(count)]
+    return [
+        Stance(graze=1 - 0.04 * (frame % 2), pitch=-4, jaw=0.3 * (frame % 2), phase=frame / count)
+        for frame in range(count)
+    ]
 
 
 def dying(count):
-    return [Stance(feet=((-4, 0), (6, 0), (-6, 0), (5, 0)), lying=share, graze=share * 0.55, head=20)
-            for share in ((frame + 1) / count for frame in range(count))]
+    return [
+        Stance(feet=((-4, 0), (6, 0), (-6, 0), (5, 0)), lying=share, graze=share * 0.55, head=20)
+        for share in ((frame + 1) / count for frame in range(count))
+    ]
 
 
 def leaping():
@@ -241,18 +277,27 @@ def antlers(colour, size):
     def paint(c, rig):
         for offset, tone in ((3, -2), (-1, 0)):
             root, tilt = plus(rig.on_head(0, rig.body.skull), offset, 0), (rig.head_angle + 30) * 0.7
-            beam = curve([root] + [plus(root, *turned((x * size, y * size), tilt)) for x, y in ((-3, 4), (-5, 8), (-3, 13))], 3)
+            beam = curve(
+                [root] + [plus(root, *turned((x * size, y * size), tilt)) for x, y in ((-3, 4), (-5, 8), (-3, 13))], 3
+            )
             mask = c.line(*beam)
             for point in beam[2:8:2]:
                 mask |= c.line(point, polar(point, 40 + tilt, 3.6 * size))
             c.fill(mask, colour, tone)
+
     return paint
 
 
 def tusks(c, rig):
     body = rig.body
-    c.fill(c.tube([rig.on_head(body.muzzle - 2, -1.4), rig.on_head(body.muzzle, 0.6), rig.on_head(body.muzzle - 0.5, 4)], 1, 0.5),
-           "f1ead8")
+    c.fill(
+        c.tube(
+            [rig.on_head(body.muzzle - 2, -1.4), rig.on_head(body.muzzle, 0.6), rig.on_head(body.muzzle - 0.5, 4)],
+            1,
+            0.5,
+        ),
+        "f1ead8",
+    )
 
 
 def bristles(colour):
@@ -262,4 +307,5 @@ def bristles(colour):
             girth = body.rump + (body.chest - body.rump) * (x / body.length + 1) / 2
             mask |= c.limb(rig.place(x, girth - 2), rig.place(x - 2, girth + 1.5 + x % 3 * 0.6), 1.3, 0.5)
         c.solid(mask, colour)
+
     return paint

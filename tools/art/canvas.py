@@ -25,8 +25,9 @@ def shift(array, dx, dy):
     height, width = array.shape
     moved = np.zeros_like(array)
     if abs(dx) < width and abs(dy) < height:
-        moved[max(dy, 0):height + min(dy, 0), max(dx, 0):width + min(dx, 0)] = \
-            array[max(-dy, 0):height + min(-dy, 0), max(-dx, 0):width + min(-dx, 0)]
+        moved[max(dy, 0) : height + min(dy, 0), max(dx, 0) : width + min(dx, 0)] = array[
+            max(-dy, 0) : height + min(-dy, 0), max(-dx, 0) : width + min(-dx, 0)
+        ]
     return moved
 
 
@@ -159,7 +160,7 @@ class Canvas:
         dx, dy = b[0] - a[0], b[1] - a[1]
         along = np.clip(((self.x - a[0]) * dx + (self.y - a[1]) * dy) / (dx * dx + dy * dy + 1e-9), 0, 1)
         reach = radius if end_radius is None else radius + (end_radius - radius) * along
-        return (self.x - a[0] - along * dx) ** 2 + (self.y - a[1] - along * dy) ** 2 <= reach ** 2
+        return (self.x - a[0] - along * dx) ** 2 + (self.y - a[1] - along * dy) ** 2 <= reach**2
 
     def tube(self, points, radius, end_radius=None):
         """A tapering stroke along a path."""

@@ -8,8 +8,27 @@ import gear
 from biomes import ASH, BAMBOO, FROST
 from canvas import Canvas, phases, plus, progress, wave
 from figure import Look, Pose
-from palette import (BLUE, BRONZE, DARK_IRON, FUR, GEM, GOLD, GREEN, IRON, LEATHER, LINEN, OUTFIT, PLUM, RED, SKIN, SPIRIT,
-                     STRAW, TRIM, WHITE, WOOD)
+from palette import (
+    BLUE,
+    BRONZE,
+    DARK_IRON,
+    FUR,
+    GEM,
+    GOLD,
+    GREEN,
+    IRON,
+    LEATHER,
+    LINEN,
+    OUTFIT,
+    PLUM,
+    RED,
+    SKIN,
+    SPIRIT,
+    STRAW,
+    TRIM,
+    WHITE,
+    WOOD,
+)
 from sheets import save
 
 GREY_HAIR = "c9c4bc"
@@ -65,13 +84,37 @@ SWORDPLAY = ("block", "blockWalk", "charge")
 ANGLING = ("fish", "catch", "throw", "hide", "charge")
 FRENZY = ("rage", "jump", "land", "charge")
 TOWN = ("eat", "give")
-COMMON = ("idle", "walk", "run", "flee", "stunned", "carried", "sit", "cheer", "work", "push", "carry", "attack", "ready",
-          "die")
+COMMON = (
+    "idle",
+    "walk",
+    "run",
+    "flee",
+    "stunned",
+    "carried",
+    "sit",
+    "cheer",
+    "work",
+    "push",
+    "carry",
+    "attack",
+    "ready",
+    "die",
+)
 
 HERMIT = Look(BALD, hair=GREY_HAIR, hem=7, stoop=1.5, belt=STRAW, tool=gear.staff, rest=92)
 ARCHER = Look(HOOD, cloth="4f7a3a", mantle="4f7a3a", pack=quiver, tool=gear.bow, rest=-8)
-KNIGHT = Look(GREAT_HELM, sleeves=IRON, legs=IRON, boots=DARK_IRON, girth=3.4, hem=4, cape=OUTFIT, mantle=IRON,
-              tool=gear.sword, shield=gear.kite_shield)
+KNIGHT = Look(
+    GREAT_HELM,
+    sleeves=IRON,
+    legs=IRON,
+    boots=DARK_IRON,
+    girth=3.4,
+    hem=4,
+    cape=OUTFIT,
+    mantle=IRON,
+    tool=gear.sword,
+    shield=gear.kite_shield,
+)
 
 PEOPLE = {
     "Beggar": (Look(SHAGGY, hair="6a5a4c", tunic="7d7466", legs=SKIN, boots=SKIN, belt=None, stoop=2, girth=2.6), TOWN),
@@ -89,34 +132,66 @@ PEOPLE = {
     "HermitBallista": (replace(HERMIT, tunic=BLUE, pack=wheel_pack), ("ride",)),
     "HermitBaker": (replace(HERMIT, head=TOQUE, tunic=STRAW, apron=WHITE, tool=gear.peel), ("ride",)),
     "HermitKnight": (replace(HERMIT, head=WINGED, tunic=PLUM, mantle=IRON), ("ride",)),
-    "Worker": (Look(BANDANA, cloth="d9822e", apron=LEATHER, sleeves=SKIN, girth=3.1, hem=2, tool=gear.hammer, rest=62),
-               ("chop", "crank", "throw", "block", "blockWalk")),
+    "Worker": (
+        Look(BANDANA, cloth="d9822e", apron=LEATHER, sleeves=SKIN, girth=3.1, hem=2, tool=gear.hammer, rest=62),
+        ("chop", "crank", "throw", "block", "blockWalk"),
+    ),
     "Farmer": (Look(STRAW_HAT, hair=GINGER, sleeves=LINEN, hem=3, tool=gear.scythe, rest=92), ("forage",)),
     "Archer": (ARCHER, ARCHERY),
     "Soldier": (replace(ARCHER, head=KETTLE_HAT, mantle=TRIM, sleeves=DARK_IRON), ARCHERY),
-    "Squire": (Look(NASAL_HELM, sleeves=LEATHER, mantle=DARK_IRON, tool=gear.sword, shield=gear.kite_shield), SWORDPLAY),
+    "Squire": (
+        Look(NASAL_HELM, sleeves=LEATHER, mantle=DARK_IRON, tool=gear.sword, shield=gear.kite_shield),
+        SWORDPLAY,
+    ),
     "Knight": (KNIGHT, SWORDPLAY),
     "Pikeman": (Look(MORION, apron=IRON, tool=gear.pike, rest=90), ANGLING),
-    "Ninja": (Look(MASKED, cloth="3c4260", tunic="3c4260", legs="3c4260", belt=OUTFIT, girth=2.6, hem=2,
-                   tool=gear.katana, rest=-25), ANGLING),
+    "Ninja": (
+        Look(
+            MASKED,
+            cloth="3c4260",
+            tunic="3c4260",
+            legs="3c4260",
+            belt=OUTFIT,
+            girth=2.6,
+            hem=2,
+            tool=gear.katana,
+            rest=-25,
+        ),
+        ANGLING,
+    ),
     "Fisher": (Look(CONICAL, legs=SKIN, boots=WOOD, tool=gear.rod, rest=115), ANGLING),
-    "Berserker": (Look(WOLF_PELT, hair=GINGER, cloth=FUR, tunic=SKIN, legs=OUTFIT, cape=FUR, hem=0, girth=3.5,
-                       tool=gear.axe), FRENZY),
-    "BerserkerLeader": (Look(WINGED, hair=GINGER, sleeves=SKIN, cape=FUR, mantle=WHITE, girth=3.9, tool=gear.great_axe,
-                             rest=80), FRENZY),
+    "Berserker": (
+        Look(WOLF_PELT, hair=GINGER, cloth=FUR, tunic=SKIN, legs=OUTFIT, cape=FUR, hem=0, girth=3.5, tool=gear.axe),
+        FRENZY,
+    ),
+    "BerserkerLeader": (
+        Look(WINGED, hair=GINGER, sleeves=SKIN, cape=FUR, mantle=WHITE, girth=3.9, tool=gear.great_axe, rest=80),
+        FRENZY,
+    ),
 }
 SPECTRES = {"GhostArcher": "Soldier", "GhostLeader": "BerserkerLeader"}
 
 # What people wear abroad.
 COSTUMES = {
-    BAMBOO: {"Peasant": dict(head=TOPKNOT, hair="2e2830", hem=5), "Farmer": dict(head=CONICAL, hair="2e2830"),
-             "Worker": dict(cloth=WHITE, hair="2e2830"), "Squire": dict(head=TOPKNOT, hair="2e2830", tool=gear.katana),
-             "Knight": dict(head=KABUTO, sleeves=DARK_IRON, legs=DARK_IRON, mantle=RED, tool=gear.katana)},
-    ASH: {"Peasant": dict(head=COWL, cloth="6d6268", hem=5), "Archer": dict(head=COWL, cloth="4a4256", mantle="4a4256"),
-          "Knight": dict(sleeves=DARK_IRON, legs=DARK_IRON, mantle=DARK_IRON)},
-    FROST: {"Peasant": dict(head=FUR_CAP, hair="c99a4a", mantle=FUR), "Worker": dict(sleeves=OUTFIT, mantle=FUR),
-            "Archer": dict(cloth="8a97a0", mantle=WHITE), "Squire": dict(tool=gear.axe, shield=gear.round_shield),
-            "Knight": dict(head=WINGED, hair="c99a4a", mantle=FUR, tool=gear.axe, shield=gear.round_shield)},
+    BAMBOO: {
+        "Peasant": dict(head=TOPKNOT, hair="2e2830", hem=5),
+        "Farmer": dict(head=CONICAL, hair="2e2830"),
+        "Worker": dict(cloth=WHITE, hair="2e2830"),
+        "Squire": dict(head=TOPKNOT, hair="2e2830", tool=gear.katana),
+        "Knight": dict(head=KABUTO, sleeves=DARK_IRON, legs=DARK_IRON, mantle=RED, tool=gear.katana),
+    },
+    ASH: {
+        "Peasant": dict(head=COWL, cloth="6d6268", hem=5),
+        "Archer": dict(head=COWL, cloth="4a4256", mantle="4a4256"),
+        "Knight": dict(sleeves=DARK_IRON, legs=DARK_IRON, mantle=DARK_IRON),
+    },
+    FROST: {
+        "Peasant": dict(head=FUR_CAP, hair="c99a4a", mantle=FUR),
+        "Worker": dict(sleeves=OUTFIT, mantle=FUR),
+        "Archer": dict(cloth="8a97a0", mantle=WHITE),
+        "Squire": dict(tool=gear.axe, shield=gear.round_shield),
+        "Knight": dict(head=WINGED, hair="c99a4a", mantle=FUR, tool=gear.axe, shield=gear.round_shield),
+    },
 }
 
 
@@ -145,8 +220,16 @@ def spectral(frame, opacity=1.0):
 
 def guide(phase, hand=(2, -5), opacity=0.85):
     """The ghost of an earlier monarch, who trails off into mist and carries a lantern."""
-    look = Look("G.G.G... gggGG... .hhhhHH. .hhhsSh." + BEARD, hair=WHITE, tunic=LINEN, mantle=WHITE, cape=LINEN, hem=8,
-                legs=LINEN, boots=LINEN)
+    look = Look(
+        "G.G.G... gggGG... .hhhhHH. .hhhsSh." + BEARD,
+        hair=WHITE,
+        tunic=LINEN,
+        mantle=WHITE,
+        cape=LINEN,
+        hem=8,
+        legs=LINEN,
+        boots=LINEN,
+    )
     body = spectral(figure.draw(look, Pose(hip=(0, 11), hands=((3, -5), hand), wind=0.4 + 0.2 * wave(phase))))
     body = body.warped(body.x + ((11 - body.y).clip(0) / 4) ** 2 * (0.8 + 0.3 * wave(phase)), body.y)
     body.fade((body.y / 12).clip(0, 1))
@@ -156,10 +239,14 @@ def guide(phase, hand=(2, -5), opacity=0.85):
 
 def guide_strips():
     appear = [guide(share, opacity=0.1 + share * 0.75) for share in progress(6)]
-    return {"idle": [guide(phase) for phase in phases(6)], "walk": [guide(phase, (5, -3)) for phase in phases(6)],
-            "point": [guide(phase, (8, 0)) for phase in phases(4)],
-            "beckon": [guide(phase, (6 + wave(phase) * 2, 1 - wave(phase) * 2)) for phase in phases(6)],
-            "appear": appear, "vanish": appear[::-1]}
+    return {
+        "idle": [guide(phase) for phase in phases(6)],
+        "walk": [guide(phase, (5, -3)) for phase in phases(6)],
+        "point": [guide(phase, (8, 0)) for phase in phases(4)],
+        "beckon": [guide(phase, (6 + wave(phase) * 2, 1 - wave(phase) * 2)) for phase in phases(6)],
+        "appear": appear,
+        "vanish": appear[::-1],
+    }
 
 
 def build():
@@ -167,8 +254,13 @@ def build():
         save(f"Citizens/{name}", strips(look, extras))
     for name, living in SPECTRES.items():
         extras = ARCHERY if name == "GhostArcher" else SWORDPLAY
-        save(f"Citizens/{name}", {strip: [spectral(frame) for frame in frames]
-                                  for strip, frames in strips(PEOPLE[living][0], extras).items()})
+        save(
+            f"Citizens/{name}",
+            {
+                strip: [spectral(frame) for frame in frames]
+                for strip, frames in strips(PEOPLE[living][0], extras).items()
+            },
+        )
     for biome, costumes in COSTUMES.items():
         for name, changes in costumes.items():
             look, extras = PEOPLE[name]

@@ -32,8 +32,10 @@ def read_strips(description):
     sheet = yaml.safe_load(description.read_text())
     image = with_sample_colours(Image.open(description.with_suffix(".png")))
     width, height = sheet["cell"]
-    strips = {name: [image.crop((i * width, row * height, (i + 1) * width, (row + 1) * height)) for i in range(count)]
-              for row, (name, count) in enumerate(sheet["strips"].items())}
+    strips = {
+        name: [image.crop((i * width, row * height, (i + 1) * width, (row + 1) * height)) for i in range(count)]
+        for row, (name, count) in enumerate(sheet["strips"].items())
+    }
     return strips, sheet["pivot"]
 
 

@@ -27,7 +27,9 @@ def _peak(c, biome, x, height, seed, colour, snowline):
     volcano = biome is ASH and seed % 3 == 0
     if volcano:
         mask &= c.y < height - 9 + np.abs(dx) * 0.15
-    wander = (textures.smooth(dx / 11, c.y / 9, seed + 2) - 0.5) * 13 + (textures.smooth(dx / 3, c.y / 3, seed) - 0.5) * 3
+    wander = (textures.smooth(dx / 11, c.y / 9, seed + 2) - 0.5) * 13 + (
+        textures.smooth(dx / 3, c.y / 3, seed) - 0.5
+    ) * 3
     fan = (dx + wander * np.clip(below / 18, 0, 1)) / (below + 5)
     spurs = textures.smooth(fan * 5.5, below / 42, seed + 3)
     lit = fan * 0.9 + (spurs - 0.5) * 1.5 > 0
@@ -88,14 +90,18 @@ def _distant_tree(c, foliage, biome, rng, x, y, size, colour, tone):
             for step in range(4):
                 foot = (place, y + size * (0.6 + step * 0.3))
                 reach = (-1) ** (step + seed) * size * (0.55 - step * 0.08)
-                twigs |= c.line(foot, (place + reach * 0.7, foot[1] + size * 0.2), (place + reach, foot[1] + size * 0.6))
+                twigs |= c.line(
+                    foot, (place + reach * 0.7, foot[1] + size * 0.2), (place + reach, foot[1] + size * 0.6)
+                )
             c.fill(twigs, colour, tone - 1)
         elif pointed and biome is not BAMBOO:
             conifer(c, place, y, size * 2.3, size * 1.2, colour, tone - (biome is OAK), seed)
         else:
             slim = 0.55 if biome is BAMBOO else 0.8
             for dx, dy, share in ((0, 1.1 / slim * 0.8, 0.8), (-0.4, 0.65, 0.8), (0.4, 0.5, 0.85)):
-                foliage.clump(place + dx * size, y + dy * size, size * share * slim, size * share * 0.75, colour, tone, 0.75)
+                foliage.clump(
+                    place + dx * size, y + dy * size, size * share * slim, size * share * 0.75, colour, tone, 0.75
+                )
 
 
 def hills(biome, seed):
@@ -114,8 +120,17 @@ def hills(biome, seed):
             grove = rng.uniform(-256, 256)
             for _ in range(rng.randint(2, 7)):
                 x = (grove + rng.uniform(-15, 15) + 256) % 512 - 256
-                _distant_tree(c, foliage, biome, rng, x, skyline[0, int(x + 256)] - rng.uniform(2, 6),
-                              rng.uniform(2.5, 4) + layer * 0.6, mix(biome.leaf, MIST, haze + 0.12), 0)
+                _distant_tree(
+                    c,
+                    foliage,
+                    biome,
+                    rng,
+                    x,
+                    skyline[0, int(x + 256)] - rng.uniform(2, 6),
+                    rng.uniform(2.5, 4) + layer * 0.6,
+                    mix(biome.leaf, MIST, haze + 0.12),
+                    0,
+                )
     return c
 
 
@@ -157,8 +172,11 @@ def henge(c, biome):
 
 def colossus(c, biome):
     """A forgotten ruler leaning on a sword."""
-    c.pillar(c.poly((-15, 0), (15, 0), (10, 40), (13, 58), (5, 64), (-5, 64), (-13, 58), (-10, 40)), biome.stone,
-             textures.mottle(c, 2.5, 24, 1).clip(-1, 0))
+    c.pillar(
+        c.poly((-15, 0), (15, 0), (10, 40), (13, 58), (5, 64), (-5, 64), (-13, 58), (-10, 40)),
+        biome.stone,
+        textures.mottle(c, 2.5, 24, 1).clip(-1, 0),
+    )
     c.solid(c.oval(0, 69, 5.5, 7), biome.stone, depth=2, shadow=2)
     c.solid(c.block(0, 73, 12, 3) | (c.block(0, 76, 12, 4) & (c.column % 5 < 2)), biome.stone, 1)
     c.solid(c.tube([(-11, 56), (-10, 46), (0, 44), (10, 46), (11, 56)], 2.6), biome.stone, shadow=2)
@@ -177,7 +195,9 @@ def pagoda(c, biome):
         y, half = 6 + storey * 16, 20 - storey * 3.5
         c.pillar(c.block(0, y, half * 1.2, 16), biome.timber, -1 * (c.column % 4 == 0))
         eave = y + 9 + (np.abs(c.x) / half) ** 4 * 3
-        c.solid((np.abs(c.x) < half) & (c.y > eave) & (c.y < eave + 2 + (half - np.abs(c.x)) * 0.4), biome.tile, shadow=2)
+        c.solid(
+            (np.abs(c.x) < half) & (c.y > eave) & (c.y < eave + 2 + (half - np.abs(c.x)) * 0.4), biome.tile, shadow=2
+        )
     c.fill(c.block(0, 68, 2, 14), biome.thatch)
 
 
@@ -191,7 +211,9 @@ def gateway(c, biome):
 def ribcage(c, biome):
     for index in range(6):
         x, height = index * 11 - 30, 58 - (index - 1.5) ** 2 * 2.2
-        c.solid(c.tube(curve([(x, 0), (x - 7, height * 0.5), (x - 2, height * 0.85), (x + 8, height)]), 3, 0.8), "bdb5a4")
+        c.solid(
+            c.tube(curve([(x, 0), (x - 7, height * 0.5), (x - 2, height * 0.85), (x + 8, height)]), 3, 0.8), "bdb5a4"
+        )
 
 
 MONUMENTS = {
@@ -230,8 +252,12 @@ def ruin(biome, index):
 def build():
     for number, biome in enumerate(BIOMES):
         seed = number * 10
-        layers = {"MountainsFar": mountains(biome, 150, seed + 1, 0.32), "Mountains": mountains(biome, 112, seed + 2, 0),
-                  "Hills": hills(biome, seed + 3), "Treeline": treeline(biome, seed + 4)}
+        layers = {
+            "MountainsFar": mountains(biome, 150, seed + 1, 0.32),
+            "Mountains": mountains(biome, 112, seed + 2, 0),
+            "Hills": hills(biome, seed + 3),
+            "Treeline": treeline(biome, seed + 4),
+        }
         for sheet, layer in layers.items():
             save(biome.landscape(sheet), {"v": layer}, repeat=True)
         save(biome.landscape("Monument"), {"v": [monument(biome, draw, i) for i, draw in enumerate(MONUMENTS[biome])]})

@@ -46,8 +46,8 @@ def puffs(c, share, colour, reach, size, y=4, count=7, seed=1):
     """Billows that swell, drift apart and thin away."""
     rng = random.Random(seed)
     for _ in range(count):
-        centre = polar((0, y), rng.uniform(0, 180), reach * share ** 0.6 * rng.uniform(0.4, 1))
-        radius = size * rng.uniform(0.6, 1) * (0.5 + share) * (1.12 - share ** 2)
+        centre = polar((0, y), rng.uniform(0, 180), reach * share**0.6 * rng.uniform(0.4, 1))
+        radius = size * rng.uniform(0.6, 1) * (0.5 + share) * (1.12 - share**2)
         c.solid(c.oval(*centre, radius), colour, depth=2)
     return c
 
@@ -86,7 +86,9 @@ def sparkle(share):
 def hit(share):
     c = Canvas(24, 24)
     for angle in range(20, 380, 60):
-        c.fill(c.line(polar((0, 10), angle, 1 + share * 8), polar((0, 10), angle, 4 + share * 5.5)), LAMP, 3 - share * 4)
+        c.fill(
+            c.line(polar((0, 10), angle, 1 + share * 8), polar((0, 10), angle, 4 + share * 5.5)), LAMP, 3 - share * 4
+        )
     return c
 
 
@@ -150,7 +152,7 @@ def whirl(c, x, y, rx, ry, phase, colours, mask=None):
 
 def gate(colours):
     def frame(size, phase):
-        return whirl(Canvas(36, 52), 0, 24, 14 * size ** 2, 23 * size, phase, colours)
+        return whirl(Canvas(36, 52), 0, 24, 14 * size**2, 23 * size, phase, colours)
 
     opening = [frame(size, size) for size in (0.35, 0.55, 0.75, 0.9)]
     return {"open": opening, "idle": [frame(1, phase) for phase in phases(6)], "close": opening[::-1]}
@@ -165,14 +167,24 @@ def oil():
 
 def build():
     bursts = {
-        "Splash": splash, "Sparkle": sparkle, "Hit": hit, "Slash": slash, "Breath": breath, "Leaves": leaves,
+        "Splash": splash,
+        "Sparkle": sparkle,
+        "Hit": hit,
+        "Slash": slash,
+        "Breath": breath,
+        "Leaves": leaves,
         "Dust": lambda share: puffs(Canvas(32, 20), share, "b9a688", 9, 3.4, 1).fade(0.8),
         "Smoke": lambda share: puffs(Canvas(48, 40), share, SMOKE, 15, 7, 9, 10),
         "Goo": lambda share: spray(puffs(Canvas(36, 30), share, GLOAM, 9, 5, 6), share, WITCHFIRE, 14, 18, 8),
     }
     for name, draw in bursts.items():
         save(f"Effects/{name}", {"play": [draw(share) for share in progress(6)]})
-    for name, draw in {"Explosion": explosion, "Transform": transform, "Shockwave": shockwave, "Sunbeam": sunbeam}.items():
+    for name, draw in {
+        "Explosion": explosion,
+        "Transform": transform,
+        "Shockwave": shockwave,
+        "Sunbeam": sunbeam,
+    }.items():
         save(f"Effects/{name}", {"play": [draw(share) for share in progress(8)]})
     for name, colours in {"Fire": FIRE, "OilFire": OIL_FIRE, "GhostFire": GHOST_FIRE, "Poison": WITCH_FIRE}.items():
         save(f"Effects/{name}", {"play": [fire_patch(colours, phase) for phase in phases(8)]})

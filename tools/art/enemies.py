@@ -17,8 +17,12 @@ RUST = "9a5a38"
 
 TROLL_HEAD = "b....b.... .b..b..... .bcCCC.... xcccccC... .xceecceC. .xcccccCCC ..xkokok.. ...xxcc..."
 POT_HELM = "...jiI.... ..jiiII... .jiiiiII.. .jiiiiiI.. .jkeekkeI. jjiiiiiiII ..xkokok.. ...xxcc..."
-MASKS = ("..jiI.. .jiiII. jiiiiII jkkikkI jjiiiiI", "b.....b bb.B.BB .bbBBB. .kkbkk. .bbBBB. .b.b.b.",
-         ".vwwW.. vwwwwW. vkkwkk. vwwwwW. .vkkw.. ..vw...", "...n... ..nnN.. .nnnNN. nkknkkN nnnnnNN")
+MASKS = (
+    "..jiI.. .jiiII. jiiiiII jkkikkI jjiiiiI",
+    "b.....b bb.B.BB .bbBBB. .kkbkk. .bbBBB. .b.b.b.",
+    ".vwwW.. vwwwwW. vkkwkk. vwwwwW. .vkkw.. ..vw...",
+    "...n... ..nnN.. .nnnNN. nkknkkN nnnnnNN",
+)
 
 
 def dissolve(frame, share, size):
@@ -79,19 +83,67 @@ def ram_horns(c, rig):
     c.fill(c.oval(*at(4.5, -0.5), 1.2), WITCHFIRE)
 
 
-STEALER = Body(HIDE, height=10, length=5.5, chest=3, rump=2.6, neck=5, neck_angle=15, neck_girth=1.6, skull=2.6, muzzle=5.5,
-               muzzle_girth=0.8, head_angle=-10, ear=7, leg=0.75, tail=16, tail_girth=1, tail_angle=140, hoof=BONE, nose=BONE,
-               eye=WITCHFIRE, behind=(beast.bristles(GLOAM),), features=(embers,))
-CRUSHER = Body(HIDE, height=16, length=8, chest=11, rump=7, neck=9, neck_angle=-14, neck_girth=6, skull=5.5, muzzle=6,
-               muzzle_girth=3.4, head_angle=-40, ear=0, leg=2.3, tail=7, tail_girth=1.2, hoof=BONE, eye=WITCHFIRE,
-               texture=beast.shaggy, behind=(beast.bristles(BONE),), features=(embers, ram_horns))
+STEALER = Body(
+    HIDE,
+    height=10,
+    length=5.5,
+    chest=3,
+    rump=2.6,
+    neck=5,
+    neck_angle=15,
+    neck_girth=1.6,
+    skull=2.6,
+    muzzle=5.5,
+    muzzle_girth=0.8,
+    head_angle=-10,
+    ear=7,
+    leg=0.75,
+    tail=16,
+    tail_girth=1,
+    tail_angle=140,
+    hoof=BONE,
+    nose=BONE,
+    eye=WITCHFIRE,
+    behind=(beast.bristles(GLOAM),),
+    features=(embers,),
+)
+CRUSHER = Body(
+    HIDE,
+    height=16,
+    length=8,
+    chest=11,
+    rump=7,
+    neck=9,
+    neck_angle=-14,
+    neck_girth=6,
+    skull=5.5,
+    muzzle=6,
+    muzzle_girth=3.4,
+    head_angle=-40,
+    ear=0,
+    leg=2.3,
+    tail=7,
+    tail_girth=1.2,
+    hoof=BONE,
+    eye=WITCHFIRE,
+    texture=beast.shaggy,
+    behind=(beast.bristles(BONE),),
+    features=(embers, ram_horns),
+)
 
 
 def beast_strips(body, size):
     down = beast.dying(4)
-    gaits = {"idle": beast.standing(4), "walk": beast.walking(8), "run": beast.galloping(8), "attack": beast.lunging(6),
-             "carry": [replace(stance, nod=25) for stance in beast.galloping(8)], "jump": beast.leaping(),
-             "stunned": [replace(down[-1], head=20 + 8 * wave(phase)) for phase in phases(4)], "getUp": down[2::-1] + [Stance()]}
+    gaits = {
+        "idle": beast.standing(4),
+        "walk": beast.walking(8),
+        "run": beast.galloping(8),
+        "attack": beast.lunging(6),
+        "carry": [replace(stance, nod=25) for stance in beast.galloping(8)],
+        "jump": beast.leaping(),
+        "stunned": [replace(down[-1], head=20 + 8 * wave(phase)) for phase in phases(4)],
+        "getUp": down[2::-1] + [Stance()],
+    }
     strips = {name: [beast.draw(body, stance) for stance in stances] for name, stances in gaits.items()}
     return {**strips, "die": death(strips["idle"][0], size)}
 
@@ -117,7 +169,12 @@ def boss(armoured, lean=0.0, bob=0.0, feet=((7, 0), (-7, 0)), hands=((20, 9), (9
 
     def leg(side, tone):
         foot = plus(feet[side], -3, 3)
-        c.solid(c.tube([hip, joint(hip, foot, 9, 1), foot], 6.5, 3.6) | c.oval(foot[0] + 2, foot[1] - 1, 6, 3), HIDE, tone, 2)
+        c.solid(
+            c.tube([hip, joint(hip, foot, 9, 1), foot], 6.5, 3.6) | c.oval(foot[0] + 2, foot[1] - 1, 6, 3),
+            HIDE,
+            tone,
+            2,
+        )
 
     def arm(side, tone):
         root, hand = plus(shoulder, 3 - side * 7, 0), hands[side]
@@ -156,13 +213,24 @@ def boss_strips(armoured):
     def swing(*keys):
         return [boss(armoured, lean, hands=(plus(hand, 7, 2), hand)) for lean, hand in keys]
 
-    walk = [boss(armoured, 2, abs(wave(phase)) * 2 - 1, (figure.step(phase + 0.5, 8, 4), figure.step(phase, 8, 4)),
-                 ((17 + 6 * wave(phase + 0.25), 10), (8 - 7 * wave(phase + 0.25), 9))) for phase in phases(8)]
+    walk = [
+        boss(
+            armoured,
+            2,
+            abs(wave(phase)) * 2 - 1,
+            (figure.step(phase + 0.5, 8, 4), figure.step(phase, 8, 4)),
+            ((17 + 6 * wave(phase + 0.25), 10), (8 - 7 * wave(phase + 0.25), 9)),
+        )
+        for phase in phases(8)
+    ]
     return {
-        "idle": [boss(armoured, 0, bob) for bob in (0, -1, -2, -1)], "walk": walk,
+        "idle": [boss(armoured, 0, bob) for bob in (0, -1, -2, -1)],
+        "walk": walk,
         "attack": swing((-1, (22, 30)), (-4, (16, 62)), (-6, (2, 70)), (9, (32, 7)), (9, (31, 6)), (3, (19, 10))),
         "throw": swing((7, (22, 6)), (0, (-8, 18)), (-6, (-20, 60)), (4, (20, 66)), (8, (35, 40)), (3, (20, 15))),
-        "puke": [boss(armoured, lean, jaw=jaw) for lean, jaw in ((-3, 0), (-5, 0.4), (5, 1), (8, 1.3), (7, 1), (2, 0.3))],
+        "puke": [
+            boss(armoured, lean, jaw=jaw) for lean, jaw in ((-3, 0), (-5, 0.4), (5, 1), (8, 1.3), (7, 1), (2, 0.3))
+        ],
         "stunned": [boss(armoured, 7 + wave(phase) * 2, -6, jaw=0.5) for phase in phases(4)],
         "die": death(boss(armoured, 6, -5, jaw=1), 15),
     }
@@ -174,13 +242,18 @@ def squid(phase, reach=0.0):
     beat = wave(phase)
     for side in (-1, 1):
         wrist = (side * 14, 9 + beat * 9)
-        tips = [(side * x, y + beat * lift) for x, y, lift in ((29, 6, 15), (22, 1, 9), (21, -4, 7), (14, -1, 3), (10, -5, 1))]
+        tips = [
+            (side * x, y + beat * lift)
+            for x, y, lift in ((29, 6, 15), (22, 1, 9), (21, -4, 7), (14, -1, 3), (10, -5, 1))
+        ]
         c.solid(c.poly((side * 4, 6), wrist, *tips, (side * 4, -1)), GLOAM, side * 0.6)
         c.fill(c.line((side * 4, 6), wrist, tips[0]) | c.line(tips[2], wrist, tips[4]), HIDE, 1)
     for index in range(5):
         x, length = index * 2.6 - 5.2, 15 + index % 2 * 4 + reach * 8
-        path = [(x * (1 + share * (0.5 + reach)) + wave(phase - share + index * 0.2) * 2.4 * share, -4 - share * length)
-                for share in progress(6)]
+        path = [
+            (x * (1 + share * (0.5 + reach)) + wave(phase - share + index * 0.2) * 2.4 * share, -4 - share * length)
+            for share in progress(6)
+        ]
         c.fill(c.tube(path, 1.5, 0.5), HIDE, -(index % 2))
         c.fill(c.dot(*path[-1]), WITCHFIRE)
     c.solid(c.oval(0, 3, 8.5, 8.5) | c.poly((-6, 8), (5, 9), (-5, 18)), HIDE, depth=3, shadow=1)
@@ -191,7 +264,10 @@ def squid(phase, reach=0.0):
 
 def fragment(seed):
     c, rng = Canvas.centred(8, 8), random.Random(seed)
-    c.solid(c.poly(*(polar((0, 0), corner * 72, rng.uniform(1.5, 3.6)) for corner in range(5))), (HIDE, GLOAM, BONE)[seed % 3])
+    c.solid(
+        c.poly(*(polar((0, 0), corner * 72, rng.uniform(1.5, 3.6)) for corner in range(5))),
+        (HIDE, GLOAM, BONE)[seed % 3],
+    )
     return c
 
 
@@ -199,14 +275,27 @@ def build():
     save("Enemies/Troll", troll_strips())
     save("Enemies/TrollTough", troll_strips(head=POT_HELM))
     save("Enemies/TrollPeasant", troll_strips(rags=OUTFIT))
-    save("Enemies/Mask", {"v": [Canvas.centred(10, 10).grid(-4, -3, rows, b=BONE, B=(BONE, 1), n=RUST, N=(RUST, 1)).outline()
-                                for rows in MASKS]})
+    save(
+        "Enemies/Mask",
+        {
+            "v": [
+                Canvas.centred(10, 10).grid(-4, -3, rows, b=BONE, B=(BONE, 1), n=RUST, N=(RUST, 1)).outline()
+                for rows in MASKS
+            ]
+        },
+    )
     save("Enemies/Stealer", beast_strips(STEALER, 6))
     save("Enemies/Crusher", beast_strips(CRUSHER, 10))
     save("Enemies/Boss", boss_strips(False))
     save("Enemies/BossArmoured", boss_strips(True))
     save("Enemies/BossMask", boss_mask(Canvas.centred(18, 18), 0, 0).outline())
     save("Enemies/BossGauntlet", gauntlet(Canvas.centred(22, 22), 0, 0).outline())
-    save("Enemies/Squid", {"fly": [squid(phase) for phase in phases(6)], "grab": [squid(phase, 1) for phase in phases(4)],
-                           "die": death(squid(0.75), 7)})
+    save(
+        "Enemies/Squid",
+        {
+            "fly": [squid(phase) for phase in phases(6)],
+            "grab": [squid(phase, 1) for phase in phases(4)],
+            "die": death(squid(0.75), 7),
+        },
+    )
     save("Enemies/Debris", {"v": [fragment(seed) for seed in range(6)]})

@@ -9,8 +9,13 @@ FONTS = Path(__file__).resolve().parents[2] / "content" / "Fonts"
 UNITS_PER_PIXEL = 128
 EM, ASCENT, DESCENT, CAP_HEIGHT, SPACE = 10, 9, 2, 7, 3
 CEDILLA = "\u0327"
-ACCENTS = {"\u0300": ((-1, 1), (0, 0)), "\u0301": ((1, 1), (0, 0)), "\u0302": ((-1, 0), (0, 1), (1, 0)),
-           "\u0303": ((-1, 0), (0, 1), (1, 0), (2, 1)), "\u030a": ((0, 0), (0, 1), (1, 0), (1, 1))}
+ACCENTS = {
+    "\u0300": ((-1, 1), (0, 0)),
+    "\u0301": ((1, 1), (0, 0)),
+    "\u0302": ((-1, 0), (0, 1), (1, 0)),
+    "\u0303": ((-1, 0), (0, 1), (1, 0), (2, 1)),
+    "\u030a": ((0, 0), (0, 1), (1, 0), (1, 1)),
+}
 DIAERESIS = "\u0308"
 
 
@@ -33,7 +38,9 @@ def glyphs():
     table = {" ": set(), "\u00a0": set()}
     for line in Path(__file__).with_name("glyphs.txt").read_text(encoding="utf-8").splitlines():
         character, *rows = line.split()
-        table[character] = {(x, CAP_HEIGHT - 1 - down) for down, row in enumerate(rows) for x, cell in enumerate(row) if cell == "#"}
+        table[character] = {
+            (x, CAP_HEIGHT - 1 - down) for down, row in enumerate(rows) for x, cell in enumerate(row) if cell == "#"
+        }
     for character in map(chr, range(0xC0, 0x100)):
         base, *marks = unicodedata.normalize("NFD", character)
         if marks:
@@ -79,9 +86,15 @@ def write(name, table):
     font.setupGlyphOrder(list(shapes))
     font.setupCharacterMap({ord(character): f"uni{ord(character):04X}" for character in table})
     font.setupGlyf({glyph: _outline(pixels) for glyph, pixels in shapes.items()})
-    font.setupHorizontalMetrics({glyph: ((width(pixels) + 1 + (not pixels)) * UNITS_PER_PIXEL,
-                                         min((x for x, _ in pixels), default=0) * UNITS_PER_PIXEL)
-                                 for glyph, pixels in shapes.items()})
+    font.setupHorizontalMetrics(
+        {
+            glyph: (
+                (width(pixels) + 1 + (not pixels)) * UNITS_PER_PIXEL,
+                min((x for x, _ in pixels), default=0) * UNITS_PER_PIXEL,
+            )
+            for glyph, pixels in shapes.items()
+        }
+    )
     font.setupHorizontalHeader(ascent=ASCENT * UNITS_PER_PIXEL, descent=-DESCENT * UNITS_PER_PIXEL)
     font.setupNameTable({"familyName": name, "styleName": "Regular"})
     font.setupOS2(usWinAscent=ASCENT * UNITS_PER_PIXEL, usWinDescent=DESCENT * UNITS_PER_PIXEL)

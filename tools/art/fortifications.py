@@ -6,9 +6,25 @@ import numpy as np
 import textures
 from architecture import Builder
 from biomes import BAMBOO, BIOMES, OAK
-from canvas import Canvas, phases, polar, progress, top_edge, wave
+from canvas import Canvas, phases, polar, progress, top_edge
 from nature import boulder
-from palette import BLUE, BRONZE, DARK_IRON, DARK_WOOD, EMBER, GOLD, INK, IRON, LINEN, OUTFIT, PALE_WOOD, SKIN, STONE, STRAW, WOOD
+from palette import (
+    BLUE,
+    BRONZE,
+    DARK_IRON,
+    DARK_WOOD,
+    EMBER,
+    GOLD,
+    INK,
+    IRON,
+    LINEN,
+    OUTFIT,
+    PALE_WOOD,
+    SKIN,
+    STONE,
+    STRAW,
+    WOOD,
+)
 from sheets import save
 
 WALL_HEIGHTS = (22, 32, 42, 52, 62)
@@ -20,7 +36,9 @@ def stake(b, x, height, width=4, tone=0, lean=0.0):
     c = b.c
     across = np.abs(c.x - x - c.y * lean)
     pole = (across < width / 2) & (c.y < height - across * 2.2)
-    c.pillar(pole, "9aa05a" if b.biome is BAMBOO else b.biome.timber, tone + textures.mottle(c, 1.5, 7, 1, 0.15).clip(-1, 0))
+    c.pillar(
+        pole, "9aa05a" if b.biome is BAMBOO else b.biome.timber, tone + textures.mottle(c, 1.5, 7, 1, 0.15).clip(-1, 0)
+    )
     c.fill(pole & (c.y > height - 5), PALE_WOOD, c.tone + 1)
 
 
@@ -363,6 +381,7 @@ def castle_door(ajar):
 
 def build():
     for biome in BIOMES:
+
         def building(name, strips):
             save(biome.variant(f"Buildings/{name}"), strips)
 
@@ -370,8 +389,14 @@ def build():
         building("Tower0", site(biome, True))
         for level in range(1, 6):
             intact = wall(biome, level)
-            building(f"Wall{level}", {"idle": intact, "damaged": [battered(intact, biome, share, level) for share in (0.1, 0.3, 0.5)],
-                                      "wreck": battered(intact, biome, 0.95, level)})
+            building(
+                f"Wall{level}",
+                {
+                    "idle": intact,
+                    "damaged": [battered(intact, biome, share, level) for share in (0.1, 0.3, 0.5)],
+                    "wreck": battered(intact, biome, 0.95, level),
+                },
+            )
             building(f"Tower{level}", tower(biome, level))
         for kind in ("Ballista", "Knight", "Fire", "Baker"):
             building(f"Tower{kind}", special_tower(biome, kind))
@@ -379,11 +404,19 @@ def build():
             building(f"Castle{level}", castle(biome, level))
         building("Keep", keep(biome))
     save("Buildings/Campfire", {"unlit": campfire(False), "idle": campfire(True)})
-    save("Buildings/CastleDoor", {"closed": castle_door(0), "open": [castle_door(0.25 + share * 0.75) for share in progress(4)]})
+    save(
+        "Buildings/CastleDoor",
+        {"closed": castle_door(0), "open": [castle_door(0.25 + share * 0.75) for share in progress(4)]},
+    )
     save("Buildings/Stash", {"v": [stash(size) for size in range(6)]})
     save("Buildings/WallHorn", {"idle": wall_horn(), "blow": [wall_horn(phase) for phase in phases(4)]})
     save("Buildings/ScaffoldModule", {"bare": scaffold_bay(False), "filled": scaffold_bay(True)}, trim=False)
     bays = {"small": (2, 2), "medium": (2, 3), "tall": (3, 5), "wide": (5, 3), "huge": (7, 5)}
     save("Buildings/Scaffold", {name: scaffold(*size) for name, size in bays.items()})
-    save("Buildings/Debris", {name: [chip(colour, seed) for seed in range(4)]
-                              for name, colour in (("wood", WOOD), ("stone", STONE), ("iron", DARK_IRON))})
+    save(
+        "Buildings/Debris",
+        {
+            name: [chip(colour, seed) for seed in range(4)]
+            for name, colour in (("wood", WOOD), ("stone", STONE), ("iron", DARK_IRON))
+        },
+    )

@@ -23,24 +23,60 @@ FIELDS = {
     "wavy": lambda u, v: (v * 1.6 + np.sin(u * 6) * 0.13) % 1 < 0.5,
 }
 EMBLEMS = {
-    "flame": ".....o..... ....oo..... ....ooo.... ...oooo..o. .o.ooooo.o. .ooooooooo. ooooo.ooooo oooo..ooooo ooo....oooo .oo.....oo. ..oo...oo..",
-    "stag": "o.o.....o.o o.o.o.o.o.o .oo.o.o.oo. ..ooo.ooo.. ....ooo.... .ooooooooo. ...o.o.o... ...ooooo... ....ooo.... ....ooo.... .....o.....",
-    "tower": ".oo.ooo.oo. .oo.ooo.oo. .ooooooooo. ..ooooooo.. ..ooo.ooo.. ..ooo.ooo.. ..ooooooo.. ..ooooooo.. ..ooo.ooo.. .ooo...ooo. .ooo...ooo.",
-    "sun": ".....o..... .o...o...o. ..o.....o.. ....ooo.... ...ooooo... oo.ooooo.oo ...ooooo... ....ooo.... ..o.....o.. .o...o...o. .....o.....",
-    "moon": "...oooo.... ..ooo...... .ooo....... oooo....o.. oooo...ooo. oooo....o.. oooo....... ooooo.....o .oooooo.ooo ..oooooooo. ...ooooo...",
-    "oak": "...ooooo... .ooooooooo. oooo.oooooo ooooooo.ooo oo.oooooooo .ooooooooo. ..o.ooo.o.. ....ooo.... ....ooo.... ...ooooo... ..oo.o.oo..",
-    "fish": "........... .....oo.... o...ooooo.. oo.ooooooo. .ooooooo.oo .oooooooooo oo.ooooooo. o...ooooo.. .....o..... ...........",
-    "key": "...ooooo... ..oo...oo.. ..oo...oo.. ...ooooo... ....oo..... ....oo..... ....oo..... ....ooooo.. ....ooo.... ....ooooo.. ....oo.....",
-    "sword": ".....o..... ....ooo.... ....ooo.... ....ooo.... ....ooo.... ....ooo.... .o..ooo..o. .ooooooooo. .....o..... .....o..... ....ooo....",
-    "bird": "o...ooo...o oo..o.oo.oo ooo.ooo.ooo ooooooooooo .ooooooooo. o.ooooooo.o ....ooo.... ...ooooo... ..o.ooo.o.. ...ooooo... ...o.o.o...",
-    "star": ".....o..... .....o..... ....ooo.... ....ooo.... ooooooooooo .ooooooooo. ..ooooooo.. ...ooooo... ..ooooooo.. ..ooo.ooo.. .oo.....oo.",
-    "anchor": "....ooo.... ....o.o.... ....ooo.... ..ooooooo.. .....o..... .....o..... o....o....o oo...o...oo .oo..o..oo. ..ooooooo.. ....ooo....",
+    "flame": (
+        ".....o..... ....oo..... ....ooo.... ...oooo..o. .o.ooooo.o. .ooooooooo. ooooo.ooooo oooo..ooooo ooo....oooo"
+        " .oo.....oo. ..oo...oo.."
+    ),
+    "stag": (
+        "o.o.....o.o o.o.o.o.o.o .oo.o.o.oo. ..ooo.ooo.. ....ooo.... .ooooooooo. ...o.o.o... ...ooooo... ....ooo...."
+        " ....ooo.... .....o....."
+    ),
+    "tower": (
+        ".oo.ooo.oo. .oo.ooo.oo. .ooooooooo. ..ooooooo.. ..ooo.ooo.. ..ooo.ooo.. ..ooooooo.. ..ooooooo.. ..ooo.ooo.."
+        " .ooo...ooo. .ooo...ooo."
+    ),
+    "sun": (
+        ".....o..... .o...o...o. ..o.....o.. ....ooo.... ...ooooo... oo.ooooo.oo ...ooooo... ....ooo.... ..o.....o.."
+        " .o...o...o. .....o....."
+    ),
+    "moon": (
+        "...oooo.... ..ooo...... .ooo....... oooo....o.. oooo...ooo. oooo....o.. oooo....... ooooo.....o .oooooo.ooo"
+        " ..oooooooo. ...ooooo..."
+    ),
+    "oak": (
+        "...ooooo... .ooooooooo. oooo.oooooo ooooooo.ooo oo.oooooooo .ooooooooo. ..o.ooo.o.. ....ooo.... ....ooo...."
+        " ...ooooo... ..oo.o.oo.."
+    ),
+    "fish": (
+        "........... .....oo.... o...ooooo.. oo.ooooooo. .ooooooo.oo .oooooooooo oo.ooooooo. o...ooooo.. .....o....."
+        " ..........."
+    ),
+    "key": (
+        "...ooooo... ..oo...oo.. ..oo...oo.. ...ooooo... ....oo..... ....oo..... ....oo..... ....ooooo.. ....ooo...."
+        " ....ooooo.. ....oo....."
+    ),
+    "sword": (
+        ".....o..... ....ooo.... ....ooo.... ....ooo.... ....ooo.... ....ooo.... .o..ooo..o. .ooooooooo. .....o....."
+        " .....o..... ....ooo...."
+    ),
+    "bird": (
+        "o...ooo...o oo..o.oo.oo ooo.ooo.ooo ooooooooooo .ooooooooo. o.ooooooo.o ....ooo.... ...ooooo... ..o.ooo.o.."
+        " ...ooooo... ...o.o.o..."
+    ),
+    "star": (
+        ".....o..... .....o..... ....ooo.... ....ooo.... ooooooooooo .ooooooooo. ..ooooooo.. ...ooooo... ..ooooooo.."
+        " ..ooo.ooo.. .oo.....oo."
+    ),
+    "anchor": (
+        "....ooo.... ....o.o.... ....ooo.... ..ooooooo.. .....o..... .....o..... o....o....o oo...o...oo .oo..o..oo."
+        " ..ooooooo.. ....ooo...."
+    ),
 }
 
 
 def shield_shape(c):
     taper = c.y.clip(-18, 0) / 18.2
-    return (c.y < 18) & (np.abs(c.x) < 14 * np.sqrt(1 - taper ** 2) * (1 + taper / 4))
+    return (c.y < 18) & (np.abs(c.x) < 14 * np.sqrt(1 - taper**2) * (1 + taper / 4))
 
 
 def field(name, width, height, shield):
@@ -58,7 +94,9 @@ def decorations():
     for side in (-1, 1):
         for index, point in enumerate(curve([(side * 3, -22), (side * 14, -15), (side * 19, -2), (side * 18, 10)], 3)):
             for spread in (-35, 35):
-                laurels.solid(laurels.limb(point, polar(point, 90 - side * (70 - index * 9) + spread, 4), 1.3, 0.6), GREEN, 1)
+                laurels.solid(
+                    laurels.limb(point, polar(point, 90 - side * (70 - index * 9) + spread, 4), 1.3, 0.6), GREEN, 1
+                )
         beam = curve([(side * 13, 16), (side * 20, 18), (side * 24, 22), (side * 24, 26)], 2)
         antlers.solid(antlers.tube(beam, 1.4, 0.8), "e2d3b0")
         for point in beam[1:5:2]:
@@ -78,7 +116,14 @@ def decorations():
 
 
 def build():
-    for sheet, size in {"Patterns": (28, 36, False), "Shields": (28, 36, True), "PatternsSmall": (10, 16, False)}.items():
+    for sheet, size in {
+        "Patterns": (28, 36, False),
+        "Shields": (28, 36, True),
+        "PatternsSmall": (10, 16, False),
+    }.items():
         save(f"Heraldry/{sheet}", {name: field(name, *size) for name in FIELDS})
-    save("Heraldry/Emblems", {name: Canvas.centred(13, 13).grid(-5, -5, rows, o="fdfdfd").outline() for name, rows in EMBLEMS.items()})
+    save(
+        "Heraldry/Emblems",
+        {name: Canvas.centred(13, 13).grid(-5, -5, rows, o="fdfdfd").outline() for name, rows in EMBLEMS.items()},
+    )
     save("Heraldry/Decorations", decorations())

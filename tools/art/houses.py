@@ -6,24 +6,58 @@ import numpy as np
 import gear
 import textures
 from architecture import Builder
-from biomes import ASH, BAMBOO, BIOMES, FROST, OAK
+from biomes import BIOMES, OAK
 from canvas import Canvas, polar
-from fortifications import tent
 from nature import blade, boulder
-from palette import (BLUE, BRONZE, DARK_IRON, DARK_WOOD, EMBER, FUR, GEM, GOLD, GREEN, INK, IRON, LINEN, OUTFIT, PALE_WOOD, PLUM,
-                     RED, SKIN, STRAW, TRIM, WHITE, WOOD)
+from palette import (
+    BLUE,
+    BRONZE,
+    DARK_IRON,
+    DARK_WOOD,
+    EMBER,
+    FUR,
+    GOLD,
+    GREEN,
+    INK,
+    LINEN,
+    PALE_WOOD,
+    RED,
+    STRAW,
+    WHITE,
+)
 from sheets import save
 
 
 SIGNS = {
-    "bow": "..vv....... ..k.vv..... ..k...v.... ..k....v... r.k....v.j. .rwwwwwwwjj r.k....v.j. ..k....v... ..k...v.... ..k.vv..... ..vv.......",
-    "hammer": ".jiiiiiii.. .jjjjjjji.. .jjjjjjji.. .kkkkkkkj.. ....vw..... ....vw..... ....vw..... ....vw..... ....vw..... ....vv.....",
-    "scythe": "..vjjjjj... ..vjiiijjj. ..v....ijj. ..v......jj ..v.......j ..vvv...... ..v........ ..v........ ..v........ ..v........",
-    "pike": "........jjj .......jjij .......jjj. ......rr... .....vrr... ....vv..... ...vv...... ..vv....... .vv........ vv.........",
-    "star": ".....j..... .....jj.... .....jj.... ...jjjj.... .jjjj.jjjjj jjjjj.jjjj. ....jjjj... ....jj..... ....jj..... .....j.....",
-    "shield": ".jjjjjjjjj. .jrrrgrrrj. .jrrrgrrrj. .jgggggggj. .jrrrgrrrj. .jrrrgrrrj. ..jrrgrrj.. ...jrgrj... ....jjj....",
-    "axe": "...v...jj.. ..jvjjjjij. ..jvjjjjij. ...v..jjij. ...v...jj.. ...v....... ...v....... ...v....... ...v.......",
-    "bomb": ".......v.r. ......v.... ...jjjj.... ..kjjijj... .kkjjjijj.. .kkjjjjjj.. .kkkjjjjj.. ..kkkkjj... ...kkkk....",
+    "bow": (
+        "..vv....... ..k.vv..... ..k...v.... ..k....v... r.k....v.j. .rwwwwwwwjj r.k....v.j. ..k....v... ..k...v...."
+        " ..k.vv..... ..vv......."
+    ),
+    "hammer": (
+        ".jiiiiiii.. .jjjjjjji.. .jjjjjjji.. .kkkkkkkj.. ....vw..... ....vw..... ....vw..... ....vw..... ....vw....."
+        " ....vv....."
+    ),
+    "scythe": (
+        "..vjjjjj... ..vjiiijjj. ..v....ijj. ..v......jj ..v.......j ..vvv...... ..v........ ..v........ ..v........"
+        " ..v........"
+    ),
+    "pike": (
+        "........jjj .......jjij .......jjj. ......rr... .....vrr... ....vv..... ...vv...... ..vv....... .vv........"
+        " vv........."
+    ),
+    "star": (
+        ".....j..... .....jj.... .....jj.... ...jjjj.... .jjjj.jjjjj jjjjj.jjjj. ....jjjj... ....jj..... ....jj....."
+        " .....j....."
+    ),
+    "shield": (
+        ".jjjjjjjjj. .jrrrgrrrj. .jrrrgrrrj. .jgggggggj. .jrrrgrrrj. .jrrrgrrrj. ..jrrgrrj.. ...jrgrj... ....jjj...."
+    ),
+    "axe": (
+        "...v...jj.. ..jvjjjjij. ..jvjjjjij. ...v..jjij. ...v...jj.. ...v....... ...v....... ...v....... ...v......."
+    ),
+    "bomb": (
+        ".......v.r. ......v.... ...jjjj.... ..kjjijj... .kkjjjijj.. .kkjjjjjj.. .kkkjjjjj.. ..kkkkjj... ...kkkk...."
+    ),
     "loaf": "...wwwww... .wwtwwtwww. wwwwtwwtwww vwwwwwwwwww .vvvvvvvvv.",
 }
 
@@ -106,8 +140,13 @@ def forge(b):
     c.solid(c.rect(-5, 19, 28, 2), DARK_IRON, shadow=1)
     b.post(24, 0, 29)
     b.roof(4, 28, 54, 14)
-    c.solid(c.poly((-29, 0), (-7, 0), (-8, 22), (-13, 32), (-14, 54), (-22, 54), (-23, 32), (-28, 22)), b.biome.stone,
-            textures.masonry(c, 5, 3), 2, shadow=2)
+    c.solid(
+        c.poly((-29, 0), (-7, 0), (-8, 22), (-13, 32), (-14, 54), (-22, 54), (-23, 32), (-28, 22)),
+        b.biome.stone,
+        textures.masonry(c, 5, 3),
+        2,
+        shadow=2,
+    )
     c.fill(c.arch(-18, 6, 12, 12), INK)
     c.fill(c.oval(-18, 6, 5, 6) & (c.y > 6), EMBER, 2 * c.oval(-18, 6, 3, 3))
     b.anvil(-35)
@@ -252,7 +291,9 @@ def vagrant_camp(b, ruined):
     c = b.c
     for x, width, height, colour in ((-24, 34, 25, "968a70"), (25, 28, 20, "7c7a6c")):
         for side in (-1, 1):
-            b.beam((x + side * width / 2, 0), (x - side * 3, (height + 4) * (0.4 if ruined and side > 0 else 1)), -1, 0.8)
+            b.beam(
+                (x + side * width / 2, 0), (x - side * 3, (height + 4) * (0.4 if ruined and side > 0 else 1)), -1, 0.8
+            )
         sag = height * (0.25 if ruined else 1) * (1 - np.abs((c.x - x) / (width / 2))).clip(0) ** 1.15
         cloth = c.solid(c.y < sag, colour, textures.mottle(c, 3, 8, 1, 0.2) - (c.x < x))
         c.fill(cloth & (c.rect(x + 4, 6, 5, 4) | c.rect(x - 10, 2, 4, 4)), "8c5a48", -1)
@@ -329,10 +370,26 @@ def mill_wheel():
 
 
 SINGLES = {
-    "ShopBow": bow_shop, "ShopHammer": hammer_shop, "ShopScythe": scythe_shop, "ShopPike": pike_shop, "ShopNinja": ninja_shop,
-    "ShopShield": shield_shop, "ShopBerserker": berserker_shop, "ShopBomb": bomb_shop, "ShopForge": forge, "Workshop": workshop,
-    "WorkshopBarrel": lambda b: workshop(b, True), "Farm0": well, "Farm1": farm, "Farm2": mill, "Stable": stable,
-    "Bakery": bakery, "CitizenHouse": town_house, "MerchantHouse": wagon, "SantaHouse": festive_house, "Mansion": mansion,
+    "ShopBow": bow_shop,
+    "ShopHammer": hammer_shop,
+    "ShopScythe": scythe_shop,
+    "ShopPike": pike_shop,
+    "ShopNinja": ninja_shop,
+    "ShopShield": shield_shop,
+    "ShopBerserker": berserker_shop,
+    "ShopBomb": bomb_shop,
+    "ShopForge": forge,
+    "Workshop": workshop,
+    "WorkshopBarrel": lambda b: workshop(b, True),
+    "Farm0": well,
+    "Farm1": farm,
+    "Farm2": mill,
+    "Stable": stable,
+    "Bakery": bakery,
+    "CitizenHouse": town_house,
+    "MerchantHouse": wagon,
+    "SantaHouse": festive_house,
+    "Mansion": mansion,
 }
 
 
@@ -344,6 +401,7 @@ def raised(biome, plan, *options):
 
 def build():
     for biome in BIOMES:
+
         def building(name, strips):
             save(biome.variant(f"Buildings/{name}"), strips)
 
@@ -355,9 +413,13 @@ def build():
             building(f"Lighthouse{level}", raised(biome, lighthouse, level))
     save("Buildings/BeggarCamp", {"idle": raised(OAK, vagrant_camp, False), "ruin": raised(OAK, vagrant_camp, True)})
     for name, ore in (("Quarry", False), ("Mine", True)):
-        save(f"Buildings/{name}", {"idle": raised(OAK, diggings, ore, False), "built": raised(OAK, diggings, ore, True)})
+        save(
+            f"Buildings/{name}", {"idle": raised(OAK, diggings, ore, False), "built": raised(OAK, diggings, ore, True)}
+        )
     frozen = field(OAK, 1, "8a7a5c")
     frozen.solid((np.abs(frozen.x) < 24) & (frozen.y < 3) & (frozen.y > 1), "e4edf5")
-    save("Buildings/Field", {"grow": [field(OAK, stage) for stage in range(8)], "winter": frozen,
-                             "withered": field(OAK, 4, "8a6c44")})
+    save(
+        "Buildings/Field",
+        {"grow": [field(OAK, stage) for stage in range(8)], "winter": frozen, "withered": field(OAK, 4, "8a6c44")},
+    )
     save("Buildings/MillWheel", mill_wheel())

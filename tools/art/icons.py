@@ -3,8 +3,22 @@ from canvas import Canvas
 from enemies import BONE, HIDE
 from palette import BLUE, FLESH, GEM, GREEN, PALE_STONE, STONE
 
-COLOURS = dict(b=BLUE, B=(BLUE, 2), c=GEM, C=(GEM, 3), d=(GEM, -2), m=STONE, M=(PALE_STONE, 1), n=(STONE, -2), f=GREEN,
-               F=(GREEN, 2), p=FLESH, h=HIDE, H=(HIDE, 1), x=BONE)
+COLOURS = dict(
+    b=BLUE,
+    B=(BLUE, 2),
+    c=GEM,
+    C=(GEM, 3),
+    d=(GEM, -2),
+    m=STONE,
+    M=(PALE_STONE, 1),
+    n=(STONE, -2),
+    f=GREEN,
+    F=(GREEN, 2),
+    p=FLESH,
+    h=HIDE,
+    H=(HIDE, 1),
+    x=BONE,
+)
 
 GRIDS = {
     "crown": "G...G...G g..ggG..G gg.ggG.GG ygggggggG ygrgcgrgG yyyyyyggg",

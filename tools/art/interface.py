@@ -14,7 +14,7 @@ from effects import flame
 from font import lettering
 from icons import icon
 from nature import Foliage, conifer
-from palette import BLUE, BRONZE, DARK_IRON, GOLD, GREEN, INK, IRON, LINEN, OUTFIT, PLUM, RED, STONE, WHITE, WOOD, mix
+from palette import BRONZE, DARK_IRON, GOLD, INK, IRON, LINEN, OUTFIT, PLUM, RED, STONE, WHITE, WOOD
 from sheets import save
 
 PANEL = "33283a"
@@ -33,7 +33,11 @@ def frame(fill, rim, size=(32, 32), studs=None, thickness=2, opacity=1.0):
     if fill:
         c.fill(depth > 0, fill, -1 * (depth < thickness + 2))
         c.fade(opacity)
-    c.fill((depth > 0) & (depth < thickness + 1), rim, (depth < 2) * np.where(c.y > size[1] / 2 - 4, 1, 0) - (c.y < 4 - size[1] / 2))
+    c.fill(
+        (depth > 0) & (depth < thickness + 1),
+        rim,
+        (depth < 2) * np.where(c.y > size[1] / 2 - 4, 1, 0) - (c.y < 4 - size[1] / 2),
+    )
     c.fill((depth > 0) & (depth < 1), INK, -1)
     if studs:
         corner = (depth > 1) & (inset_x < 7) & (inset_y < 7) & (inset_x + inset_y < 10)
@@ -103,7 +107,11 @@ def pad(kind, pressed):
 
 def touch(dx, dy, moved):
     c = Canvas.centred(32, 16)
-    c.grid(-4 + dx * (moved * 2 - 1), -6 + dy * moved, "..o..... ..o..... ..o..... ..ooOoO. o.oooooo oOoooooo .ooooooo ..OOOOO.")
+    c.grid(
+        -4 + dx * (moved * 2 - 1),
+        -6 + dy * moved,
+        "..o..... ..o..... ..o..... ..ooOoO. o.oooooo oOoooooo .ooooooo ..OOOOO.",
+    )
     c.outline(INK)
     if dx or dy:
         c.fill(arrow_shape(c, 0 if dx else 270, 11, 0), GOLD)
@@ -113,13 +121,31 @@ def touch(dx, dy, moved):
 
 
 def control_glyphs():
-    keys = {"Left": 180, "Right": 0, "Up": 90, "Down": 270, **{name: name for name in (*"ADSWEQ", "Shift", "Enter", "Esc", "Space")}}
-    pads = {"South": 270, "East": 0, "West": 180, "North": 90, "Start": "=", "Stick": "Stick", "Down": "Down",
-            "ShoulderLeft": "L", "ShoulderRight": "R", "Trigger": "RT"}
+    keys = {
+        "Left": 180,
+        "Right": 0,
+        "Up": 90,
+        "Down": 270,
+        **{name: name for name in (*"ADSWEQ", "Shift", "Enter", "Esc", "Space")},
+    }
+    pads = {
+        "South": 270,
+        "East": 0,
+        "West": 180,
+        "North": 90,
+        "Start": "=",
+        "Stick": "Stick",
+        "Down": "Down",
+        "ShoulderLeft": "L",
+        "ShoulderRight": "R",
+        "Trigger": "RT",
+    }
     touches = {"Tap": (0, 0), "Swipe": (3, 0), "Down": (0, -1)}
-    return {**{f"key{name}": [key(label, down) for down in (0, 1)] for name, label in keys.items()},
-            **{f"pad{name}": [pad(kind, down) for down in (0, 1)] for name, kind in pads.items()},
-            **{f"touch{name}": [touch(*move, down) for down in (0, 1)] for name, move in touches.items()}}
+    return {
+        **{f"key{name}": [key(label, down) for down in (0, 1)] for name, label in keys.items()},
+        **{f"pad{name}": [pad(kind, down) for down in (0, 1)] for name, kind in pads.items()},
+        **{f"touch{name}": [touch(*move, down) for down in (0, 1)] for name, move in touches.items()},
+    }
 
 
 def rank(colour):
@@ -138,20 +164,30 @@ def cameo(source, x, y, size=(20, 20)):
 
 
 def steed_icons():
-    by_type = ("Bear Griffin Lizard Reindeer Spookyhorse Stag Unicorn Warhorse Horse HorseP2 HorseStamina HorseBurst HorseFast "
-               "Wolf Beetle Golem Hollowmane WolfP2 GriffinP2 WarhorseP2 StagP2 Gullinbursti Sleipnir ReindeerFrost CatCart Kelpie "
-               "DayNight KelpieP2 ReindeerFrostP2").split()
+    by_type = (
+        "Bear Griffin Lizard Reindeer Spookyhorse Stag Unicorn Warhorse Horse HorseP2 HorseStamina HorseBurst HorseFast"
+        " Wolf Beetle Golem Hollowmane WolfP2 GriffinP2 WarhorseP2 StagP2 Gullinbursti Sleipnir ReindeerFrost CatCart"
+        " Kelpie DayNight KelpieP2 ReindeerFrostP2"
+    ).split()
     stance = beast.Stance()
     heads = {name: beast.Rig(body, stance).skull for name, body in steeds.STEEDS.items()}
-    return [cameo(steeds.frame(name, stance), *np.add(heads.get(name, (29, 11)), (1, -1)), (24, 20)) for name in by_type]
+    return [
+        cameo(steeds.frame(name, stance), *np.add(heads.get(name, (29, 11)), (1, -1)), (24, 20)) for name in by_type
+    ]
 
 
 def foes():
     pose = figure.Pose()
-    return {"Troll": cameo(enemies.troll(pose), 0, 10), "ToughTroll": cameo(enemies.troll(pose, enemies.POT_HELM), 0, 10),
-            "Ogre": cameo(enemies.boss(False), 15, 41), "Squid": cameo(enemies.squid(0), 0, 3),
-            "Boss": cameo(enemies.boss(True), 15, 41), "Stealer": cameo(beast.draw(enemies.STEALER, beast.Stance()), 11, 13),
-            "Unknown": icon("question", 20), "Explosion": icon("burst", 20)}
+    return {
+        "Troll": cameo(enemies.troll(pose), 0, 10),
+        "ToughTroll": cameo(enemies.troll(pose, enemies.POT_HELM), 0, 10),
+        "Ogre": cameo(enemies.boss(False), 15, 41),
+        "Squid": cameo(enemies.squid(0), 0, 3),
+        "Boss": cameo(enemies.boss(True), 15, 41),
+        "Stealer": cameo(beast.draw(enemies.STEALER, beast.Stance()), 11, 13),
+        "Unknown": icon("question", 20),
+        "Explosion": icon("burst", 20),
+    }
 
 
 def silhouette(source):
@@ -171,7 +207,14 @@ def map_land(biome, seed):
     c.fill(cliffs, biome.rock, textures.mottle(c, 2, 9, seed) - 1)
     c.fill(land, biome.sand)
     c.solid(shrink(shrink(land)) & (reach < 0.84), biome.hill, textures.mottle(c, 14, 5, seed, 0.22).clip(-1, 0))
-    river = curve([(rng.uniform(-20, 20), 10), (rng.uniform(-20, 20), -8), (rng.uniform(-30, 30), -22), (rng.uniform(-30, 30), -48)])
+    river = curve(
+        [
+            (rng.uniform(-20, 20), 10),
+            (rng.uniform(-20, 20), -8),
+            (rng.uniform(-30, 30), -22),
+            (rng.uniform(-30, 30), -48),
+        ]
+    )
     c.fill(c.tube(river, 0.8, 1.8) & land, SEA, 2)
     foliage = Foliage(c, seed, (2, 1.6))
     woods = textures.noise(c, 26, 16, seed + 1)
@@ -194,7 +237,12 @@ def map_sea():
     c = Canvas.centred(256, 128)
     c.fill(c.everywhere, SEA)
     for index in range(46):
-        c.grid(textures.scramble(index, 0) * 246 - 128, textures.scramble(index, 1) * 124 - 64, "..c...c. cc.ccc.c", c=(SEA, 1))
+        c.grid(
+            textures.scramble(index, 0) * 246 - 128,
+            textures.scramble(index, 1) * 124 - 64,
+            "..c...c. cc.ccc.c",
+            c=(SEA, 1),
+        )
     return c
 
 
@@ -223,14 +271,33 @@ def map_scroll():
 
 # The title's letters as strokes of a broad pen: (width, strokes), with the small letters 20 high.
 PEN_LETTERS = {
-    "H": (34, (((-3, 33), (2, 36), (5, 31), (5, 6), (3, 0), (-2, -1)), ((28, 37), (24, 33), (24, 6), (26, 0), (31, 2)), ((0, 17), (12, 19), (24, 18)))),
+    "H": (
+        34,
+        (
+            ((-3, 33), (2, 36), (5, 31), (5, 6), (3, 0), (-2, -1)),
+            ((28, 37), (24, 33), (24, 6), (26, 0), (31, 2)),
+            ((0, 17), (12, 19), (24, 18)),
+        ),
+    ),
     "e": (20, (((2, 9), (9, 11), (14, 15), (10, 20), (4, 17), (2, 9), (5, 1), (10, 0), (15, 4)),)),
     "a": (22, (((3, 17), (9, 20), (14, 16), (14, 4), (16, 0), (19, 2)), ((14, 12), (6, 10), (2, 5), (6, 0), (13, 4)))),
     "r": (18, (((0, 18), (3, 20), (4, 15), (4, 0)), ((4, 13), (9, 19), (12, 20), (15, 17)))),
     "t": (17, (((5, 29), (4, 20), (4, 5), (7, 0), (13, 3)), ((-1, 19), (12, 19)))),
     "h": (23, (((0, 32), (3, 34), (4, 28), (4, 0)), ((4, 13), (11, 20), (16, 16), (16, 4), (17, 0), (20, 2)))),
-    "w": (31, (((0, 18), (3, 20), (4, 14), (4, 5), (8, 0), (14, 5)), ((14, 20), (14, 5), (19, 0), (25, 7), (25, 15), (23, 20)))),
-    "d": (22, (((14, 18), (8, 20), (3, 15), (2, 7), (7, 0), (15, 4)), ((11, 32), (14, 34), (15, 28), (15, 5), (17, 0), (21, 2)))),
+    "w": (
+        31,
+        (
+            ((0, 18), (3, 20), (4, 14), (4, 5), (8, 0), (14, 5)),
+            ((14, 20), (14, 5), (19, 0), (25, 7), (25, 15), (23, 20)),
+        ),
+    ),
+    "d": (
+        22,
+        (
+            ((14, 18), (8, 20), (3, 15), (2, 7), (7, 0), (15, 4)),
+            ((11, 32), (14, 34), (15, 28), (15, 5), (17, 0), (21, 2)),
+        ),
+    ),
 }
 
 
@@ -264,10 +331,26 @@ def split_bar(colour, texture):
     return c
 
 
-MAP_ICONS = {"Statue": "statue", "Steed": "horse", "Hermit": "hermit", "Quarry": "stone", "Mine": "iron", "Gems": "gem",
-             "Portals": "portal", "Cave": "cave", "Boat": "boat", "LighthouseTech": "lighthouse", "KeepTech": "keep",
-             "Decay": "decay", "Dog": "dog", "Ruler": "crown", "ItemOfPower": "hammer"}
-MENU_ICONS = "save cloud warning lock check cross crown skull sun moon coin gem player coop gear dice hourglass star".split()
+MAP_ICONS = {
+    "Statue": "statue",
+    "Steed": "horse",
+    "Hermit": "hermit",
+    "Quarry": "stone",
+    "Mine": "iron",
+    "Gems": "gem",
+    "Portals": "portal",
+    "Cave": "cave",
+    "Boat": "boat",
+    "LighthouseTech": "lighthouse",
+    "KeepTech": "keep",
+    "Decay": "decay",
+    "Dog": "dog",
+    "Ruler": "crown",
+    "ItemOfPower": "hammer",
+}
+MENU_ICONS = (
+    "save cloud warning lock check cross crown skull sun moon coin gem player coop gear dice hourglass star".split()
+)
 
 
 def build():
@@ -281,9 +364,20 @@ def build():
     sheet("Card", frame("463a4e", BRONZE), 8)
     sheet("Field", frame(INK, "6a5a6c", thickness=1), 4)
     sheet("Tooltip", frame(INK, LINEN, thickness=1, opacity=0.9), 4)
-    sheet("SlotCard", {name: frame(PANEL, rim, studs=studs, thickness=3)
-                       for name, rim, studs in (("wood", WOOD, BRONZE), ("stone", STONE, LINEN), ("iron", DARK_IRON, GOLD))}, 8)
-    looks = {"idle": ("54404a", "7c5c48"), "selected": ("8e3c30", GOLD), "pressed": ("5e2a28", BRONZE), "disabled": ("38323e", "4c4652")}
+    sheet(
+        "SlotCard",
+        {
+            name: frame(PANEL, rim, studs=studs, thickness=3)
+            for name, rim, studs in (("wood", WOOD, BRONZE), ("stone", STONE, LINEN), ("iron", DARK_IRON, GOLD))
+        },
+        8,
+    )
+    looks = {
+        "idle": ("54404a", "7c5c48"),
+        "selected": ("8e3c30", GOLD),
+        "pressed": ("5e2a28", BRONZE),
+        "disabled": ("38323e", "4c4652"),
+    }
     sheet("Button", {name: frame(*colours, (24, 16), thickness=1) for name, colours in looks.items()}, 4)
     white = Canvas.centred(4, 4)
     white.fill(white.everywhere, "ffffff")
@@ -296,16 +390,34 @@ def build():
     sheet("Spinner", {"spin": [spinner(phase) for phase in phases(8)]})
     sheet("Title", title())
     sheet("Icons", {name: icon(name) for name in MENU_ICONS})
-    sheet("Ranks", {"None": rank("57505c"), "Bronze": rank(BRONZE), "Silver": rank("b4becc"), "Gold": rank(GOLD), "Cursed": rank(PLUM)})
+    sheet(
+        "Ranks",
+        {
+            "None": rank("57505c"),
+            "Bronze": rank(BRONZE),
+            "Silver": rank("b4becc"),
+            "Gold": rank(GOLD),
+            "Cursed": rank(PLUM),
+        },
+    )
     sheet("Difficulty", {"v": [icon(name, 20) for name in ("leaf", "sun", "knight", "skull", "portal")]})
     sheet("MapIcons", {name: icon(grid) for name, grid in MAP_ICONS.items()})
     sheet("MapIconsLocked", {name: silhouette(icon(grid)) for name, grid in MAP_ICONS.items()})
     sheet("SteedIcons", {"v": steed_icons()})
     sheet("Foes", foes())
-    sheet("MapLand", {biome.name: [map_land(biome, number * 6 + land) for land in range(6)] for number, biome in enumerate(BIOMES)})
+    sheet(
+        "MapLand",
+        {biome.name: [map_land(biome, number * 6 + land) for land in range(6)] for number, biome in enumerate(BIOMES)},
+    )
     sheet("MapSea", map_sea(), repeat=True)
     sheet("MapClouds", map_clouds())
     sheet("MapScroll", map_scroll())
     sheet("Glyphs", control_glyphs())
-    sheet("SplitBar", {"wood": split_bar(WOOD, lambda c: textures.mottle(c, 8, 1)), "stone": split_bar(STONE, lambda c: textures.masonry(c, 8, 4)),
-                       "iron": split_bar(DARK_IRON, lambda c: 3 * ((c.column % 8 == 0) & (c.row == 0)))})
+    sheet(
+        "SplitBar",
+        {
+            "wood": split_bar(WOOD, lambda c: textures.mottle(c, 8, 1)),
+            "stone": split_bar(STONE, lambda c: textures.masonry(c, 8, 4)),
+            "iron": split_bar(DARK_IRON, lambda c: 3 * ((c.column % 8 == 0) & (c.row == 0))),
+        },
+    )

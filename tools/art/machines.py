@@ -6,8 +6,8 @@ import textures
 from architecture import Builder
 from biomes import BAMBOO, BIOMES, FROST, OAK
 from canvas import Canvas, curve, phases, polar, progress, top_edge, wave
-from nature import boulder, ivy
-from palette import DARK_IRON, DARK_WOOD, EMBER, GOLD, INK, IRON, LINEN, MOSS, OUTFIT, PALE_WOOD, SKIN, SPIRIT, STONE, WOOD
+from nature import ivy
+from palette import DARK_IRON, DARK_WOOD, EMBER, GOLD, IRON, LINEN, MOSS, OUTFIT, PALE_WOOD, SKIN, SPIRIT, STONE, WOOD
 from sheets import save
 
 HULL_PARTS = 12
@@ -56,8 +56,13 @@ def ballista(pull, loaded=False):
 def barrier():
     c = Canvas(36, 34)
     for x, height in ((-7, 18), (7, 21), (0, 28)):
-        c.solid(c.poly((x - 5, 0), (x + 5, 0), (x + 4, height - 4), (x, height), (x - 4, height - 6)), STONE,
-                textures.crag(c, 6, 8).clip(-1, 0), 2, shadow=2)
+        c.solid(
+            c.poly((x - 5, 0), (x + 5, 0), (x + 4, height - 4), (x, height), (x - 4, height - 6)),
+            STONE,
+            textures.crag(c, 6, 8).clip(-1, 0),
+            2,
+            shadow=2,
+        )
     c.fill(c.line((0, 19), (2, 16), (-1, 14), (1, 10)), SPIRIT)
     return c.outline()
 
@@ -84,7 +89,7 @@ def hull(biome):
     sheer = DECK + 3 + np.abs(along) ** 3 * 12
     keel = np.abs(along) ** 4.5 * 42
     body = (np.abs(along) < 1) & (c.y > keel) & (c.y < sheer)
-    strake = ((sheer - c.y) / (sheer - keel).clip(8) * 8)
+    strake = (sheer - c.y) / (sheer - keel).clip(8) * 8
     seam = np.floor(strake) != np.floor(np.roll(strake, 1, 0))
     c.fill(body, biome.timber, 1 - strake // 3 - seam - (textures.scramble(c.column // 5, np.floor(strake)) < 0.12))
     c.solid(top_edge(body, 3), PALE_WOOD, shadow=1)
@@ -109,8 +114,10 @@ def hull_parts():
         c.erase(~mask)
         return c
 
-    return {"part": [only(number == index) for index in range(HULL_PARTS)],
-            "stage": [only(number < index) for index in range(HULL_PARTS + 1)]}
+    return {
+        "part": [only(number == index) for index in range(HULL_PARTS)],
+        "stage": [only(number < index) for index in range(HULL_PARTS + 1)],
+    }
 
 
 def wharf():
@@ -149,7 +156,7 @@ def boat(biome, phase=None):
     else:
         drop = ((113 - c.y) / 56).clip(0, 1)
         across = (c.x - np.sin(drop * 2.6) * (9 + wave(phase) * 1.5)) / (32 + drop * 4)
-        cloth = (np.abs(across) < 1) & (c.y < 113) & (c.y > 57 + (1 - across ** 2) * 5)
+        cloth = (np.abs(across) < 1) & (c.y < 113) & (c.y > 57 + (1 - across**2) * 5)
         c.pillar(cloth, LINEN, -1 * (biome is BAMBOO) * (c.row % 9 == 0))
         c.fill(cloth & ((across * 2.5 + 0.5) % 2 < 1), OUTFIT, c.tone)
         c.fill(cloth & (np.abs(across) * 32 + np.abs(c.y - 88) < 9), SKIN)
@@ -165,7 +172,9 @@ def boat(biome, phase=None):
 
 def boat_side(biome):
     c = hull(biome)
-    c.solid(c.tube(curve([(62, 36), (68, 50), (67, 60), (73, 63), (76, 59)]), 3, 1.6), GOLD if biome is FROST else PALE_WOOD)
+    c.solid(
+        c.tube(curve([(62, 36), (68, 50), (67, 60), (73, 63), (76, 59)]), 3, 1.6), GOLD if biome is FROST else PALE_WOOD
+    )
     c.solid(c.tube(curve([(-62, 36), (-67, 50), (-68, 58)]), 2.6, 1), PALE_WOOD)
     for index, x in enumerate(range(-36, 49, 14)):
         y = DECK - 2 + abs(x / 66) ** 3 * 12
@@ -200,19 +209,35 @@ def bomb(turn, lit=False):
 
 
 def build():
-    save("Buildings/Catapult", {"idle": catapult(90), "crank": [catapult(100 + share * 68) for share in progress(6)],
-                                "ready": catapult(170), "fire": [catapult(angle) for angle in (165, 125, 84, 96, 90)],
-                                "roll": [catapult(90, phase) for phase in phases(4)]})
+    save(
+        "Buildings/Catapult",
+        {
+            "idle": catapult(90),
+            "crank": [catapult(100 + share * 68) for share in progress(6)],
+            "ready": catapult(170),
+            "fire": [catapult(angle) for angle in (165, 125, 84, 96, 90)],
+            "roll": [catapult(90, phase) for phase in phases(4)],
+        },
+    )
     save("Buildings/CatapultFrame", catapult_frame())
     save("Buildings/CatapultArm", throwing_arm(Canvas(12, 32, (6, 2)), (0, 0), 90).outline())
     wheel = Canvas.centred(10, 10)
     gear.wheel(wheel, 0, 0, 4.9)
     save("Buildings/CatapultWheel", wheel)
     save("Buildings/Rope", Canvas(4, 1, (0, 0)).grid(0, 0, "tttt"))
-    save("Buildings/Ballista", {"idle": ballista(0), "crank": [ballista(share) for share in progress(4)],
-                                "ready": ballista(1, True), "fire": [ballista(pull) for pull in (0.4, -0.3, 0.15, 0)]})
-    for name, standing, hit in (("Barrier", barrier(), [barrier().warped(barrier().x + dx, barrier().y) for dx in (1, -1, 1, 0)]),
-                                ("Trap", trap(0), [trap(shut) for shut in (0.5, 1, 1, 0.4)])):
+    save(
+        "Buildings/Ballista",
+        {
+            "idle": ballista(0),
+            "crank": [ballista(share) for share in progress(4)],
+            "ready": ballista(1, True),
+            "fire": [ballista(pull) for pull in (0.4, -0.3, 0.15, 0)],
+        },
+    )
+    for name, standing, hit in (
+        ("Barrier", barrier(), [barrier().warped(barrier().x + dx, barrier().y) for dx in (1, -1, 1, 0)]),
+        ("Trap", trap(0), [trap(shut) for shut in (0.5, 1, 1, 0.4)]),
+    ):
         appear = [rising(standing, 0.3 + share * 0.7) for share in progress(4)]
         save(f"Buildings/{name}", {"appear": appear, "idle": standing, "hit": hit, "die": appear[::-1]})
     save("Buildings/Wreck", wreck())
@@ -220,7 +245,15 @@ def build():
     save("Buildings/Hull", hull_parts())
     save("Buildings/Dock", dock())
     for biome in BIOMES:
-        save(biome.variant("Buildings/Boat"), {"idle": boat(biome), "sail": [boat(biome, phase) for phase in phases(4)],
-                                               "front": boat_side(biome)})
-    save("Objects/Bomb", {"idle": bomb(0), "roll": [bomb(phase) for phase in phases(4)],
-                          "lit": [bomb(phase, True) for phase in phases(4)]})
+        save(
+            biome.variant("Buildings/Boat"),
+            {"idle": boat(biome), "sail": [boat(biome, phase) for phase in phases(4)], "front": boat_side(biome)},
+        )
+    save(
+        "Objects/Bomb",
+        {
+            "idle": bomb(0),
+            "roll": [bomb(phase) for phase in phases(4)],
+            "lit": [bomb(phase, True) for phase in phases(4)],
+        },
+    )

@@ -3,9 +3,29 @@
 import importlib
 import sys
 
-PROGRAMS = ("terrain", "trees", "distance", "citizens", "steeds", "rulers", "wildlife", "enemies", "portals",
-            "fortifications", "houses", "machines", "shrines", "objects", "effects", "heraldry", "font", "interface",
-            "paintings", "sky", "looks")
+PROGRAMS = (
+    "terrain",
+    "trees",
+    "distance",
+    "citizens",
+    "steeds",
+    "rulers",
+    "wildlife",
+    "enemies",
+    "portals",
+    "fortifications",
+    "houses",
+    "machines",
+    "shrines",
+    "objects",
+    "effects",
+    "heraldry",
+    "font",
+    "interface",
+    "paintings",
+    "sky",
+    "looks",
+)
 
 if __name__ == "__main__":
     sys.dont_write_bytecode = True

@@ -9,12 +9,30 @@ from architecture import Builder
 from biomes import OAK
 from canvas import Canvas, curve, phases, polar, progress, shrink, wave
 from effects import twinkle
-from enemies import BONE
 from icons import COLOURS, icon
 from machines import rising
 from nature import Foliage, boulder, conifer
-from palette import (BRONZE, DARK_IRON, DARK_STONE, DARK_WOOD, EMBER, GEM, GOLD, ICE, INK, IRON, LAMP, LEATHER, LINEN, OUTFIT,
-                     PALE_WOOD, PLUM, RED, SKIN, SPIRIT, STONE, STRAW, WHITE, WITCHFIRE, WOOD)
+from palette import (
+    BRONZE,
+    DARK_IRON,
+    DARK_STONE,
+    DARK_WOOD,
+    EMBER,
+    GOLD,
+    INK,
+    IRON,
+    LAMP,
+    LINEN,
+    OUTFIT,
+    PALE_WOOD,
+    PLUM,
+    RED,
+    SKIN,
+    SPIRIT,
+    STONE,
+    STRAW,
+    WOOD,
+)
 from sheets import save
 
 SHINING_GOLD = "*e8b030"  # money must be found in the dark
@@ -93,27 +111,44 @@ def lava_rock(c):
 
 
 LOOSE = {
-    "Hammer": lambda c: gear.hammer(c, (0, -4), 90), "Scythe": lambda c: gear.scythe(c, (-3, -4), 90),
-    "Pike": lambda c: gear.pike(c, (0, -4), 90, 18), "Katana": lambda c: gear.katana(c, (0, -5), 90),
-    "Axe": lambda c: gear.axe(c, (-1, -4), 90), "GreatAxe": lambda c: gear.great_axe(c, (0, -5), 90),
-    "Pitchfork": lambda c: gear.pitchfork(c, (0, -3), 90), "Shield": lambda c: gear.kite_shield(c, 0, 0),
-    "RoundShield": lambda c: gear.round_shield(c, 0, 0), "Boulder": lambda c: boulder(c, 0, 0, 5.5, 5, STONE, 2),
-    "VolcanoRock": lava_rock, "Plank": lambda c: c.solid(c.block(0, -2, 20, 4), PALE_WOOD, textures.planks(c, 4, False)),
+    "Hammer": lambda c: gear.hammer(c, (0, -4), 90),
+    "Scythe": lambda c: gear.scythe(c, (-3, -4), 90),
+    "Pike": lambda c: gear.pike(c, (0, -4), 90, 18),
+    "Katana": lambda c: gear.katana(c, (0, -5), 90),
+    "Axe": lambda c: gear.axe(c, (-1, -4), 90),
+    "GreatAxe": lambda c: gear.great_axe(c, (0, -5), 90),
+    "Pitchfork": lambda c: gear.pitchfork(c, (0, -3), 90),
+    "Shield": lambda c: gear.kite_shield(c, 0, 0),
+    "RoundShield": lambda c: gear.round_shield(c, 0, 0),
+    "Boulder": lambda c: boulder(c, 0, 0, 5.5, 5, STONE, 2),
+    "VolcanoRock": lava_rock,
+    "Plank": lambda c: c.solid(c.block(0, -2, 20, 4), PALE_WOOD, textures.planks(c, 4, False)),
 }
 GRIDS = {
-    "Crown": "l..l..l g.ggG.G ygggggG ygrgrgG", "CrownCursed": "e..e..e j.jii.I jjiiiiI jjeieiI",
-    "SantaHat": "orR.... ..rrR.. .rrrrR. .rrrrrR OOOoooo", "Map": "WooooooW wofOroow woOfOoow wOOOOOOw",
-    "Armor": "iI...II jiIIIiI .jiiiI. .jigiI. ..jiI.. .jjiiI.", "Bread": ".tTTTT. tuTuTtT uuuuuuu",
-    "OilFlask": ".W. .v. jkI kkj kkk", "Star": ".I.. .iiI Iii. ..I.", "PikeHead": "WWriII.",
+    "Crown": "l..l..l g.ggG.G ygggggG ygrgrgG",
+    "CrownCursed": "e..e..e j.jii.I jjiiiiI jjeieiI",
+    "SantaHat": "orR.... ..rrR.. .rrrrR. .rrrrrR OOOoooo",
+    "Map": "WooooooW wofOroow woOfOoow wOOOOOOw",
+    "Armor": "iI...II jiIIIiI .jiiiI. .jigiI. ..jiI.. .jjiiI.",
+    "Bread": ".tTTTT. tuTuTtT uuuuuuu",
+    "OilFlask": ".W. .v. jkI kkj kkk",
+    "Star": ".I.. .iiI Iii. ..I.",
+    "PikeHead": "WWriII.",
     "Gamepad": ".mmmmmmMM. mkmmmmmrmM kkkmnnbmfM nkm....gmm nn......nm",
-    "ThorHammer": "iiIIIIIIII jiCiCCiCiI jiiCiiCiiI jjjjjjjiii ....wW.... ....vw.... ....wW.... ....vw.... ....wW.... ....gG....",
+    "ThorHammer": (
+        "iiIIIIIIII jiCiCCiCiI jiiCiiCiiI jjjjjjjiii ....wW.... ....vw.... ....wW.... ....vw.... ....wW.... ....gG...."
+    ),
     "HelHead": "j.j..i.i jjjiiiii .xxxhhH. xxxxhhhH xeexheeH xxxkkhhH .xxxhhh. .xkxkhk. ..xxhh..",
     "HeimdalHorn": "..........GG .........ogG g.......OogG yO.....gOogG .Og...Ogooo. .OgooooOgo.. ..gOOOOOg...",
     "LokiStaff": ".fF.. f..F. f.eF. .fF.. ..w.. ..g.. .gw.. ..wg. ..g.. .gw.. ..w.. ..w.. ..v.. ..v..",
     "ChopMark": "o...o .o.o. ..o.. .o.o. o...o",
 }
-MISSILES = {"Arrow": "o.......... .WWWWWWWWII o..........", "FireArrow": "o.......ll. .WWWWWWllll o.......ll.",
-            "GhostArrow": "E.......... .EEEEEEEEEE E..........", "Bolt": "rr.............I.. .WWWWWWWWWWWWWWIII rrvvvvvvvvvvvvvi.."}
+MISSILES = {
+    "Arrow": "o.......... .WWWWWWWWII o..........",
+    "FireArrow": "o.......ll. .WWWWWWllll o.......ll.",
+    "GhostArrow": "E.......... .EEEEEEEEEE E..........",
+    "Bolt": "rr.............I.. .WWWWWWWWWWWWWWIII rrvvvvvvvvvvvvvi..",
+}
 
 
 def keg(turn):
@@ -176,7 +211,12 @@ def snowman(b, bare):
     c.fill(c.line((-12, 20), (-4, 15), (4, 15), (12, 18)), DARK_WOOD)
     for y, radius in ((5, 7.5), (14, 5.5), (22, 4.2)):
         c.solid(c.oval(0, y, radius), SNOW, -0.4, 2, shadow=1)
-    c.grid(-3, 11, "..k.k... ...RRRr. ........ bbbbbb.. .b...... .b.k.... ........ ........ ........ ...k.... ........ ........", **COLOURS)
+    c.grid(
+        -3,
+        11,
+        "..k.k... ...RRRr. ........ bbbbbb.. .b...... .b.k.... ........ ........ ........ ...k.... ........ ........",
+        **COLOURS,
+    )
     if not bare:
         c.grid(-4, 25, GRIDS["SantaHat"])
 
@@ -192,7 +232,13 @@ def festive_tree(b, spent):
 
 def bush(b, width, height, colour, sway=0.0):
     foliage = Foliage(b.c, 3, (2.4, 2))
-    for x, y, share, tone in ((0, 0.62, 0.4, -1), (-0.26, 0.4, 0.36, -1), (0.25, 0.42, 0.38, 0), (-0.12, 0.2, 0.36, 0), (0.18, 0.15, 0.3, 0)):
+    for x, y, share, tone in (
+        (0, 0.62, 0.4, -1),
+        (-0.26, 0.4, 0.36, -1),
+        (0.25, 0.42, 0.38, 0),
+        (-0.12, 0.2, 0.36, 0),
+        (0.18, 0.15, 0.3, 0),
+    ):
         foliage.clump(x * width + sway * y * 3, y * height, share * width * 0.75, share * height, colour, tone)
 
 
@@ -243,7 +289,9 @@ def stump(b):
 def ice_pillar():
     c = Canvas(30, 44)
     for x, height, width in ((-6, 20, 4), (6, 26, 4), (0, 40, 5)):
-        c.pillar((np.abs(c.x - x - c.y * x / 50) < width) & (c.y < height - np.abs(c.x - x - c.y * x / 50) * 2), "*8cc4e4")
+        c.pillar(
+            (np.abs(c.x - x - c.y * x / 50) < width) & (c.y < height - np.abs(c.x - x - c.y * x / 50) * 2), "*8cc4e4"
+        )
     return c.outline(tone=-2)
 
 
@@ -274,17 +322,38 @@ def build():
     for name, rows in MISSILES.items():
         item(name, from_grid(rows, False, E=SPIRIT))
     item("Barrel", {"idle": keg(0), "roll": [keg(phase) for phase in phases(4)]})
-    for name, make in {"Chest": (WOOD, GOLD, SHINING_GOLD), "GemChest": ("3f5a8c", IRON, SHINING_GEM),
-                       "GemBank": (PLUM, GOLD, SHINING_GEM)}.items():
-        item(name, {"closed": chest(*make, 0), "open": [chest(*make, lid) for lid in (0.2, 0.6, 1.1, 1)],
-                    "empty": chest(*make, 1, False)})
-    item("Banner", {"idle": [banner(phase) for phase in phases(6)], "torn": banner(0, torn=True), "pole": banner(0, bare=True)})
-    for name, plan in {"ShieldStand": shield_stand, "Torch": torch, "Signpost": signpost, "FestiveTree": festive_tree,
-                       "Decoration": plaque, "HidingSpot": lambda b, _: bush(b, 28, 20, "4a7c48")}.items():
+    for name, make in {
+        "Chest": (WOOD, GOLD, SHINING_GOLD),
+        "GemChest": ("3f5a8c", IRON, SHINING_GEM),
+        "GemBank": (PLUM, GOLD, SHINING_GEM),
+    }.items():
+        item(
+            name,
+            {
+                "closed": chest(*make, 0),
+                "open": [chest(*make, lid) for lid in (0.2, 0.6, 1.1, 1)],
+                "empty": chest(*make, 1, False),
+            },
+        )
+    item(
+        "Banner",
+        {"idle": [banner(phase) for phase in phases(6)], "torn": banner(0, torn=True), "pole": banner(0, bare=True)},
+    )
+    for name, plan in {
+        "ShieldStand": shield_stand,
+        "Torch": torch,
+        "Signpost": signpost,
+        "FestiveTree": festive_tree,
+        "Decoration": plaque,
+        "HidingSpot": lambda b, _: bush(b, 28, 20, "4a7c48"),
+    }.items():
         item(name, {"idle": prop(plan, False), "spent": prop(plan, True)})
     item("Snowman", {"idle": prop(snowman, False), "spent": prop(snowman, True), "bare": prop(snowman, True)})
     item("Bell", {"idle": prop(bell, 0), "ring": [prop(bell, 28 * wave(phase)) for phase in phases(6)]})
-    item("BerryBush", {"idle": prop(berry_bush, False), "berries": prop(berry_bush, True), "marked": prop(berry_bush, True, True)})
+    item(
+        "BerryBush",
+        {"idle": prop(berry_bush, False), "berries": prop(berry_bush, True), "marked": prop(berry_bush, True, True)},
+    )
     item("BoarBush", {"idle": prop(boar_bush, 0), "shake": [prop(boar_bush, wave(phase)) for phase in phases(4)]})
     item("Cart", {"empty": prop(cart, None), "stone": prop(cart, "c8c2b2"), "ore": prop(cart, DARK_IRON)})
     item("Stump", prop(stump))

@@ -43,8 +43,10 @@ class Painting:
         self.waterline, self.light = waterline, light
         level = (self.place.y / self.place.y.max()).clip(0, 1) ** 0.8
         level = np.floor(level * 22 + textures.dither(self.place) * 0.9) / 22
-        self.pixels = np.stack([np.interp(level, (0.1, 0.5, 1), [_rgb(light[i])[channel] for i in (2, 1, 0)])
-                                for channel in range(3)], axis=2)
+        self.pixels = np.stack(
+            [np.interp(level, (0.1, 0.5, 1), [_rgb(light[i])[channel] for i in (2, 1, 0)]) for channel in range(3)],
+            axis=2,
+        )
         self.pixels[(textures.speckle(self.place) < 0.003) & (self.pixels.sum(axis=2) < 260)] = 215
 
     def glow(self, x, y, radius, colour, strength=0.5):
@@ -188,13 +190,28 @@ def locked_card():
 
 
 def build():
-    for name, paint in {"Backdrop": homecoming, "Splash1": first_light, "Splash2": vigil, "Splash3": voyage, "CaveScene": lair}.items():
+    for name, paint in {
+        "Backdrop": homecoming,
+        "Splash1": first_light,
+        "Splash2": vigil,
+        "Splash3": voyage,
+        "CaveScene": lair,
+    }.items():
         save(f"UI/{name}", paint())
-    subjects = (fortifications.castle(OAK, 1), distance.monument(BAMBOO, distance.pagoda, 1),
-                fortifications.tower(ASH, 4)["idle"], fortifications.castle(FROST, 2))
+    subjects = (
+        fortifications.castle(OAK, 1),
+        distance.monument(BAMBOO, distance.pagoda, 1),
+        fortifications.tower(ASH, 4)["idle"],
+        fortifications.castle(FROST, 2),
+    )
     cards = [card(*scene, 4) for scene in zip(BIOMES, (NOON, DAWN, EMBERS, NOON), subjects)]
     save("UI/BiomeCard", {"v": cards + [locked_card()]})
     portal = portals.portal_strips(Canvas(120, 84), 1)["open"][0]
-    challenges = ((OAK, DAWN, fortifications.tower(OAK, 2)["idle"]), (ASH, RED_MOON, portal), (FROST, NIGHT, fortifications.wall(FROST, 4)),
-                  (BAMBOO, DUSK, fortifications.castle(BAMBOO, 1)), (ASH, EMBERS, portals.hive(54, 42, 0, 1)))
+    challenges = (
+        (OAK, DAWN, fortifications.tower(OAK, 2)["idle"]),
+        (ASH, RED_MOON, portal),
+        (FROST, NIGHT, fortifications.wall(FROST, 4)),
+        (BAMBOO, DUSK, fortifications.castle(BAMBOO, 1)),
+        (ASH, EMBERS, portals.hive(54, 42, 0, 1)),
+    )
     save("UI/ChallengeCard", {"v": [card(*scene, seed) for seed, scene in enumerate(challenges)]})

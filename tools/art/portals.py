@@ -28,10 +28,14 @@ def root_arch(c, size, glow):
     """Two bundles of roots that lean together and cross like horns."""
     rng = random.Random(4)
     for side in (-1, 1):
-        for points, radius, tone in ((((25, -2), (27, 18), (22, 40), (27, 58)), 4, -1),
-                                     (((16, -2), (20, 20), (14, 43), (-2, 56), (-11, 68)), 6, 0),
-                                     (((32, -2), (22, 6), (17, 22), (9, 44), (1, 47)), 3, 1)):
-            thorn_root(c, rng, [(side * x * size + rng.uniform(-1, 1), y * size) for x, y in points], radius * size, tone)
+        for points, radius, tone in (
+            (((25, -2), (27, 18), (22, 40), (27, 58)), 4, -1),
+            (((16, -2), (20, 20), (14, 43), (-2, 56), (-11, 68)), 6, 0),
+            (((32, -2), (22, 6), (17, 22), (9, 44), (1, 47)), 3, 1),
+        ):
+            thorn_root(
+                c, rng, [(side * x * size + rng.uniform(-1, 1), y * size) for x, y in points], radius * size, tone
+            )
         for x, y in ((19, 14), (20, 27), (14, 42)):
             c.fill(c.oval(side * x * size, y * size, 1.2, 1.8), WITCHFIRE, glow)
         for x, radius in ((27, 5), (18, 3.5)):
@@ -40,7 +44,10 @@ def root_arch(c, size, glow):
 
 
 def cliff(c):
-    skyline = np.interp(c.x, (-62, -48, -40, -22, 10, 50, 130, 200, 240, 258), (0, 20, 70, 108, 128, 150, 164, 150, 90, -9)) + textures.ridge(c, 7, 2) // 0.25 * 3
+    skyline = (
+        np.interp(c.x, (-62, -48, -40, -22, 10, 50, 130, 200, 240, 258), (0, 20, 70, 108, 128, 150, 164, 150, 90, -9))
+        + textures.ridge(c, 7, 2) // 0.25 * 3
+    )
     rock = (c.y < skyline) & (c.x > -62)
     c.solid(rock, BASALT, textures.crag(c, 11, 26, 2) - (c.y < 50 * textures.noise(c, 20, 30, 1)), 3)
     rng = random.Random(2)
@@ -95,11 +102,14 @@ def portal_strips(canvas, size, backdrop=None):
         return puffs(c, share, "6a6478", 30 * size, 9, count=12) if 0 < share < 1 else c
 
     dormant = (INK, "2c2a44", "*1f4a40", "*2a6a48")
-    return {"closed": [frame(phase, dormant, -2 + (phase == 0.5)) for phase in phases(4)],
-            "open": [frame(phase, WITCH_FIRE, 1) for phase in phases(6)],
-            "attack": [tentacle(frame(phase, WITCH_FIRE, 1), curl, phase) for curl, phase in LASH],
-            "crumble": [collapse(share) for share in progress(6)], "ruin": collapse(1),
-            "passable": [frame(phase, ("*2c2050", "*503888", "*8060c0", "*c0a0f0"), -1) for phase in phases(4)]}
+    return {
+        "closed": [frame(phase, dormant, -2 + (phase == 0.5)) for phase in phases(4)],
+        "open": [frame(phase, WITCH_FIRE, 1) for phase in phases(6)],
+        "attack": [tentacle(frame(phase, WITCH_FIRE, 1), curl, phase) for curl, phase in LASH],
+        "crumble": [collapse(share) for share in progress(6)],
+        "ruin": collapse(1),
+        "passable": [frame(phase, ("*2c2050", "*503888", "*8060c0", "*c0a0f0"), -1) for phase in phases(4)],
+    }
 
 
 def hive(width, height, phase, gape, alive=True):
@@ -108,11 +118,21 @@ def hive(width, height, phase, gape, alive=True):
     swell = 1 + 0.025 * wave(phase) if alive else 0.55
     for share in np.linspace(-0.36, 0.36, 5):
         x = share * width
-        thorn_root(c, rng, [(x, 0), (x * 1.1, height * 0.5 * swell), (x * 0.8 + 5, height * (1.1 - abs(share)) * swell)], width / 20, -1)
+        thorn_root(
+            c,
+            rng,
+            [(x, 0), (x * 1.1, height * 0.5 * swell), (x * 0.8 + 5, height * (1.1 - abs(share)) * swell)],
+            width / 20,
+            -1,
+        )
     mound = c.y < height * swell * 0.85 * (1 - np.abs(c.x / (width / 2)) ** 1.7) + textures.ridge(c, 6, 1) * 4 - 3
     c.solid(mound, HIDE, textures.crag(c, 8, 7, 3).clip(-1, 1) - 1, 3)
     for _ in range(width // 7):
-        x, y, radius = rng.uniform(-0.33, 0.33) * width, rng.uniform(0.1, 0.6) * height, rng.uniform(1.6, 2 + width / 50)
+        x, y, radius = (
+            rng.uniform(-0.33, 0.33) * width,
+            rng.uniform(0.1, 0.6) * height,
+            rng.uniform(1.6, 2 + width / 50),
+        )
         if mound[int(y + radius * 2), int(x) + c.pivot[0]]:
             c.solid(c.oval(x, y, radius + 1), GLOAM, -1)
             c.solid(c.oval(x, y, radius), WITCHFIRE if alive else BASALT, -2 + (wave(phase + x / 20) > 0))
@@ -127,7 +147,9 @@ def thorn_wall(phase, curl=None):
     c, rng = Canvas(120, 110), random.Random(8)
     for index, x in enumerate((-12, 11, -5, 5, 0)):
         sway = 2.5 * wave(phase + index * 0.3)
-        thorn_root(c, rng, [(x, -2), (-x * 0.7, 28), (x + sway, 56), (-x + sway * 2, 80 + index * 5)], 7, index // 2 - 1, HIDE)
+        thorn_root(
+            c, rng, [(x, -2), (-x * 0.7, 28), (x + sway, 56), (-x + sway * 2, 80 + index * 5)], 7, index // 2 - 1, HIDE
+        )
     for x, y in ((2, 24), (-4, 44), (3, 60)):
         c.fill(c.oval(x, y, 3, 2), WITCHFIRE)
         c.fill(c.rect(x, y - 2, 1, 4), INK)
@@ -138,11 +160,27 @@ def build():
     save("Enemies/Portal", portal_strips(Canvas(120, 84), 1))
     save("Enemies/PortalDock", portal_strips(Canvas(120, 84), 1, piers))
     save("Enemies/PortalCliff", portal_strips(Canvas(330, 180, (70, 0)), 1.3, cliff))
-    save("Enemies/Tentacle", {"idle": [tentacle(Canvas(110, 60), 0.6, phase) for phase in phases(6)],
-                              "attack": [tentacle(Canvas(110, 60), curl, phase) for curl, phase in LASH]})
-    save("Enemies/GreedWall", {"idle": [thorn_wall(phase) for phase in phases(4)],
-                               "attack": [thorn_wall(phase, curl) for curl, phase in LASH], "die": death(thorn_wall(0), 22)})
+    save(
+        "Enemies/Tentacle",
+        {
+            "idle": [tentacle(Canvas(110, 60), 0.6, phase) for phase in phases(6)],
+            "attack": [tentacle(Canvas(110, 60), curl, phase) for curl, phase in LASH],
+        },
+    )
+    save(
+        "Enemies/GreedWall",
+        {
+            "idle": [thorn_wall(phase) for phase in phases(4)],
+            "attack": [thorn_wall(phase, curl) for curl, phase in LASH],
+            "die": death(thorn_wall(0), 22),
+        },
+    )
     for name, size in {"BossHill": (136, 112), "Nest": (54, 42), "CaveMouth": (84, 76)}.items():
-        save(f"Enemies/{name}", {"idle": [hive(*size, phase, 0.2) for phase in phases(4)],
-                                 "spawn": [hive(*size, gape / 2, gape) for gape in (0.4, 0.8, 1, 0.6)],
-                                 "dead": hive(*size, 0, 0, alive=False)})
+        save(
+            f"Enemies/{name}",
+            {
+                "idle": [hive(*size, phase, 0.2) for phase in phases(4)],
+                "spawn": [hive(*size, gape / 2, gape) for gape in (0.4, 0.8, 1, 0.6)],
+                "dead": hive(*size, 0, 0, alive=False),
+            },
+        )

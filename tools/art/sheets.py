@@ -35,8 +35,11 @@ def save(path, strips, trim=None, border=None, repeat=False):
         for column, image in enumerate(frames):
             sheet.paste(image.crop(box), (column * width, row * height))
 
-    lines = ["type: SpriteSheet", f"cell: [{width}, {height}]",
-             f"pivot: [{first.pivot[0] - box[0]}, {first.pivot[1] - (first.height - box[3])}]"]
+    lines = [
+        "type: SpriteSheet",
+        f"cell: [{width}, {height}]",
+        f"pivot: [{first.pivot[0] - box[0]}, {first.pivot[1] - (first.height - box[3])}]",
+    ]
     if border:
         lines.append(f"border: {list(border)}")
     if repeat:

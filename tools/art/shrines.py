@@ -4,12 +4,11 @@ from dataclasses import replace
 import numpy as np
 
 import figure
-import gear
 import textures
 from architecture import Builder
 from biomes import OAK
 from canvas import Canvas, phases, polar, progress, shrink, top_edge, wave
-from citizens import HERMIT, PEOPLE, POINTED, WINGED
+from citizens import HERMIT, PEOPLE, POINTED
 from effects import GHOST_FIRE, WITCH_FIRE, flame, twinkle, whirl
 from figure import Pose
 from fortifications import battered
@@ -17,8 +16,14 @@ from nature import boulder, ivy
 from palette import DARK_IRON, DARK_STONE, GEM, GOLD, ICE, INK, IRON, LAMP, MOSS, PALE_STONE, SPIRIT, STONE, WITCHFIRE
 from sheets import save
 
-RUNES = ("c...c .c.c. ..c.. ..c.. ..c.. ..c.. ..c..", "cc... c.c.. c..c. c.c.. cc... c.c.. c..c.", "..c.. .ccc. c.c.c ..c.. ..c.. ..c.. ..c..",
-         "..c.. .c.c. c...c .c.c. ..c.. .c.c. c...c", "c.... c..c. c.cc. cc.c. c..c. ...c. ...c.", "c...c cc.cc c.c.c cc.cc c...c c...c c...c")
+RUNES = (
+    "c...c .c.c. ..c.. ..c.. ..c.. ..c.. ..c..",
+    "cc... c.c.. c..c. c.c.. cc... c.c.. c..c.",
+    "..c.. .ccc. c.c.c ..c.. ..c.. ..c.. ..c..",
+    "..c.. .c.c. c...c .c.c. ..c.. .c.c. c...c",
+    "c.... c..c. c.cc. cc.c. c..c. ...c. ...c.",
+    "c...c cc.cc c.c.c cc.cc c...c c...c c...c",
+)
 
 
 def doubled(small):
@@ -68,7 +73,12 @@ def statue(look, pose):
             twinkle(lit, (-17, 15, -11, 19)[index], 18 + (phase + index * 0.3) % 1 * 44, index % 2, LAMP)
         return lit
 
-    return {"locked": locked, "idle": c, "active": [active(phase) for phase in phases(4)], "broken": battered(c, OAK, 0.75, 2)}
+    return {
+        "locked": locked,
+        "idle": c,
+        "active": [active(phase) for phase in phases(4)],
+        "broken": battered(c, OAK, 0.75, 2),
+    }
 
 
 def hourglass(days):
@@ -76,7 +86,9 @@ def hourglass(days):
     glass = (np.abs(c.x) < 1 + np.sqrt(np.abs(c.y)) * 1.6) & (np.abs(c.y) < 9)
     c.fill(glass, ICE, -2)
     c.fill(shrink(glass) & (((c.y > 0) & (c.y < days)) | (c.y < -days * 0.8)), LAMP)
-    c.solid(c.block(0, 9, 14, 2) | c.block(0, -11, 14, 2) | c.block(-6.5, -9, 1, 18) | c.block(6.5, -9, 1, 18), GOLD, -1)
+    c.solid(
+        c.block(0, 9, 14, 2) | c.block(0, -11, 14, 2) | c.block(-6.5, -9, 1, 18) | c.block(6.5, -9, 1, 18), GOLD, -1
+    )
     return c
 
 
@@ -133,12 +145,21 @@ def steed_shrine(kind, glow):
         c.solid(c.oval(0, 0, 26, 5), OAK.soil, textures.mottle(c, 2))
     else:
         for x, height, width in ((-24, 22, 5), (24, 26, 5), (0, 44, 10)):
-            c.pillar(np.abs(c.x - x) < width - c.y / 18 - (c.y / height) ** 14 * width, STONE, textures.mottle(c, 4, 7).clip(-1, 0))
+            c.pillar(
+                np.abs(c.x - x) < width - c.y / 18 - (c.y / height) ** 14 * width,
+                STONE,
+                textures.mottle(c, 4, 7).clip(-1, 0),
+            )
         ivy(c, c.painted & (c.y < 16), MOSS, 3, 0.45)
     c.outline(tone=-3)
     mark = ".cc...cc. cc.....cc cc.....cc cc.....cc .cc...cc. ..ccccc.." if kind != "Cave" else "cc...cc"
     if glow is not None or kind != "Cave":
-        c.grid(-4, 20, mark, c=(DARK_STONE, -1) if glow is None else (WITCHFIRE if kind == "Grave" else SPIRIT, round(glow * 4) - 1))
+        c.grid(
+            -4,
+            20,
+            mark,
+            c=(DARK_STONE, -1) if glow is None else (WITCHFIRE if kind == "Grave" else SPIRIT, round(glow * 4) - 1),
+        )
     for index in range(round((glow or 0) * 7)):
         twinkle(c, index * 13 % 40 - 20, 8 + index * 4 + glow * 14, 1, SPIRIT)
     return c
@@ -188,17 +209,34 @@ def build():
     for name, pose in deities.items():
         save(f"Buildings/Statue{name}", statue(PEOPLE["Pikeman" if name == "Pike" else name][0], pose))
     save("Buildings/StatueTime", statue(replace(HERMIT, head=POINTED, stoop=0), Pose()))
-    save("Buildings/Hourglass", {"days": [hourglass(days + 1) for days in range(8)],
-                                 "sand": Canvas.centred(16, 24).grid(0, -7, "l l . l l . l")})
+    save(
+        "Buildings/Hourglass",
+        {
+            "days": [hourglass(days + 1) for days in range(8)],
+            "sand": Canvas.centred(16, 24).grid(0, -7, "l l . l l . l"),
+        },
+    )
     save("Buildings/ShrineRuler", shrine(True))
     save("Buildings/ShrineItem", shrine(False))
     save("Buildings/Teleporter", {"idle": teleporter(), "active": [teleporter(phase) for phase in phases(6)]})
     save("Effects/TeleportRing", teleport_rings())
     for kind in ("Shrine", "Grave", "Cave"):
-        save(f"Buildings/Steed{kind}", {"idle": steed_shrine(kind, 0), "open": [steed_shrine(kind, share) for share in progress(4)],
-                                        "spent": steed_shrine(kind, None)})
+        save(
+            f"Buildings/Steed{kind}",
+            {
+                "idle": steed_shrine(kind, 0),
+                "open": [steed_shrine(kind, share) for share in progress(4)],
+                "spent": steed_shrine(kind, None),
+            },
+        )
     save("Buildings/Cage", {"closed": cage(0), "open": [cage(0.25 + share * 0.75) for share in progress(4)]})
     for kind in ("ThorPillar", "HeimdallPillar", "HelPillar", "PuzzleStatue", "LokiStones", "Pedestal"):
-        save(f"Objects/{kind}", {"idle": standing_stone(kind), "active": [standing_stone(kind, -1, phase) for phase in phases(4)],
-                                 "solved": [standing_stone(kind, 1, phase) for phase in phases(4)]})
+        save(
+            f"Objects/{kind}",
+            {
+                "idle": standing_stone(kind),
+                "active": [standing_stone(kind, -1, phase) for phase in phases(4)],
+                "solved": [standing_stone(kind, 1, phase) for phase in phases(4)],
+            },
+        )
     save("Objects/Runes", {"v": [Canvas.centred(8, 10).grid(-3, -4, rune, c=SPIRIT) for rune in RUNES]})

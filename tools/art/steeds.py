@@ -6,8 +6,23 @@ import gear
 import textures
 from beast import Body, Rig, Stance
 from canvas import Canvas, between, phases, plus, polar, wave
-from palette import (DARK_IRON, EMBER, GOLD, INK, IRON, LEATHER, MOSS, OUTFIT, RED, SPIRIT, STONE, STRAW, WHITE, WITCHFIRE,
-                     WOOD)
+from palette import (
+    DARK_IRON,
+    EMBER,
+    GOLD,
+    INK,
+    IRON,
+    LEATHER,
+    MOSS,
+    OUTFIT,
+    RED,
+    SPIRIT,
+    STONE,
+    STRAW,
+    WHITE,
+    WITCHFIRE,
+    WOOD,
+)
 from sheets import save
 
 SEAT_HEIGHT = 22
@@ -17,9 +32,13 @@ STANCES = {
     "walk": beast.walking(8),
     "run": beast.galloping(8),
     "eat": beast.grazing(6),
-    "rear": [Stance(((3, 0), (paw, 3), (0, 0), (-paw, 0)), rear=rear, jaw=rear / 40, wind=0.4, phase=rear / 60)
-             for rear, paw in ((10, 0), (24, 1), (34, 3), (36, -2), (26, 2), (10, 0))],
-    "tired": [Stance(nod=-42 + 4 * wave(phase), head=-8, jaw=0.5 + 0.4 * wave(phase), phase=phase) for phase in phases(4)],
+    "rear": [
+        Stance(((3, 0), (paw, 3), (0, 0), (-paw, 0)), rear=rear, jaw=rear / 40, wind=0.4, phase=rear / 60)
+        for rear, paw in ((10, 0), (24, 1), (34, 3), (36, -2), (26, 2), (10, 0))
+    ],
+    "tired": [
+        Stance(nod=-42 + 4 * wave(phase), head=-8, jaw=0.5 + 0.4 * wave(phase), phase=phase) for phase in phases(4)
+    ],
     "attack": beast.lunging(6),
     "jump": beast.leaping(),
     "fly": [replace(beast.leaping()[0], wing=wave(phase), phase=phase) for phase in phases(6)],
@@ -80,6 +99,7 @@ def wing(colour, far):
             angle = 188 + feather * 5 if beat is None else 165 - beat * 62 + feather * 11
             length = (21 if beat is None else 27) - feather * 2
             c.solid(c.limb(root, polar(root, angle, length), 2.8, 1.1), colour, -far - feather % 2)
+
     return paint
 
 
@@ -114,16 +134,72 @@ def scaly(c, _):
 
 TACK = (saddle, bridle)
 HORSE = Body("9c6238", mane="3d2c28", hair="3d2c28", socks=WHITE, nose="5a4038", features=(blaze,) + TACK)
-STAG = Body("a87544", chest=5.1, rump=5, neck=11, neck_angle=64, neck_girth=2.2, skull=2.6, muzzle=5, muzzle_girth=1.3,
-            head_angle=-20, leg=0.9, tail=4, tail_girth=1.4, tail_angle=150, hair=WHITE, belly="dcc8a4", nose=INK,
-            features=(saddle, beast.antlers("e2d3b0", 1.1)))
+STAG = Body(
+    "a87544",
+    chest=5.1,
+    rump=5,
+    neck=11,
+    neck_angle=64,
+    neck_girth=2.2,
+    skull=2.6,
+    muzzle=5,
+    muzzle_girth=1.3,
+    head_angle=-20,
+    leg=0.9,
+    tail=4,
+    tail_girth=1.4,
+    tail_angle=150,
+    hair=WHITE,
+    belly="dcc8a4",
+    nose=INK,
+    features=(saddle, beast.antlers("e2d3b0", 1.1)),
+)
 REINDEER = replace(STAG, coat="86715e", mane="ddd6c6", neck_angle=45, neck_girth=2.8, leg=1.1, socks="ddd6c6")
-WOLF = Body("7d838f", mane="5a6070", chest=6.4, rump=5, neck=8, neck_angle=28, neck_girth=4, skull=3.9, muzzle=7, muzzle_girth=1.5,
-            head_angle=-12, ear=5, leg=1.4, tail=15, tail_girth=3, tail_angle=220, hoof=None, belly="d0d0cc", nose=INK,
-            eye="*ffd860", texture=beast.shaggy, features=(saddle,))
-BEAR = Body("6b4a34", height=14, length=8.5, chest=8.6, rump=8, neck=9, neck_angle=8, neck_girth=5, skull=4.6, muzzle=6,
-            muzzle_girth=2.2, head_angle=-14, ear=2.6, leg=2.5, tail=0, hoof=None, nose="b8966c", texture=beast.shaggy,
-            features=(saddle,))
+WOLF = Body(
+    "7d838f",
+    mane="5a6070",
+    chest=6.4,
+    rump=5,
+    neck=8,
+    neck_angle=28,
+    neck_girth=4,
+    skull=3.9,
+    muzzle=7,
+    muzzle_girth=1.5,
+    head_angle=-12,
+    ear=5,
+    leg=1.4,
+    tail=15,
+    tail_girth=3,
+    tail_angle=220,
+    hoof=None,
+    belly="d0d0cc",
+    nose=INK,
+    eye="*ffd860",
+    texture=beast.shaggy,
+    features=(saddle,),
+)
+BEAR = Body(
+    "6b4a34",
+    height=14,
+    length=8.5,
+    chest=8.6,
+    rump=8,
+    neck=9,
+    neck_angle=8,
+    neck_girth=5,
+    skull=4.6,
+    muzzle=6,
+    muzzle_girth=2.2,
+    head_angle=-14,
+    ear=2.6,
+    leg=2.5,
+    tail=0,
+    hoof=None,
+    nose="b8966c",
+    texture=beast.shaggy,
+    features=(saddle,),
+)
 
 
 def horse(coat, mane, **changes):
@@ -131,8 +207,21 @@ def horse(coat, mane, **changes):
 
 
 def griffin(coat, feathers):
-    return replace(WOLF, coat=coat, mane=None, ear=3, neck=10, neck_angle=55, muzzle=4, tail_girth=1.2, belly=None, texture=None, socks=GOLD,
-                   behind=(wing(feathers, 1),), features=(beak, saddle, wing(feathers, 0)))
+    return replace(
+        WOLF,
+        coat=coat,
+        mane=None,
+        ear=3,
+        neck=10,
+        neck_angle=55,
+        muzzle=4,
+        tail_girth=1.2,
+        belly=None,
+        texture=None,
+        socks=GOLD,
+        behind=(wing(feathers, 1),),
+        features=(beak, saddle, wing(feathers, 0)),
+    )
 
 
 STEEDS = {
@@ -160,20 +249,97 @@ STEEDS = {
     "WolfP2": replace(WOLF, coat="4a4650", mane="302c38", belly="8a8690"),
     "Griffin": griffin("c49a56", "8a5c3c"),
     "GriffinP2": griffin("7c8090", "d4d8e0"),
-    "Lizard": Body("5f9a48", height=14.5, length=9, chest=6.4, rump=6.4, neck=9, neck_angle=25, neck_girth=3.2, skull=3.6,
-                   muzzle=8, muzzle_girth=2, head_angle=-6, ear=0, leg=1.6, tail=25, tail_girth=3.4, tail_angle=215,
-                   hoof=STRAW, belly=STRAW, eye=EMBER, texture=scaly, behind=(beast.bristles(RED),), features=(saddle,)),
-    "Beetle": replace(BEAR, coat="3a3c50", leg=1, chest=5, rump=5, ear=0, muzzle=3, nose=None, extra_legs=True, eye=WITCHFIRE,
-                      neck=8, neck_angle=-8, texture=None, features=(shell, saddle)),
-    "Golem": replace(BEAR, coat=STONE, leg=3, ear=0, muzzle=3, muzzle_girth=3.6, nose=None, eye=SPIRIT, texture=stony,
-                     features=(runes, saddle)),
-    "Gullinbursti": replace(BEAR, coat="c8922e", leg=1.4, rump=7, muzzle=8, head_angle=-28, ear=4, tail=6, tail_girth=1,
-                            hoof=INK, nose="a06048", behind=(beast.bristles("*ffe078"),), features=(beast.tusks, saddle)),
+    "Lizard": Body(
+        "5f9a48",
+        height=14.5,
+        length=9,
+        chest=6.4,
+        rump=6.4,
+        neck=9,
+        neck_angle=25,
+        neck_girth=3.2,
+        skull=3.6,
+        muzzle=8,
+        muzzle_girth=2,
+        head_angle=-6,
+        ear=0,
+        leg=1.6,
+        tail=25,
+        tail_girth=3.4,
+        tail_angle=215,
+        hoof=STRAW,
+        belly=STRAW,
+        eye=EMBER,
+        texture=scaly,
+        behind=(beast.bristles(RED),),
+        features=(saddle,),
+    ),
+    "Beetle": replace(
+        BEAR,
+        coat="3a3c50",
+        leg=1,
+        chest=5,
+        rump=5,
+        ear=0,
+        muzzle=3,
+        nose=None,
+        extra_legs=True,
+        eye=WITCHFIRE,
+        neck=8,
+        neck_angle=-8,
+        texture=None,
+        features=(shell, saddle),
+    ),
+    "Golem": replace(
+        BEAR,
+        coat=STONE,
+        leg=3,
+        ear=0,
+        muzzle=3,
+        muzzle_girth=3.6,
+        nose=None,
+        eye=SPIRIT,
+        texture=stony,
+        features=(runes, saddle),
+    ),
+    "Gullinbursti": replace(
+        BEAR,
+        coat="c8922e",
+        leg=1.4,
+        rump=7,
+        muzzle=8,
+        head_angle=-28,
+        ear=4,
+        tail=6,
+        tail_girth=1,
+        hoof=INK,
+        nose="a06048",
+        behind=(beast.bristles("*ffe078"),),
+        features=(beast.tusks, saddle),
+    ),
 }
 
-CART_CAT = Body("8e8a90", height=9, length=4.5, chest=3.3, rump=3.3, neck=4, neck_angle=40, neck_girth=2.4, skull=3,
-                muzzle=1.8, muzzle_girth=1.7, head_angle=-10, ear=3.2, leg=1, tail=9, tail_girth=1.3, tail_angle=110, hoof=WHITE,
-                texture=beast.shaggy)
+CART_CAT = Body(
+    "8e8a90",
+    height=9,
+    length=4.5,
+    chest=3.3,
+    rump=3.3,
+    neck=4,
+    neck_angle=40,
+    neck_girth=2.4,
+    skull=3,
+    muzzle=1.8,
+    muzzle_girth=1.7,
+    head_angle=-10,
+    ear=3.2,
+    leg=1,
+    tail=9,
+    tail_girth=1.3,
+    tail_angle=110,
+    hoof=WHITE,
+    texture=beast.shaggy,
+)
 
 
 def seat(stance):
@@ -200,4 +366,6 @@ def frame(name, stance):
 
 def build():
     for name in (*STEEDS, "CatCart"):
-        save(f"Steeds/{name}", {strip: [frame(name, stance) for stance in stances] for strip, stances in STANCES.items()})
+        save(
+            f"Steeds/{name}", {strip: [frame(name, stance) for stance in stances] for strip, stances in STANCES.items()}
+        )

@@ -149,7 +149,7 @@ def foreground(biome, seed):
         x = rng.uniform(-20, 20)
         c.fill(blade(c, x, 0, rng.uniform(12, 40) * (1 - abs(x) / 40), rng.uniform(-9, 9)), dark, -1)
     Foliage(c, seed).clump(0, 0, 20, 10, dark, -1, 0.6)
-    for x in (-9, 10)[:1 + seed % 2]:
+    for x in (-9, 10)[: 1 + seed % 2]:
         fern(c, rng, x, 0, rng.uniform(22, 32), dark)
     return c
 
@@ -230,6 +230,7 @@ def palisade(biome, age, seed, edge=False):
 
 def build():
     for number, biome in enumerate(BIOMES):
+
         def variants(sheet, frames, **options):
             save(biome.landscape(sheet), {"v": frames}, **options)
 
@@ -242,13 +243,26 @@ def build():
         variants("Bridge", [bridge(biome)])
         variants("Waterfall", [waterfall(biome, phase) for phase in phases(4)])
         variants("CaveBack", [cave_back()], repeat=True)
-        save(biome.landscape("Grass"), {f"s{stage}": [grass(stage, number * 8 + i) for i in range(8)]
-                                        for stage in range(8)}, trim=False)
-        save(biome.landscape("Snow"), {name: [snow(depth, seed) for seed in range(2)]
-                                       for name, depth in (("low", -0.8), ("mid", 1.5), ("high", 4))})
+        save(
+            biome.landscape("Grass"),
+            {f"s{stage}": [grass(stage, number * 8 + i) for i in range(8)] for stage in range(8)},
+            trim=False,
+        )
+        save(
+            biome.landscape("Snow"),
+            {
+                name: [snow(depth, seed) for seed in range(2)]
+                for name, depth in (("low", -0.8), ("mid", 1.5), ("high", 4))
+            },
+        )
         walls = {age: [palisade(biome, age, seed) for seed in range(3)] for age in ("wood", "stone", "brick")}
         walls.update({age + "Edge": palisade(biome, age, 3, edge=True) for age in list(walls)})
         save(biome.landscape("Palisade"), walls, trim=False)
         sizes = (("small", 2.4, 9), ("medium", 4.5, 16), ("large", 7, 25))
-        save(biome.landscape("Flame"), {name: [flame(Canvas(20, 34), 0, 0, radius, height, phase) for phase in phases(8)]
-                                        for name, radius, height in sizes})
+        save(
+            biome.landscape("Flame"),
+            {
+                name: [flame(Canvas(20, 34), 0, 0, radius, height, phase) for phase in phases(8)]
+                for name, radius, height in sizes
+            },
+        )

@@ -6,7 +6,7 @@ _BAYER = (np.array([[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]
 
 def scramble(column, row, seed=0):
     """A fixed random number from 0 to 1 for each pair of whole numbers."""
-    value = (np.asarray(column, np.int64) * 374761393 + np.asarray(row, np.int64) * 668265263 + seed * 982451653)
+    value = np.asarray(column, np.int64) * 374761393 + np.asarray(row, np.int64) * 668265263 + seed * 982451653
     value = ((value ^ (value >> 13)) & 0x7FFFFFFF) * 1274126177
     return ((value ^ (value >> 16)) & 0xFFFF) / 65536
 

@@ -31,8 +31,11 @@ class Tree:
         path = curve([(0, -2)] + [(self.rng.uniform(-sway, sway) * share, height * share) for share in (0.35, 0.7, 1)])
         self.timber |= c.tube(path, radius, top_radius * self.size)
         for side in (-1, 1):
-            self.timber |= c.tube(curve([(0, radius * 3), (side * radius * 0.8, radius * 0.7), (side * radius * 2, -1)]),
-                                  radius * 0.7, radius * 0.25)
+            self.timber |= c.tube(
+                curve([(0, radius * 3), (side * radius * 0.8, radius * 0.7), (side * radius * 2, -1)]),
+                radius * 0.7,
+                radius * 0.25,
+            )
         return path
 
     def bough(self, start, angle, length, radius, forks, crook=22):
@@ -43,8 +46,14 @@ class Tree:
             self.tips.append(end)
         for side in (-1, 1) if forks else ():
             upward = angle + (90 - angle) * 0.12
-            self.bough(end, upward + side * self.rng.uniform(18, 42), length * self.rng.uniform(0.6, 0.82),
-                       radius * 0.6, forks - 1, crook)
+            self.bough(
+                end,
+                upward + side * self.rng.uniform(18, 42),
+                length * self.rng.uniform(0.6, 0.82),
+                radius * 0.6,
+                forks - 1,
+                crook,
+            )
 
     def crown(self, rx, ry, keep=1.0):
         """Clumps at the tips: a dark layer behind, and lighter ones the higher they sit."""

@@ -22,8 +22,10 @@ def pitch(note):
 
 
 def _plucked(frequency, ring, place, slope, damping, stiffness=0.0):
-    partials = [(n * np.sqrt(1 + stiffness * n * n), abs(np.sin(n * np.pi * place)) / n ** slope, 1 / (1 + damping * (n - 1)))
-                for n in range(1, 15)]
+    partials = [
+        (n * np.sqrt(1 + stiffness * n * n), abs(np.sin(n * np.pi * place)) / n**slope, 1 / (1 + damping * (n - 1)))
+        for n in range(1, 15)
+    ]
     return modes(frequency, ring * (260 / frequency) ** 0.35, partials, 0.003)
 
 
@@ -49,15 +51,35 @@ def celesta(frequency, _seconds=0):
 
 
 def bell(frequency, seconds=4.0):
-    return modes(frequency, max(seconds, 3), ((0.5, 0.35, 1), (1, 0.6, 0.8), (1.003, 0.3, 0.8), (1.19, 0.3, 0.55), (1.5, 0.16, 0.4),
-                                              (2, 0.4, 0.4), (2.66, 0.14, 0.2), (4.07, 0.1, 0.1))) * 0.6
+    return (
+        modes(
+            frequency,
+            max(seconds, 3),
+            (
+                (0.5, 0.35, 1),
+                (1, 0.6, 0.8),
+                (1.003, 0.3, 0.8),
+                (1.19, 0.3, 0.55),
+                (1.5, 0.16, 0.4),
+                (2, 0.4, 0.4),
+                (2.66, 0.14, 0.2),
+                (4.07, 0.1, 0.1),
+            ),
+        )
+        * 0.6
+    )
 
 
 def _sustained(frequency, seconds, spectrum, vibrato, scoop=0.0):
     """A held tone whose harmonics are `spectrum(number, frequency)`, with a vibrato that sets in gently."""
     time = clock(seconds)
-    table = sum(spectrum(n, n * frequency) * sine(_TABLE * n + n * n * 0.07) for n in range(1, min(int(RATE * 0.3 / frequency), 40) + 1))
-    bend = vibrato * sine(time * uniform(4.7, 5.5) + uniform(0, 1)) * np.clip(time * 2 - 0.3, 0, 1) - scoop * np.exp(-time * 22)
+    table = sum(
+        spectrum(n, n * frequency) * sine(_TABLE * n + n * n * 0.07)
+        for n in range(1, min(int(RATE * 0.3 / frequency), 40) + 1)
+    )
+    bend = vibrato * sine(time * uniform(4.7, 5.5) + uniform(0, 1)) * np.clip(time * 2 - 0.3, 0, 1) - scoop * np.exp(
+        -time * 22
+    )
     return np.interp((cycles(frequency * (1 + bend)) + uniform(0, 1)) % 1, _TABLE, table / table.std() * 0.4, period=1)
 
 
@@ -78,7 +100,9 @@ def reed_flute(frequency, seconds):
 
 def fiddle(frequency, seconds):
     def body(n, partial):
-        return (0.15 + _resonance(partial, (290, 110, 1), (520, 160, 0.9), (1150, 350, 0.5), (2500, 500, 0.35))) / n ** 1.15
+        return (
+            0.15 + _resonance(partial, (290, 110, 1), (520, 160, 0.9), (1150, 350, 0.5), (2500, 500, 0.35))
+        ) / n**1.15
 
     length = seconds + 0.2
     tone = _sustained(frequency, length, body, 0.006, 0.006) + noise(length, 1200, 3500) * 0.02
@@ -88,7 +112,7 @@ def fiddle(frequency, seconds):
 def horn(frequency, seconds):
     length = seconds + 0.18
     shape = swell(length, 0.08, 0.22) * contour(length, 0.9, 1, 0.8)
-    return _sustained(frequency, length, lambda n, partial: np.exp(-partial / 620) / n ** 0.3, 0.002, 0.02) * shape
+    return _sustained(frequency, length, lambda n, partial: np.exp(-partial / 620) / n**0.3, 0.002, 0.02) * shape
 
 
 def _ensemble(frequency, seconds, spectrum):
@@ -102,7 +126,11 @@ def strings(frequency, seconds):
 
 
 def choir(frequency, seconds):
-    return _ensemble(frequency, seconds, lambda n, partial: _resonance(partial, (380, 160, 1), (820, 130, 0.6), (2700, 220, 0.1)) / n ** 0.5)
+    return _ensemble(
+        frequency,
+        seconds,
+        lambda n, partial: _resonance(partial, (380, 160, 1), (820, 130, 0.6), (2700, 220, 0.1)) / n**0.5,
+    )
 
 
 def bass(frequency, seconds):
@@ -111,7 +139,9 @@ def bass(frequency, seconds):
 
 def drum(frequency=78, seconds=0.7):
     skin = sine(cycles(frequency * (1 + 0.7 * np.exp(-clock(seconds) * 32)))) * decay(seconds)
-    return mix(skin, modes(frequency * 2.3, 0.25, ((1, 0.3, 1), (1.5, 0.2, 0.6))), noise(0.07, 200, 1600) * decay(0.07) * 0.4)
+    return mix(
+        skin, modes(frequency * 2.3, 0.25, ((1, 0.3, 1), (1.5, 0.2, 0.6))), noise(0.07, 200, 1600) * decay(0.07) * 0.4
+    )
 
 
 def tap():

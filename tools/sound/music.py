@@ -50,7 +50,7 @@ class Performance:
     def record(self, sound, beat, level, pan):
         start = round((beat * self.beat + synth.uniform(0.02, 0.034)) * synth.RATE)
         gains = np.sqrt([[(1 - pan) / 2], [(1 + pan) / 2]]) * level * synth.uniform(0.86, 1)
-        self.tape[:, start:start + len(sound)] += sound * gains
+        self.tape[:, start : start + len(sound)] += sound * gains
 
     def play(self, instrument, key, beat, length, level, pan=0.0):
         self.record(_note(instrument, key, length * self.beat), beat, level, pan)
@@ -60,7 +60,14 @@ class Performance:
         spread = [within(root, 45) + interval for interval in (0, fifth, 12, 12 + third, 12 + fifth, 24)]
         for index, step in enumerate(self.piece.figure):
             if step != ".":
-                self.play(self.piece.accompanist, spread[int(step)], start + index / 2, 1, 0.3 if index else 0.38, int(step) * 0.13 - 0.5)
+                self.play(
+                    self.piece.accompanist,
+                    spread[int(step)],
+                    start + index / 2,
+                    1,
+                    0.3 if index else 0.38,
+                    int(step) * 0.13 - 0.5,
+                )
         if verse.pad:
             self.play(instruments.bass, within(root, 36), start, self.piece.beats, 0.36)
             for pan, interval in zip((-0.6, 0.1, 0.6), chord[1]):
@@ -81,21 +88,33 @@ class Performance:
     def close(self, chord, start):
         """A last rolled chord."""
         for index, interval in enumerate((0, chord[1][2], 12, 12 + chord[1][1], 24)):
-            self.play(self.piece.accompanist, within(chord[0], 45) + interval, start + index * 0.22, 4, 0.34, index * 0.2 - 0.4)
+            self.play(
+                self.piece.accompanist,
+                within(chord[0], 45) + interval,
+                start + index * 0.22,
+                4,
+                0.34,
+                index * 0.2 - 0.4,
+            )
         self.play(instruments.bass, within(chord[0], 36), start, 4, 0.36)
 
 
 def perform(piece):
-    bars = [(verse, index, *parse_bar(text, piece.beats)) for verse in piece.verses
-            for index, text in enumerate(verse.theme.split("|")[:verse.bars])]
+    bars = [
+        (verse, index, *parse_bar(text, piece.beats))
+        for verse in piece.verses
+        for index, text in enumerate(verse.theme.split("|")[: verse.bars])
+    ]
     performance = Performance(piece, len(bars))
     for number, (verse, index, chord, melody) in enumerate(bars):
         performance.accompany(verse, chord, number * piece.beats)
-        performance.sing(verse, chord, melody, number * piece.beats, 0.85 + 0.15 * np.sin((index % 8 + 0.5) / 8 * np.pi))
+        performance.sing(
+            verse, chord, melody, number * piece.beats, 0.85 + 0.15 * np.sin((index % 8 + 0.5) / 8 * np.pi)
+        )
     performance.close(bars[0][2], len(bars) * piece.beats)
     seconds = len(bars) * piece.beats * performance.beat + RING_OUT - 1
     fade = synth.swell(seconds, 0.01, 3)
-    return np.array([synth.reverberate(channel, 3.2, 0.5)[:len(fade)] * fade for channel in performance.tape])
+    return np.array([synth.reverberate(channel, 3.2, 0.5)[: len(fade)] * fade for channel in performance.tape])
 
 
 def build():

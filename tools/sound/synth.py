@@ -77,7 +77,7 @@ def mix(*parts):
     placed = [(round(part[0] * RATE), part[1]) if isinstance(part, tuple) else (0, part) for part in parts]
     total = np.zeros(max(start + len(sound) for start, sound in placed))
     for start, sound in placed:
-        total[start:start + len(sound)] += sound
+        total[start : start + len(sound)] += sound
     return total
 
 
@@ -95,15 +95,22 @@ def looped(sound, seconds):
 
 def modes(frequency, seconds, partials, attack=0.001):
     """A struck thing. Each partial is (ratio, level, share of the time that it rings)."""
-    return mix(*(sine(clock(seconds * ring) * frequency * ratio) * decay(seconds * ring, attack) * level
-                 for ratio, level, ring in partials if frequency * ratio < RATE * 0.45))
+    return mix(
+        *(
+            sine(clock(seconds * ring) * frequency * ratio) * decay(seconds * ring, attack) * level
+            for ratio, level, ring in partials
+            if frequency * ratio < RATE * 0.45
+        )
+    )
 
 
 def reverberate(sound, seconds, wet):
     """Sets a sound in a space whose highs die sooner than its lows."""
-    response = mix((0.02, noise(seconds, 120, 1800) * decay(seconds, 0.02)),
-                   (0.015, noise(seconds / 2, 1800, 6000) * decay(seconds / 2, 0.01) * 0.7))
-    response /= np.sqrt((response ** 2).sum())
+    response = mix(
+        (0.02, noise(seconds, 120, 1800) * decay(seconds, 0.02)),
+        (0.015, noise(seconds / 2, 1800, 6000) * decay(seconds / 2, 0.01) * 0.7),
+    )
+    response /= np.sqrt((response**2).sum())
     length = len(sound) + len(response)
     size = 1 << length.bit_length()
     return mix(sound, np.fft.irfft(np.fft.rfft(sound, size) * np.fft.rfft(response, size))[:length] * wet)
@@ -121,8 +128,23 @@ def write(path, channels, decibels, window=0.15, quality=3):
     sound = np.atleast_2d(channels)
     sound = sound * 10 ** (decibels / 20) / loudness(sound.mean(axis=0), window)
     knee = CEILING / 2
-    sound = np.where(np.abs(sound) < knee, sound, np.sign(sound) * (knee + knee * np.tanh((np.abs(sound) - knee) / knee)))
+    sound = np.where(
+        np.abs(sound) < knee, sound, np.sign(sound) * (knee + knee * np.tanh((np.abs(sound) - knee) / knee))
+    )
     target = CONTENT / f"{path}.ogg"
     target.parent.mkdir(parents=True, exist_ok=True)
-    subprocess.run(["oggenc", "--quiet", "--raw", f"--raw-chan={len(sound)}", f"--raw-rate={RATE}", f"--quality={quality}",
-                    "--serial=1", f"--output={target}", "-"], input=(sound.T * 32767).astype("<i2").tobytes(), check=True)
+    subprocess.run(
+        [
+            "oggenc",
+            "--quiet",
+            "--raw",
+            f"--raw-chan={len(sound)}",
+            f"--raw-rate={RATE}",
+            f"--quality={quality}",
+            "--serial=1",
+            f"--output={target}",
+            "-",
+        ],
+        input=(sound.T * 32767).astype("<i2").tobytes(),
+        check=True,
+    )
