@@ -7,6 +7,7 @@
 #include "ui/menu/menu_types.h"
 
 class AudioEmitter;
+class Controller;
 class DividerInterface;
 class IControllable;
 class InputPlayer;
@@ -15,7 +16,7 @@ class IntroSequence;
 class LevelConfig;
 class MainCamera;
 
-struct GameData : Record {
+struct GameData {
   bool diedInCave = false;
 };
 
@@ -147,8 +148,8 @@ class Game : public Manager, public Persistent::IBehaviour {
 
  private:
   struct Run_;
-  struct SaveGameWithFailurePrompt_;
 
+  void ChooseQuality();
   void CreateRun();
   void CreateSideRoutines();
   void Raise(RunFlag flag);
@@ -163,8 +164,12 @@ class Game : public Manager, public Persistent::IBehaviour {
   /// To the host's monarch, and to the second one if it is played here.
   void ReturnInputToMonarchs();
   void CheckForPause(InputPlayer& input, int playerId);
+  void RedistributeControllers(Controller& leaving);
 
   // Side routines: game_side_routines.cpp
+  Routine::Steps SaveGameWithFailurePrompt_(std::optional<int> land, bool hideRestartOptions, bool includeGlobal,
+                                            bool includeIsland, Routine::Return<SaveFailureResponse>& result);
+  Routine::Steps WriteSaves(int land, bool includeGlobal, bool includeIsland, bool& failed);
   Routine::Steps AskCoopPrompt_(Routine::Return<CoopPromptResponse>& result);
   Routine::Steps AskCoopEndPrompt_(Routine::Return<CoopEndPromptResponse>& result);
   static Routine::Steps ShowCinematicRoutine(CinematicSequenceID cinematicSequence, bool hideCurtainPostCinematic);

@@ -31,6 +31,8 @@ class ProgramDirector {
 
   static constexpr std::string_view MainScene = "main";
   static constexpr std::string_view LoaderScene = "loader";
+  /// How long the curtain takes to close on an island that is left.
+  static constexpr float CurtainSeconds = 0.7f;
 
   /// Starts the program. Called once, at launch.
   static void Run();

@@ -2,7 +2,7 @@
 
 #include "saves/persistent.h"
 
-struct TriggerGameStartData : Record {
+struct TriggerGameStartData {
   bool enabled = true;  ///< It has not fired yet.
 };
 

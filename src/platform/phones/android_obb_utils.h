@@ -12,6 +12,7 @@ struct Installation {
   std::string externalStoragePath;
   std::string packageName;
   int versionCode = 0;
+  int sdkLevel = 0;  ///< Of the system that it is installed on.
 };
 Installation& installation();
 

@@ -1,0 +1,95 @@
+#include "flow/cinematics/cinematic_manager.h"
+
+#include "common/scene/managers.h"
+#include "flow/cinematics/cinematic_sequence.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/sky/cloud_controller.h"
+#include "realm/director.h"
+#include "routine/routine.h"
+#include "services/audio/ambient_manager.h"
+
+ENUM_NAMES(CinematicSequenceID, CrownLoss);
+
+REFLECT(CinematicSequenceRef, Component) { FIELD(sequenceID); }
+
+REFLECT(CinematicManager, Component) { FIELD(cinematicSequenceRefs); }
+
+Ref<CinematicSequence> CinematicSequenceRef::Init(Ref<SceneObject> parent) const {
+  const Ref<SceneObject> copy = Instantiate(object(), Placement{.parent = parent, .active = false});
+  for (const Ref<SceneObject>& child : copy->children()) {
+    if (child->name().find("Scene") != std::string::npos) child->SetActive(false);
+  }
+  copy->SetActive(true);
+  return copy->GetComponent<CinematicSequence>();
+}
+
+Ref<CinematicSequence> CinematicSequenceRef::GetSequence() {
+  if (!sequence) sequence = Init(CinematicManager::Inst()->object());
+  return sequence;
+}
+
+void CinematicManager::Init() {
+  for (const Ref<CinematicSequenceRef>& source : cinematicSequenceRefs) cinematicSequences[source->sequenceID] = source;
+  const Managers& managers = *Managers::Inst();
+  managers.ambient->object()->SetActive(false);
+  directorWasPlaying = std::exchange(managers.director->playing, false);
+  p1BlendFaderWeights = Record(managers.blender->stackP1);
+  p2BlendFaderWeights = Record(managers.blender->stackP2);
+
+  _cameraPlaces.clear();
+  for (const Ref<MainCamera>& camera : CameraMarshaller::Inst()->GetAllCameras()) {
+    _cameraPlaces.push_back({camera, camera->cameraTargets, camera->TargetX(), camera->position()});
+  }
+  for (const Ref<CloudController>& clouds : Scenes::FindComponents<CloudController>()) {
+    clouds->ClearClouds();
+    clouds->setEnabled(false);
+  }
+}
+
+void CinematicManager::InitCinematic(SequenceID id) {
+  const Ref<CinematicSequence> sequence = cinematicSequences.at(id)->GetSequence();
+  sequence->AimCameras();
+  sequence->Init();
+}
+
+Wait CinematicManager::PlayCinematic(SequenceID id) { return cinematicSequences.at(id)->GetSequence()->Play(); }
+
+void CinematicManager::CleanUp() {
+  while (object()->childCount() > 0) DestroyImmediate(object()->children().back());
+  const Managers& managers = *Managers::Inst();
+  Restore(managers.blender->stackP1, p1BlendFaderWeights);
+  Restore(managers.blender->stackP2, p2BlendFaderWeights);
+  for (const CameraPlace& place : _cameraPlaces) Restore(place);
+
+  managers.ambient->object()->SetActive(true);
+  managers.director->playing = directorWasPlaying;
+  for (const Ref<CloudController>& clouds : Scenes::FindComponents<CloudController>()) clouds->setEnabled(true);
+}
+
+CinematicManager::FaderWeights CinematicManager::Record(const Blender::Stack& stack) {
+  FaderWeights weights;
+  for (const Blender::Fader& fader : stack) weights.emplace_back(fader, fader->GetData());
+  return weights;
+}
+
+void CinematicManager::Restore(Blender::Stack& stack, const FaderWeights& recorded) {
+  for (const Blender::Fader& fader : stack) fader->weight = 0.f;
+  for (const auto& [fader, was] : recorded) {
+    if (std::ranges::count(stack, fader) == 0) {
+      Blender::AddState(stack, fader->state, was.durationRemaining, was.weight, was.targetWeight);
+      continue;
+    }
+    fader->weight = was.weight;
+    if (was.targetWeight != was.weight) fader->TweenTo(was.targetWeight, was.durationRemaining);
+  }
+}
+
+void CinematicManager::Restore(const CameraPlace& place) {
+  Log::Info("Curr Pos: {0} | New Pos: {1}", place.camera->position(), place.position);
+  place.camera->setPosition(place.position);
+  place.camera->SetTarget(place.targetX);
+  for (const Ref<SceneObject>& target : place.targets) {
+    place.camera->SetTarget(target, false, true, target == place.targets.front());
+  }
+}

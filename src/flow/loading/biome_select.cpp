@@ -1,0 +1,228 @@
+#include "flow/loading/biome_select.h"
+
+#include "common/units/animation_x.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/event_system.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/input/input.h"
+#include "engine/os/device.h"
+#include "flow/loading/biome_selector.h"
+#include "flow/loading/real_time_fade.h"
+#include "saves/campaign_save_data.h"
+#include "services/input/input_action_ids.h"
+#include "services/text/language.h"
+#include "services/text/localized_text.h"
+#include "ui/menu/peaceful_difficulty_popup.h"
+#include "ui/widgets/scroll_handler.h"
+#include "world/biome/biome_holder.h"
+#include "world/challenge/challenge_data.h"
+
+REFLECT(BiomeSelect, Component) {
+  FIELD(rootCanvasGroup);
+  FIELD(biomeSelectors);
+  FIELD(biomeSelectorParent);
+  FIELD(scrollHandler);
+  FIELD(initialOffset);
+  FIELD(seperation);
+  FIELD(lerpSpeed);
+  FIELD(greyscaleLerpSpeed);
+  FIELD(greyColor);
+  FIELD(biomechangePageClips);
+  FIELD(biomeChangePageSource);
+  FIELD(leftButtonPrompt);
+  FIELD(rightButtonPrompt);
+  FIELD(selectGlyphAnimator);
+  FIELD(difficultyGlyphAnimator);
+  FIELD(buttonPromptsContainer);
+  FIELD(difficultyContainer);
+  FIELD(touchPromptsContainer);
+  FIELD(touchDifficultyContainer);
+  FIELD(selectButton);
+  FIELD(difficultyText);
+  FIELD(touchDifficultyText);
+  FIELD(peacefulDifficultyPopup);
+  METHOD(OnTouchToContinue);
+  METHOD(OnTouchDifficulty);
+}
+
+namespace {
+
+constexpr float fadeSeconds = 0.5f;
+constexpr float atOnce = 1000.f;
+// The glyphs' "Action".
+constexpr int payGlyph = 2;
+constexpr int abilityGlyph = 7;
+
+}  // namespace
+
+void BiomeSelect::OnStart() {
+  _routine = Skein::Create<&BiomeSelect::BiomeSelect_>(this);
+  for (const Ref<BiomeSelector>& card : biomeSelectors) card->Init();
+  HidePrompts();
+  scrollHandler->object()->SetActive(true);
+  scrollHandler->onDrag.Subscribe(this, &BiomeSelect::OnValueChanged);
+  scrollHandler->onEndDrag.Subscribe(this, &BiomeSelect::OnEndDrag);
+}
+
+Wait BiomeSelect::ShowBiomeSelect(Ref<ChallengeData> challenge) { return _routine->Call(challenge); }
+
+bool BiomeSelect::isShown() const { return _routine && _routine->started(); }
+
+int BiomeSelect::selectedBiome() const { return _cards.at(selected)->biomeIndex; }
+
+ROUTINE(BiomeSelect::BiomeSelect_).Waits(1);
+Routine::Steps BiomeSelect::BiomeSelect_(Ref<ChallengeData> challengeData) {
+  Log::Info("BIOME SELECT");
+  Open(challengeData);
+  Animate(atOnce);
+
+  int previous = -1;
+  for (float elapsed = 0.f; !std::exchange(forceSelectBiome, false);) {
+    elapsed += Time::realDeltaTime();
+    rootCanvasGroup->alpha = Mathf::Clamp01(elapsed / fadeSeconds);
+    MoveSelection();
+    SetControlScheme(Language::controlScheme());
+    CycleDifficulty();
+    if (Confirm()) break;
+    if (std::exchange(previous, selected) != selected) {
+      TurnPage();
+      _cards[selected]->audioSource->Play();
+    }
+    Animate(Time::realDeltaTime());
+    co_yield Wait::ForUpdate;
+  }
+
+  Collapse();
+  co_yield Wait::For().Seconds(0.5f);
+  co_yield OverRealSeconds(fadeSeconds, [this](float share) { rootCanvasGroup->alpha = 1.f - share; });
+  rootCanvasGroup->object()->SetActive(false);
+  CampaignSaveData::current()->SetCurrentBiome(selectedBiome());
+  CampaignSaveData::current()->difficultyLevel = BiomeHolder::Inst()->difficultyLevels.at(_difficulty).difficultyLevel;
+}
+
+void BiomeSelect::Open(Ref<ChallengeData> challenge) {
+  rootCanvasGroup->object()->SetActive(true);
+  isInteractable = true;
+  _offersDifficulty = !challenge;
+  _difficulty = DifficultyLevel::Normal;
+  UpdateDifficultyText(_difficulty);
+
+  _cards.clear();
+  for (const Ref<BiomeSelector>& card : biomeSelectors) {
+    const std::string& folder = BiomeHolder::Inst()->biomePathStrings.at(card->biomeIndex);
+    const bool isOffered = !challenge || std::ranges::count(challenge->validBiomes, folder) > 0;
+    card->rectXForm->object()->SetActive(isOffered);
+    if (!isOffered) continue;
+    card->rectXForm->anchoredPosition.x = initialOffset + seperation * static_cast<float>(_cards.size());
+    _cards.push_back(card);
+  }
+  if (_cards.empty()) throw TracedError(Format("{0} names no biome that it can be played in", challenge));
+  const auto first = std::ranges::find(_cards, 0, &BiomeSelector::biomeIndex);
+  selected = first == _cards.end() ? 0 : static_cast<int>(first - _cards.begin());
+}
+
+void BiomeSelect::MoveSelection() {
+  if (!isInteractable) return;
+  if (canScroll && (onPositiveValue || onNegativeValue)) {
+    selected += onPositiveValue ? 1 : -1;
+    onPositiveValue = onNegativeValue = canScroll = false;
+  }
+  const InputPlayer& input = Input::GetPlayer(0);
+  selected += input.GetButtonDown(InputActionIds::Horizontal) - input.GetNegativeButtonDown(InputActionIds::Horizontal);
+  selected = Mathf::Clamp(selected, 0, static_cast<int>(_cards.size()) - 1);
+}
+
+void BiomeSelect::CycleDifficulty() {
+  const bool asked = std::exchange(touchChangeDifficulty, false) ||
+                     Input::GetPlayer(0).GetButtonDown(InputActionIds::ActivateRulerAbility);
+  if (!asked || !_offersDifficulty) return;
+  TurnPage();
+  _difficulty = static_cast<DifficultyLevel>((ToBits(_difficulty) + 1) % BiomeHolder::Inst()->difficultyLevels.size());
+  UpdateDifficultyText(_difficulty);
+}
+
+bool BiomeSelect::Confirm() {
+  const bool asked = std::exchange(touchToContinue, false) || Input::GetPlayer(0).GetButtonDown(InputActionIds::Pay);
+  if (!asked || !isInteractable) return false;
+  if (_difficulty != DifficultyLevel::Peaceful || Device::platform() == RuntimePlatform::Switch) return true;
+  isInteractable = false;
+  peacefulDifficultyPopup->Open(this, &BiomeSelect::OnPeacefulPopupConfirmClicked,
+                                &BiomeSelect::OnPeacefulPopupCancelClicked);
+  return false;
+}
+
+void BiomeSelect::Animate(float seconds) {
+  for (const Ref<BiomeSelector>& card : _cards) {
+    const bool isSelected = card == _cards[selected];
+    card->Tint(isSelected ? Color::white : greyColor, isSelected ? 0.f : 1.f, greyscaleLerpSpeed * seconds);
+  }
+  float& stripX = biomeSelectorParent->anchoredPosition.x;
+  stripX = Mathf::Lerp(stripX, -seperation * static_cast<float>(selected) - initialOffset, lerpSpeed * seconds);
+  leftButtonPrompt->color = selected == 0 ? Color::grey : Color::white;
+  rightButtonPrompt->color = _cards[selected] == _cards.back() ? Color::grey : Color::white;
+}
+
+void BiomeSelect::Collapse() {
+  HidePrompts();
+  EventSystem::current()->SetSelected(nullptr);
+  Animate(atOnce);
+  for (const Ref<BiomeSelector>& card : _cards) card->rectXForm->object()->SetActive(card == _cards[selected]);
+}
+
+void BiomeSelect::UpdateDifficultyText(DifficultyLevel level) {
+  const std::string& key = BiomeHolder::Inst()->difficultyLevels.at(level).difficultyName;
+  difficultyText->SetKey(key);
+  touchDifficultyText->SetKey(key);
+}
+
+// Fingers get buttons to press, and everybody else is shown which keys to use.
+void BiomeSelect::SetControlScheme(ControlScheme scheme) {
+  const bool byTouch = scheme == ControlScheme::Touch;
+  touchPromptsContainer->SetActive(byTouch);
+  touchDifficultyContainer->SetActive(byTouch && _offersDifficulty);
+  buttonPromptsContainer->SetActive(!byTouch);
+  difficultyContainer->SetActive(!byTouch && _offersDifficulty);
+  selectButton->SetActive(true);
+  for (const Ref<Animator>& glyph : {selectGlyphAnimator, difficultyGlyphAnimator}) {
+    glyph->SetInteger(AnimatorParam::ControlScheme, ToBits(scheme));
+    glyph->SetInteger(AnimatorParam::Action, glyph == selectGlyphAnimator ? payGlyph : abilityGlyph);
+  }
+}
+
+void BiomeSelect::HidePrompts() {
+  for (const auto& prompts :
+       {buttonPromptsContainer, difficultyContainer, touchPromptsContainer, touchDifficultyContainer}) {
+    prompts->SetActive(false);
+  }
+}
+
+void BiomeSelect::TurnPage() {
+  biomeChangePageSource->clip =
+      biomechangePageClips.at(Random::Range(0, static_cast<int>(biomechangePageClips.size())));
+  biomeChangePageSource->Play();
+}
+
+void BiomeSelect::OnValueChanged(float dragDelta) {
+  onNegativeValue = canScroll && dragDelta > 0.f;
+  onPositiveValue = canScroll && dragDelta < 0.f;
+}
+
+void BiomeSelect::OnPeacefulPopupConfirmClicked() {
+  OnPeacefulPopupCancelClicked();
+  forceSelectBiome = true;
+}
+
+void BiomeSelect::OnPeacefulPopupCancelClicked() {
+  peacefulDifficultyPopup->Close(this, &BiomeSelect::OnPeacefulPopupClosed);
+}
+
+void BiomeSelect::OnPeacefulPopupClosed() {
+  peacefulDifficultyPopup->OnOkClicked.UnsubscribeAll(this);
+  peacefulDifficultyPopup->OnBackClicked.UnsubscribeAll(this);
+  peacefulDifficultyPopup->OnPopupClosed.UnsubscribeAll(this);
+  isInteractable = true;
+}

@@ -1,0 +1,181 @@
+#include "playtest/game_driver.h"
+
+#include <filesystem>
+
+#include "common/scene/pool.h"
+#include "economy/payable.h"
+#include "engine/os/calendar.h"
+#include "engine/os/files.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/render_loop.h"
+#include "flow/game.h"
+#include "flow/loading/biome_select.h"
+#include "flow/loading/loader.h"
+#include "flow/program_director.h"
+#include "monarch/player.h"
+#include "realm/director.h"
+#include "realm/dominion.h"
+#include "saves/global_save_data.h"
+#include "ui/menu/menu.h"
+#include "units/wallet/wallet.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int framesBetweenTaps = 20;
+constexpr float gallopBeyond = 4.f;
+
+// A fixed date, which moves on with the virtual clock: no holiday and one daily challenge in every run.
+DateTime VirtualNow() {
+  return Calendar::FromUtc({.year = 2026, .month = 5, .day = 12, .hour = 9}) +
+         std::chrono::seconds(static_cast<int64_t>(Time::realTimeAsDouble()));
+}
+
+}  // namespace
+
+GameDriver::GameDriver(Options options) : _options(std::move(options)) {
+  std::filesystem::create_directories(_options.home);
+  Files::SetHome(_options.home);
+  Log::OpenFile(Files::Home() / "log.txt");
+  Calendar::SetClock(VirtualNow);
+  Random::Seed(_options.seed);
+  ProgramDirector::Run();
+}
+
+void GameDriver::Frame() {
+  Application::Frame(frameSeconds);
+  for (const KeyCode key : std::exchange(_tapped, {})) Hold(key, false);
+  OnFrame();
+}
+
+void GameDriver::Run(float seconds) {
+  for (int frames = Mathf::RoundToInt(seconds / frameSeconds); frames > 0; --frames) Frame();
+}
+
+bool GameDriver::RunUntil(FunctionRef<bool()> condition, float seconds) {
+  for (int frames = Mathf::RoundToInt(seconds / frameSeconds); !condition(); --frames) {
+    if (frames == 0) return false;
+    Frame();
+  }
+  return true;
+}
+
+void GameDriver::Hold(KeyCode key, bool held) {
+  if (held ? _held.insert(key) : _held.erase(key)) Input::Feed::Key(key, held);
+}
+
+void GameDriver::Tap(KeyCode key) {
+  const auto [last, isFirst] = _lastTapFrame.try_emplace(key);
+  if (!isFirst && Time::frameCount() - last->second < framesBetweenTaps) return;
+  last->second = Time::frameCount();
+  _tapped.insert(key);
+  Hold(key);
+}
+
+void GameDriver::Steer(int direction, bool gallop) {
+  Hold(KeyCode::A, direction < 0);
+  Hold(KeyCode::D, direction > 0);
+  Hold(KeyCode::LeftShift, gallop && direction != 0);
+}
+
+void GameDriver::ReleaseKeys() {
+  for (const KeyCode key : OrderedSet(_held)) Hold(key, false);
+}
+
+bool GameDriver::isPlaying() const {
+  const bool isInPlay = state() == GameState::Playing || state() == GameState::NetworkClientPlaying;
+  return isInPlay && managers()->director->playing && !Loader::Inst()->isActive() && !Menu::IsMenuShown();
+}
+
+void GameDriver::PressOnTowardsPlay() {
+  const bool isRidingIn =
+      state() == GameState::Intro || (state() == GameState::Playing && !managers()->director->playing);
+  if (isRidingIn && managers()->game->playerStartX) {
+    Hold(KeyCode::S, false);
+    return Steer(*managers()->game->playerStartX < monarchX() ? -1 : 1, true);
+  }
+  ReleaseKeys();
+  if (state() == GameState::Menu) {
+    Tap(KeyCode::Escape);
+  } else if (Menu::InstExists() && Menu::IsMenuShown()) {
+    Tap(KeyCode::Return);
+  } else if (state() == GameState::Loss || state() == GameState::SailingAway) {
+    Tap(KeyCode::S);
+  } else if (state() == GameState::GreedDefeat) {
+    Tap(KeyCode::Escape);
+  } else {
+    PressOnThroughLoading();
+  }
+}
+
+void GameDriver::PressOnThroughLoading() {
+  using State = ProgramDirector::State;
+  const State program = ProgramDirector::state();
+  if (program == State::Engagement) Tap(KeyCode::S);
+  if (program == State::LoadingGlobalSaveData && _options.challenge != 0 && GlobalSaveData::loaded()) {
+    GlobalSaveData::loaded()->setCurrentCampaign(GlobalSaveData::InvalidCampaignIndex);
+    GlobalSaveData::loaded()->setCurrentChallenge(_options.challenge);
+  }
+  if (program != State::ShowingSplash) return;
+
+  const Ref<BiomeSelect> choice = Scenes::FindComponent<BiomeSelect>();
+  if (!choice || !choice->isShown()) return;
+  const int way = _options.challenge != 0 ? 0 : _options.biome - choice->selectedBiome();
+  Tap(way < 0 ? KeyCode::A : way > 0 ? KeyCode::D : KeyCode::S);
+}
+
+bool GameDriver::RunUntilPlaying(float seconds) {
+  const bool arrived = RunUntil(
+      [this] {
+        if (!isPlaying()) PressOnTowardsPlay();
+        return isPlaying();
+      },
+      seconds);
+  ReleaseKeys();
+  return arrived;
+}
+
+bool GameDriver::SteerTowards(float x, float tolerance) {
+  const float way = x - monarchX();
+  const bool isThere = std::abs(way) <= tolerance;
+  Steer(isThere ? 0 : way < 0.f ? -1 : 1, std::abs(way) > gallopBeyond && !monarch()->IsTired());
+  return isThere && monarch()->currentSpeed() < 0.2f;
+}
+
+bool GameDriver::RideTo(float x, float seconds) {
+  const bool arrived = RunUntil([&] { return SteerTowards(x); }, seconds);
+  Steer(0);
+  return arrived;
+}
+
+bool GameDriver::PayFor(Ref<Payable> payable) {
+  if (!RideTo(payable->PlayerPayPoint())) return false;
+  if (!RunUntil([&] { return monarch()->selectedPayable == payable; }, 2.f)) return false;
+  Hold(KeyCode::S);
+  const bool paid = RunUntil([&] { return monarch()->payState() == PlayerPayState::Completed; }, 15.f);
+  Hold(KeyCode::S, false);
+  return paid && RunUntil([&] { return monarch()->payState() == PlayerPayState::None; }, 5.f);
+}
+
+Ref<Player> GameDriver::monarch() const {
+  if (!managers()) return nullptr;
+  return Manager::HasAuth() ? managers()->dominion->playerOne : managers()->dominion->playerTwo;
+}
+
+float GameDriver::monarchX() const { return monarch()->x(); }
+
+GameState GameDriver::state() const {
+  return ProgramDirector::IsMainSceneActive() && managers() ? managers()->game->state() : GameState::Loading;
+}
+
+void GameDriver::TakePicture(const std::string& file) const { RenderLoop::TakePicture().SavePng(file); }
+
+Ref<SceneObject> GameDriver::Spawn(std::string_view templatePath, float x) {
+  const Ref<SceneObject> layer = managers()->world->gameLayer;
+  const Ref<SceneObject> original = Content::Load<SceneObject>(templatePath);
+  return Pool::SpawnOrInstantiateGO(original, {x - layer->x(), World::GroundLevelHeight, original->z()}, 0.f, layer);
+}
+
+void GameDriver::Teleport(float x) { monarch()->setX(x); }
+
+void GameDriver::SetCoins(int coins) { monarch()->wallet()->setCoins(coins); }

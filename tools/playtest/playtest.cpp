@@ -1,0 +1,112 @@
+#include "playtest/playtest.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/physics/physics.h"
+#include "flow/game.h"
+#include "flow/progress_helper.h"
+#include "net/network_big_boss.h"
+#include "net/transport/engine_net_router.h"
+#include "realm/director.h"
+#include "routine/routine.h"
+#include "saves/campaign_save_data.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+constexpr double secondsBetweenShots = 30.0;
+// Far longer than any loading screen, ending or credits.
+constexpr float stuckAfterSeconds = 900.f;
+// Two peers must keep the same pace, so they go by the wall clock, this much faster.
+constexpr float onlineSpeedUp = 4.f;
+
+}  // namespace
+
+Playtest::Playtest(Options options)
+    : _options(std::move(options)),
+      _bot(Bot::Create(_options.player, _options.game.seed)),
+      _game(_options.game),
+      _crowd(_options.crowd) {
+  if (!_bot) throw std::invalid_argument(Format("there is no player '{0}'", _options.player));
+  if (!_options.shots.empty()) std::filesystem::create_directories(_options.shots);
+}
+
+Report Playtest::Run() {
+  const Clock::time_point start = Clock::now();
+  while (!IsOver()) {
+    const Clock::time_point frameStart = Clock::now();
+    PlayFrame();
+    if (_hasConnected) std::this_thread::sleep_until(frameStart + Seconds(GameDriver::frameSeconds / onlineSpeedUp));
+  }
+  if (_secondsOutOfPlay > stuckAfterSeconds)
+    Log::Fault("The game has not come back to play: it is in {0}", _game.state());
+
+  _report.wallSeconds = Seconds(Clock::now() - start).count();
+  _report.frameMs = Report::Percentiles::Of(_frameMs);
+  _report.physicsMs = Report::Percentiles::Of(_physicsMs);
+  _report.Survey();
+  return _report;
+}
+
+bool Playtest::IsOver() const {
+  if (Application::isQuitting() || _secondsOutOfPlay > stuckAfterSeconds) return true;
+  if (_options.days && _report.gameSeconds > static_cast<double>(*_options.days * GameDriver::daySeconds)) return true;
+  // An ending is followed into the next island or reign, where it has been saved and can be resumed.
+  return _report.outcome == _options.until && _game.isPlaying();
+}
+
+void Playtest::PlayFrame() {
+  const bool isPlaying = _game.isPlaying();
+  if (isPlaying) {
+    Connect();
+    _crowd.Replenish(_game);
+  }
+  _bot->Act(_game);
+
+  const double solverSeconds = Physics::SolverSeconds();
+  const Clock::time_point start = Clock::now();
+  _game.Frame();
+  _secondsOutOfPlay = isPlaying ? 0.f : _secondsOutOfPlay + GameDriver::frameSeconds;
+  if (isPlaying) {
+    _frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
+    _physicsMs.push_back(static_cast<float>(1000.0 * (Physics::SolverSeconds() - solverSeconds)));
+    _report.gameSeconds += static_cast<double>(GameDriver::frameSeconds);
+  }
+  FollowCampaign();
+
+  if (!_options.shots.empty() && _report.gameSeconds > _shotsTaken * secondsBetweenShots) {
+    _game.TakePicture(Format("{0}/{1:D4}.png", _options.shots, _shotsTaken++));
+  }
+}
+
+void Playtest::FollowCampaign() {
+  const GameState state = _game.state();
+  if (std::exchange(_lastState, state) != state && _report.outcome != "won" && _report.outcome != _options.until) {
+    if (state == GameState::Loss) _report.outcome = "lost";
+    if (state == GameState::SailingAway) _report.outcome = "sailed";
+  }
+  if (state == GameState::Loading) return;
+  if (_game.managers()->progressHelper->AreAllLandsComplete()) _report.outcome = "won";
+  _report.day = _game.managers()->director->TotalDaysInReign();
+  _report.land = _game.managers()->progressHelper->CurrentLand();
+  _report.reign = CampaignSaveData::current()->reign;
+}
+
+void Playtest::Connect() {
+  const bool joins = !_options.joinAddress.empty();
+  if ((!joins && !_options.hostPort) || std::exchange(_hasConnected, true)) return;
+  const Ref<NetworkBigBoss> network = NetworkBigBoss::Instance();
+  if (!joins) {
+    EngineNetRouter::port = *_options.hostPort;
+    NetworkBigBoss::engineNetRouter()->startHosting->Start();
+    return;
+  }
+  const size_t colon = _options.joinAddress.rfind(':');
+  EngineNetRouter::port = static_cast<uint16_t>(std::stoi(_options.joinAddress.substr(colon + 1)));
+  network->RegisterPendingConnection(_options.joinAddress.substr(0, colon));
+  _game.managers()->game->JoinRemoteGame();
+}

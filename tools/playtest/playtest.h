@@ -1,0 +1,43 @@
+#pragma once
+
+#include "playtest/bot.h"
+#include "playtest/crowd.h"
+#include "playtest/game_driver.h"
+#include "playtest/report.h"
+
+/// One run of a Bot, for so many days or until the campaign has got somewhere.
+class Playtest {
+ public:
+  struct Options {
+    GameDriver::Options game;
+    std::string player = "idle";
+    std::optional<float> days;
+    std::string until;  ///< "sailed", "won", "lost", or empty.
+    int crowd = 0;
+    std::string shots;  ///< A folder for a picture every three game hours.
+    std::optional<uint16_t> hostPort;
+    std::string joinAddress;
+  };
+
+  explicit Playtest(Options options);
+  Report Run();
+
+  GameDriver& game() { return _game; }
+
+ private:
+  bool IsOver() const;
+  void PlayFrame();
+  void FollowCampaign();
+  void Connect();
+
+  Options _options;
+  std::unique_ptr<Bot> _bot;
+  GameDriver _game;
+  Crowd _crowd;
+  Report _report;
+  std::vector<float> _frameMs, _physicsMs;
+  GameState _lastState = GameState::Loading;
+  float _secondsOutOfPlay = 0.f;
+  int _shotsTaken = 0;
+  bool _hasConnected = false;
+};

@@ -1,0 +1,124 @@
+#include "playtest/realm_survey.h"
+
+#include "buildings/castle/castle.h"
+#include "buildings/ship/boat.h"
+#include "buildings/ship/boat_sail_position.h"
+#include "buildings/ship/boat_summoning_bell.h"
+#include "buildings/ship/payable_boat.h"
+#include "buildings/ship/wharf.h"
+#include "buildings/ship/wreck_placeholder.h"
+#include "buildings/walls/wall.h"
+#include "citizens/character.h"
+#include "common/scene/managers.h"
+#include "common/scene/tags.h"
+#include "economy/merchant/merchant.h"
+#include "economy/payable_upgrade.h"
+#include "economy/shops/payable_shop.h"
+#include "enemies/portals/portal.h"
+#include "monarch/player.h"
+#include "realm/director.h"
+#include "realm/dominion.h"
+#include "units/droppables/droppable.h"
+
+namespace {
+
+constexpr float ridingSpeed = 2.6f;
+constexpr float farthestWall = 32.f;
+constexpr float portalBerth = 10.f;
+
+Dominion& Realm() { return *Managers::Inst()->dominion; }
+
+/// The number that a template's name ends in: 2 for "Wall2".
+int LevelOf(const SceneMember& building) {
+  const std::string& path = building.object()->resourcePath();
+  return !path.empty() && std::isdigit(path.back()) ? path.back() - '0' : 0;
+}
+
+bool IsKind(const SceneMember& building, std::string_view kind) {
+  const std::string& path = building.object()->resourcePath();
+  return path.substr(path.rfind('/') + 1).starts_with(kind);
+}
+
+}  // namespace
+
+RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition), _monarch(monarch) {
+  const Director& clock = *Managers::Inst()->director;
+  day = clock.CurrentIslandDays();
+  _secondsToDusk = Realm().isSafe() ? (Realm().dayEnd + 1.f - clock.currentTime()) * clock.secondsPerInGameHour : 0.f;
+  _castleLevel = Realm().castle ? LevelOf(*Realm().castle) : 0;
+  for (const Ref<Character>& subject : Realm().characters()) ++_professions[subject->tag()];
+  for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) _toolsOnRacks += shop->GetItemCount();
+}
+
+int RealmSurvey::Count(std::string_view profession) const {
+  const auto found = _professions.find(profession);
+  return found == _professions.end() ? 0 : found->second;
+}
+
+bool RealmSurvey::IsWalled() const { return Realm().intactWall.left && Realm().intactWall.right; }
+
+bool RealmSurvey::IsSafeToVisit(float x) const {
+  if (Realm().IsWithinWalls(x)) return true;
+  for (const Ref<Portal>& portal : Realm().AllPortals()) {
+    const bool isInTheWay =
+        (portal->x() - homeX) * (x - homeX) > 0.f && std::abs(portal->x() - homeX) < std::abs(x - homeX) + portalBerth;
+    if (isInTheWay && portal->state == Portal::State::Open) return false;
+  }
+  return (std::abs(x - _monarch->x()) + std::abs(x - homeX)) / ridingSpeed < _secondsToDusk;
+}
+
+float RealmSurvey::DesireForRecruit() const {
+  if (_castleLevel == 0) return 0.f;
+  const int unemployed = Count(Tags::Peasant) - _toolsOnRacks;
+  if (unemployed >= 2) return 0.f;
+  return Count(Tags::Archer) + Count(Tags::Worker) + Count(Tags::Peasant) < 8 ? 70.f : 35.f;
+}
+
+float RealmSurvey::Desire(Ref<Payable> payable) const {
+  if (payable->needsGems) return 0.f;
+  if (const auto shop = payable.As<PayableShop>()) return DesireForTool(*shop);
+  if (const float voyage = DesireForVoyage(payable); voyage > 0.f) return voyage;
+  if (const auto upgrade = payable.As<PayableUpgrade>()) return DesireForUpgrade(*upgrade);
+  return payable.Is<Merchant>() ? 60.f : 0.f;
+}
+
+float RealmSurvey::DesireForTool(PayableShop& shop) const {
+  if (Count(Tags::Peasant) <= _toolsOnRacks || !shop.itemPrefab) return 0.f;
+  const int archers = Count(Tags::Archer);
+  const int stock = shop.GetItemCount();
+  if (shop.itemPrefab->CompareTag(Tags::Hammer))
+    return Count(Tags::Worker) + stock < std::min(1 + archers / 3, 4) ? 85.f : 0.f;
+  if (shop.itemPrefab->CompareTag(Tags::Scythe)) {
+    return archers >= 8 && Count(Tags::Farmer) + stock < std::ssize(Realm().Farmlands) ? 85.f : 0.f;
+  }
+  return shop.itemPrefab->CompareTag(Tags::Bow) ? 80.f : 0.f;
+}
+
+float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
+  const int level = LevelOf(upgrade);
+  if (IsKind(upgrade, "Castle"))
+    return level == 0 ? 100.f : IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
+  if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
+  if (IsKind(upgrade, "Wall")) return DesireForWall(upgrade, level);
+
+  const bool isSheltered = IsWalled() && Realm().IsWithinWalls(upgrade.x());
+  if (IsKind(upgrade, "Farm")) return isSheltered && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
+  if (IsKind(upgrade, "Quarry") || IsKind(upgrade, "Mine")) return IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
+  return 0.f;
+}
+
+// The outermost wall of each side is the one that is attacked.
+float RealmSurvey::DesireForWall(const Payable& site, int level) const {
+  const Ref<SceneObject> outer = Realm().outerWall[Realm().GetBorderSideForPosition(site.x())];
+  const float distance = std::abs(site.x() - homeX);
+  if (!outer) return distance < farthestWall ? 90.f - distance : 0.f;
+  if (outer == site.object()) return level < 2 + day / 4 ? 55.f - 5.f * static_cast<float>(level) : 15.f;
+  return 0.f;
+}
+
+float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
+  if (!IsWalled() || Count(Tags::Archer) < 6) return 0.f;
+  if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 45.f;
+  if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
+  return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/units/side.h"
+#include "engine/engine.h"
+
+class Payable;
+class PayableShop;
+class PayableUpgrade;
+class Player;
+
+/// The steady player's judgement: what the realm has, and how much it wants each thing that can be paid for.
+class RealmSurvey {
+ public:
+  explicit RealmSurvey(Ref<Player> monarch);
+
+  /// 0 for what is not worth buying now; about 100 for what cannot wait.
+  float Desire(Ref<Payable> payable) const;
+  float DesireForRecruit() const;
+
+  /// Whether there is time to ride to `x` and home again before the greed comes.
+  bool IsSafeToVisit(float x) const;
+
+  float homeX = 0.f;
+  int day = 0;
+
+ private:
+  float DesireForTool(PayableShop& shop) const;
+  float DesireForUpgrade(PayableUpgrade& upgrade) const;
+  float DesireForWall(const Payable& site, int level) const;
+  float DesireForVoyage(Ref<Payable> payable) const;
+  bool IsWalled() const;
+  int Count(std::string_view profession) const;
+
+  Ref<Player> _monarch;
+  std::map<std::string, int, std::less<>> _professions;
+  int _toolsOnRacks = 0;
+  int _castleLevel = 0;
+  float _secondsToDusk = 0.f;
+};
