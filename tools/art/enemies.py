@@ -6,7 +6,7 @@ import beast
 import figure
 import textures
 from beast import Body, Stance
-from canvas import Canvas, between, curve, joint, phases, plus, polar, progress, wave
+from canvas import Canvas, between, curve, grow, joint, phases, plus, polar, progress, wave
 from effects import spray
 from palette import DARK_IRON, GLOAM, INK, IRON, OUTFIT, SKIN, WITCHFIRE
 from sheets import save
@@ -41,17 +41,19 @@ def death(frame, size):
 def troll(pose, head=TROLL_HEAD, rags=None):
     """A hunched imp with twig horns and long arms, moved by a person's pose at a smaller size."""
     c, hide = Canvas(48, 36), SKIN if rags else HIDE
-    hip = (pose.hip[0] - 1.5, pose.hip[1] * 0.62)
+    hip = (pose.hip[0] - 1.5, pose.hip[1] * 0.76)
     shoulder = plus(hip, 2 + pose.lean * 0.7, 5)
 
     def limbs(side, tone):
-        foot = (pose.feet[side][0] * 0.8 - 1, pose.feet[side][1] * 0.8 + 0.6)
-        c.fill(c.tube([hip, joint(hip, foot, 3.2, 1), foot, plus(foot, 1.5, 0)], 1.4, 0.75), hide, tone)
-        hand = plus(shoulder, pose.hands[side][0] * 1.1 + 1, pose.hands[side][1] * 1.2)
-        c.fill(c.tube([shoulder, joint(shoulder, hand, 4.2, -1), hand], 1.2, 0.8), hide, tone + side * 1.4)
+        foot = (pose.feet[side][0] * 1.1 - 1.5, pose.feet[side][1] * 0.8 + 0.6)
+        c.fill(c.tube([hip, joint(hip, foot, 3.7, 1), foot, plus(foot, 1.5, 0)], 1.4, 0.75), hide, tone)
+        hand = plus(shoulder, pose.hands[side][0] * 1.1 + 1, pose.hands[side][1])
+        arm = c.tube([shoulder, joint(shoulder, hand, 4.2, -1), hand], 1.2, 0.8)
+        c.darken(grow(arm), side)
+        c.fill(arm, hide, tone + side * 2)
         c.fill(c.line(hand, plus(hand, 1, -1)), BONE, tone)
 
-    limbs(0, -1)
+    limbs(0, -1.6)
     c.fill(c.line(*curve([hip, plus(hip, -4, -1), plus(hip, -7, 2 + pose.wind * 2)], 2)), hide, -1)
     for share in (0.2, 0.55, 0.9):
         root = plus(between(hip, shoulder, share), -2, 1)

@@ -76,7 +76,7 @@ EMBLEMS = {
 
 def shield_shape(c):
     taper = c.y.clip(-18, 0) / 18.2
-    return (c.y < 18) & (np.abs(c.x) < 14 * np.sqrt(1 - taper**2) * (1 + taper / 4))
+    return (np.abs(c.y) < 18) & (np.abs(c.x) < 14 * np.sqrt(1 - taper**2) * (1 + taper / 4))
 
 
 def field(name, width, height, shield):
