@@ -2,14 +2,13 @@
 
 #include "common/scene/managers.h"
 #include "engine/render/camera.h"
-#include "engine/render/material.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
 #include "units/wallet/coin_bag.h"
 
 REFLECT(InterfaceCamera, Component) {
-  FIELD(screenMaterial);
   FIELD(p1CoinBag);
   FIELD(p2CoinBag);
 }
@@ -29,7 +28,8 @@ void InterfaceCamera::OnStart() {
   const Ref<MainCamera> view = CameraMarshaller::Inst()->GetCamera(0);
   view->OnScreenRecalculated.Subscribe(this, &InterfaceCamera::InitialiseRT);
   // The view may have been measured before this started.
-  if (const Ref<RenderTexture> measured = view->screenTexture()) InitialiseRT(measured->width(), measured->height());
+  if (const Ref<RenderTexture> measured = view->ReflectionRendTexture())
+    InitialiseRT(measured->width(), measured->height());
 }
 
 void InterfaceCamera::OnDisable() {

@@ -4,7 +4,6 @@
 
 class Camera;
 class CoinBag;
-class Material;
 class RenderTexture;
 
 /// Films the monarchs' coin bags, far from the island, into a texture that is laid over the world.
@@ -12,7 +11,6 @@ class InterfaceCamera : public Component, public Rendering::IPipelineInterface {
  public:
   enum class Corner { BottomLeft, BottomRight, TopLeft, TopRight, TopSky2SkyLeft };
 
-  Ref<Material> screenMaterial;
   Ref<CoinBag> p1CoinBag;
   Ref<CoinBag> p2CoinBag;
   Ref<RenderTexture> interfaceTarget;
