@@ -255,6 +255,12 @@ class Canvas:
         self.opacity[target] = other.opacity[source]
         return self
 
+    def only(self, mask):
+        """A copy of the part inside the mask."""
+        part = self.copy()
+        part.erase(~mask)
+        return part
+
     def warped(self, from_x, from_y):
         """A copy in which each pixel comes from the given place."""
         columns, rows = np.floor(from_x).astype(int) + self.pivot[0], np.floor(from_y).astype(int) + self.pivot[1]

@@ -93,6 +93,14 @@ def battered(intact, biome, share, seed):
     return c
 
 
+def pieces(whole, rows):
+    """A picture broken along ragged lines into two columns, from the top left. The pieces fall off a damaged wall."""
+    shards = textures.Cells(whole, 4, 4)
+    row = (rows - shards.y * rows / whole.y[whole.painted].max()).clip(0, rows - 1).astype(int)
+    number = row * 2 + (shards.x > 0)
+    return [whole.only(number == index) for index in range(rows * 2)]
+
+
 def site(biome, rocky):
     b = Builder(biome, 44, 24)
     if rocky:
@@ -395,6 +403,7 @@ def build():
                     "idle": intact,
                     "damaged": [battered(intact, biome, share, level) for share in (0.1, 0.3, 0.5)],
                     "wreck": battered(intact, biome, 0.95, level),
+                    "piece": pieces(intact, 4),
                 },
             )
             building(f"Tower{level}", tower(biome, level))

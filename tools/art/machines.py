@@ -6,6 +6,7 @@ import textures
 from architecture import Builder
 from biomes import BAMBOO, BIOMES, FROST, OAK
 from canvas import Canvas, curve, phases, polar, progress, top_edge, wave
+from fortifications import pieces
 from nature import ivy
 from palette import DARK_IRON, DARK_WOOD, EMBER, GOLD, IRON, LINEN, MOSS, OUTFIT, PALE_WOOD, SKIN, SPIRIT, STONE, WOOD
 from sheets import save
@@ -109,14 +110,9 @@ def hull_parts():
     whole = hull(OAK)
     number = (whole.y // 13).clip(0, 2) * 4 + ((whole.x + 66) // 33).clip(0, 3)
 
-    def only(mask):
-        c = whole.copy()
-        c.erase(~mask)
-        return c
-
     return {
-        "part": [only(number == index) for index in range(HULL_PARTS)],
-        "stage": [only(number < index) for index in range(HULL_PARTS + 1)],
+        "part": [whole.only(number == index) for index in range(HULL_PARTS)],
+        "stage": [whole.only(number < index) for index in range(HULL_PARTS + 1)],
     }
 
 
@@ -239,7 +235,8 @@ def build():
         ("Trap", trap(0), [trap(shut) for shut in (0.5, 1, 1, 0.4)]),
     ):
         appear = [rising(standing, 0.3 + share * 0.7) for share in progress(4)]
-        save(f"Buildings/{name}", {"appear": appear, "idle": standing, "hit": hit, "die": appear[::-1]})
+        strips = {"appear": appear, "idle": standing, "hit": hit, "die": appear[::-1], "piece": pieces(standing, 2)}
+        save(f"Buildings/{name}", strips)
     save("Buildings/Wreck", wreck())
     save("Buildings/Wharf", wharf())
     save("Buildings/Hull", hull_parts())
