@@ -14,6 +14,9 @@
 // The parts of a campaign's record. Their names, misspelt ones included, are file format.
 
 struct PlayerAppearence {
+  /// Throws Json::Error for a ruler or an item that does not exist.
+  void Validate() const;
+
   RulerModel model = RulerModel::None;
   RulerHat hat{};
   ItemType rulerItem = ItemType::None;
@@ -39,6 +42,8 @@ struct PreviousReignInfo {
   void UpdateCurrentLandInfo();
   /// Gives the status lists their full lengths, so that one from a file or a peer can be indexed by type.
   void PadStatuses();
+  /// The same, and throws Json::Error for a ruler or a land that cannot exist.
+  void RepairAfterLoad();
 
   bool isCurrent = false;
   PlayerAppearence playerAppearance;

@@ -32,6 +32,7 @@ class CampaignSaveData {
 
   /// Makes a record from a file safe to use. Throws when it holds a biome or a ruler that does not exist.
   void RepairAfterLoad();
+  static void ValidateLand(int land);
 
   static inline Event<> OnCoatOfArmsChanged;
   static inline Event<> OnPlayerAppearenceChanged;
@@ -181,5 +182,4 @@ class CampaignSaveData {
  private:
   bool IsUnlocked(RulerModel model) const { return GetRulerStatus(model).lockState == LockState::Unlocked; }
   RulerModel DrawModel(int playerIndex) const;
-  void SizeStatusLists();
 };

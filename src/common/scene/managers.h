@@ -96,6 +96,7 @@ class Managers : public SingletonComponent<Managers> {
  private:
   template <class T>
   void Find(Ref<T>& field);
-  template <class T>
-  void FindAndInit(Ref<T>& field);
+  /// Lists each manager, after looking for it unless the scene has preset it.
+  template <class... T>
+  void Enlist(Ref<T>&... fields);
 };

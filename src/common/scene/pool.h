@@ -98,20 +98,29 @@ class Pool : public Component {
     }
   }
 
+  void ServeTemplate(Ref<SceneObject> served, bool isOwn);
   Ref<SceneObject> FastClone(Vector3 position, float rotation, Ref<SceneObject> parent);
-  Ref<SceneObject> TakeIdle(int netID, bool syncReceipt);
-  Ref<SceneObject> TakeOverOldest(Vector3 position, float rotation, Ref<SceneObject> parent);
+  /// With an id, the instance that has it.
+  Ref<SceneObject> TakeIdle(int netID);
+  Ref<SceneObject> TakeOverOldest();
+  void Enlist(Ref<SceneObject> instance);
   void FastPreload();
   void ScheduleDespawn(Ref<SceneObject> clone, float delay);
   void Park(Ref<SceneObject> clone);
 
   // Co-op, in pool_network.cpp.
+  bool CanServeAs(Ref<SceneObject> idle, int netID) const;
+  Ref<SceneObject> FindSpawned(int netID) const;
   CRPCHeaderRef AttemptSpawnSync(Ref<SceneObject> newObj, int netIDOverride = -1, bool syncReceipt = false,
                                  bool activateAfterRegistration = false);
-  CRPCHeaderRef RegisterPoolInstance(Ref<SceneObject> newObj, int netIDOverride);
+  static CRPCHeaderRef RegisterPoolInstance(Ref<SceneObject> newObj, int netIDOverride);
+  void AnnounceSpawn(Ref<SceneObject> instance, int netID) const;
   void AnnounceDespawn(Ref<SceneObject> clone) const;
   static void ResetPositionSender(Ref<SceneObject> clone);
+  static bool IsLeftOverFromClient(Ref<SceneObject> instance);
+  static void Discard(Ref<SceneObject> instance);
 
+  Ref<SceneObject> _prefab;                    ///< The template in use: `prefab`, or what the biome puts in its place.
   std::vector<Ref<SceneObject>> _activeCache;  ///< Spawned, in the order of spawning.
   std::vector<Ref<SceneObject>> _cache;        ///< Idle.
   std::unordered_set<Ref<SceneObject>> _idle;  ///< The same, for quick tests.

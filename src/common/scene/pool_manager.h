@@ -2,7 +2,6 @@
 
 #include "common/scene/manager.h"
 
-class BiomeObjectPools;
 class Pool;
 struct PoolDespawn;
 struct PoolSpawn;
@@ -17,6 +16,7 @@ class PoolRequests : public Asset {
 /// Builds the pools of the current biome, runs them, and applies to them what the peer sends.
 class PoolManager : public Manager {
  public:
+  /// Every template with a Pool in its subfolder "Common", or in that of the biome, defines a pool.
   static constexpr const char* OBJECT_POOLS_PATH = "Object Pools";
 
   void Init() override;
@@ -41,12 +41,11 @@ class PoolManager : public Manager {
   void DespawnObjectFromNetwork(const PoolDespawn& despawnInfo);
   void PrintQuickSyncStatus() const;
 
-  Ref<BiomeObjectPools> particlePools;  ///< The pools of every biome, built first.
   Ref<PoolRequests> poolRequests;
   bool learningMode = true;  ///< A template without a pool gets one on the spot.
 
  private:
-  void CreateAndInitializePoolsFromCollection(Ref<BiomeObjectPools> collection);
+  void CreateAndInitializePoolsFromCollection(const std::string& folder);
   void AddPool(Ref<Pool> definition);
   void OnNetChange();
 

@@ -212,6 +212,8 @@ template <class T>
 Ref<T> GetComponentInSibling(Ref<SceneMember> self, bool includeInactive = false) {
   return self->parent()->GetComponentInChildren<T>(includeInactive);
 }
+/// For finding faults, as debug lines.
+void DrawOutline(const Rect& area, Color color);
 void DrawHitBox(Ref<SceneMember> member, const Rect& hitBox);
 
 /// 0 when the screen's density is not known.

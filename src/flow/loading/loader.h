@@ -44,6 +44,8 @@ class Loader : public SingletonComponent<Loader, ILoader>, public ILoader {
   REFLECTED
 
  public:
+  /// A demonstration build keeps its saves apart, under names of their own.
+  static constexpr bool isDemo = false;
   static constexpr int TotalLoadSteps = 3;
   static constexpr float RerollPlayerTimeout = 3.f;
 

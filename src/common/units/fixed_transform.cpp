@@ -1,0 +1,51 @@
+#include "common/units/fixed_transform.h"
+
+#include "common/scene/managers.h"
+#include "net/sync/position_sync.h"
+#include "realm/dominion.h"
+
+REFLECT(FixedTransform, Component) {
+  FIELD(fixZ);
+  FIELD(z);
+  FIELD(fixY);
+  FIELD(y);
+  FIELD(randomOffsetRange);
+  FIELD(symmetric);
+  FIELD(flipped);
+  FIELD(syncOnFix);
+}
+
+void FixedTransform::Fix() {
+  _fixOnEnable = false;
+  Vector3 place = localPosition();
+  if (symmetric) {
+    const Ref<Dominion> dominion = Managers::InstExists() ? Managers::Inst()->dominion : nullptr;
+    const bool isRightOfCamp = place.x > (dominion ? dominion->campfirePosition : 0.f);
+    setLocalScale({isRightOfCamp != flipped ? 1.f : -1.f, 1.f, 1.f});
+  }
+  if (fixY) place.y = y;
+  if (fixZ) place.z = z + Random::Value() * randomOffsetRange;
+  setLocalPosition(place);
+
+  if (const Ref<PositionSync> sync = syncOnFix ? GetComponent<PositionSync>() : nullptr) sync->SendFullPos(true);
+}
+
+void FixedTransform::SetFixY(float newY) {
+  y = newY;
+  Fix();
+}
+
+void FixedTransform::SetFixZ(float newZ) {
+  z = newZ;
+  Fix();
+}
+
+// A pool places a reused object only after it has been enabled.
+void FixedTransform::OnEnable() {
+  if (_fixOnEnable) StartTask(FixNextFrame());
+}
+
+Task FixedTransform::FixNextFrame() {
+  co_yield Task::NextFrame();
+  Fix();
+}

@@ -1,0 +1,186 @@
+#include "common/scene/managers.h"
+#include "engine/content/json.h"
+#include "engine/os/gzip.h"
+#include "flow/program_director.h"
+#include "net/network_big_boss.h"
+#include "net/transport/engine_net_router.h"
+#include "net/transport/messages.h"
+#include "realm/director.h"
+#include "saves/campaign_save_data.h"
+#include "saves/global_save_data.h"
+#include "saves/island_save_data.h"
+#include "world/biome/biome_holder.h"
+#include "world/challenge/challenge_data.h"
+#include "world/challenge/challenge_holder.h"
+#include "world/challenge/random_challenge_generation.h"
+
+using enum NetworkMessageCodes;
+
+namespace {
+
+// Far above any real island.
+constexpr int kMaxPackedWorldSize = 64 << 20;
+constexpr size_t kMaxWorldSize = size_t{512} << 20;
+
+void RequireIsland() {
+  if (!Managers::InstExists()) throw BadMessage("There is no island for it");
+}
+
+}  // namespace
+
+void EngineNetRouter::ConnectToIP(const std::string& ip, int hostPort) {
+  GoOffline();
+  if (!_transport.StartClient(ip, static_cast<uint16_t>(hostPort))) return NetLog::Critical("Failed to connect.");
+  _role = Role::Client;
+  _boss->Client_OnStart();
+}
+
+void EngineNetRouter::OnClientConnect(Connection conn) {
+  targetConn = conn;
+  _boss->Client_OnConnected();
+}
+
+// The island's run notices that this peer has world authority again, and ends.
+void EngineNetRouter::OnClientDisconnect() {
+  GoOffline();
+  _boss->Client_OnDisconnected();
+}
+
+void EngineNetRouter::RequestWorldSync() {
+  recWorldSync.emplace();
+  Send(WORLD_SYNC_TRANSMISSION_REQUEST);
+}
+
+void EngineNetRouter::RequestCatchup() { Send(INITIAL_CONNECT_CATCHUP_REQUEST); }
+
+void EngineNetRouter::DispatchOnClient(NetworkMessageCodes code, ByteView body) {
+  if (DispatchCommon(code, body)) return;
+  switch (code) {
+    case LEAVE_NOW:
+      Log::Info("Received immediate leave request");
+      return _boss->StartConnectionFailed(Deserialize<IntMessage>(body).value, true);
+    case INITIAL_CONNECT_CLIENT_HANDSHAKE_ACK:
+      return ProgramDirector::Signal(ProgramDirector::RunSignal::HandshakeComplete);
+    case NOTIFY_CURRENT_BIOME: return RecvWorldInfo(Deserialize<WorldInfoMessage>(body));
+    case NOTIFY_LAND_CHANGED: ProgramDirector::HostIsReadyToSendLand = true; return;
+    case WORLD_SYNC_TRANSMISSION: return RecvWorldSync(Deserialize<WorldSyncMessage>(body));
+    case INITIAL_CONNECT_PLAYER_MODEL:
+      return _boss->HandleRecvPlayerData(Deserialize<PlayerModelMessage>(body).payload);
+    case INITIAL_CONNECT_EMBLEM: return RecvEmblemData(Deserialize<EmblemMessage>(body));
+    case CHALLENGE_RANK_UP: return RecvChallengeRankUp(Deserialize<ChallengeRankUpMessage>(body));
+    case WORLD_SYNC_REIGN_INFO: return RecvCurrentRegionInfo(Deserialize<MapInfoMessage>(body));
+    default: return DispatchCatchup(code, body);
+  }
+}
+
+void EngineNetRouter::DispatchCatchup(NetworkMessageCodes code, ByteView body) {
+  RequireIsland();
+  const Ref<Director> director = Managers::Inst()->director;
+  switch (code) {
+    case WORLD_POOL_CATCHUP: return _boss->HandleRecvPoolCatchup(Deserialize<PoolStatusMessage>(body));
+    case WORLD_DATE_UPDATE: {
+      const auto date = Deserialize<DateTimeMessage>(body);
+      return _boss->HandleRecvTimeData(date.currentTime, date.currentDay);
+    }
+    case WORLD_ISLAND_DATE_UPDATE: {
+      const auto dates = Deserialize<DateTimeSyncMessage>(body);
+      return _boss->HandleRecvIslandTimeData(dates.dateTimes, dates.playing);
+    }
+    case WORLD_QUEUED_WEATHER_CATCHUP:
+      return director->CatchupQueuedWeatherState(Deserialize<WeatherCatchupMessage>(body));
+    case WORLD_QUEUED_MUSIC_CATCHUP:
+      return director->CatchupQueuedMusicState(Deserialize<MusicTrackCatchupMessage>(body));
+    case INITIAL_CRPC_CATCHUP_COMPLETE:
+      if (recWorldSync || _hasClientCaughtUp) throw BadMessage("It comes out of its turn");
+      _hasClientCaughtUp = true;
+      return _boss->Client_OnCaughtUp();
+    default: throw BadMessage("A client does not take it");
+  }
+}
+
+void EngineNetRouter::RecvWorldInfo(const WorldInfoMessage& info) {
+  const Ref<ChallengeHolder> challenges = ChallengeHolder::Inst();
+  if (!BiomeHolder::Inst()->IsKnownBiome(info.biomeIndex))
+    throw BadMessage(Format("There is no biome {0}", info.biomeIndex));
+  if (info.challengeIndex != 0 && !challenges->IsKnownChallenge(info.challengeIndex)) {
+    throw BadMessage(Format("There is no challenge {0}", info.challengeIndex));
+  }
+  BiomeHolder::Inst()->hostNewBiomeIndex = info.biomeIndex;
+  GlobalSaveData::loaded()->setCurrentChallenge(info.challengeIndex);
+  GlobalSaveData::loaded()->currentChallengePlayedInMultiplayer = info.challengeIndex > 0;
+  CampaignSaveData::current()->challengeId = info.challengeIndex;
+  challenges->RestoreChallengeDataOverride();
+
+  const Ref<ChallengeData> challenge = ChallengeData::Current();
+  if (!challenge || info.customChallengeOptions.empty()) return;
+  if (const auto custom =
+          RandomChallengeGeneration::GenerateFromOptionsString(challenge, info.customChallengeOptions)) {
+    challenges->SetChallengeDataOverride(custom);
+  } else {
+    Log::Error("Failed to set custom challenge data! Disconnecting client!");
+    ProgramDirector::Signal(ProgramDirector::RunSignal::ForceDisconnect);
+  }
+}
+
+void EngineNetRouter::RecvWorldSync(const WorldSyncMessage& chunk) {
+  if (!recWorldSync) throw BadMessage("No island was asked for");
+  const int received = static_cast<int>(recWorldSync->size());
+  const int total = chunk.dataTotalNumBytes;
+  const bool totalFits = total > 0 && total <= kMaxPackedWorldSize && (received == 0 || total == _worldSize);
+  const bool chunkFits = chunk.dataStartIndex == received && chunk.dataNumBytes == std::ssize(chunk.data) &&
+                         chunk.dataNumBytes > 0 && chunk.dataNumBytes <= total - received;
+  if (!totalFits || !chunkFits) throw BadMessage("The chunk is not the island's next");
+
+  _hasClientCaughtUp = false;
+  _worldSize = total;
+  recWorldSync->insert(recWorldSync->end(), chunk.data.begin(), chunk.data.end());
+  if (std::ssize(*recWorldSync) < total) return Send(WORLD_SYNC_TRANSMISSION_NEXT);
+  BuildReceivedWorld(*std::exchange(recWorldSync, std::nullopt));
+}
+
+void EngineNetRouter::BuildReceivedWorld(const Bytes& packed) {
+  Log::Info("Successfully received world sync data from host, creating land ..");
+  try {
+    IslandSaveData::LoadWorldFromHostStream(Gzip::Decompress(packed, kMaxWorldSize));
+    Time::setTimeScale(0.f);
+    RequestCatchup();
+    Managers::Inst()->OnLevelLoaded(true);
+  } catch (const std::exception& error) {
+    const auto* traced = dynamic_cast<const TracedError*>(&error);
+    Log::Error("Exception during unpacking of WorldSyncMessages world will not load.\nReason: {0}\nStackTrace: {1}",
+               error, traced ? traced->trace.ToString() : "");
+  }
+}
+
+void EngineNetRouter::RecvEmblemData(const EmblemMessage& emblem) {
+  CampaignSaveData::current()->setCoatOfArms({emblem.primaryColor, emblem.secondaryColor, emblem.emblemColor,
+                                              emblem.patternIndex, emblem.emblemIndex, emblem.random});
+}
+
+void EngineNetRouter::RecvChallengeRankUp(const ChallengeRankUpMessage& ranks) {
+  const auto first = CheckedEnum<ChallengeRank>(ranks.rankP1);
+  const auto second = CheckedEnum<ChallengeRank>(ranks.rankP2);
+  if (std::max(first, second) == ChallengeRank::Total) throw BadMessage("There is no such rank");
+  CampaignSaveData* campaign = CampaignSaveData::current();
+  campaign->challengeRank = first;
+  campaign->challengeRankP2 = second;
+  GlobalSaveData::loaded()->UpdateHighestChallengeRank(campaign->challengeId, first, true, 0);
+  GlobalSaveData::loaded()->UpdateHighestChallengeRank(campaign->challengeId, second, true, 1);
+  ChallengeHolder::Inst()->UpdateCrownMaterial();
+}
+
+void EngineNetRouter::RecvCurrentRegionInfo(const MapInfoMessage& info) {
+  PreviousReignInfo reign;
+  try {
+    Json::Read(AsText(info.regionInfo), reign);
+    reign.RepairAfterLoad();
+  } catch (const Json::Error& error) {
+    throw BadMessage(error.what());
+  }
+  CampaignSaveData* campaign = CampaignSaveData::current();
+  campaign->SetFurthestUnlockedTech(CheckedEnum<TechnologyAge>(ToBits(reign.furthestUnlockedTech)));
+  campaign->SetFurthestUnlockedLand(reign.furthestUnlockedLand);
+  campaign->SetCurrentLand(reign.currentLand);
+  campaign->SetTotalGameDays(reign.daysSurvived);
+  campaign->currentReign = std::move(reign);
+}
