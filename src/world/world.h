@@ -17,7 +17,7 @@ class PayableTeleporter;
 class SpriteRenderer;
 class TeleporterRift;
 
-struct WorldData : Record {
+struct WorldData {
   float season = 0.f;
   float seasonTarget = 0.f;
   int cachedSeed = 0;

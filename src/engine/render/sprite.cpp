@@ -19,6 +19,8 @@ namespace {
 
 const Content::FileType pictures(".png", "SpriteSheet");
 
+SpriteSheet::FolderMap redirectedFolders;
+
 Rect Scaled(const PixelRect& area, Vector2 offset, Vector2 scale) {
   const Vector2 corner = (Vector2(area.x, area.y) + offset) * scale;
   return {corner.x, corner.y, float(area.width) * scale.x, float(area.height) * scale.y};
@@ -27,6 +29,13 @@ Rect Scaled(const PixelRect& area, Vector2 offset, Vector2 scale) {
 }  // namespace
 
 std::span<const Ref<Sprite>> Sprite::strip() const { return _sheet->Strip(_stripName); }
+
+void Sprite::FindShown() const {
+  const auto frames = _sheet->Redirected()->Strip(_stripName);
+  // A strip of another length is played at the same pace.
+  _shown = frames.empty() ? this : frames[_index * frames.size() / strip().size()].get();
+  _shownFor = _redirections;
+}
 
 Vector2 Sprite::pivot() const { return _sheet->pivot; }
 
@@ -54,6 +63,19 @@ void Sprite::Pack(const Bitmap& picture) {
   const PixelRect outlined{solid.x - 1, solid.y - 1, solid.width + 2, solid.height + 2};
   _packed = {place.page, Scaled({0, 0, _width, _height}, corner, texel),
              Scaled(outlined, -pivot(), Vector2(1.f / PixelsPerUnit)), Scaled(outlined, corner, texel)};
+}
+
+void SpriteSheet::RedirectFolders(FolderMap folders) {
+  redirectedFolders = std::move(folders);
+  ++Sprite::_redirections;
+}
+
+Ref<SpriteSheet> SpriteSheet::Redirected() {
+  for (const auto& [from, to] : redirectedFolders) {
+    if (!resourcePath().starts_with(from + "/")) continue;
+    if (const auto other = Content::Find<SpriteSheet>(to + resourcePath().substr(from.size()))) return other;
+  }
+  return this;
 }
 
 void SpriteSheet::OnLoaded() {

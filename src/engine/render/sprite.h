@@ -30,17 +30,24 @@ class Sprite : public Texture {
   /// The pixels at the left, bottom, right and top that slicing does not stretch.
   Vector4 border() const;
   /// In units about the pivot.
-  const Rect& bounds() const { return _bounds; }
+  const Rect& bounds() const { return shown()._bounds; }
 
   /// Decodes the sheet on first use, which needs an open window.
   const Packed& packed() const {
-    if (!_packed.page) PackSheet();
-    return _packed;
+    const Sprite& frame = shown();
+    if (!frame._packed.page) frame.PackSheet();
+    return frame._packed;
   }
 
  private:
   friend class SpriteSheet;
 
+  /// Itself, or its counterpart in the sheet that its own is redirected to.
+  const Sprite& shown() const {
+    if (_shownFor != _redirections) FindShown();
+    return *_shown;
+  }
+  void FindShown() const;
   std::unique_ptr<GpuTexture> CreateGpuTexture() const override;
   void PackSheet() const;
   void Pack(const Bitmap& picture);
@@ -52,6 +59,10 @@ class Sprite : public Texture {
   int _row = 0;
   Rect _bounds;
   Packed _packed;
+
+  static inline int _redirections = 0;  // counts the calls of RedirectFolders
+  mutable int _shownFor = 0;
+  mutable const Sprite* _shown = this;  // loaded sheets are never freed
 };
 
 /// A PNG file cut into equal cells: a row of frames for each named strip, from the top down.
@@ -60,6 +71,12 @@ class SpriteSheet : public Asset {
   REFLECTED
 
  public:
+  using FolderMap = OrderedMap<std::string, std::string>;
+
+  /// From now on a sheet in one of the folders is drawn from the sheet of the same name in the folder that it maps to,
+  /// where there is one. This changes the look of a whole world without touching any template or clip.
+  static void RedirectFolders(FolderMap folders);
+
   /// Empty when there is no such strip.
   std::span<const Ref<Sprite>> Strip(std::string_view name) const;
   const std::vector<Ref<Sprite>>& frames() const { return _frames; }
@@ -76,6 +93,7 @@ class SpriteSheet : public Asset {
  private:
   friend class Sprite;
 
+  Ref<SpriteSheet> Redirected();
   void AddFrame(const std::string& stripName, int row, int index);
   /// A damaged file is a fault and shows as magenta.
   Bitmap Decode() const;

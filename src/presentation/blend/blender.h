@@ -5,7 +5,7 @@
 #include "presentation/blend/blender_state_fader.h"
 #include "saves/persistent.h"
 
-struct BlenderData : Record {
+struct BlenderData {
   std::vector<BlenderStateFaderData> statesP1;
   std::vector<BlenderStateFaderData> statesP2;
 };

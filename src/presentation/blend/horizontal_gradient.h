@@ -11,7 +11,6 @@ class HorizontalGradient : public Component {
 
   void OnCreate() override;
   void OnUpdate() override;
-  void OnDisable() override;
 
   bool topIsTransparent = true;
   BlenderColorReference topColor;

@@ -5,7 +5,7 @@
 class Image;
 class Sprite;
 
-struct DividerData : Record {
+struct DividerData {
   int upgradeTier = 0;
 };
 
@@ -26,7 +26,6 @@ class DividerInterface : public Component, public Persistent::IBehaviour {
 
   void OnCreate() override;
   void OnUpdate() override;
-  void OnDisable() override;
 
   Ref<Image> targetImageRef;
   std::vector<Ref<Sprite>> dividerSpriteAssets;  ///< By tier.

@@ -17,7 +17,8 @@ class Flame : public Component {
 
   void OnCreate() override;
 
-  Vector2 size;  ///< The fire that it suits.
+  Vector2 size;              ///< The fire that it suits.
+  float windResponse = 1.f;  ///< The share of the wind's speed that its particles take on.
 
  private:
   void SetBurning(bool burning);

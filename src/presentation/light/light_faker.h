@@ -9,6 +9,9 @@ class LightFaker : public Component {
  public:
   static constexpr int MAX_LIGHTS = 100;
 
+  /// None while there is no island.
+  static Ref<LightFaker> Current();
+
   /// A light beyond the budget stays dark.
   void RegisterNewLight(Ref<Light> light);
   void DeregisterLight(Ref<Light> light);

@@ -6,7 +6,7 @@
 
 class Parallax2DParentRelative;
 
-struct Parallax2DData : Record {
+struct Parallax2DData {
   SerializableVector2 ratio;
 };
 

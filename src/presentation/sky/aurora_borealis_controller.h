@@ -12,7 +12,6 @@ class AuroraBorealisController : public Component {
 
   void OnCreate() override;
   void OnUpdate() override;
-  void OnDisable() override;
 
   Ref<AuroraBorealis> prefab;
   int sectors = 1;

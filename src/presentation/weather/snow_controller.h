@@ -51,5 +51,4 @@ class SnowController : public Component {
   std::vector<Ref<SpriteRenderer>> _snowRenderers;
   std::vector<Ref<SnowAnimate>> _animatedSnow;
   std::vector<Ref<SnowFader>> _snowOverlayFaders;
-  Ref<SceneObject> _gameLayer;
 };

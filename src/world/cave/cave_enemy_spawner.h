@@ -10,7 +10,7 @@ class Animator;
 class AudioEmitter;
 class Damageable;
 
-struct CaveEnemySpawnerData : Record {
+struct CaveEnemySpawnerData {
   bool IsActive = true;
 };
 

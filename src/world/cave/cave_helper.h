@@ -3,8 +3,6 @@
 #include "common/scene/manager.h"
 #include "world/cave/sided_cave_data.h"
 
-class ICliffPortalStateListener;
-
 /// Ties together the caves at the island's ends: where they are, who is inside, and how their assaults stand.
 class CaveHelper : public Manager {
   REFLECTED

@@ -2,7 +2,7 @@
 
 #include "saves/persistent.h"
 
-struct CaveHiderData : Record {
+struct CaveHiderData {
   bool shouldHide = true;
 };
 

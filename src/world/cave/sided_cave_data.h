@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/units/side.h"
+#include "enemies/portals/cave_state.h"
 
-enum class CaveState;
 class Animator;
 class Bomb;
 class BombablePortal;

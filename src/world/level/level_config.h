@@ -16,11 +16,10 @@ class LevelConfig : public Asset {
  public:
   /// How many blocks of the group the island must and may have; none of a group that is not listed.
   IntRange GetCount(LevelBlockGroup group) const;
-  void OnLoaded() override;
 
   // The land
   int minLevelWidth = 400;
-  std::vector<LevelGroupCount> groupCounts;
+  OrderedMap<LevelBlockGroup, IntRange> groupCounts;
   bool twoCliffs = false;
   bool caveless = false;
   int islandMonumentID = -1;

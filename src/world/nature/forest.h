@@ -7,7 +7,7 @@
 class ForestItem;
 class GAPS;
 
-struct ForestData : Record {
+struct ForestData {
   SerializableVector2 bottomLeft;
   SerializableVector2 topRight;
 };
@@ -49,5 +49,5 @@ class Forest : public Component, public Persistent::IBehaviour, public IRPCable 
   Ref<GAPS> _gaps;
   std::vector<Ref<ForestItem>> _forestItems;
 
-  PeerCall<float, float> _updateBorder{this, &Forest::ReceiveUpdateBorder};
+  HostCall<float, float> _updateBorder{this, &Forest::ReceiveUpdateBorder};
 };

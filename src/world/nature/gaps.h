@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 
+class BoxCollider;
+
 /// A rectangle that belongs to an object. It shows as a trigger on each layer of its mask, which is how grass, fields
 /// and buildings learn where they may not go.
 class GAPS : public Component {
@@ -20,6 +22,8 @@ class GAPS : public Component {
   Rect region;  ///< Relative to the object.
 
  private:
+  void FitProjections();
+
   LayerMask _layers;  // "layer" in content
-  std::vector<Ref<SceneObject>> _projections;
+  std::vector<Ref<BoxCollider>> _projections;
 };

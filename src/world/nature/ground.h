@@ -4,7 +4,7 @@
 #include "net/rpcable.h"
 #include "saves/persistent.h"
 
-struct GroundData : Record {
+struct GroundData {
   SerializableVector2 colliderOffset;
   SerializableVector2 colliderSize;
 };

@@ -6,7 +6,7 @@
 class BiomeData;
 class Snow;
 
-struct TileData : Record {
+struct TileData {
   bool noGround = false;
   bool noSnow = false;
   PersistentLink snow;

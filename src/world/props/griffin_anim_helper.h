@@ -7,7 +7,7 @@ class Animator;
 class AreaAnimTrigger;
 class AudioEmitter;
 
-struct GriffinAnimHelperData : Record {
+struct GriffinAnimHelperData {
   bool hasFallen = false;
   int fallenReign = 0;
 };

@@ -7,7 +7,7 @@
 class Sprite;
 class SpriteRenderer;
 
-struct RandSpriteData : Record {
+struct RandSpriteData {
   int selectedSpriteId = 0;
   int flip = 1;
 };
@@ -48,7 +48,7 @@ class RandomizeSprite : public Component, public IRandomizer, public Persistent:
 
  private:
   Ref<SpriteRenderer> renderer();
-  const std::vector<Ref<Sprite>>& choices();
+  std::span<const Ref<Sprite>> choices();
   Ref<RandomizeSprite> ParentRandomizer() const;
   void Roll(Randomizer::Dice dice);
   void Pick(Randomizer::Dice dice);

@@ -7,6 +7,7 @@ class RandomizeTree : public Component, public IRandomizer {
  public:
   void Randomize() override { Roll({}); }
   void Randomize(CountedRandom& rand) override { Roll(rand); }
+  void OnStart() override { Shade(); }
 
   float zFront = 0.01f;
   float zBack = 1.6f;
@@ -16,4 +17,5 @@ class RandomizeTree : public Component, public IRandomizer {
 
  private:
   void Roll(Randomizer::Dice dice);
+  void Shade();
 };

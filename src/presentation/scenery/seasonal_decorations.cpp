@@ -1,0 +1,5 @@
+#include "presentation/scenery/seasonal_decorations.h"
+
+REFLECT(ChristmasPresent, Component) {}
+REFLECT(ChristmasSleigh, Component) {}
+REFLECT(ChristmasTree, Component) {}

@@ -1,0 +1,85 @@
+#include "presentation/scenery/title.h"
+
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/light.h"
+#include "net/byte_buffer.h"
+#include "presentation/scenery/debris_group.h"
+#include "services/audio/audio_emitter.h"
+
+REFLECT(Title, Component) {
+  FIELD(crumblingSound);
+  FIELD(crownCrumble);
+  FIELD(titleAnimator);
+  FIELD(crownAnimators);
+  METHOD(OnCrownCrumbleAudio);
+  METHOD(OnCrumblingTitleAudio);
+}
+
+namespace {
+
+constexpr int ASCrumble = Animator::StringToHash("Crumble");
+constexpr int ASStatic = Animator::StringToHash("Static");
+
+constexpr float NoticeRange = 10.f;
+constexpr float SecondsBeforeCrumbling = 5.5f;
+constexpr float CrumbleSeconds = 16.f;
+constexpr float SettleSeconds = 2.f;
+constexpr float LightIntensity = 1.5f;
+
+}  // namespace
+
+void Title::OnCreate() {
+  _crumbleScanner = Scanner(object(), LayerMask::Of("Player"), NoticeRange, 1.f, 1.f);
+  _crumbleScanner.rangeBehind = NoticeRange;
+  _debrisGroup = GetComponent<DebrisGroup>();
+}
+
+void Title::OnStart() { StartTask(WatchForMonarch()); }
+
+Task Title::WatchForMonarch() {
+  while (true) {
+    if (!_crumbling && !DebugPreserve && _crumbleScanner.IsAny()) StartTask(Crumble(), "Crumble");
+    co_yield Task::Seconds(1.f);
+  }
+}
+
+Task Title::Crumble() {
+  for (const Ref<Animator>& crown : crownAnimators) crown->SetTrigger(ASCrumble);
+  _crumbling = true;
+  co_yield Task::Seconds(SecondsBeforeCrumbling);
+
+  OnCrumblingTitleAudio();
+  titleAnimator->Play(ASCrumble);
+  for (float elapsed = 0.f; elapsed < CrumbleSeconds; elapsed += Time::deltaTime()) {
+    _debrisGroup->CrumblePercentage(elapsed / CrumbleSeconds);
+    co_yield Task::NextFrame();
+  }
+  co_yield Task::Seconds(SettleSeconds);
+  _debrisGroup->Cleanup();
+  SetLights(0.f);
+}
+
+void Title::Reset() {
+  StopTask("Crumble");
+  titleAnimator->Play(ASStatic);
+  _crumbling = false;
+  _debrisGroup->ResetAll();
+  SetLights(LightIntensity);
+}
+
+void Title::SetLights(float intensity) {
+  for (const Ref<Light>& light : GetComponentsInChildren<Light>()) light->intensity = intensity;
+}
+
+void Title::OnCrownCrumbleAudio() { crownCrumble->Play(position()); }
+
+void Title::OnCrumblingTitleAudio() { crumblingSound->Play(position()); }
+
+void Title::GetSerializationData() { ByteBuffer::Write(_crumbling); }
+
+void Title::DeserializeFromData() {
+  _crumbling = ByteBuffer::ReadBool();
+  if (_crumbling) Destroy(object());
+}

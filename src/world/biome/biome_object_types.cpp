@@ -1,0 +1,5 @@
+#include "world/biome/biome_object_types.h"
+
+REFLECT(BiomeObjectType) { FIELD(name); }
+
+REFLECT(BiomeObjectTypes, Asset) { FIELD(objectTypes); }

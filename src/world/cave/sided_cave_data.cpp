@@ -1,0 +1,51 @@
+#include "world/cave/sided_cave_data.h"
+
+#include "common/scene/managers.h"
+#include "enemies/portals/bombable_portal.h"
+#include "enemies/portals/cliff_portal_state.h"
+#include "enemies/portals/portal.h"
+#include "engine/animation/animator.h"
+#include "realm/dominion.h"
+#include "soldiers/formation.h"
+#include "world/cave/cave_enemy_spawner.h"
+#include "world/cave/cave_helper.h"
+
+bool SidedCaveData::IsDestroyed() const {
+  return !bombablePortal || !bombablePortal->AttachedPortal ||
+         bombablePortal->AttachedPortal->state == Portal::State::Destroyed;
+}
+
+CaveState SidedCaveData::CurrentState() const { return state ? state->CurrentState() : CaveState::None; }
+
+Ref<SceneObject> SidedCaveData::FindSidedTaggedObject(std::string_view tag) const {
+  for (const Ref<SceneObject>& candidate : Scenes::FindAllWithTag(tag)) {
+    if (SideOf(candidate->x()) == thisSide) return candidate;
+  }
+  return nullptr;
+}
+
+Ref<Animator> SidedCaveData::BossHillAnimator() const {
+  const Ref<SceneObject> hill = FindSidedTaggedObject("CaveBossHill");
+  return hill ? hill->GetComponent<Animator>() : nullptr;
+}
+
+Ref<SceneObject> SidedCaveData::RetreatPoint() {
+  if (!retreatGO) retreatGO = FindSidedTaggedObject("CaveEndRetreatPosition");
+  return retreatGO;
+}
+
+void SidedCaveData::SortSpawners() {
+  std::ranges::stable_sort(spawnerList, {},
+                           [](const Ref<CaveEnemySpawner>& spawner) { return std::abs(spawner->x()); });
+  RefreshFormationRange();
+}
+
+void SidedCaveData::RefreshFormationRange() {
+  if (!SpawnedFormation) return;
+  const Managers& managers = *Managers::Inst();
+  const float home = managers.dominion->campfirePosition;
+  const float outer = NextSpawner()
+                          ? NextSpawner()->x() - Sign(thisSide) * managers.caveHelper->formationSpawnerAvoidanceRange
+                          : Sign(thisSide) * Mathf::Infinity;
+  SpawnedFormation->xRange = thisSide == Side::Left ? FloatRange{outer, home} : FloatRange{home, outer};
+}

@@ -1,0 +1,3 @@
+#include "world/level/forced_scatter_object.h"
+
+REFLECT(ForcedScatterObject, Component) { FIELD(biomeObjectType); }

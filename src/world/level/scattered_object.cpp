@@ -1,0 +1,81 @@
+#include "world/level/scattered_object.h"
+
+#include "common/scene/managers.h"
+#include "common/units/fixed_transform.h"
+#include "economy/payable.h"
+#include "engine/render/renderer.h"
+#include "world/biome/biome_holder.h"
+#include "world/level/level.h"
+#include "world/nature/gaps.h"
+
+REFLECT(ScatterSettings) {
+  FIELD(layer);
+  FIELD(spacing);
+  FIELD(irregularity);
+  FIELD(minSpacing);
+  FIELD(distFromRegionEdge);
+  FIELD(adjacent);
+  FIELD(continuous);
+  FIELD(wallSnap);
+  FIELD(wallOffset);
+  FIELD(avoidOverlapWith);
+}
+
+REFLECT(ScatteredObjectData, Asset) {
+  FIELD(layer);
+  FIELD(spacing);
+  FIELD(irregularity);
+  FIELD(minSpacing);
+  FIELD(distFromRegionEdge);
+  FIELD(adjacent);
+  FIELD(continuous);
+  FIELD(wallSnap);
+  FIELD(wallOffset);
+  FIELD(avoidOverlapWith);
+  FIELD(overrideZDepth);
+  FIELD(newZDepth);
+}
+
+REFLECT(ScatteredObject, Component) { FIELD(settings); }
+
+Ref<ScatteredObjectData> ScatteredObject::FindRecord() const {
+  const auto& records = BiomeHolder::Inst()->curScatterableData;
+  const auto found = std::ranges::find_if(
+      records, [this](const Ref<ScatteredObjectData>& record) { return record->name() == name(); });
+  return found == records.end() ? nullptr : *found;
+}
+
+const ScatteredObjectData& ScatteredObject::record() const {
+  const Ref<ScatteredObjectData> found = FindRecord();
+  if (!found) throw TracedError(Format("{0} has no scatter record", name()));
+  return *found;
+}
+
+float ScatteredObject::Spacing() const {
+  const Ref<ScatteredObjectData> found = FindRecord();
+  return found ? found->spacing : settings.spacing;
+}
+
+float ScatteredObject::MinSpacing() const {
+  const Ref<ScatteredObjectData> found = FindRecord();
+  return found ? found->minSpacing : settings.minSpacing;
+}
+
+float ScatteredObject::GetHalfWidth() const {
+  if (const auto renderer = GetComponent<Renderer>()) return renderer->bounds().width / 2.f;
+  if (const auto payable = GetComponent<Payable>()) return payable->playerPayDistance;
+  if (const auto gaps = GetComponent<GAPS>()) return gaps->region.width / 2.f;
+  return 0.f;
+}
+
+void ScatteredObject::OnStart() {
+  const Ref<FixedTransform> pin = GetComponent<FixedTransform>();
+  if (!pin) return;
+  const Ref<ScatteredObjectData> found = FindRecord();
+  const Ref<SceneObject> home = Managers::Inst()->level->GetLayer(found ? found->layer : settings.layer);
+  const bool moves = home && parent() != home;
+  if (moves) object()->SetParent(home);
+  const bool overridesDepth = found && found->overrideZDepth;
+  if (overridesDepth) pin->z = found->newZDepth;
+  if (moves || overridesDepth) pin->Fix();
+}

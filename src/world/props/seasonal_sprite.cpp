@@ -1,0 +1,3 @@
+#include "world/props/seasonal_sprite.h"
+
+REFLECT(SeasonalSprite, Component) {}
