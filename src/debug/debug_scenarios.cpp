@@ -84,7 +84,8 @@ Task DebugScenarios::GoToCaveAndSpawnBomb() {
   for (int i = 0; i < WorkerCount; ++i) Spawn("Prefabs/Characters/Worker");
   for (int i = 0; i < ArcherCount; ++i) {
     Spawn("Prefabs/Characters/Archer");
-    if (BiomeHolder::Inst()->BiomeIndex() == BiomeHolder::FrostreachBiomeIndex) Spawn("Prefabs/Objects/NpcShield");
+    if (BiomeHolder::Inst()->BiomeIndex() == BiomeHolder::FrostreachBiomeIndex)
+      Spawn("Prefabs/Objects/ToolNpcShield_frostreach");
   }
   co_yield Task::NextFrame();
 

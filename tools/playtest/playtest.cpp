@@ -102,7 +102,7 @@ void Playtest::Connect() {
   const Ref<NetworkBigBoss> network = NetworkBigBoss::Instance();
   if (!joins) {
     EngineNetRouter::port = *_options.hostPort;
-    NetworkBigBoss::engineNetRouter()->startHosting->Start();
+    NetworkBigBoss::engineNetRouter()->StartHosting()->Start();
     return;
   }
   const size_t colon = _options.joinAddress.rfind(':');
