@@ -7,6 +7,7 @@
 #include "net/rpcable.h"
 #include "net/sync/animation_sync.h"
 #include "saves/persistent.h"
+#include "units/damage_source.h"
 
 class AnimationSync;
 class Animator;
@@ -17,6 +18,7 @@ class Portal;
 class Rigidbody;
 class SpriteRenderer;
 class SpriteRendererFX;
+enum class Stat;
 
 struct EnemyData {
   bool isAttacking = false;
@@ -31,6 +33,7 @@ struct EnemyData {
 class Enemy : public Component,
               public IRPCable,
               public IAuthorityReq,
+              public INetSpawnable,
               public IAnimReceiver,
               public IUnitControllable,
               public Persistent::IBehaviour {
@@ -62,6 +65,7 @@ class Enemy : public Component,
 
   void PassthroughAnimationSend(int animCode) override;
 
+  void OnRemoteSpawn() override;
   void OnCreate() final;
   void OnEnable() override;
   void OnDisable() override;
@@ -79,6 +83,7 @@ class Enemy : public Component,
   bool IsDead() const;
   /// Counts the kill and turns a driving monarch out.
   void CountDeath();
+  static void Count(Stat stat, int change);
   void ReleaseDriver();
   /// Walks as a driving player steers.
   void Steer(int direction, float speed);
@@ -91,8 +96,10 @@ class Enemy : public Component,
   /// Lets a retreating unit through the walls.
   void PassThroughWalls(Ref<Collider> body);
 
-  /// Keeps the frozen tint for half of `duration` and loses it over the other half. Ends early at death.
-  Task Thaw(float duration);
+  /// Puts out its fire, and keeps it from burning until it thaws or is spawned again.
+  void MakeFireproof();
+  /// Shows the frost for half of `duration` and loses it over the other half. Ends early at death.
+  Task Thaw(float duration, Color color, float animatorSpeed = 0.f);
 
   EnemyData BaseData() const;
   void ApplyBaseData(const EnemyData& data);
@@ -114,6 +121,8 @@ class Enemy : public Component,
   void RecvOnFreeze(float duration, Color color) { OnFreeze(duration, color); }
   void RecvCameraFocusRequest(int playerId);
   void RecvControllerRequest(int playerId);
+
+  DamageSource _vulnerabilityToFire = DamageSource::None;  ///< What MakeFireproof has taken away.
 
   HostCall<float, Color> _freezeCall{this, &Enemy::RecvOnFreeze};
   HostCall<int> _cameraFocusCall{this, &Enemy::RecvCameraFocusRequest};

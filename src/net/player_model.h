@@ -14,4 +14,7 @@ struct PlayerModel {
   int16_t steedType = 0;
   int16_t crownType = 0;
   int16_t rulerItemType = 0;
+
+  void WriteDatastream() const;
+  void ReadFromDatastream();
 };

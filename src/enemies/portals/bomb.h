@@ -81,8 +81,8 @@ class Bomb : public Payable,
   void UpdateRollSound();
   void ShowDamage();
   void OnDeath();
-  Routine::Steps Explode(bool instant);
-  Routine::Steps ExplodePrematurely();
+  Routine::Steps ExplosionRoutine(bool instant);
+  Routine::Steps PrematureExplosionRoutine();
 
   Ref<Animator> _animator;
   Ref<Damageable> _damageable;

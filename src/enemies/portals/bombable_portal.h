@@ -45,6 +45,7 @@ class BombablePortal : public Component, public Persistent::IBehaviour, public I
 
   /// Swirls the monarchs into the cave.
   void Activate();
+  bool IsSwirling() const;
   /// Stops or restarts the clock, and swaps the scenery.
   void OnTraversePortal(bool enter);
   void RepositionPlayer(Ref<Player> player) const;
@@ -65,12 +66,13 @@ class BombablePortal : public Component, public Persistent::IBehaviour, public I
 
   void OnCreate() override;
   void OnStart() override;
+  void OnDestroy() override;
   void OnTriggerEnter(Ref<Collider> other) override;
 
  private:
   float Outwards() const { return side == Side::Left ? -1.f : 1.f; }
   void RegisterAsMouth();
-  Routine::Steps IntoCave();
+  Routine::Steps IntoCaveRoutine();
   Routine::Steps DropStones();
   Vector3 PickReturnPosition() const;
   void ReturnHermits();

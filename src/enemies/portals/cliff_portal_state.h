@@ -16,6 +16,7 @@ class Damageable;
 class Material;
 class Player;
 class Portal;
+class SidedCaveData;
 struct EnemyBlueprint;
 
 struct CliffPortalStateData {
@@ -70,6 +71,7 @@ class CliffPortalState : public Component, public Persistent::IBehaviour, public
 
   void OnEnable() override;
   void OnUpdate() override;
+  void OnDestroy() override;
 
  private:
   REFLECTED;
@@ -78,17 +80,19 @@ class CliffPortalState : public Component, public Persistent::IBehaviour, public
   void ChangeState(State newState);
   /// A change on this peer alone.
   void ChangeStateLocally(State newState);
-  void Enter(State newState);
+  void UpdateJoinability(State newState) const;
   void RunEntryActions(State newState);
-  void BeginAssault();
+  void RestorePortal();
+  void DisbandEscort() const;
   void EnterCave();
   void LightBomb();
   void CallOffAssault();
   State StateToKeep() const { return _state == State::RestoreSavedState ? _queuedState : _state; }
-  void RecvChangeState(uint8_t state);
-  Routine::Steps BossEnemySpawn();
+  void RecvChangeState(State state);
+  Routine::Steps BossSpawnRoutine();
   void CheckTraversal();
 
+  SidedCaveData& Cave() const;
   Ref<BombablePortal> Mouth() const;
   /// How far each monarch is from the mouth; without a second one, the first counts twice.
   std::pair<float, float> MonarchDistances() const;

@@ -22,7 +22,8 @@ class PayableTree;
 /// The gate that enemies come from, one at a time out of its queue. It defends itself against whoever comes near.
 /// A felled portal leaves a rift, except the one in the cliff, which rebuilds itself until its cave is bombed.
 ///
-/// It faces the realm with its local -x. Falling and rebuilding are in portal_ruin.cpp.
+/// A portal lashes out along its local +x; the cliff's chunks lie along its -x. Falling and rebuilding are in
+/// portal_ruin.cpp.
 class Portal : public Component,
                public Persistent::IBehaviour,
                public IAuthorityReq,

@@ -9,7 +9,6 @@
 class AudioEmitter;
 class Boulder;
 class CrownStealer;
-class Ignitable;
 class Troll;
 
 struct BossData : EnemyData {
@@ -96,6 +95,7 @@ class Boss : public Enemy, public IPushable {
   void GetSerializationData() override;
   void DeserializeFromData() override;
 
+  void OnRemoteSpawn() override;
   void OnEnable() override;
   void OnUpdate() override;
   void OnDisable() override;
@@ -114,17 +114,14 @@ class Boss : public Enemy, public IPushable {
   bool ShouldThrow();
 
   StateMachine::Steps ChaseSteps();
-  void MarchOnTheRealm();
   void ThrowPunch();
-  void BeginPuking();
-  void PukeTrolls();
-  Task PukeForDriver();
+  Task PukeTrolls();
   StateMachine::Steps BashSteps();
   StateMachine::Steps ThrowSteps();
   StateMachine::Steps PukeSteps();
   StateMachine::Steps ThrowStealerSteps();
   StateMachine::Steps RetreatSteps();
-  Task Freeze(float duration);
+  Task Freeze(float duration, Color color);
   Task WaitForCrownstealer();
 
   void ShowPunch(bool left);
@@ -139,7 +136,6 @@ class Boss : public Enemy, public IPushable {
   Scanner _bashScanner;
   Scanner _playerScanner;
   Scanner _boulderScanner;
-  Ref<Ignitable> _ignitable;
   Ref<Boulder> _collidingBoulder;
   Ref<SceneObject> netSpawnedCrownstealer;
 

@@ -44,7 +44,7 @@ class CrownStealer : public Thief {
   };
 
   void SetUp() override;
-  void CreateBehaviour();
+  void SetCourse();
   void HandleOnDeath() override;
   bool ShouldRetreat() const;
   bool ShouldGrabLoot();
@@ -55,7 +55,6 @@ class CrownStealer : public Thief {
   void Jump(int direction, float speed, Vector2 force, float airTime, bool isPounce);
   void SetFlag(MirroredFlag& flag, bool value);
   Task DamageWhileDriven();
-  Task UnFreeze(float duration);
   void PlaySlapGround();
 
   float RetreatSpeed(bool hasPortal) const override { return !hasPortal && _loot ? chargeSpeed : runSpeed; }
@@ -64,7 +63,6 @@ class CrownStealer : public Thief {
   ISkein<State> behaviour;
   Ref<SceneObject> _attackTarget;
   int _direction = 1;
-  bool _shouldJump = false;
   float _lastJumpTime = -Mathf::Infinity;
   float _currentJumpBuffer = 1.5f;
   MirroredFlag _touchedGround{};

@@ -44,17 +44,16 @@ class Crusher : public Enemy, public IPushable {
   void OnEnable() override;
   void OnDisable() override;
   void OnTriggerEnter(Ref<Collider> other) override;
+  void OnTriggerStay(Ref<Collider> other) override;
 
  private:
   REFLECTED;
   struct Behaviour;
 
   void SetUp() override;
-  void CreateBehaviour();
   bool ShouldRetreat() const;
   bool ShouldWindUp();
   BumpOutcome BumpInto(Ref<Damageable> target);
-  void Animate(int trigger);
   void AnimateGait();
   bool IsAnimationStillPlaying() const;
   void ShakeCamera();

@@ -50,6 +50,7 @@ class Squid : public Enemy {
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 
+  void OnRemoteSpawn() override;
   void OnEnable() override;
   void OnUpdate() override;
   void OnDisable() override;
@@ -62,6 +63,8 @@ class Squid : public Enemy {
   bool TryToSwoopAt(Ref<Character> target);
   void TryToGrabCitizen();
   Task FinalizeGrab(Ref<Character> target, Ref<SceneObject> carryPosition);
+  void LetGo(Ref<Character> victim);
+  void DropCargo() override { DropVictims(); }
   Task FlyUp();
   StateMachine::Steps ChaseSteps();
   StateMachine::Steps RetreatSteps();
@@ -86,6 +89,5 @@ class Squid : public Enemy {
   float _flyTimeout = 0.f;
   TaskHandle _flap;
   float _waveTargetOffset = 0.f;
-  float _freezeDuration = 0.f;
-  Color _freezeColor;
+  TaskHandle _thaw;
 };

@@ -8,7 +8,6 @@
 
 class AudioEmitter;
 class Droppable;
-class Ignitable;
 class PhysicsMaterial;
 class PoolSpawner;
 
@@ -45,6 +44,7 @@ class Thief : public Enemy, public IPushable {
   Ref<Droppable> loot() const { return _loot; }
   virtual void PickupLoot(Ref<Droppable> droppable) = 0;
   void DropLoot();
+  void PlayFootstep();
 
   void ReleaseControl() override;
   void UpdateActionState(int direction, bool startSprint, bool stopSprint, bool sprintKeyPressed,
@@ -56,22 +56,25 @@ class Thief : public Enemy, public IPushable {
  protected:
   /// Where loot is held, relative to the thief.
   static constexpr Vector3 LootPosition{0.1875f, 0.25f, 0.2f};
+  static const int APHolding, APCharge, APRecover;
 
   void SetUp() override;
   void DropCargo() override { DropLoot(); }
   virtual void HandleOnDeath();
-  void PlayFootstep();
 
   void Leap(int direction, float speed, Vector2 force);
+  void RegainFooting();
+  /// Straight ahead, if the target is gone.
   int DirectionTo(Ref<SceneObject> target) const;
   /// Remembers something touched in mid-leap, if the thief can hurt it.
   void TryDamage(Ref<Collider> touched);
   bool CanHitColliding() const;
   /// Hangs in the air for a moment, so that a hit can be seen, and then rebounds from the target's surface.
-  void ReboundFrom(Ref<Damageable> target);
+  void ReboundFrom(DamageSurface surface);
 
   bool IsFrozen() const;
-  void Freeze(float duration, Color color);
+  /// Starts the frost; the caller has made sure that it is not frozen already.
+  Task Freeze(float duration, Color color);
 
   void Carry(Ref<Droppable> droppable);
   /// Walks to `_targetLoot`, until it is there or somebody else has it.
@@ -91,7 +94,6 @@ class Thief : public Enemy, public IPushable {
   void RestoreLoot(const TrollData& data);
 
   Ref<Collider> _physicalCollider;
-  Ref<Ignitable> _ignitable;
   Scanner _wallScanner;
   Ref<Droppable> _targetLoot;
   Ref<Droppable> _loot;
@@ -107,7 +109,8 @@ class Thief : public Enemy, public IPushable {
   void HandleCrownLoss(Ref<Crown> crown);
 
   int _initialPhysicalLayer = 0;
-  float _lastFrozenTime = 0.f;
+  Ref<PhysicsMaterial> _walkingMaterial;
+  float _lastFrozenTime = -Mathf::Infinity;
   bool _controllableSprinting = false;
   TaskHandle _crownSequence;
 };

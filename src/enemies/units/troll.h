@@ -39,7 +39,7 @@ class Troll : public Thief {
   int toughTrollHealth = 4;
   int toughTrollWallDamage = 3;
   bool canHaveMask = true;
-  Ref<SpriteRenderer> maskPrefab;
+  Ref<SceneObject> maskPrefab;
   std::vector<Ref<Sprite>> maskSprites;
   Color cloakColor;
   Color skinColor;
@@ -47,7 +47,7 @@ class Troll : public Thief {
   Troll() { footstepAudioChance = 0.25f; }
 
   State state() const;
-  Ref<SpriteRenderer> mask() const { return _mask; }
+  Ref<SceneObject> mask() const { return _mask; }
   void MakeToughTroll();
   void SetRecolorColors(Color newCloakColor, Color newSkinColor);
   void PickupLoot(Ref<Droppable> droppable) override;
@@ -95,12 +95,13 @@ class Troll : public Thief {
   void HandleOnReceiveDamage();
   void MaskUpdate();
   void RecvMaskUpdated(int netId, uint8_t index);
-  Task UnFreeze(float duration);
+  bool Wear(Ref<SceneObject> newMask, size_t look);
+  Task UnFreeze(float duration, Color color);
   void SpawnBeggar();
 
   ISkein<State> behaviour;
   Ref<SceneObject> _faceGlow;
-  Ref<SpriteRenderer> _mask;
+  Ref<SceneObject> _mask;
   bool _needsMaskUpdate = false;
   bool _shouldCharge = false;  ///< A driving player has asked for one.
   float _waveTargetOffset = 0.f;

@@ -13,5 +13,5 @@ struct EnemyBlueprint {
   WaveType waveType = WaveType::None;
 
   /// None for a kind that has no template.
-  Ref<Enemy> Instantiate(Vector3 position) const;
+  Ref<Enemy> Instantiate(Vector3 position, Ref<SceneObject> parent = nullptr) const;
 };

@@ -89,6 +89,7 @@ class EnemyManager : public Manager, public Persistent::IBehaviour {
   void ApplyData(const SavedRecord& record) override;
 
   void Init() override;
+  void OnCreate() override;
   void OnUpdate() override;
 
  private:
@@ -124,5 +125,6 @@ class EnemyManager : public Manager, public Persistent::IBehaviour {
 
   Ref<BlenderState> redMoon;
   Ref<BlenderState> darkness;
+  bool _hasRedMoonRisen = false;                     ///< Until then a safe morning does not call it off.
   std::optional<TaskHandle> _redMoonStartCoroutine;  ///< Set from the red moon's start until it is cleared.
 };

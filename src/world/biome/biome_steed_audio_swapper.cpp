@@ -30,7 +30,10 @@ REFLECT(BiomeSteedAudioSwapper, Component) {
 }
 
 void BiomeSteedAudioSwapper::OnEnable() {
-  if (BiomeData::Current()->name() != biomeToSwapOn) return;
+  if (BiomeData::Current()->name() == biomeToSwapOn) SwapAudio();
+}
+
+void BiomeSteedAudioSwapper::SwapAudio() {
   const Ref<Steed> steed = GetComponent<Steed>();
   for (const FieldInfo& setting : typeInfo().ownFields) {
     const FieldInfo* target = steed->typeInfo().FindField(setting.name);

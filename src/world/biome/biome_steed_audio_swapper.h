@@ -7,6 +7,8 @@ class AudioEmitter;
 /// Gives its steed another voice in one biome. Each setting replaces the steed's field of the same name.
 class BiomeSteedAudioSwapper : public Component {
  public:
+  /// Copies these sounds onto the steed.
+  void SwapAudio();
   void OnEnable() override;
 
   std::string biomeToSwapOn;  ///< The name of the biome's asset.

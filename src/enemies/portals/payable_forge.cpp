@@ -1,0 +1,35 @@
+#include "enemies/portals/payable_forge.h"
+
+#include "common/scene/managers.h"
+#include "common/scene/pool.h"
+#include "enemies/portals/bomb.h"
+#include "engine/animation/animator.h"
+#include "net/network_big_boss.h"
+#include "units/droppables/droppable_tool.h"
+#include "world/cave/cave_helper.h"
+#include "world/world.h"
+
+REFLECT(PayableForge, Payable) {
+  FIELD(side);
+  FIELD(bombPrefab);
+  FIELD(armorPrefab);
+}
+
+namespace {
+constexpr float BesideForge = 1.2f;
+}
+
+bool PayableForge::CanPay(Ref<Player> player) {
+  if (!Payable::CanPay(player)) return false;
+  return side == Side::Left || (Managers::Inst() && Managers::Inst()->caveHelper->GetAnyGoodData().CanBuildbomb());
+}
+
+void PayableForge::Pay() {
+  const Ref<Managers> managers = Managers::Inst();
+  if (const Ref<Animator> animator = GetComponentInParent<Animator>()) animator->SetTrigger("OnBuy");
+  if (side == Side::Right) {
+    Bomb::Build(bombPrefab, this, side, managers->caveHelper->GetAnyGoodData().thisSide);
+  } else if (NetworkBigBoss::HasWorldAuth()) {
+    Pool::Spawn(armorPrefab, {x() + Sign(side) * BesideForge, 1.f, z()}, 0.f, managers->world->gameLayer);
+  }
+}

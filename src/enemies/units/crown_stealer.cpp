@@ -1,0 +1,311 @@
+#include "enemies/units/crown_stealer.h"
+
+#include "common/scene/managers.h"
+#include "common/scene/tags.h"
+#include "common/units/mover.h"
+#include "common/units/target_cacher.h"
+#include "common/units/util.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "monarch/player.h"
+#include "net/network_big_boss.h"
+#include "platform/stats/stats.h"
+#include "realm/dominion.h"
+#include "routine/routine.h"
+#include "services/audio/audio_emitter.h"
+#include "units/damageable.h"
+#include "units/droppables/droppable_registrar.h"
+#include "units/effects.h"
+
+ENUM_NAMES(CrownStealer::State, Chase, GrabLoot, Retreat, Charge, Frozen, PlayerControl);
+
+REFLECT(CrownStealer, Thief) {
+  FIELD(jumpSpeed);
+  FIELD(wallJumpForce);
+  FIELD(jumpCooldown);
+  FIELD(chaseCooldownTime);
+  FIELD(personalStunRecoveryTime);
+  FIELD(slapGroundSound);
+  METHOD(PlaySlapGround);
+}
+
+namespace {
+
+/// It prowls until its quarry is this near, and then runs.
+constexpr float RunRange = 10.f;
+constexpr float TakeOffTime = 0.1f;
+constexpr float SpeedAfterLanding = 0.3f;
+/// For this long after a jump it hurts what it touches.
+constexpr float StrikeTime = 0.5f;
+
+// How long each kind of jump can last.
+constexpr float WallJumpTime = 1.5f;
+constexpr float PounceTime = 0.5f;
+constexpr float DrivenWallJumpTime = 1.f;
+constexpr float DrivenPounceTime = 0.4f;
+
+bool IsPrey(Ref<Damageable> target) {
+  if (target->surface == DamageSurface::Clone) return true;
+  return target->CompareTag(Tags::Player) && target->GetComponent<Player>()->hasCrown;
+}
+
+}  // namespace
+
+struct CrownStealer::Behaviour : Routine::StateObject<CrownStealer> {
+  State startState = State::PlayerControl;
+  auto Arguments() { return std::tie(startState); }
+
+  static void Declare(Routine::Declaration<Behaviour> routine) {
+    routine.Logged()
+        .Section<&Behaviour::Begin>()
+        .Section<&Behaviour::Frozen>(State::Frozen)
+        .Section<&Behaviour::Chase>(State::Chase)
+        .Section<&Behaviour::PlayerControl>(State::PlayerControl)
+        .Section<&Behaviour::GrabLoot>(State::GrabLoot)
+        .Section<&Behaviour::Retreat>(State::Retreat)
+        .Section<&Behaviour::Charge>(State::Charge);
+  }
+
+  State Priorities() {
+    const State now = self->state();
+    if (now != State::Chase && now != State::GrabLoot) return now;
+
+    if (self->IsFrozen()) return State::Frozen;
+    if (self->ShouldPlayerControl()) return State::PlayerControl;
+    if (now == State::Chase && self->ShouldRetreat()) return State::Retreat;
+    if (self->FindPriorityChargeTarget()) return State::Charge;
+    if (now == State::GrabLoot || self->ShouldGrabLoot()) return State::GrabLoot;
+    return self->FindOtherChargeTarget() ? State::Charge : now;
+  }
+
+  Routine::Steps Begin() {
+    Routine::SelectWith([this] { return Priorities(); });
+    co_yield Routine::Goto(startState);
+  }
+
+  Routine::Steps Frozen() {
+    self->_mover->Stop();
+    co_yield Wait::Until().False([this] { return self->IsFrozen(); });
+  }
+
+  Routine::Steps Chase() {
+    while (true) {
+      co_yield Wait::ForUpdate;
+      self->RegainFooting();
+      self->SetCourse();
+      co_yield Wait::For().Seconds(self->chaseCooldownTime);
+    }
+  }
+
+  Routine::Steps PlayerControl() {
+    do co_yield Wait::ForUpdate;
+    while (self->ShouldPlayerControl());
+    co_yield Routine::Goto(State::Chase);
+  }
+
+  Routine::Steps GrabLoot() {
+    co_yield self->RunToLoot();
+    co_yield Routine::Goto(State::Chase);
+  }
+
+  Routine::Steps Retreat() { co_yield self->RunHome(); }
+
+  Routine::Steps Charge() {
+    const Ref<SceneObject> target = self->_attackTarget;
+    const bool isPounce = !target || !target->CompareTag(Tags::Wall);
+    if (isPounce) {
+      self->Jump(self->DirectionTo(target), self->chargeSpeed, self->chargeJumpForce, PounceTime, true);
+    } else {
+      self->Jump(self->DirectionTo(target), self->jumpSpeed, self->wallJumpForce, WallJumpTime, false);
+    }
+
+    while (!self->_touchedGround.value && !self->CanHitColliding()) co_yield Wait::ForUpdate;
+    if (self->CanHitColliding()) {
+      const DamageSurface surface = self->_collidingDamageable->surface;
+      self->_collidingDamageable->ReceiveDamage(self->hitDamage, self->object(), self->damageSource);
+      self->ReboundFrom(surface);
+    }
+
+    if (self->IsDead() || !self->activeInHierarchy()) co_yield Routine::Complete;
+    self->_mover->Stop();
+    self->RegainFooting();
+    if (isPounce) self->PlayTrigger(APRecover);
+    co_yield Wait::For().Seconds(isPounce ? self->attackCooldown : self->jumpCooldown);
+    co_yield Routine::Goto(State::Chase);
+  }
+};
+
+void CrownStealer::SetUp() {
+  Thief::SetUp();
+  _pushForceMultiplier = Random::Range(2.f, 2.2f);
+  _touchedGround = {Animator::StringToHash("isTouchingGround"), Animator::StringToHash("isTouchingGroundFalse")};
+  _pouncingAtPlayer = {Animator::StringToHash("IsPouncingAtPlayer"), Animator::StringToHash("IsPouncingAtPlayerFalse")};
+  _goingDown = {Animator::StringToHash("GoingDown"), Animator::StringToHash("GoingDownFalse")};
+  behaviour = Skein::Create<Behaviour>(this);
+}
+
+void CrownStealer::OnEnable() {
+  Thief::OnEnable();
+  for (MirroredFlag* flag : {&_touchedGround, &_pouncingAtPlayer, &_goingDown}) flag->value = false;
+  FlashSpawn();
+  Count(Stat::CrownStealers, 1);
+  behaviour->Start(State::PlayerControl, {.resetIfStarted = true});
+}
+
+void CrownStealer::OnDisable() {
+  Thief::OnDisable();
+  _attackTarget = nullptr;
+  Count(Stat::CrownStealers, -1);
+  behaviour->Stop();
+}
+
+void CrownStealer::HandleOnDeath() {
+  behaviour->Stop();
+  Thief::HandleOnDeath();
+}
+
+CrownStealer::State CrownStealer::state() const { return behaviour->latestGoto<State>(); }
+
+// Hunting
+
+void CrownStealer::SetCourse() {
+  const Ref<Dominion> dominion = Managers::Inst()->dominion;
+  const Ref<SceneObject> quarry = dominion->GetNearestPlayerOrCrown(x());
+  const float toGo = (quarry ? quarry->x() : dominion->campfirePosition) - x();
+  // With nobody to hunt it patrols the camp.
+  if (quarry || std::abs(toGo) > dominion->minDominionExtents) _direction = int(Mathf::Sign(toGo));
+  if (Time::time() > _lastJumpTime + jumpCooldown) {
+    _mover->SetSpeed(quarry && std::abs(toGo) <= RunRange ? runSpeed : walkSpeed, _direction);
+  }
+}
+
+bool CrownStealer::ShouldRetreat() const {
+  const Ref<Player> monarch = Managers::Inst()->dominion->playerOne;
+  return _loot || shouldRetreat || (monarch && monarch->isOnBoat);
+}
+
+bool CrownStealer::FindPriorityChargeTarget() {
+  Ref<Damageable> prey = Managers::Inst()->targetCache->GetClosestPriorityTargetWithinRange(x(), chargeRange, IsPrey);
+  if (prey && !prey->IsDamagedBy(damageSource)) prey = nullptr;
+  const Ref<SceneObject> obstacle = _wallScanner.GetClosest();
+
+  if (obstacle && (!prey || Util::Between(obstacle->x(), x(), prey->x()))) {
+    _attackTarget = obstacle->parent();
+  } else {
+    _attackTarget = prey ? prey->object() : nullptr;
+  }
+  return bool(_attackTarget);
+}
+
+bool CrownStealer::FindOtherChargeTarget() {
+  const Ref<Damageable> prey =
+      Managers::Inst()->targetCache->GetClosestLowPriorityTargetWithinRange(x(), chargeRange, IsPrey);
+  _attackTarget = prey && prey->IsDamagedBy(damageSource) ? prey->object() : nullptr;
+  return bool(_attackTarget);
+}
+
+bool CrownStealer::ShouldGrabLoot() {
+  _targetLoot = Managers::Inst()->dropManager->FindFirstInRange(x(), lootRange, [this](Ref<Droppable> item) {
+    return item->CompareTag(Tags::Crown) && !item->pickedUp() &&
+           (!item->enemyClaimer || item->enemyClaimer == object());
+  });
+  return bool(_targetLoot);
+}
+
+void CrownStealer::PickupLoot(Ref<Droppable> droppable) {
+  if (!_loot && droppable->CanBePickedUp(object())) Carry(droppable);
+}
+
+bool CrownStealer::IsMidJump() const { return state() == State::Charge || Time::time() < _lastJumpTime + StrikeTime; }
+
+void CrownStealer::OnTriggerEnter(Ref<Collider> other) {
+  if (enabled() && (IsMidJump() || state() == State::PlayerControl)) TryDamage(other);
+}
+
+void CrownStealer::OnTriggerStay(Ref<Collider> other) {
+  if (!enabled() || IsDead()) return;
+  if (IsMidJump()) return TryDamage(other);
+  const Ref<Droppable> item = other->CompareTag(Tags::Crown) ? other->GetComponent<Droppable>() : nullptr;
+  if (item && !item->IsFake()) PickupLoot(item);
+}
+
+// Jumping
+
+void CrownStealer::Jump(int direction, float speed, Vector2 force, float airTime, bool isPounce) {
+  _lastJumpTime = Time::time();
+  _currentJumpBuffer = airTime;
+  SetFlag(_pouncingAtPlayer, isPounce);
+  SetFlag(_touchedGround, false);
+  Leap(direction, speed, force);
+}
+
+void CrownStealer::OnFixedUpdate() {
+  const float sinceJump = Time::time() - _lastJumpTime;
+  const bool isFalling = sinceJump > TakeOffTime && _rigidbody->velocity().y < 0.f;
+  SetFlag(_goingDown, isFalling && !_touchedGround.value);
+  if (_touchedGround.value) return;
+
+  const bool lands =
+      sinceJump > TakeOffTime && (_rigidbody->IsTouching(Tags::Ground) || _rigidbody->IsTouching(Tags::Wall));
+  if (lands) _rigidbody->setVelocity(_rigidbody->velocity() * SpeedAfterLanding);
+  SetFlag(_touchedGround, lands || sinceJump > _currentJumpBuffer);
+}
+
+void CrownStealer::SetFlag(MirroredFlag& flag, bool value) {
+  if (std::exchange(flag.value, value) == value) return;
+  _animator->SetBool(flag.on, value);
+  _animSync->Send(value ? flag.on : flag.off);
+}
+
+void CrownStealer::SetAnimation(int animCode) {
+  for (const MirroredFlag& flag : {_touchedGround, _pouncingAtPlayer, _goingDown}) {
+    if (animCode == flag.on || animCode == flag.off) return _animator->SetBool(flag.on, animCode == flag.on);
+  }
+  if (animCode == APHolding) return _animator->SetBool(APHolding, true);
+  for (const int trigger : {APCharge, APRecover}) _animator->ResetTrigger(trigger);
+  _animator->SetTrigger(animCode);
+}
+
+void CrownStealer::PlaySlapGround() { PlayAt(slapGroundSound, position()); }
+
+// Frost, pushes and a driving player
+
+void CrownStealer::OnFreeze(float freezeDuration, Color freezeColor) {
+  if (!IsDead() && !IsFrozen() && activeInHierarchy()) StartTask(Freeze(freezeDuration, freezeColor));
+}
+
+void CrownStealer::OnPush(Vector2 velocity) {
+  if (IsDead()) return;
+  _mover->Pause(personalStunRecoveryTime);
+  _rigidbody->setVelocity(velocity * _pushForceMultiplier);
+}
+
+void CrownStealer::AssumeControl(int playerId, Ref<IUnitController> unitController) {
+  Thief::AssumeControl(playerId, unitController);
+  if (NetworkBigBoss::HasWorldAuth()) StartTask(DamageWhileDriven());
+}
+
+Task CrownStealer::DamageWhileDriven() {
+  while (ShouldPlayerControl() && !IsDead()) {
+    if (CanHitColliding())
+      std::exchange(_collidingDamageable, nullptr)->ReceiveDamage(hitDamage, object(), damageSource);
+    co_yield Task::NextFrame();
+  }
+}
+
+void CrownStealer::UpdatePayState(bool, bool payKeyDown, bool) {
+  if (!payKeyDown) return;
+  if (_loot) return DropLoot();
+  if (Mathf::Approximately(_mover->Speed(), 0.f) || !_touchedGround.value) return;
+
+  const int ahead = DirectionTo(nullptr);
+  if (_mover->Speed() == runSpeed) {
+    Jump(ahead, jumpSpeed, wallJumpForce, DrivenWallJumpTime, false);
+  } else {
+    Jump(ahead, chargeSpeed, chargeJumpForce, DrivenPounceTime, false);
+  }
+}
+
+SavedRecord CrownStealer::RetrieveData() { return SaveWithLoot(int(state())); }
+void CrownStealer::ApplyData(const SavedRecord& record) { RestoreLoot(record.As<TrollData>()); }

@@ -1,0 +1,200 @@
+#include "monarch/crown.h"
+
+#include "common/scene/managers.h"
+#include "common/scene/pool.h"
+#include "common/scene/tags.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "flow/game.h"
+#include "monarch/player.h"
+#include "net/network_big_boss.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
+#include "realm/dominion.h"
+#include "services/audio/audio_emitter.h"
+#include "units/droppables/droppable.h"
+#include "units/effects.h"
+#include "world/biome/biome_data.h"
+#include "world/challenge/challenge_holder.h"
+#include "world/world.h"
+
+REFLECT(CrownSaveData) { FIELD(owningPlayer); }
+
+REFLECT(Crown, Component) {
+  FIELD(finalTimescale);
+  FIELD(transitionDuration);
+  FIELD(transition);
+  FIELD(hoverHeight);
+  FIELD(crownBounceAudio);
+  FIELD(particles);
+  FIELD(glow);
+  FIELD(crownRend);
+  FIELD(cursedSprite);
+}
+
+namespace {
+
+constexpr float TimeRecovery = 0.2f;
+constexpr float RestOnGround = 1.f;
+constexpr float RiseTime = 0.3f;
+constexpr float UprightTime = 0.1f;
+constexpr float GlowRiseTime = 0.1f;
+constexpr float GlowFallTime = 0.2f;
+
+}  // namespace
+
+void Crown::OnCreate() {
+  droppable = GetComponent<Droppable>();
+  collider = GetComponent<Collider>();
+  persistent = GetComponent<Persistent>();
+  _rigidbody = GetComponent<Rigidbody>();
+  _spriteFX = GetComponent<SpriteRendererFX>();
+}
+
+void Crown::OnEnable() {
+  _heldByFoe = false;
+  _hovering = false;
+  collider->setEnabled(false);
+  _rigidbody->setKinematic(false);
+  particles->emitting = true;
+  Game::OnLose.Subscribe(this, &Crown::OnLose);
+  if (NetworkBigBoss::HasWorldAuth()) TweenTimescale(finalTimescale, transitionDuration);
+}
+
+void Crown::OnDisable() {
+  Game::OnLose.Unsubscribe(this, &Crown::OnLose);
+  _tweenerMove.Kill();
+  if (!Managers::Inst()) return;
+  if (NetworkBigBoss::HasWorldAuth()) {
+    // A crown that goes while it flies would otherwise leave the world in slow motion.
+    if (Time::timeScale() > 0.f && Time::timeScale() < 1.f) Managers::Inst()->world->SetTimeScale(1.f);
+    return;
+  }
+  const bool wasTheClients = Managers::Inst()->dominion->droppedP2Crown == this;
+  Unassign();
+  if (wasTheClients && NetworkBigBoss::HasClientCaughtUp()) CameraMarshaller::Inst()->RefreshCamTargets();
+}
+
+void Crown::OnLose() { persistent->DontPersistInstance(); }
+
+void Crown::setHeldByFoe(bool held) {
+  if (std::exchange(_heldByFoe, held) != held) _heldCall.Send(held);
+}
+
+void Crown::AssignDroppedCrown(int playerId) {
+  const Ref<Dominion> dominion = Managers::Inst()->dominion;
+  (playerId == 0 ? dominion->droppedP1Crown : dominion->droppedP2Crown) = this;
+  owningPlayer = playerId == 0 ? dominion->playerOne : dominion->playerTwo;
+  SetCrownSprite();
+  _assignCall.Send(playerId);
+}
+
+void Crown::Unassign() {
+  const Ref<Dominion> dominion = Managers::Inst()->dominion;
+  if (dominion->droppedP1Crown == this) dominion->droppedP1Crown = nullptr;
+  if (dominion->droppedP2Crown == this) dominion->droppedP2Crown = nullptr;
+}
+
+void Crown::SetCrownSprite() {
+  if (!owningPlayer) return;
+  const Ref<Sprite> regular = BiomeData::Current()->defaultCrown;
+  const Ref<Sprite> sprite = owningPlayer->CrownType() == CrownType::Cursed ? cursedSprite : regular;
+  if (sprite) crownRend->sprite = sprite;
+
+  const Ref<ChallengeHolder> challenges = ChallengeHolder::Inst();
+  const Ref<Material> material =
+      owningPlayer->playerId == 0 ? challenges->crownMaterialP1 : challenges->crownMaterialP2;
+  if (material) crownRend->sharedMaterial = material;
+  _spriteFX->RefreshSharedMaterial();
+}
+
+void Crown::OnCollisionEnter(const Collision& collision) {
+  PlayAt(crownBounceAudio, position());
+  OnCollisionStay(collision);
+}
+
+void Crown::OnCollisionStay(const Collision& collision) {
+  if (!_hovering && collision.object->CompareTag(Tags::Ground)) _hoverCoroutine = StartTask(Hover());
+}
+
+Task Crown::Hover() {
+  TweenTimescale(1.f, TimeRecovery);
+  _hovering = true;
+  setHeldByFoe(false);
+  collider->setEnabled(true);
+  particles->emitting = true;
+  co_yield Task::Seconds(RestOnGround);
+
+  _rigidbody->setKinematic(true);
+  _rigidbody->Halt();
+  _tweenerMove = Tween::MoveY(object(), hoverHeight.min, RiseTime);
+  Tween::Rotate(object(), 0.f, UprightTime);
+  co_yield Task::Seconds(RiseTime);
+
+  // It starts at the bottom of its bob, where the rise has left it.
+  for (float t = -Mathf::PI / 2.f; !droppable->pickedUp() && _rigidbody->isKinematic(); t += Time::deltaTime()) {
+    setY(Mathf::Lerp(hoverHeight.min, hoverHeight.max, (std::sin(t) + 1.f) / 2.f));
+    glow->setAlpha(0.3f + 0.2f * std::sin(1.7f * t));
+    co_yield Task::NextFrame();
+  }
+  particles->emitting = false;
+}
+
+TaskHandle Crown::MoveToHead(Ref<SceneObject> target, Vector3 headPosition, bool destroyAfter) {
+  TweenTimescale(1.f, TimeRecovery);
+  StopTask(_hoverCoroutine);
+  _hovering = false;  // So that it hovers again if a thief drops it.
+  _tweenerMove.Kill();
+  particles->emitting = false;
+  droppable->SetFake(true);
+  Tween::Rotate(object(), 0.f, UprightTime);
+  return StartTask(FlyToHead(target, headPosition, destroyAfter));
+}
+
+Task Crown::FlyToHead(Ref<SceneObject> target, Vector3 headPosition, bool destroyAfter) {
+  const Vector3 start = position();
+  for (float elapsed = 0.f; elapsed < MoveToHeadTime; elapsed += Time::deltaTime()) {
+    setPosition(Mathf::Lerp(start, target->position() + headPosition, elapsed / MoveToHeadTime));
+    co_yield Task::NextFrame();
+    if (!droppable->IsFake() || !target) co_return;  // The thief has let go already.
+  }
+
+  setPosition(target->position() + headPosition);
+  object()->SetParent(target);
+  setLocalScale(Vector3(1.f));
+  _spriteFX->BlinkOverlay(Color::white.WithAlpha(0.6f));
+  glow->FadeTo(GlowRiseTime, 1.f);
+  co_yield Task::Seconds(GlowRiseTime);
+
+  glow->FadeOut(GlowFallTime);
+  co_yield Task::Seconds(GlowFallTime);
+  if (destroyAfter && NetworkBigBoss::HasWorldAuth()) Pool::DespawnOrDestroy(object());
+}
+
+void Crown::TweenTimescale(float endValue, float duration) {
+  StopTask(_tweenTimescaleCoroutine);
+  _tweenTimescaleCoroutine = StartTask(BlendTimescale(endValue, duration));
+}
+
+Task Crown::BlendTimescale(float endValue, float duration) {
+  const auto isPaused = [] { return Managers::Inst()->game->state() == Game::State::Menu; };
+  const auto apply = [](float scale) { Managers::Inst()->world->SetTimeScale(scale, !NetworkBigBoss::HasWorldAuth()); };
+
+  co_yield Task::While(isPaused);
+  const float start = Time::timeScale();
+  for (float elapsed = 0.f; elapsed < duration; elapsed += Time::realDeltaTime()) {
+    apply(Mathf::LerpUnclamped(start, endValue, transition.Evaluate(elapsed / duration)));
+    co_yield Task::NextFrame();
+    co_yield Task::While(isPaused);
+  }
+  apply(endValue);
+}
+
+SavedRecord Crown::RetrieveData() { return CrownSaveData{owningPlayer}; }
+
+void Crown::ApplyData(const SavedRecord& record) {
+  owningPlayer = record.As<CrownSaveData>().owningPlayer.GetComponent<Player>();
+}

@@ -1,0 +1,285 @@
+#include "monarch/player.h"
+
+#include "common/color/color_functions.h"
+#include "common/scene/layers.h"
+#include "common/scene/managers.h"
+#include "common/units/fixed_transform.h"
+#include "common/units/mover.h"
+#include "common/units/target_cacher.h"
+#include "economy/payable.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "flow/game.h"
+#include "monarch/player_camera.h"
+#include "monarch/rider.h"
+#include "monarch/steeds/steed.h"
+#include "net/network_big_boss.h"
+#include "presentation/blend/blender.h"
+#include "presentation/blend/blender_state.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
+#include "realm/dominion.h"
+#include "saves/campaign_save_data.h"
+#include "services/audio/audio_emitter.h"
+#include "services/text/language.h"
+#include "units/damageable.h"
+#include "units/droppables/coin.h"
+#include "units/wallet/coin_bag.h"
+#include "units/wallet/wallet.h"
+#include "world/nature/grass.h"
+
+REFLECT(Player, Component) {
+  FIELD(torchBrightnessThreshold);
+  FIELD(crownPrefab);
+  FIELD(keyDownThreshold);
+  FIELD(touchPressedThreshold);
+  FIELD(timeBetweenCoinsForTouchSupport);
+  FIELD(timeBeforeTransaction);
+  FIELD(timeBeforeCancel);
+  FIELD(overflowCoinsWaterProbability);
+  FIELD(coinDropSound);
+  FIELD(coinLaunchSound);
+  FIELD(gemLaunchSound);
+  FIELD(lostCrownSound);
+  FIELD(pickupCrownSound);
+  FIELD(changeSteedSound);
+  FIELD(pickupPassengerSound);
+  FIELD(dumpPassengerSound);
+  FIELD(playerId);
+  FIELD(hasCrown);
+}
+
+namespace {
+
+constexpr int APSpeed = Animator::StringToHash("Speed");
+
+constexpr float MaxAcceleration = 0.5f;
+/// The second monarch rides this much nearer to the camera.
+constexpr float DepthPerPlayer = -0.025f;
+constexpr float AutoDropInterval = 1.f;
+
+/// At or below this stamina the steed's breath shows.
+constexpr float PuffingStamina = 0.2f;
+/// A meal that is still this fresh keeps while the steed stands.
+constexpr float FreshMealShare = 0.9f;
+/// The ground is probed under the steed's head.
+constexpr float ProbeAhead = 0.5f;
+
+/// A blow knocks things the way its dealer moves, or else the way it faces.
+float KnockDirection(const SceneMember& damager) {
+  constexpr float movingSpeed = 0.2f;
+  const Ref<Rigidbody> body = damager.GetComponent<Rigidbody>();
+  return body && std::abs(body->velocity().x) > movingSpeed ? Mathf::Sign(body->velocity().x) : damager.localScale().x;
+}
+
+}  // namespace
+
+void Player::OnCreate() {
+  _wallet = GetComponent<Wallet>();
+  mover = GetComponent<Mover>();
+  damageable = GetComponent<Damageable>();
+  _rigidbody = GetComponent<Rigidbody>();
+  _grassLayer = LayerMask::Of(Layers::NotGrassable);
+  _forestLayer = LayerMask::Of(Layers::Forest);
+  _skinColor = ColorFunctions::RandomSkinColor();
+  timeBetweenCoins = timeBetweenCoinsForTouchSupport;
+  hasCrown = true;
+  damageable->OnReceiveDamage.Subscribe(this, &Player::HandleOnReceiveDamage);
+  Language::SetGender(_model);
+}
+
+void Player::OnEnable() { Managers::Inst()->targetCache->RegisterLowPriorityTarget(damageable); }
+
+void Player::OnStart() {
+  if (!IsTransformed()) actionState = ActionState::Stand;
+  mover->maxAccelerationPerFrame = MaxAcceleration;
+  CampaignSaveData::OnCoatOfArmsChanged.Subscribe(this, &Player::SetupPlayerModel);
+  if (!hasCrown) UpdateVulnerability();
+}
+
+void Player::OnDisable() {
+  _isPickingUpCrown = false;
+  if (const Ref<Managers> managers = Managers::Inst()) managers->targetCache->DeregisterLowPriorityTarget(damageable);
+}
+
+void Player::SetupAsPlayer(int id) {
+  if (id != 0 && id != 1) {
+    Log::Error("Invalid player ID passed to player initialisation! Expect 0 or 1, received {0}", id);
+    return;
+  }
+  playerId = id;
+  isOnBoat = false;
+
+  const Ref<Game> game = Managers::Inst()->game;
+  const bool isHost = NetworkBigBoss::HasWorldAuth();
+  if (Managers::COOP_ENABLED || (isHost && id == 0)) {
+    AimPlayerCamera(id, object(), true);
+    if (id == 0) game->SendInputTo(this);
+    if (id == 1) game->SendSecondaryInputTo(this);
+  } else if (id == 0) {
+    hasLocalAuthority = false;
+  } else {
+    object()->SetActive(!isHost);
+  }
+
+  _coinBag = _wallet->SetupAsPlayer(id);
+  _coinBag->SetPlayer(this);
+  setName(Format("Player {0}", id + 1));
+  damageable->invulnerable = false;
+  if (const Ref<FixedTransform> depth = GetComponent<FixedTransform>()) {
+    if (!_templateDepth) _templateDepth = depth->z;
+    depth->SetFixZ(*_templateDepth + float(id) * DepthPerPlayer);
+  }
+  OnSetupPlayerId();
+}
+
+Ref<Player> Player::OtherMonarch() const {
+  const Ref<Dominion> dominion = Managers::Inst()->dominion;
+  return playerId == 0 ? dominion->playerTwo : dominion->playerOne;
+}
+
+int Player::coins() const { return _wallet->coins(); }
+int Player::gems() const { return _wallet->gems(); }
+bool Player::IsTired() const { return _steed->tiredTimer > 0.f; }
+
+float Player::currentSpeed() const {
+  return hasLocalAuthority ? mover->ActualSpeed() : _steed->animator->GetFloat(APSpeed);
+}
+
+// Input
+
+void Player::ReceiveInput(InputPlayer& input) {
+  const PlayerInput wishes = PlayerInput::Read(input);
+  if (!_tunnel) {
+    wishes.Drive(*this);
+  } else if (!NetworkBigBoss::HasWorldAuth()) {
+    _inputCall.Send(int16_t(wishes.ToMask()));
+  } else if (_inputChannel) {
+    wishes.Drive(*_inputChannel);
+  }
+}
+
+void Player::ReleaseInput() {
+  CancelTransaction();
+  SetActionState(ActionState::Stand);
+}
+
+void Player::SetTunnelInput(bool tunnel) {
+  _tunnel = tunnel;
+  if (!NetworkBigBoss::HasWorldAuth()) _tunnelingCall.Send(tunnel);
+}
+
+void Player::SetInputRouting(bool value, Ref<IUnitController> unitController, Ref<IUnitControllable> controllable) {
+  _inputChannel = controllable;
+  SetTunnelInput(value);
+  if (!NetworkBigBoss::HasWorldAuth()) return;
+  if (unitController && controllable) controllable->AssumeControl(playerId, unitController);
+  _tunnelingCall.Send(value);
+}
+
+// Upkeep
+
+void Player::OnUpdate() {
+  _rearingTimer += Time::deltaTime();
+  _eatTimer += Time::deltaTime();
+  _lastEatBeganTimer += Time::deltaTime();
+
+  if (hasLocalAuthority && autoDropCoins && coins() > 0 && Time::time() > lastAutoDropTime + AutoDropInterval) {
+    lastAutoDropTime = Time::time();
+    _wallet->DropCoin(false, PickUpPolicy::AnybodyExceptDropper);
+  }
+  if (!_steed) return;
+  UpdateSteedCondition();
+  SetGroundType(ProbeGround(), false);
+  UpdateTorch();
+}
+
+void Player::UpdateSteedCondition() {
+  Steed& steed = *_steed;
+  const bool mealKeeps = IsStationary() && steed.wellFedTimer >= FreshMealShare * steed.wellFedDuration;
+  if (!mealKeeps && steed.wellFedTimer >= 0.f) steed.wellFedTimer -= Time::deltaTime();
+  if (!hasLocalAuthority) return;
+
+  const bool puffs = (isMoving() || IsStationary()) && (IsTired() || steed.stamina <= PuffingStamina);
+  if (puffs != steed.puffActive()) {
+    steed.setPuffActive(puffs);
+    _staminaCall.Send(puffs);
+  }
+  const bool sparkles = isRunning() && steed.wellFedTimer >= 0.f;
+  if (sparkles != steed.footSparklesActive()) {
+    steed.setFootSparklesActive(sparkles);
+    _sparkleCall.Send(sparkles);
+  }
+}
+
+GroundType Player::ProbeGround() const {
+  // A hair above the hooves, which rest exactly on the lower edge of these regions.
+  const Vector2 point(x() + ProbeAhead * localScale().x, y() + 0.02f);
+  if (Physics::OverlapPoint(point, _forestLayer)) return GroundType::Forest;
+
+  std::array<Ref<Collider>, 4> found;
+  const int count = Physics::OverlapPoint(point, _grassLayer, found);
+  for (const Ref<Collider>& region : std::span(found).first(count)) {
+    const Ref<Grass> grass = region->GetComponentInParent<Grass>();
+    if (grass && grass->stage() >= 1) return GroundType::Grass;
+  }
+  return GroundType::Normal;
+}
+
+void Player::SetGroundType(GroundType newType, bool reset) {
+  if (!_steed || (newType == groundType && !reset)) return;
+  _steed->SetGroundType(newType);
+  groundType = newType;
+  const bool isSlowed = newType == GroundType::Forest && !IsTransformed();
+  mover->SetSpeedMultiplier(isSlowed ? _steed->forestSpeedMultiplier : 1.f, Mathf::Infinity);
+}
+
+bool Player::CanEatGroundType() const { return HasAnyFlag(_steed->eatGroundTypes, groundType); }
+
+void Player::UpdateTorch() {
+  _activeRider = _steed->activeRider;
+  if (!_activeRider || !_activeRider->torch) return;
+  const bool isLocalView = playerId == (NetworkBigBoss::HasWorldAuth() ? 0 : 1);
+  const Color ambient = Blender::StateFor(isLocalView ? 0 : 1).ambientColor.value;
+  _activeRider->torch->SetActive(ambient.grayscale() < torchBrightnessThreshold);
+}
+
+// Being hit
+
+/// A hit costs the passenger, or else coins, or else the crown. A stealer goes straight for the crown.
+void Player::HandleOnReceiveDamage(int damageMultiplier, Ref<SceneObject> damager, DamageSource source) {
+  const bool isStealer = source == DamageSource::Stealer;
+  const bool costsPassenger = passenger && !isStealer;
+  const bool costsCrown = !costsPassenger && (isStealer || _wallet->IsEmpty());
+  // Before any coin drops, or the peer's copy of the purse would lose them twice.
+  _damageNoticeCall.Send(int16_t(costsPassenger || costsCrown ? 0 : Mathf::Clamp(damageMultiplier, 0, INT16_MAX)));
+
+  const float direction = damager ? KnockDirection(*damager) : localScale().x;
+  if (costsPassenger) {
+    DumpPassenger(false);
+  } else if (!costsCrown) {
+    ScatterPurse(damageMultiplier, direction);
+  } else if (hasCrown) {
+    const Ref<IUnitControllable> unit = damager ? damager->GetComponent<IUnitControllable>() : nullptr;
+    LoseCrown(Vector2(direction, 1.f) * Random::Range(3.f, 6.f), false, unit && unit->PlayerId != -1);
+  }
+
+  if (source == DamageSource::Ogre || source == DamageSource::BoulderEnemy) {
+    CameraMarshaller::Inst()->GetCamera(0)->Shake(Vector2(position()));
+  }
+}
+
+/// Gems go last and never sink; half of the coins do.
+void Player::ScatterPurse(int count, float direction) {
+  for (; count > 0 && _wallet->hasAnything(); --count) {
+    const float sideways = direction * Random::Range(0.5f, 4.f);
+    const Vector2 force(sideways, Random::Range(3.f, 5.f));
+    const bool isGem = coins() == 0;
+    if (!isGem && Random::Value() < 0.5f) {
+      _wallet->DropCoin(force, PickUpPolicy::Blocked)->DropInWater();
+    } else {
+      _wallet->DropCoin(force, PickUpPolicy::Nobody, isGem);
+    }
+  }
+}

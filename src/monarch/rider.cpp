@@ -1,0 +1,47 @@
+#include "monarch/rider.h"
+
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/render/sprite_renderer.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
+
+REFLECT(RiderCrown, Component) { FIELD(type); }
+
+REFLECT(Rider, Component) {
+  FIELD(riderModel);
+  FIELD(allCrowns);
+  FIELD(activeCrown);
+  FIELD(torch);
+  FIELD(useReins);
+  FIELD(crownHeight);
+  FIELD(ghostController);
+}
+
+void Rider::OnCreate() { animator = GetComponent<Animator>(); }
+
+void Rider::SetAPSpeed(float speed) { GetComponent<Animator>()->SetFloat("Speed", speed); }
+
+void Rider::SetCrown(CrownType type, Ref<Material> newCrownMaterial, Ref<Sprite> newCrownSprite, bool isEnabled) {
+  activeCrown = nullptr;
+  for (const Ref<RiderCrown>& crown : allCrowns) {
+    crown->object()->SetActive(crown->type == type);
+    if (crown->type == type) activeCrown = crown;
+  }
+  if (!activeCrown) {
+    Log::Error("{0} Does not support the {1} crown, defaulting to Regular Crown", riderModel, type);
+    if (type != CrownType::Regular) SetCrown(CrownType::Regular, nullptr, nullptr, isEnabled);
+    return;
+  }
+
+  const Ref<SpriteRenderer> renderer = activeCrown->GetComponent<SpriteRenderer>();
+  renderer->setEnabled(isEnabled);
+  if (newCrownMaterial) renderer->sharedMaterial = newCrownMaterial;
+  if (newCrownSprite) renderer->sprite = newCrownSprite;
+  if (const Ref<SpriteRendererFX> look = activeCrown->GetComponent<SpriteRendererFX>()) look->RefreshSharedMaterial();
+}
+
+void Rider::FollowSteed(int state, float normalizedTime) {
+  if (!animator->HasState(state) || animator->GetCurrentStateInfo().IsName("Special")) return;
+  animator->Play(state, normalizedTime);
+  animator->Advance(0.f);
+}
