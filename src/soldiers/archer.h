@@ -44,6 +44,7 @@ class Archer : public Component,
                public Persistent::IBehaviour,
                public IAuthorityReq,
                public IAnimReceiver,
+               public INetSpawnable,
                public IFormationUnit,
                public IRulerAreaEffectBuff,
                public ControllableCitizen {
@@ -140,6 +141,7 @@ class Archer : public Component,
   void UpdatePayState(bool payKey, bool payKeyDown, bool usingTouch) override;
 
   void SetAnimation(int animCode) override;
+  void OnRemoteSpawn() override { ReceiveGuardState(false); }
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;
@@ -214,6 +216,9 @@ class Archer : public Component,
   bool isAtLarge() const;
   bool hasShield() const;
   void TakeFreeBoatSlot();
+  void VacateGuardSlot();
+  void ReturnToSlotOf(Ref<SceneObject> tower);
+  void Interrupt(State next);
   void SetPerched(bool perched);
   void SetEnemyScanRange(float range);
   void SetLook(Ref<AnimatorController> look, bool isSoldier);
@@ -239,11 +244,15 @@ class Archer : public Component,
   // Fighting (archer_combat.cpp)
   void CreateCombatRoutines();
   bool hasBowReady() const { return _attackMode == AttackMode::Ranged && !ShouldSwitchWeapons(); }
+  void UpdateCombat();
+  void StopFighting();
+  bool CanShootAt(Ref<SceneObject> enemy) const;
   bool ShouldShootEnemy();
   bool ShouldShootWildlife();
   bool ShouldAttackEnemy();
   Routine::Steps Shoot();
   Routine::Steps Attack();
+  void StartVolley();
   void DrawBow();
   bool RollPerfectShot() const;
   void FireArrow(int direction, bool perfectShot);
@@ -251,7 +260,7 @@ class Archer : public Component,
   void StartMeeleAttack();
   void TryMeeleDamage();
   void AttackForPlayer();
-  void PlayerShoot();
+  Task PlayerShoot();
   void OnAnimAttack();
   void OnAnimAttackModeRanged() { _attackMode = AttackMode::Ranged; }
   void OnAnimAttackModeMelee() { _attackMode = AttackMode::Melee; }
@@ -259,6 +268,7 @@ class Archer : public Component,
 
   // The peer (archer_network.cpp)
   void ReceiveGuardState(bool isSoldier);
+  void SendPosition() const;
   void RecvOccupyGuardSlot(CRPCType ownerKind, int ownerNetId, int index);
   Task SetGuardSlotClient(CRPCType ownerKind, int ownerNetId, int index);
   void RecvEmbark();

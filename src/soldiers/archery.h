@@ -22,6 +22,9 @@ Vector2 BestShot(const Bow& bow, Ref<SceneObject> target, Vector2 arrowPosition)
 Vector2 Loose(const Bow& bow, Ref<SceneObject> shooter, Ref<SceneObject> target, int direction, bool perfectShot,
               Ref<SceneObject> parent);
 
+/// Sets a spawned arrow flying, on both peers.
+void Launch(Ref<Arrow> arrow, Ref<SceneObject> shooter, Vector2 impulse, bool perfectShot);
+
 /// Whether something that was picked as a target is still there to be shot at.
 bool IsStanding(Ref<SceneObject> target);
 

@@ -98,6 +98,7 @@ class Formation : public Component {
     UnitTypes slot = UnitTypes::Gap;
   };
 
+  static int HitPointsOf(const IFormationUnit& unit);
   std::optional<int> SlotOf(Ref<IFormationUnit> unit) const;
   std::vector<Ref<IFormationUnit>> presentUnits() const;
 

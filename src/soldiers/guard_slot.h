@@ -27,7 +27,7 @@ class GuardSlot : public Component {
   void ExitArcher();
 
   /// None while the owner is not networked.
-  std::optional<GuardSlotNetInfo> GetGuardSlotNetInfo() const;
+  std::optional<GuardSlotNetInfo> GetGuardSlotNetInfo();
   void SendOccupyGuardSlot();
   void SetFakeUnitVisibility(bool visible);
 
@@ -58,4 +58,5 @@ class GuardSlot : public Component {
 
   Ref<UnitSlotSyncer> _parentSyncer;
   Ref<SpriteRenderer> _fakeUnitSpriteRenderer;
+  bool _isDoomed = false;
 };

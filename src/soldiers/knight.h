@@ -136,6 +136,8 @@ class Knight : public Component,
   static constexpr int kIdleness = Animator::StringToHash("Idleness");
   static constexpr int kStand = Animator::StringToHash("Stand");
 
+  /// A copy, for walks during which archers come and go.
+  std::vector<Ref<Archer>> band() const;
   void ChooseSideByBoat();
   void FetchArchers();
   void DismissBand();

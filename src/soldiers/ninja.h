@@ -3,6 +3,7 @@
 #include "citizens/fisher.h"
 #include "citizens/habits/enlistment.h"
 #include "citizens/habits/unit_animator.h"
+#include "common/units/scanner.h"
 #include "net/sync/animation_sync.h"
 #include "saves/persistent.h"
 #include "soldiers/hiding_spot.h"

@@ -17,7 +17,7 @@ struct NpcShieldUserSaveData {
 
 /// Lets an archer or worker carry a shield, which takes hits in his place, mends in quiet times and admits him to
 /// shield walls.
-class NpcShieldUser : public Component, public Persistent::IBehaviour, public IRPCable {
+class NpcShieldUser : public Component, public Persistent::IBehaviour, public IRPCable, public INetSpawnable {
  public:
   bool HasShield() const { return hasShield; }
   int GetShieldHp() const { return hasShield ? shieldHp : 0; }
@@ -35,6 +35,8 @@ class NpcShieldUser : public Component, public Persistent::IBehaviour, public IR
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
+
+  void OnRemoteSpawn() override { SetShieldEnabled(false); }
 
   void OnCreate() override;
   void OnDisable() override { SetShieldEnabled(false); }

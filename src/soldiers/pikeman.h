@@ -3,6 +3,7 @@
 #include "citizens/fisher.h"
 #include "citizens/habits/enlistment.h"
 #include "citizens/habits/unit_animator.h"
+#include "common/units/scanner.h"
 #include "net/sync/animation_sync.h"
 #include "powers/ruler_area_effect_buff.h"
 #include "routine/events/skein_value.h"
@@ -41,7 +42,6 @@ class Pikeman : public Fisher,
   enum class State {
     Sheltering = 1,
     Positioning = 2,
-    Pursuing = 8,
     Thrusting = 16,
     Held = 32,
     Grabbed = 64,

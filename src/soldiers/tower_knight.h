@@ -4,6 +4,7 @@
 #include "saves/persistent.h"
 
 class PayableShield;
+enum class ShieldStandStatus;
 
 /// It has no fields: it only tells a tower that it was loaded rather than built.
 struct TowerKnightData {};
@@ -30,9 +31,10 @@ class TowerKnight : public Component, public Persistent::IBehaviour, public IRPC
   Ref<PayableShield> shieldShopInst;
 
  private:
+  Ref<PayableShield> FindStand(float range) const;
   void RegisterMediatedSync();
   void SendShieldStatus();
-  void RecvShieldStatus(int status);
+  void RecvShieldStatus(ShieldStandStatus status);
 
   bool _justBuilt = true;
   Ref<IRPCable> syncToMediate;  ///< Waiting for the tower to get its table.

@@ -19,6 +19,10 @@ void Face(Mover& unit, Ref<SceneMember> target) {
   if (target) unit.SetDirection(SideOf(target->x() - unit.x()));
 }
 
+void KeepFacing(Mover& unit, Side side) {
+  unit.SetFacingMode(side == Side::Left ? Mover::FacingMode::Left : Mover::FacingMode::Right);
+}
+
 void FaceInWorld(SceneMember& unit, bool right) {
   const bool isMirrored = unit.parent() && unit.parent()->worldScale().x < 0.f;
   unit.setLocalScale({right != isMirrored ? 1.f : -1.f, 1.f, 1.f});

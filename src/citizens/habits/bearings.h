@@ -20,6 +20,8 @@ int TowardsCampfire(float x);
 
 /// Turns a unit to face something, unless that is gone.
 void Face(Mover& unit, Ref<SceneMember> target);
+/// Makes a unit face one way, wherever it walks.
+void KeepFacing(Mover& unit, Side side);
 /// Turns a unit to face a way in the world, however its parents are mirrored.
 void FaceInWorld(SceneMember& unit, bool right);
 

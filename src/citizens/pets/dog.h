@@ -108,8 +108,8 @@ class Dog : public Component,
 
   // Its monarch
   void UpdateTargetPlayer();
-  void SetTargetPlayer(Ref<Player> player);
-  void ClearTargetPlayer() { SetTargetPlayer(nullptr); }
+  Ref<Player> ChoosePlayer() const;
+  void ClearTargetPlayer() { _targPlayer = nullptr; }
   void RecalculateFollowDistance();
   void UpdateSpeed();
 

@@ -77,18 +77,32 @@ void StateMachine::StepCoroutine() {
 
   // The frame is held here during the step, so that nothing the routine does to the machine can free it.
   Frame frame = std::move(_frame);
-  const auto routine = std::coroutine_handle<Steps::promise_type>::from_address(frame.get());
+  std::optional<Pause> pause;
   try {
-    routine.resume();
+    pause = Advance(frame);
   } catch (...) {
     _running = bool(_frame);
     throw;
   }
   if (_frame) return;  // another state was entered meanwhile
-  if (routine.done()) {
+  if (!pause) {
     _running = false;
   } else {
-    waitUntilTime = Time::time() + routine.promise().pause.seconds;
+    waitUntilTime = Time::time() + pause->seconds;
     _frame = std::move(frame);
+  }
+}
+
+std::optional<StateMachine::Pause> StateMachine::Advance(const Frame& frame) {
+  const auto routine = std::coroutine_handle<Steps::promise_type>::from_address(frame.get());
+  Steps::promise_type& promise = routine.promise();
+  while (true) {
+    if (promise.inner) {
+      if (const std::optional<Pause> pause = Advance(promise.inner)) return pause;
+      promise.inner.reset();
+    }
+    routine.resume();
+    if (routine.done()) return std::nullopt;
+    if (!promise.inner) return promise.pause;
   }
 }

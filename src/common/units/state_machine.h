@@ -28,6 +28,7 @@ class StateMachine {
   static constexpr std::nullopt_t AnyState = std::nullopt;
 
   /// The routine of a state: a member coroutine that is advanced one step a frame, and starts over at every entry.
+  /// Yielding other Steps runs them in place.
   class Steps;
   /// What a state's routine yields. Anything else that it yields counts as NextFrame.
   struct Pause {
@@ -115,6 +116,8 @@ class StateMachine {
     void operator()(void* frame) const { std::coroutine_handle<>::from_address(frame).destroy(); }
   };
   using Frame = std::unique_ptr<void, FrameDeleter>;
+  /// Runs a routine up to its next pause. None when it has ended.
+  static std::optional<Pause> Advance(const Frame& frame);
 
   Ref<Component> _owner;
   bool _verbose = false;
@@ -135,6 +138,7 @@ class [[nodiscard]] StateMachine::Steps {
  public:
   struct promise_type : FrameAllocator {
     Pause pause;
+    Frame inner;
 
     Steps get_return_object() { return Steps(std::coroutine_handle<promise_type>::from_promise(*this).address()); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -144,6 +148,10 @@ class [[nodiscard]] StateMachine::Steps {
 
     std::suspend_always yield_value(Pause next) {
       pause = next;
+      return {};
+    }
+    std::suspend_always yield_value(Steps part) {
+      inner = std::move(part._frame);
       return {};
     }
     template <class Ignored>
