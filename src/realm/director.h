@@ -23,6 +23,8 @@ struct WeatherData;
 ///
 /// Times are in game hours. The days of a reign count from 1.
 class Director : public Manager, public Persistent::IBehaviour {
+  REFLECTED
+
  public:
   /// Also runs whenever the clock is reset or loaded.
   void Init() override;
@@ -172,15 +174,16 @@ class Director : public Manager, public Persistent::IBehaviour {
   void UpdateSky();
   void FlipDay();
   void UpdatePreviousSeason();
+  Ref<Wave> WaveOfDay(int day) const;
 
   void UpdateSchedule();
   void SortEvents();
   void ExecuteDueEvent();
-  void AddCycle(const LandData& calendar, int lastDay, int count);
+  void AddCycle(int lastDay, int count);
   DayList PickDays(const DayList& options, const DayList& biomeOptions, int amount, int startDay) const;
-  void AddFirstDayOfSeason(Ref<Day> day, Season season, Ref<Wave> wave, Ref<TimesOfDay> timesOfDay);
-  void AddDay(Ref<Day> day, Ref<Wave> wave, Ref<TimesOfDay> timesOfDay);
-  void AddTransitionEvents(const WeatherData& weather, const TimesOfDay& timesOfDay);
+  void AddSeasonStartEvent(Season season);
+  void AddDay(Ref<Day> day);
+  void AddTransitionEvents(const WeatherData& weather);
   void AddWaveEvents(Ref<Wave> wave, float timeAtCastle);
   void AddTrackEvents(Ref<Day> day);
   void AddTrackEvent(const TrackPlay& track);

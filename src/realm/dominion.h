@@ -4,6 +4,7 @@
 #include "citizens/jobs/job_assigner.h"
 #include "citizens/pets/cat_status.h"
 #include "common/scene/manager.h"
+#include "common/units/ranges.h"
 #include "common/units/side.h"
 #include "economy/merchant/merchant_spawn_state.h"
 #include "net/authority_req.h"
@@ -445,7 +446,7 @@ class Dominion : public Manager, public Persistent::IBehaviour, public IAuthorit
   void UpdatePlayerIDs();
   void HandleOnP2JoinLeave(bool joined);
   void CheckCrownsAtLaunch();
-  void Scatter(Ref<SceneObject> prefab, int count, float fromOffset, float toOffset) const;
+  void Scatter(Ref<SceneObject> prefab, int count, FloatRange offsets) const;
 
   void SetupBGComponent();
   void UpdateBGIndeces();

@@ -35,6 +35,7 @@ struct DirectorEvent {
   Ref<BlenderState> blenderState() const;
   Ref<Wave> wave() const;
 
+  bool IsRunnable() const;
   /// A client only plays tracks and changes colours.
   void Execute(float secondsPerGameHour) const;
   std::string ToString() const;

@@ -1,0 +1,45 @@
+#include "realm/clock/manager_extraction.h"
+
+#include "realm/director.h"
+#include "world/biome/biome_data.h"
+
+namespace {
+
+// The numbers are part of the wire protocol.
+enum ListType : uint8_t { Regular, Boss, Recovery, First, BiomeRegular, BiomeRecovery, BiomeBoss };
+
+std::span<const Ref<Day>> ListOf(const Director& director, uint8_t type) {
+  switch (type) {
+    case Regular: return director.regularDays;
+    case Boss: return director.bossDays;
+    case Recovery: return director.recoveryDays;
+    case First: return director.firstDays;
+    case BiomeRegular: return BiomeData::Current()->regularDays;
+    case BiomeRecovery: return BiomeData::Current()->recoveryDays;
+    case BiomeBoss: return BiomeData::Current()->bossDays;
+    default: return {};
+  }
+}
+
+}  // namespace
+
+namespace ManagerExtraction {
+
+DayLookup DayToLookupIndeces(const Director& director, Ref<Day> day) {
+  for (const ListType type : {Regular, Boss, Recovery, First, BiomeRegular, BiomeBoss, BiomeRecovery}) {
+    const auto days = ListOf(director, type);
+    const auto found = std::ranges::find(days, day);
+    if (found != days.end()) return {type, static_cast<uint8_t>(found - days.begin())};
+  }
+  Log::Error("Couldn't find day '{0}' during lookup", day);
+  return {};
+}
+
+Ref<Day> LookupIndecesToDay(const Director& director, DayLookup lookup) {
+  const auto days = ListOf(director, lookup.type);
+  if (lookup.index < days.size()) return days[lookup.index];
+  Log::Error("Couldn't resolve invalid day lookup indeces {0}/{1}", lookup.type, lookup.index);
+  return nullptr;
+}
+
+}  // namespace ManagerExtraction
