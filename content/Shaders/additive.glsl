@@ -2,8 +2,13 @@
 #include "plain.glsl"
 
 #ifdef FRAGMENT
+uniform vec4 _CustomAmbientColour;
+uniform float _Faintness;
+uniform float _DimByDay;
+
 void main() {
   vec4 color = texture(_MainTex, v_uv) * v_color;
-  fragColor = vec4(color.rgb * color.a, 0.0);
+  float daylight = smoothstep(0.35, 0.7, Grey(_CustomAmbientColour.rgb));
+  fragColor = vec4(color.rgb * color.a * (1.0 - _Faintness) * (1.0 - _DimByDay * daylight), 0.0);
 }
 #endif

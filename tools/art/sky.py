@@ -205,8 +205,8 @@ def build():
     save("Stratus", {"v": [stratus(rng) for _ in range(5)]})
     save("Mist", {"v": [mist(rng) for _ in range(3)]})
     save("IceFloe", {"v": [ice_floe(rng) for _ in range(4)]})
-    save("Lightning", {"ground": [bolt(rng, (128, 200), (64, 199), (0, -7), 30) for _ in range(3)],
-                       "cloud": [bolt(rng, (128, 200), (6, 170), (6, 0), 19) for _ in range(3)]}, (64, 0))
+    save("Lightning", {"ground": [bolt(rng, (128, 200), (64, 199), (0, -7), 30) for _ in range(3)]}, (64, 0))
+    save("CloudLightning", {"v": [bolt(rng, (128, 64), (6, 32), (6, 0), 19) for _ in range(3)]}, (64, 8))
     save("Constellation", {"v": constellation()})
     save("LightReflection", {"v": [light_reflection(rng) for _ in range(4)]}, (16, 64))
     save("LightBeam", {"v": [light_beam()]}, (48, 0))

@@ -9,10 +9,14 @@ REFLECT(SpriteRenderer, Renderer) {
   FIELD(color);
   FIELD(flipX);
   FIELD(flipY);
+  FIELD(repeats);
 }
 
 Rect SpriteRenderer::bounds() const {
   Rect local = sprite ? sprite->bounds() : Rect{};
+  const float extra = local.width * float(repeats - 1);
+  local.x -= extra / 2.f;
+  local.width += extra;
   if (flipX) local.x = -local.xMax();
   if (flipY) local.y = -local.yMax();
   return ToWorld(local);
@@ -35,11 +39,15 @@ void SpriteRenderer::Draw() {
                   tint,
                   material.spriteValues()};
   };
-  const Rect& area = packed.visible;
   const Rect& uv = packed.visibleUv;
-  const auto quad = Batch::AddQuad(material, packed.page);
-  quad[0] = corner(area.x, area.y, uv.x, uv.y);
-  quad[1] = corner(area.xMax(), area.y, uv.xMax(), uv.y);
-  quad[2] = corner(area.xMax(), area.yMax(), uv.xMax(), uv.yMax());
-  quad[3] = corner(area.x, area.yMax(), uv.x, uv.yMax());
+  const float stride = sprite->bounds().width;
+  Rect area = packed.visible;
+  area.x -= stride * float(repeats - 1) / 2.f;
+  for (int copy = 0; copy < repeats; ++copy, area.x += stride) {
+    const auto quad = Batch::AddQuad(material, packed.page);
+    quad[0] = corner(area.x, area.y, uv.x, uv.y);
+    quad[1] = corner(area.xMax(), area.y, uv.xMax(), uv.y);
+    quad[2] = corner(area.xMax(), area.yMax(), uv.xMax(), uv.yMax());
+    quad[3] = corner(area.x, area.yMax(), uv.x, uv.yMax());
+  }
 }

@@ -17,4 +17,5 @@ class SpriteRenderer : public Renderer {
   Color color = Color::white;
   bool flipX = false;
   bool flipY = false;
+  int repeats = 1;  ///< Copies side by side, centred on the object: a horizon.
 };

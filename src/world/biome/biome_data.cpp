@@ -9,6 +9,7 @@
 #include "world/challenge/challenge_data.h"
 #include "world/level/level_config.h"
 #include "world/level/scattered_object.h"
+#include "world/nature/foliage_palette.h"
 
 REFLECT(BiomeObjectData) {
   FIELD(objectName);
@@ -26,6 +27,7 @@ REFLECT(BiomeData, Asset) {
   FIELD(bossDays);
   FIELD(recoveryDays);
   FIELD(swapData);
+  FIELD(foliagePalettes);
   FIELD(biomeSpecificAssets);
   FIELD(introSong);
   FIELD(waveDefeatedSound);

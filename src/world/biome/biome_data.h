@@ -7,6 +7,7 @@ class AudioEmitter;
 class BiomeSpecificAssets;
 class CampaignData;
 class Day;
+class FoliagePalette;
 class LevelConfig;
 class ScatteredObject;
 
@@ -69,6 +70,7 @@ class BiomeData : public Asset {
 
   // Looks and sounds
   Ref<BiomeSwapData> swapData;
+  OrderedMap<std::string, Ref<FoliagePalette>> foliagePalettes;
   Ref<BiomeSpecificAssets> biomeSpecificAssets;
   Ref<AudioEmitter> introSong, waveDefeatedSound;
   Ref<Sprite> defaultCrown;

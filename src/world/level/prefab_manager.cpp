@@ -4,7 +4,10 @@
 #include "world/biome/biome_holder.h"
 #include "world/biome/biome_specific_assets.h"
 
-REFLECT(PrefabManager, Component) { FIELD(prefabMasterCopies); }
+REFLECT(PrefabManager, Component) {
+  FIELD(prefabMasterCopies);
+  FIELD(templateFolders);
+}
 
 void PrefabManager::BuildTable() {
   if (idPrefabPairs) return;
@@ -14,10 +17,14 @@ void PrefabManager::BuildTable() {
   } else {
     Log::Error("Current Biome Assets havent been Initialized");
   }
+  for (const std::string& folder : templateFolders) {
+    std::ranges::copy(Content::LoadAll<PrefabID>(folder), std::back_inserter(prefabMasterCopies));
+  }
   idPrefabPairs.emplace();
   for (const Ref<PrefabID>& prefab : prefabMasterCopies) {
     const auto [entry, isNew] = idPrefabPairs->emplace(prefab->prefabID, prefab);
-    if (!isNew) Log::Fault("{0} and {1} have the same template id {2}", entry->second, prefab, prefab->prefabID);
+    if (!isNew && entry->second != prefab)
+      Log::Fault("{0} and {1} have the same template id {2}", entry->second, prefab, prefab->prefabID);
   }
 }
 

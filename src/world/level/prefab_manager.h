@@ -12,6 +12,7 @@ class PrefabManager : public Component {
   void OnStart() override { BuildTable(); }
 
   std::vector<Ref<PrefabID>> prefabMasterCopies;
+  std::vector<std::string> templateFolders;  ///< Every template with an id in these is a master copy too.
 
  private:
   void BuildTable();

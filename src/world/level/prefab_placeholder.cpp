@@ -22,6 +22,11 @@ void PrefabPlaceholder::OnStart() {
 }
 
 Ref<SceneObject> PrefabPlaceholder::Swap() {
+  if (!prefab) {
+    Log::Error("The placeholder {0} has no template", name());
+    DestroyImmediate(object());
+    return nullptr;
+  }
   const Ref<SceneObject> original = BiomeData::GetAssetSwap(prefab);
   const Ref<SceneObject> copy = Instantiate(
       original, {spawnInGameLayer ? World::Current()->gameLayer : parent(), position(), original->rotation(), false});

@@ -5,6 +5,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "realm/director.h"
 #include "wildlife/birds_shrub.h"
+#include "world/biome/biome_data.h"
+#include "world/nature/foliage_palette.h"
 #include "world/world.h"
 
 REFLECT(Foliage::SeasonValues) {
@@ -16,6 +18,7 @@ REFLECT(Foliage::SeasonValues) {
 }
 
 REFLECT(Foliage, Component) {
+  FIELD(palette);
   FIELD(seasonValues);
   FIELD(randomizeColor);
   FIELD(randomizeRange);
@@ -52,12 +55,20 @@ void Foliage::OnCreate() {
   World::Current()->AddFoliage(this);
   _spriteRenderer = GetComponent<SpriteRenderer>();
   _shrubRef = GetComponent<BirdsShrub>();
+  if (!palette.empty()) TakeBiomePalette();
   _baseColor = _spriteRenderer->color;
   if (randomizeColor) {
     for (SeasonValues& values : seasonValues) values.Randomise(randomizeRange);
   }
   _actualVisibilityThreshold =
       Mathf::Clamp01(baseVisibilityThreshold + Random::Range(-ThresholdSpread, ThresholdSpread));
+}
+
+void Foliage::TakeBiomePalette() {
+  const FoliagePalette& colors = *BiomeData::Current()->foliagePalettes.at(palette);
+  _spriteRenderer->color = colors.baseColor;
+  deciduous = colors.deciduous;
+  seasonValues = colors.seasonValues;
 }
 
 void Foliage::OnDestroy() {

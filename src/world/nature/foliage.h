@@ -32,6 +32,7 @@ class Foliage : public Component {
   void OnCreate() override;
   void OnDestroy() override;
 
+  std::string palette;  ///< One of the biome's, which then gives the colours and `deciduous`.
   std::vector<SeasonValues> seasonValues;
   bool randomizeColor = true;
   float randomizeRange = 0.2f;
@@ -45,6 +46,7 @@ class Foliage : public Component {
 
  private:
   const SeasonValues* ValuesFor(Season season) const;
+  void TakeBiomePalette();
   bool ShouldBeVisible() const;
   Color SeasonColor() const;
   void StartFade(bool visible);

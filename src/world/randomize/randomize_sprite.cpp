@@ -1,15 +1,11 @@
 #include "world/randomize/randomize_sprite.h"
 
+#include "common/units/tuning_records.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "net/byte_buffer.h"
 #include "presentation/camera/dejiggler.h"
 #include "world/biome/biome_data.h"
-
-REFLECT(RandSpriteData) {
-  FIELD(selectedSpriteId);
-  FIELD(flip);
-}
 
 REFLECT(RandomizeSprite, Component) {
   FIELD(sprites);

@@ -7,11 +7,6 @@
 class Sprite;
 class SpriteRenderer;
 
-struct RandSpriteData {
-  int selectedSpriteId = 0;
-  int flip = 1;
-};
-
 /// Shows one of several sprites, perhaps mirrored and shifted. The pick is saved and reaches a joining client.
 class RandomizeSprite : public Component, public IRandomizer, public Persistent::IBehaviour, public IRPCable {
  public:
