@@ -9,8 +9,3 @@ REFLECT(RandVersionLengthLimit) {
   FIELD(version);
   FIELD(limit);
 }
-
-REFLECT(RequireTagUpgrade) {
-  FIELD(tag);
-  FIELD(prefab);
-}

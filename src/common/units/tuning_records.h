@@ -13,9 +13,3 @@ struct RandVersionLengthLimit {
   int version = 0;
   int limit = 0;
 };
-
-/// A tag that an object must have, and the template that it is then upgraded to.
-struct RequireTagUpgrade {
-  std::string tag;
-  Ref<SceneObject> prefab;
-};
