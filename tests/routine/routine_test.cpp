@@ -1,0 +1,301 @@
+#include "routine/routine.h"
+
+#include "routine/events/skein_behaviour_time.h"
+#include "support/testing.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> heard;
+
+std::vector<std::string> TakeHeard() { return std::exchange(heard, {}); }
+
+/// Makes the run's frame driver once, as the program does at launch.
+void EnsureDriver() {
+  if (!SkeinBehaviourTime::default_()) SkeinBehaviourTime::CreateDefault();
+}
+
+}  // namespace
+
+/// Holds one routine of each shape that these tests need.
+class Drill : public Component {
+ public:
+  enum class State { Guard = 1, Chase = 2, Flee = 4 };
+
+  // Plain routines.
+  Routine::Steps Spin();
+  Routine::Steps Double(int amount, Routine::Return<int>& result);
+  Routine::Steps Ask(int amount, Routine::Return<int>& result);
+  Routine::Steps Nap(Routine::Return<int>& result);
+  Routine::Steps Relay();
+  Routine::Steps Timed();
+  Routine::Steps SetUpOnce();
+  Routine::Steps OrderOfFrame();
+  Routine::Steps Loiter();
+
+  struct Watch;
+  struct Prelude;
+
+  ISkein<> spin, relay, timed, orderOfFrame, loiter;
+  ISkeinReturn<int, int> doubler, asker;
+  ISkeinReturn<int> nap;
+  ISkein<> watch;
+  ISkein<> prelude;
+
+  State wanted = State::Guard;
+  int askResult = -1;
+  int napsTaken = 0;
+  bool timedSeconds = false, timedRealSeconds = false;
+};
+
+REFLECT(Drill, Component) {}
+
+ROUTINE(Drill::Spin);
+Routine::Steps Drill::Spin() {
+  for (;;) co_yield Routine::Yield();  // never waits
+}
+
+ROUTINE(Drill::Double).Defaults(0);
+Routine::Steps Drill::Double(int amount, Routine::Return<int>& result) {
+  co_yield Wait::ForUpdate;
+  result = amount * 2;
+}
+
+ROUTINE(Drill::Ask).Defaults(0);
+Routine::Steps Drill::Ask(int amount, Routine::Return<int>& result) {
+  co_yield doubler->Call(amount);
+  askResult = doubler->popReturnValue();
+  result = askResult + 1;
+}
+
+ROUTINE(Drill::Nap);
+Routine::Steps Drill::Nap(Routine::Return<int>& result) {
+  co_yield Wait::For().Seconds(1.f);
+  result = ++napsTaken;
+}
+
+ROUTINE(Drill::Relay);
+Routine::Steps Drill::Relay() {
+  co_yield nap->Call();
+  heard.push_back("relay went on");
+}
+
+ROUTINE(Drill::Timed);
+Routine::Steps Drill::Timed() {
+  const Wait seconds = Wait::For().Seconds(0.5f);
+  const Wait realSeconds = Wait::For().RealSeconds(0.5f);
+  co_yield seconds | realSeconds;
+  timedSeconds = seconds.met();
+  timedRealSeconds = realSeconds.met();
+}
+
+ROUTINE(Drill::OrderOfFrame);
+Routine::Steps Drill::OrderOfFrame() {
+  for (;;) {
+    const Wait real = Wait::Until().Happening(SkeinEvent::onRealUpdate());
+    const Wait update = Wait::Until().Happening(SkeinEvent::onDefaultUpdate());
+    const Wait realLate = Wait::Until().Happening(SkeinEvent::onRealLateUpdate());
+    const Wait late = Wait::Until().Happening(SkeinEvent::onDefaultLateUpdate());
+    co_yield real | update | realLate | late;
+    if (real.met()) heard.push_back("real update");
+    if (update.met()) heard.push_back("update");
+    if (realLate.met()) heard.push_back("real late update");
+    if (late.met()) heard.push_back("late update");
+  }
+}
+
+ROUTINE(Drill::Loiter);
+Routine::Steps Drill::Loiter() { co_yield Wait::For().Seconds(100.f); }
+
+/// A routine with states, whose every wait also ends when `wanted` names another state.
+struct Drill::Watch : Routine::StateObject<Drill> {
+  struct Locals {
+    int jumps = 0;
+  } locals;
+
+  static void Declare(Routine::Declaration<Watch> routine) {
+    routine.Section<&Watch::SetUp>()
+        .Section<&Watch::Guard>(State::Guard)
+        .Section<&Watch::Chase>(State::Chase)
+        .Section<&Watch::Flee>(State::Flee);
+  }
+
+  Routine::Steps SetUp() {
+    Routine::SelectWith([this] { return self->wanted; });
+    co_return;
+  }
+  Routine::Steps Guard() { co_yield Stay("guard"); }
+  Routine::Steps Chase() { co_yield Stay("chase"); }
+  Routine::Steps Flee() { co_yield Stay("flee"); }
+
+  Routine::Steps Stay(std::string state) {
+    heard.push_back(Format("{0} after {1} jumps", state, locals.jumps++));
+    co_yield Wait::For().Seconds(1000.f);
+  }
+};
+
+/// A routine whose set-up runs once: every later start goes on from its start point.
+struct Drill::Prelude : Routine::StateObject<Drill> {
+  struct Locals {
+    int counted = 0;
+  } locals;
+
+  static void Declare(Routine::Declaration<Prelude> routine) {
+    routine.Section<&Prelude::SetUp>().Section<&Prelude::Body>();
+  }
+
+  Routine::Steps SetUp() {
+    heard.push_back("set-up");
+    locals.counted = 10;
+    co_return;
+  }
+  Routine::Steps Body() {
+    co_yield Routine::StartsHere;
+    heard.push_back(Format("body sees {0}", locals.counted++));
+    co_yield Wait::ForUpdate;
+  }
+};
+
+class RoutineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureDriver();
+    TakeHeard();
+    _object = Spawn("components: {Drill: {}}");
+    drill = _object->GetComponent<Drill>();
+  }
+  void TearDown() override {
+    if (_object) DestroyImmediate(_object);
+    Time::setTimeScale(1.f);
+  }
+
+  Ref<Drill> drill;
+
+ private:
+  Ref<SceneObject> _object;
+};
+
+TEST_F(RoutineTest, ARoutineThatNeverWaitsIsStoppedAsHungAndTheGameGoesOn) {
+  LogCapture log(LogCapture::ExpectFaults);
+  drill->spin = Skein::Create<&Drill::Spin>(drill.get());
+  drill->spin->Start();
+  EXPECT_TRUE(drill->spin->stopped());
+  EXPECT_EQ(log.Count("Drill.Spin"), 1);
+  RunFrames(3);
+  EXPECT_TRUE(drill->spin->stopped());
+  EXPECT_EQ(log.Count("Drill.Spin"), 1);
+}
+
+TEST_F(RoutineTest, ACallerPassesArgumentsAndPopsTheResultOnce) {
+  drill->doubler = Skein::Create<&Drill::Double>(drill.get());
+  drill->asker = Skein::Create<&Drill::Ask>(drill.get());
+  drill->asker->Start(20);
+  EXPECT_TRUE(drill->asker->running());
+  ASSERT_TRUE(RunUntil([&] { return drill->asker->completed(); }, 1.f));
+  EXPECT_EQ(drill->askResult, 40);
+  EXPECT_EQ(drill->asker->popReturnValue(), 41);
+  EXPECT_EQ(drill->asker->popReturnValue(), 0);
+}
+
+TEST_F(RoutineTest, ACalleeFollowsItsCallerAndItsStopFailsTheCaller) {
+  drill->nap = Skein::Create<&Drill::Nap>(drill.get());
+  drill->relay = Skein::Create<&Drill::Relay>(drill.get());
+
+  drill->relay->Start();
+  drill->relay->Pause();
+  RunSeconds(2.f);
+  EXPECT_EQ(drill->napsTaken, 0) << "a paused caller freezes its callee";
+  drill->relay->Resume();
+  ASSERT_TRUE(RunUntil([&] { return drill->relay->completed(); }, 3.f));
+  EXPECT_EQ(drill->napsTaken, 1);
+  EXPECT_THAT(TakeHeard(), ElementsAre("relay went on"));
+
+  drill->relay->Start();
+  drill->relay->Stop();
+  EXPECT_FALSE(drill->nap->running()) << "stopping the caller stops the callee";
+
+  LogCapture log(LogCapture::ExpectFaults);
+  drill->relay->Start();
+  drill->nap->Stop();
+  RunFrames(2);
+  EXPECT_TRUE(drill->relay->stopped());
+  EXPECT_TRUE(log.Contains("Callee 'Drill.Nap' of 'Drill.Relay' was stopped!"));
+  EXPECT_THAT(TakeHeard(), testing::IsEmpty());
+}
+
+TEST_F(RoutineTest, AtTimeScaleZeroGameSecondsStallWhileRealSecondsPass) {
+  drill->timed = Skein::Create<&Drill::Timed>(drill.get());
+  Time::setTimeScale(0.f);
+  drill->timed->Start();
+  ASSERT_TRUE(RunUntil([&] { return drill->timed->completed(); }, 2.f));
+  EXPECT_FALSE(drill->timedSeconds);
+  EXPECT_TRUE(drill->timedRealSeconds);
+}
+
+TEST_F(RoutineTest, EachFrameFiresRealUpdateUpdateRealLateUpdateAndLateUpdateInThatOrder) {
+  drill->orderOfFrame = Skein::Create<&Drill::OrderOfFrame>(drill.get());
+  drill->orderOfFrame->Start();
+  RunFrames(3);
+  drill->orderOfFrame->Stop();
+  const std::vector<std::string> frame = {"real update", "update", "real late update", "late update"};
+  std::vector<std::string> expected;
+  for (int count = 0; count < 3; ++count) expected.insert(expected.end(), frame.begin(), frame.end());
+  EXPECT_EQ(TakeHeard(), expected);
+}
+
+TEST_F(RoutineTest, ASelectorLeavesALongWaitAndTheLocalsSurviveTheJump) {
+  drill->watch = Skein::Create<Drill::Watch>(drill.get());
+  std::vector<std::pair<int, int>> gotos;
+  drill->watch->onGoto.Subscribe(this, [&](int from, int to) { gotos.emplace_back(from, to); });
+
+  drill->watch->Start();
+  RunFrames(2);
+  drill->wanted = Drill::State::Flee;
+  RunFrames(2);
+  drill->wanted = Drill::State::Chase;
+  RunFrames(2);
+
+  EXPECT_THAT(TakeHeard(), ElementsAre("guard after 0 jumps", "flee after 1 jumps", "chase after 2 jumps"));
+  EXPECT_EQ(drill->watch->latestGoto<Drill::State>(), Drill::State::Chase);
+  EXPECT_THAT(gotos, testing::Contains(std::pair(1, 4)));
+  EXPECT_THAT(gotos, testing::Contains(std::pair(4, 2)));
+  drill->watch->onGoto.UnsubscribeAll(this);
+  drill->watch->Stop();
+}
+
+TEST_F(RoutineTest, SetUpBeforeTheStartPointRunsOnceAndLaterStartsKeepItsLocals) {
+  drill->prelude = Skein::Create<Drill::Prelude>(drill.get());
+  drill->prelude->Start();
+  EXPECT_THAT(TakeHeard(), ElementsAre("set-up")) << "the first start stops at the start point";
+  EXPECT_TRUE(drill->prelude->stopped());
+  for (int start = 0; start < 2; ++start) {
+    drill->prelude->Start();
+    RunFrames(2);
+  }
+  EXPECT_THAT(TakeHeard(), ElementsAre("body sees 10", "body sees 10"));
+}
+
+TEST_F(RoutineTest, TheHundredAndFirstWaiterGrowsTheSharedUpdateOnce) {
+  LogCapture log;
+  const int before = SkeinEvent::onDefaultUpdate().responderCapacity();
+  std::vector<ISkein<>> waiting;
+  for (int count = 0; count <= before; ++count) {
+    waiting.push_back(Skein::Create<&Drill::Loiter>(drill.get()));
+    waiting.back()->Start();
+  }
+  EXPECT_EQ(SkeinEvent::onDefaultUpdate().responderCapacity(), before * 3 / 2);
+  EXPECT_EQ(log.Count("automatically increased its responder capacity"), 1);
+  for (auto& routine : waiting) routine->Stop();
+}
+
+TEST_F(RoutineTest, RoutinesOfADestroyedOwnerStopAtTheirNextRequest) {
+  auto other = Spawn("components: {Drill: {}}");
+  auto owner = other->GetComponent<Drill>();
+  ISkein<> loiter = Skein::Create<&Drill::Loiter>(owner.get());
+  loiter->Start();
+  DestroyImmediate(other);
+  RunFrames(2);
+  loiter->Start();
+  EXPECT_FALSE(loiter->running());
+}
