@@ -9,7 +9,8 @@
 namespace {
 
 TEST(Interface, EveryControlCallsAMethodAndEveryLabelHasAText) {
-  for (const char* path : {"Prefabs/UI/Interface", "Prefabs/UI/InterfaceOverlay", "Prefabs/DebugTools/DebugTools"}) {
+  for (const char* path : {"Prefabs/UI/Interface", "Prefabs/UI/InterfaceOverlay", "Prefabs/UI/Cloud",
+                           "Prefabs/Managers/Engagement", "Prefabs/Loading/Loader", "Prefabs/DebugTools/DebugTools"}) {
     const Ref<SceneObject> root = Content::Load<SceneObject>(path);
     const auto check = [&]<class Control>(std::string Control::* binding) {
       for (const Ref<Control>& control : root->GetComponentsInChildren<Control>(true)) {

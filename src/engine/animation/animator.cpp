@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include "engine/animation/animator_state.h"
+#include "engine/canvas/image.h"
 #include "engine/engine.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -16,6 +17,7 @@ ENUM_NAMES(Animator::CullingMode, AlwaysAnimate, CullUpdateTransforms, CullCompl
 struct Animator::Visit {
   bool hasBegun = false;
   std::vector<Ref<SpriteRenderer>> renderers;  // by sprite track
+  std::vector<Ref<Image>> images;              // by sprite track, where a canvas picture stands in for a renderer
   std::vector<Ref<Object>> holders;            // by field track
   std::vector<std::shared_ptr<StateHook>> hooks;
 };
@@ -28,6 +30,12 @@ std::vector<Ref<Animator>> running;
 Ref<SpriteRenderer> FindRenderer(Ref<SceneObject> root, const AnimationClip::SpriteTrack& track) {
   const Ref<SceneObject> object = track.child.empty() ? root : root->FindChild(track.child);
   return object ? object->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+/// On a canvas a strip shows in the object's picture instead.
+Ref<Image> FindImage(Ref<SceneObject> root, const AnimationClip::SpriteTrack& track) {
+  const Ref<SceneObject> object = track.child.empty() ? root : root->FindChild(track.child);
+  return object && !object->GetComponent<SpriteRenderer>() ? object->GetComponent<Image>() : nullptr;
 }
 
 std::shared_ptr<StateHook> Clone(const StateHook& hook) {
@@ -159,7 +167,10 @@ void Animator::Enter(int state, float normalizedTime) {
 void Animator::Begin() {
   const AnimatorState& state = *currentState();
   _visit->hasBegun = true;
-  for (const auto& track : state.clip.sprites) _visit->renderers.push_back(FindRenderer(object(), track));
+  for (const auto& track : state.clip.sprites) {
+    _visit->renderers.push_back(FindRenderer(object(), track));
+    _visit->images.push_back(FindImage(object(), track));
+  }
   for (const FieldTrack& track : state.clip.fields) _visit->holders.push_back(track.FindHolder(object()));
   for (const auto& hook : state.hooks) _visit->hooks.push_back(Clone(*hook));
   for (const auto& hook : std::vector(_visit->hooks)) hook->OnStateEnter(this, GetCurrentStateInfo());
@@ -169,6 +180,7 @@ void Animator::Leave() {
   ++_jumps;
   _visit->hasBegun = false;
   _visit->renderers.clear();
+  _visit->images.clear();
   _visit->holders.clear();
   for (const auto& hook : std::exchange(_visit->hooks, {})) hook->OnStateExit(this, GetCurrentStateInfo());
 }
@@ -246,6 +258,8 @@ void Animator::ApplyPose(const AnimatorState& state) {
   for (size_t track = 0; track < _visit->renderers.size(); ++track) {
     if (SpriteRenderer* renderer = _visit->renderers[track].get()) {
       renderer->sprite = state.clip.sprites[track].FrameAt(phase);
+    } else if (Image* image = _visit->images[track].get()) {
+      image->sprite = state.clip.sprites[track].FrameAt(phase);
     }
   }
   // A track may deactivate this very object, which empties the list.
@@ -262,7 +276,8 @@ std::vector<std::string> Animator::FindProblems() const {
   };
   for (const AnimatorState& state : _controller->states()) {
     for (const auto& track : state.clip.sprites) {
-      if (!FindRenderer(object(), track)) report(track.source, Format("SpriteRenderer at './{0}'", track.child));
+      if (!FindRenderer(object(), track) && !FindImage(object(), track))
+        report(track.source, Format("SpriteRenderer or Image at './{0}'", track.child));
     }
     for (const FieldTrack& track : state.clip.fields) {
       if (!track.FindHolder(object())) report(track.source(), track.source().text());
