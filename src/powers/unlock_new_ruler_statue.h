@@ -57,6 +57,7 @@ class UnlockNewRulerStatue : public Payable, public Persistent::IBehaviour {
 
   Status _status = Status::Locked;
   Ref<SceneObject> rulerObject;
+  Ref<Animator> _rulerAnimator;
   Ref<Archer> assignedArcher;
 };
 

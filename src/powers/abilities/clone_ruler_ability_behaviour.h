@@ -5,6 +5,7 @@
 
 class Damageable;
 class Player;
+class Rigidbody;
 class Steed;
 enum class DamageSource;
 
@@ -17,6 +18,8 @@ class CloneRulerAbilityBehaviour : public Component, public IRPCable, public IAu
 
   /// Plays an action, if the real steed is about to.
   void SetAnimation(int animCode) override;
+  /// Through the rider's relay only.
+  void PassthroughAnimationSend(int animCode) override;
 
   void OnCreate() override;
   void OnEnable() override;
@@ -24,6 +27,7 @@ class CloneRulerAbilityBehaviour : public Component, public IRPCable, public IAu
   void OnDisable() override;
 
   Ref<Animator> rulerAnimator;
+  Ref<AnimationSync> rulerAnimatorSync;
   Ref<SceneObject> crown;
   Ref<SceneObject> cursedCrown;
 
@@ -41,6 +45,8 @@ class CloneRulerAbilityBehaviour : public Component, public IRPCable, public IAu
 
   Ref<Steed> _steed;
   Ref<Animator> steedAnimator;
+  Ref<AnimationSync> steedAnimatorSync;
+  Ref<Rigidbody> rulerRigidbody;  ///< The monarch's, on the peer that drives him.
   Ref<Damageable> damageable;
   float offsetFromPlayer = 0.f;
   float speed = 0.f;

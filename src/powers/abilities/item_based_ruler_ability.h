@@ -33,6 +33,7 @@ class ItemBasedRulerAbility : public RulerAbility {
   int playerTwoAbilityNetID() const override { return FixedNetIds::P2ItemBasedRulerAbilityID; }
 
   void SetRulerItemLocal(ItemType itemType);
+  void RecvSetItem(ItemType itemType);
   void DiscardItem();
   void RegisterItem();
   void DeregisterItem();
@@ -48,5 +49,5 @@ class ItemBasedRulerAbility : public RulerAbility {
   CRPCHeaderRef _itemOfPowerCrpcHeader;
   bool _isAbilityAnimationRunning = false;
 
-  HostCall<int> _setItem{this, &ItemBasedRulerAbility::SetRulerItemLocal};
+  HostCall<ItemType> _setItem{this, &ItemBasedRulerAbility::RecvSetItem};
 };

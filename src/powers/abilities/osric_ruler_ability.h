@@ -24,4 +24,7 @@ class OsricRulerAbility : public RulerAbility {
 
   void OnClone();
   Task StartDelayedAbilityCooldownIndicator(float delaySeconds);
+  void DestroyClone();
+
+  Ref<SceneObject> _clone;  ///< The last double made.
 };

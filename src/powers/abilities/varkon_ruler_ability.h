@@ -14,6 +14,7 @@ class VarkonRulerAbility : public RulerAbility {
   void DeactivateRulerAbility() override;
 
   void OnCreate() override;
+  void OnEnable() override;
   void OnUpdate() override;
   void OnDisable() override;
 
@@ -29,8 +30,9 @@ class VarkonRulerAbility : public RulerAbility {
   void OnTransform();
   void OnTransformBack(bool skipSound);
   Task TurnBackInTime();
-  void Fly();
+  void Fly(int direction);
 
   MonarchDisguise _disguise;
   TaskHandle _batTimer;
+  bool _cooldownLengthened = false;
 };

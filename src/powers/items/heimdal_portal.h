@@ -45,6 +45,8 @@ class HeimdalPortal : public Component {
   Ref<AudioEmitter> _portalLoopSound;
   Ref<AudioEmitter> _portalEndSound;
 
+  Ref<Collider> _collider;  ///< Enabled while it has a partner.
+  Ref<Animator> _animator;
   Ref<HeimdalPortal> _otherPortal;
   Ref<AudioEmitter> _portalLoopEmitter;
   TaskHandle _closeCoroutine;

@@ -4,6 +4,7 @@
 #include "powers/items/item_type.h"
 
 class Player;
+class SpriteRendererFX;
 
 /// Something that a monarch holds in place of the torch, and uses with the ability button.
 class ItemOfPower : public Component {
@@ -48,6 +49,7 @@ class ItemOfPower : public Component {
  private:
   void HandleOnCoatOfArmsChanged();
 
+  Ref<SpriteRendererFX> _spriteFX;  ///< Recoloured with the coat of arms.
   float _itemCooldown = 0.f;
   float _nextActivationTime = 0.f;
 };

@@ -45,7 +45,7 @@ class ThorPuzzlePillar : public PuzzleShard {
   void OnSolved(bool forceAnimationEnd) override;
 
   ThorPuzzlePillarData RetrieveData() const { return {_stateIndex}; }
-  void ApplyData(const ThorPuzzlePillarData& data) { ChangeState(data.CurrentSignIndex); }
+  void ApplyData(const ThorPuzzlePillarData& data);
   void GetSerializationData() override;
   void DeserializeFromData() override;
 

@@ -1,0 +1,6 @@
+#include "powers/ruler_portrait.h"
+
+REFLECT(RulerPortrait, Component) {
+  FIELD(model);
+  FIELD(crown);
+}
