@@ -18,7 +18,7 @@ class AquaticPopulationController : public Component {
 
  private:
   Routine::Steps SpawningRoutine();
-  void SpawnCreature();
+  void SpawnCreature(float xPos);
 
   Population _population;
   ISkein<> _spawnRoutine;

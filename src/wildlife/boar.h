@@ -93,6 +93,9 @@ class Boar : public Component,
   void CreateBehaviour();
   void Trigger(int animTrigger);
   void DrawPuntCount();
+  State SelectState();
+  Ref<SceneObject> FindPriorityChargeTarget();
+  int GetDamageForTarget(const std::string& tag) const;
   void OnAnimRunImpact();
   void OnAnimWalk();
 
@@ -107,6 +110,7 @@ class Boar : public Component,
 
   // Death
   void HandleOnDeath();
+  void DropRewardCoin();
   Routine::Steps SpawnRewardCoins();
   Routine::Steps SpawnLeftoverCoins();
 
@@ -126,10 +130,13 @@ class Boar : public Component,
   int _initialPhysicalLayer = 0;
   Scanner _wallScanner;
   ISkein<> _behaviour;
+  ISkein<> _rewardCoins;
   Ref<AudioEmitter> _runSound;
   Ref<AudioEmitter> _walkSound;
 
   Ref<Damageable> _collidingDamageable;  ///< The wall, monarch or shield wall that she has run into.
+  Ref<SceneObject> _chargeTarget;        ///< Kept from one charge to the next.
+  float _chargeTime = 0.f;
   float _personalStunRecoveryTime = 0.f;
   int _puntsLeftBeforeRoar = 0;
   int _coinsRemaining = -1;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "common/units/ranges.h"
 #include "net/authority_req.h"
 #include "net/sync/animation_sync.h"
 
 class AudioEmitter;
 class Damageable;
+class Mover;
+class SpriteRenderer;
+class SpriteRendererFX;
 
 /// A rabbit or its like: it hops about a patch of land, and is worth a coin to a hunter.
 class Critter : public Component, public IAuthorityReq, public IAnimReceiver {
@@ -26,7 +30,17 @@ class Critter : public Component, public IAuthorityReq, public IAnimReceiver {
   Task PlaySpecialSounds(Ref<AudioEmitter> sound, Vector2 interval);
   void HandleOnDeath();
 
+  REFLECTED
+
   Ref<Damageable> _damageable;
+  Ref<Animator> _animator;
+  Ref<AnimationSync> _animSync;
+  Ref<Mover> _mover;
+  Ref<SpriteRendererFX> _spriteFX;
+  Ref<SpriteRenderer> _sprite;
+  Ref<AudioEmitter> _playingEmitter;
+  FloatRange _habitat;
+  bool _habitatSet = false;
 };
 
 /// The critters of one biome in one season, each with its weight.
