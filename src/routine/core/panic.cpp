@@ -219,3 +219,9 @@ void WarnDynamicSupportOutdated(std::string_view methodName) {
 }
 
 }  // namespace Panic::DynamicProperty
+
+namespace Panic::ReflectionX {
+
+void ThrowInvalidReturn(std::string_view value) { Throw("Attempted to emit invalid return value {0}!", value); }
+
+}  // namespace Panic::ReflectionX

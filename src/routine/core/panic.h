@@ -101,4 +101,9 @@ void ValidateFieldIndex(const ::Skein& obj, int paramIdx, const std::type_info& 
 void WarnDynamicSupportOutdated(std::string_view methodName);
 }  // namespace DynamicProperty
 
+namespace ReflectionX {
+/// For a constant that no instruction can load; `value` is its text.
+[[noreturn]] void ThrowInvalidReturn(std::string_view value);
+}  // namespace ReflectionX
+
 }  // namespace Panic

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,22 @@
 
 /// Reads and writes one local or argument of a running routine, chosen at run time. A local can be reached once the
 /// routine's declaration names it with `Local`.
+namespace DynamicPropertyX {
+
+/// The name of a made accessor: the type's full name with '.' as '+', then "+get_" or "+set_", then the field's name.
+inline std::string GetDynamicGetSetName(std::string_view declaringType, std::string_view fieldName, bool getter) {
+  std::string name(declaringType);
+  std::ranges::replace(name, '.', '+');
+  return name + (getter ? "+get_" : "+set_") + std::string(fieldName);
+}
+
+/// The same for an argument, by its position.
+inline std::string GetDynamicGetSetName(std::string_view declaringType, int paramIdx, bool getter) {
+  return GetDynamicGetSetName(declaringType, "$P" + std::to_string(paramIdx), getter);
+}
+
+}  // namespace DynamicPropertyX
+
 template <class T>
 class DynamicProperty {
  public:
