@@ -1,6 +1,7 @@
 #include "economy/shops/payable_shop.h"
 
 #include "economy/shops/payable_sided_shop.h"
+#include "economy/shops/shop_tag.h"
 #include "support/testing.h"
 #include "units/droppables/droppable.h"
 
@@ -90,6 +91,28 @@ TEST_F(ShopRack, TheLimitIsClampedAndCapsTheRack) {
   EXPECT_TRUE(shop->CanPay(nullptr));
   shop->AddItem(Tool());
   EXPECT_FALSE(shop->CanPay(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopTemplates, EveryShopCanBePlacedAndPaid) {
+  const std::vector<Ref<ShopTag>> shops = Content::LoadAll<ShopTag>("Prefabs/Buildings and Interactive");
+  std::set<ShopType> kinds;
+  for (const Ref<ShopTag>& tag : shops) {
+    const Ref<PayableShop> shop = tag->GetComponent<PayableShop>();
+    ASSERT_TRUE(shop) << tag->name();
+    EXPECT_GT(shop->payablePlacementExclusionDistance, 0.f) << tag->name() << " could never be placed";
+    EXPECT_GE(shop->maxItems, 1) << tag->name() << " could never be paid";
+    EXPECT_EQ(tag->tag(), PayableShop::GetShopTag(tag->type)) << tag->name();
+    kinds.insert(tag->type);
+  }
+  for (const ShopType kind :
+       {ShopType::Bow, ShopType::Hammer, ShopType::Scythe, ShopType::Forge, ShopType::PikeRight, ShopType::NinjaRight,
+        ShopType::ShieldShopRight, ShopType::ChangeRuler, ShopType::ChangeItem}) {
+    EXPECT_TRUE(kinds.contains(kind)) << PayableShop::GetShopTag(kind);
+  }
 }
 
 }  // namespace
