@@ -215,7 +215,8 @@ void PayableManager::RetrievePayablesByExclusion(float position, float range, st
   const int found = FindNearest(position);
   if (found < 0) return;
   const auto takes = [&](const Ref<Payable>& payable) {
-    return std::abs(payable->PayableExclusionPoint() - position) < payable->payablePlacementExclusionDistance + range;
+    // Zones that only touch are in the way too.
+    return std::abs(payable->PayableExclusionPoint() - position) <= payable->payablePlacementExclusionDistance + range;
   };
   const Ref<Payable>& centre = _allPayables[size_t(found)];
   if (centre && takes(centre)) outBuffer.push_back(centre);

@@ -106,6 +106,7 @@ LockedReason PayableUpgrade::IsLockedForPassenger(Ref<Player> player, std::strin
 }
 
 LockedReason PayableUpgrade::PassengerLock(Ref<Player> player, LockedReason reason) const {
+  if (passengerUpgrades.empty()) return LockedReason::Invalid;
   if (const Ref<ChallengeData> challenge = ChallengeData::Current(); challenge && !challenge->includeHermits) {
     return LockedReason::Invalid;
   }

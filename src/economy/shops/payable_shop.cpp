@@ -96,6 +96,12 @@ void PayableShop::OnCreate() {
   }
 }
 
+void PayableShop::OnStart() {
+  Payable::OnStart();
+  // Without a construction site nothing would ever hand over the stock that a moved shop keeps.
+  if (!_workableBuilding && _numItemsToResupply > 0) OnConstructionComplete();
+}
+
 void PayableShop::OnDestroy() {
   if (_workableBuilding)
     _workableBuilding->OnConstructionComplete.Unsubscribe(this, &PayableShop::OnConstructionComplete);

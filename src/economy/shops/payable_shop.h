@@ -42,6 +42,8 @@ class PayableShop : public Payable, public Persistent::IBehaviour {
   void Pay() override;
 
   void OnCreate() override;
+  /// A shop that is not built by workers stocks up at once.
+  void OnStart() override;
   void OnDestroy() override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;

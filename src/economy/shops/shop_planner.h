@@ -113,4 +113,5 @@ class ShopPlanner : public Manager {
   ISkein<> _validateShops;
   ISkein<ShopType> _despawnShop;
   ISkein<Ref<SceneObject>> _actuallyDespawnShop;
+  std::vector<ISkein<Ref<SceneObject>>> _remoteDespawns;  ///< The client's, several of which may sink at once.
 };

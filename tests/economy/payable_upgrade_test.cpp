@@ -1,0 +1,77 @@
+#include "economy/payable_upgrade.h"
+
+#include "support/testing.h"
+
+namespace {
+
+Ref<PayableUpgrade> MakeUpgrade(std::string_view fields) {
+  return Spawn(Format("components: {{PayableUpgrade: {{{0}}}}}", fields))->GetComponent<PayableUpgrade>();
+}
+
+TEST(PayableUpgrade, TheFirstReasonThatAppliesLocksIt) {
+  const Ref<SceneObject> next = Spawn("name: Next");
+  struct Case {
+    std::string_view fields;
+    bool withNext;
+    LockedReason reason;
+    bool selectable;
+  };
+  const Case cases[] = {
+      {"", true, LockedReason::NotLocked, true},
+      {"", false, LockedReason::NoUpgrade, false},
+      {"blockPaymentUpgrade: true", true, LockedReason::Invalid, false},
+      {"cooldown: 30, requiresStoneTech: true", true, LockedReason::InvalidTime, false},
+      {"requiresStoneTech: true", true, LockedReason::StoneTechRequired, true},
+      {"requiresIronTech: true", true, LockedReason::IronTechRequired, true},
+      {"requiresStoneTech: true, requiresIronTech: true", false, LockedReason::StoneTechRequired, true},
+  };
+  for (const Case& test : cases) {
+    const Ref<PayableUpgrade> upgrade = MakeUpgrade(test.fields);
+    if (test.withNext) upgrade->nextPrefab = next;
+    EXPECT_EQ(upgrade->IsLocked(), test.reason) << test.fields;
+    EXPECT_EQ(upgrade->CanSelect(nullptr), test.selectable) << test.fields;
+    EXPECT_EQ(upgrade->CanPay(nullptr), test.reason == LockedReason::NotLocked) << test.fields;
+  }
+}
+
+TEST(PayableUpgrade, TheCooldownThatIsLeftIsSavedAndRestored) {
+  const Ref<PayableUpgrade> upgrade = MakeUpgrade("cooldown: 30");
+  upgrade->nextPrefab = Spawn("name: Next");
+  RunSeconds(10.f);
+  EXPECT_EQ(upgrade->IsLocked(), LockedReason::InvalidTime);
+  const SavedRecord saved = upgrade->RetrieveData();
+  EXPECT_NEAR(saved.As<PayableUpgradeData>().cooldown, 20.f, 0.1f);
+
+  const Ref<PayableUpgrade> loaded = MakeUpgrade("cooldown: 30");
+  loaded->nextPrefab = upgrade->nextPrefab;
+  loaded->ApplyData(saved);
+  RunSeconds(19.f);
+  EXPECT_EQ(loaded->IsLocked(), LockedReason::InvalidTime);
+  RunSeconds(1.5f);
+  EXPECT_EQ(loaded->IsLocked(), LockedReason::NotLocked);
+  EXPECT_EQ(loaded->RetrieveData().As<PayableUpgradeData>().cooldown, 0.f) << "never below 0";
+}
+
+TEST(PayableUpgrade, AnUpgradeTakesItsPlaceAndTheOldObjectGoes) {
+  const Ref<SceneObject> holder = Spawn("name: Layer");
+  const Ref<SceneObject> next = Spawn("name: Keep");
+  next->setZ(2.f);
+  const Ref<PayableUpgrade> upgrade = MakeUpgrade("");
+  upgrade->object()->SetParent(holder, false);
+  upgrade->setLocalPosition(Vector3(7.f, 1.f, 0.f));
+  upgrade->setLocalScaleX(-1.f);
+  upgrade->nextPrefab = next;
+
+  Ref<SceneObject> made;
+  upgrade->OnPayableUpgraded.Subscribe(holder, [&](Ref<SceneObject> successor) { made = successor; });
+  const Ref<SceneObject> old = upgrade->object();
+  upgrade->UpgradeNow();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->parent(), holder);
+  EXPECT_EQ(made->localPosition(), Vector3(7.f, 1.f, 2.f)) << "its own depth, the old one's place";
+  EXPECT_EQ(made->localScale().x, -1.f);
+  RunFrames(1);
+  EXPECT_FALSE(old);
+}
+
+}  // namespace
