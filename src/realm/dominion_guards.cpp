@@ -4,6 +4,7 @@
 #include "economy/statues/deity.h"
 #include "realm/dominion.h"
 #include "soldiers/archer.h"
+#include "soldiers/berserker.h"
 #include "soldiers/formation.h"
 #include "soldiers/guard_slot.h"
 #include "soldiers/knight.h"
@@ -198,7 +199,9 @@ int Dominion::NumKnightsOnSide(Side side) const {
 void Dominion::RecalculateBanners() {
   for (const Ref<PayableShield>& stand : std::vector(_payableShields.items())) {
     const auto carriesIt = [&](const Ref<Knight>& knight) { return knight->shieldShop == stand; };
-    if (stand->status() == ShieldStandStatus::Taken && std::ranges::none_of(_knights, carriesIt)) {
+    const auto leadsFromIt = [&](const Ref<Berserker>& berserker) { return berserker->leaderShop == stand; };
+    const bool held = std::ranges::any_of(_knights, carriesIt) || std::ranges::any_of(_berserkers, leadsFromIt);
+    if (stand->status() == ShieldStandStatus::Taken && !held) {
       stand->setStatus(ShieldStandStatus::Broken);
     }
   }

@@ -5,6 +5,7 @@
 #include "economy/hermits/hermit.h"
 #include "economy/shops/shop_planner.h"
 #include "engine/animation/animator.h"
+#include "engine/fields/reflect.h"
 #include "engine/physics/rigidbody.h"
 #include "monarch/player.h"
 #include "net/network_big_boss.h"
@@ -162,3 +163,5 @@ void Hermit::StopAndRide() {
   ShowRiding(true);
   _mover->Stop();
 }
+
+ENUM_NAMES(Hermit::State, IdlingInArea, Halt, Building, Riding, GoToBoat);

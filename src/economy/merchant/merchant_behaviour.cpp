@@ -4,6 +4,7 @@
 #include "economy/merchant/merchant_spawner.h"
 #include "economy/merchant/mule.h"
 #include "engine/animation/animator.h"
+#include "engine/fields/reflect.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "net/network_big_boss.h"
@@ -132,3 +133,5 @@ StateMachine::Steps Merchant::Leave() {
   if (NetworkBigBoss::HasClientCaughtUp()) _destroyNowCall.Send();
   Destroy(object(), DestroyDelay);
 }
+
+ENUM_NAMES(Merchant::State, GoToCastle, WaitForPayment, GoToSpawner, Halt, ReadyToDrop, Leave);
