@@ -59,6 +59,7 @@ class Castle : public Component, public Persistent::IBehaviour, public IRPCable 
   Task SendStateOnceRegistered();
   void OnUpgraded(Ref<SceneObject> nextCastle);
   void MarkAsLoaded();
+  Task CatchUpSoon();
   Task PlayFireSound(bool justKindled);
   void StartBustle();
   void StopBustle();

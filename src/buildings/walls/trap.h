@@ -37,4 +37,5 @@ class Trap : public ManualAttackObject, public IAnimReceiver {
   Ref<AudioEmitter> _idleSound;
   OrderedSet<Ref<Damageable>> enemies;
   bool isActive = false;
+  float boxColliderRadiusX = 0.f, boxColliderRadiusY = 0.f;  ///< Half the size of its box.
 };

@@ -1,0 +1,22 @@
+#include "support/realm_fixture.h"
+
+#include "realm/dominion.h"
+
+void RealmTest::SetUp() {
+  // What the managers of neighbouring folders complain of while they start without an island is not under test here.
+  const LogCapture startUp(LogCapture::ExpectFaults);
+  managers = Spawn(R"(
+components: {Managers: {}}
+children:
+  - {name: Holder, components: {Holder: {buildingDustPrefab: Prefabs/Effects/BuildingDust}}}
+  - {name: Stats, components: {Stats: {}}}
+  - {name: Dominion, components: {Dominion: {}}}
+  - {name: JobPriorities, components: {JobPriorities: {}}}
+)");
+  // Its day and its borders need an island.
+  managers->GetComponentInChildren<Dominion>()->setEnabled(false);
+}
+
+void RealmTest::TearDown() {
+  for (const Ref<Scene>& scene : Scenes::all()) Scenes::Unload(scene);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "support/testing.h"
+
+/// The managers that buildings and their workers lean on, and nothing else of an island: the realm, the holder of
+/// templates, the statistics and the job priorities. Objects spawned in a test go with it.
+class RealmTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  Ref<SceneObject> managers;
+};
