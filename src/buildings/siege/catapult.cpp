@@ -4,7 +4,6 @@
 #include "citizens/jobs/job_priorities.h"
 #include "citizens/worker.h"
 #include "common/scene/managers.h"
-#include "common/units/require.h"
 #include "common/units/target_cacher.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
@@ -138,8 +137,7 @@ void Catapult::ApplySavedState() {
   const Saved saved = *std::exchange(_data, std::nullopt);
   side = saved.side;
   setDirection(static_cast<int>(side));
-  const Ref<SceneObject> shop =
-      Require::UniqueSceneObjectWithTag(side == Side::Left ? "LeftWorkshop" : "RightWorkshop");
+  const Ref<SceneObject> shop = Scenes::FindWithTag(side == Side::Left ? "LeftWorkshop" : "RightWorkshop");
   if (const Ref<PayableWorkshop> workshop = shop ? shop->GetComponent<PayableWorkshop>() : nullptr) {
     workshop->Adopt(this);
   }

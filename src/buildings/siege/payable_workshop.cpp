@@ -5,7 +5,6 @@
 #include "buildings/siege/payable_workshop_barrel.h"
 #include "common/scene/managers.h"
 #include "common/units/fixed_transform.h"
-#include "common/units/require.h"
 #include "economy/shops/shop_planner.h"
 #include "economy/shops/shop_tag.h"
 #include "net/network_big_boss.h"
@@ -33,7 +32,7 @@ const char* WorkshopTag(Side side) { return side == Side::Left ? "LeftWorkshop" 
 }  // namespace
 
 Ref<PayableWorkshop> PayableWorkshop::Find(Side side) {
-  const Ref<SceneObject> shop = Require::UniqueSceneObjectWithTag(WorkshopTag(side));
+  const Ref<SceneObject> shop = Scenes::FindWithTag(WorkshopTag(side));
   return shop ? shop->GetComponent<PayableWorkshop>() : nullptr;
 }
 
