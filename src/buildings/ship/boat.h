@@ -3,6 +3,7 @@
 #include "buildings/ship/boat_state.h"
 #include "citizens/jobs/workable.h"
 #include "common/units/side.h"
+#include "engine/animation/tween.h"
 #include "net/sync/position_sync.h"
 #include "saves/persistent.h"
 
@@ -21,6 +22,8 @@ struct BoatData {
 /// The ship that ends a stay on an island. Workers push it to the sail position, the bell calls a crew aboard, and it
 /// sails when the monarch pays. As a place of work, it is how workers come aboard. The host moves it.
 class Boat : public Workable, public Persistent::IBehaviour, public IAuthorityReq, public IPosSyncListener {
+  REFLECTED
+
  public:
   using State = BoatState;
 
@@ -102,4 +105,5 @@ class Boat : public Workable, public Persistent::IBehaviour, public IAuthorityRe
   float _speed = 0.f;
   float _fishSpawnTimer = 0.f;
   Ref<AudioEmitter> _floatSoundEmitter;
+  Tween _tweener;  ///< It settles into the water.
 };

@@ -8,6 +8,8 @@ class SpriteRenderer;
 
 /// One plank of the hull on the wharf. It is seen only once it has been built in.
 class BoatPart : public Component {
+  REFLECTED
+
  public:
   enum class State { Available, Stacked, Built };
 
@@ -16,7 +18,9 @@ class BoatPart : public Component {
   /// Gives a loose piece this plank's looks and outline. Unless it is a thief's dummy, it becomes `loosePart`.
   void CopyProperties(Ref<Droppable> piece, bool dummyPart);
   /// The middle of the plank, in its own space.
-  Vector2 centroid() const;
+  Vector2 centroid() const { return _centroid; }
+
+  void OnCreate() override;
 
   Ref<Droppable> loosePart;  ///< What lies at the wharf in its stead while it is stacked.
 
@@ -24,4 +28,7 @@ class BoatPart : public Component {
   Task ShowWhenThePieceLands();
 
   State _state = State::Available;
+  Ref<SpriteRenderer> _renderer;
+  Ref<PolygonCollider> _collider;
+  Vector2 _centroid{0.f};
 };

@@ -9,6 +9,8 @@ class Wharf;
 
 /// The dock at which the boat waits. Paying it, with both monarchs there, sails away and ends the stay on the island.
 class BoatSailPosition : public Payable, public IUpgradeable {
+  REFLECTED
+
  public:
   /// The boat that waits here, or none.
   Ref<Boat> boat() const { return _boat; }
@@ -43,4 +45,5 @@ class BoatSailPosition : public Payable, public IUpgradeable {
   Ref<Boat> _boat;
   ISkein<Ref<Player>> boatSailRoutine;
   ISkein<> hintRoutine;
+  ISkein<> _delayBoatRefUpdate;
 };

@@ -2,10 +2,13 @@
 
 #include "economy/payable.h"
 
+class Animator;
 class BoatSailPosition;
 
 /// The bell on the dock that calls a crew to the waiting boat.
 class BoatSummoningBell : public Payable {
+  REFLECTED
+
  public:
   static constexpr float cooldownTime = 20.f;
 
@@ -19,4 +22,5 @@ class BoatSummoningBell : public Payable {
  private:
   Ref<BoatSailPosition> boatSailPosRef;
   float lastPayTime = -Mathf::MaxValue;
+  Ref<Animator> _animator;
 };

@@ -10,6 +10,8 @@ struct LighthouseData {};
 
 /// Guides the monarch safely in: on an island that has one, the boat arrives whole instead of as a wreck.
 class Lighthouse : public Component, public Persistent::IBehaviour {
+  REFLECTED
+
  public:
   static constexpr const char* boatPrefabPath = "Prefabs\\Objects\\boat";
 

@@ -18,10 +18,14 @@ struct WharfData {
 /// Where the ship is built. Each payment delivers one plank, which lies loose, for trolls to steal, until workers have
 /// built it in. When the hull is whole, one more payment launches the boat.
 class Wharf : public Payable, public Persistent::IBehaviour {
+  REFLECTED
+
  public:
   int numAvailableParts() const { return int(_availableParts.size()); }
   int numStackedParts() const { return int(_stackedParts.size()); }
   bool WorkAvailable() const { return !_stackedParts.empty(); }
+  bool boatLaunched() const { return _boatLaunched; }
+  const std::vector<Ref<BoatPart>>& allParts() const { return _allParts; }
   /// One work step. False when it has put a plank in place.
   bool DoWork();
 
@@ -55,7 +59,10 @@ class Wharf : public Payable, public Persistent::IBehaviour {
   void PlacePart();
   void LaunchBoat();
   void HideHull();
-  void UpdateHint();
+  /// Whether another payment would do anything.
+  bool HasPurchase() const;
+  void DisableHintIfDone();
+  Task PlayDropSound();
 
   void OnPieceTaken(Ref<Droppable> piece);
   /// Gives the loose piece that stood for it.
@@ -71,10 +78,13 @@ class Wharf : public Payable, public Persistent::IBehaviour {
   std::vector<Ref<BoatPart>> _allParts;
   std::vector<Ref<BoatPart>> _availableParts;
   std::vector<Ref<BoatPart>> _stackedParts;  ///< Oldest first.
+  OrderedMap<Ref<Droppable>, Ref<BoatPart>> _looseParts;
+  OrderedMap<Ref<BoatPart>, Ref<Droppable>> _reverseLooseParts;
 
   int _currentWork = 0;
   bool _boatLaunched = false;
-  bool _wasLoaded = false;  ///< From a save or from the host, so the island's free planks have been given already.
+  bool _wasLoaded = false;  ///< From a save, so the island's free planks have been given already.
+  bool ignoreInit = false;  ///< The host's counts came instead.
   int savedAvailableParts = 0;
   int savedStackedParts = 0;
 };

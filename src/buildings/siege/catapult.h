@@ -9,6 +9,7 @@
 #include "saves/persistent.h"
 
 class Animator;
+class CircleCollider;
 class Damageable;
 class Launchable;
 class PayableWorkshop;
@@ -26,6 +27,8 @@ class Catapult : public Workable,
 
  public:
   static constexpr float ArmMaxAngle = 68.f;
+  /// Where the rope is tied, in the arm's space.
+  static constexpr Vector3 ArmAttach{-0.125f, 0.59375f, 0.f};
 
   enum class State { Disabled, Moving, Ready, Firing, Reloading };
 
@@ -42,8 +45,9 @@ class Catapult : public Workable,
   void DebugFire() { fireNow = true; }
   /// Starts, or stops, firing whenever it is ready.
   void DebugFireContinuously();
-  /// `strength` is added to the crank rate.
+  /// `strength` is added to the crank rate. A later buff overwrites it.
   void ActivateBuff(float duration, float strength) override;
+  void ForceDeactivate() override;
 
   // From the firing animation, in this order.
   void ArmImpactFromAnimation();
@@ -89,12 +93,15 @@ class Catapult : public Workable,
 
   Ref<PayableWorkshop> owningWorkshop;
   Side side = Side::Right;
-  float speed = 0.f;  ///< Signed; a barrel that has caught up keeps to it.
+  float speed = 0.f;              ///< Signed; a barrel that has caught up keeps to it.
+  float crankRateIncrease = 0.f;  ///< From a buff.
+  bool isBuffed = false;
   int queuedOilBarrels = 0;
   bool fireNow = false;
 
  private:
   struct Saved {
+    Side side;
     State state;
     int oilBarrels;
   };
@@ -110,8 +117,12 @@ class Catapult : public Workable,
   void SetArmAngle(float degrees);
   void HandlePostArmChange();
   void ReleaseWheels();
-  void HandleOnDeath();
+  void HandleOnDeath(Ref<SceneObject> killer);
   Task FireWheneverReady();
+  Task EndBuff(float duration);
+  void Glow(Color color, float duration) const;
+  void ApplySavedState();
+  void TurnWheel(Ref<Rigidbody> wheel, Ref<CircleCollider> collider, float diff) const;
 
   // Loading and throwing, in catapult_projectile.cpp.
   void CreateProjectile();
@@ -121,10 +132,11 @@ class Catapult : public Workable,
   void SetBarrelParentState(bool shown);
   void SendOilNum() const;
   void RecvOilNum(int count);
+  void RecvStateUpdate(uint8_t state);
 
   HostCall<uint8_t> _oilNumCall{this, &Catapult::RecvOilNum};
   HostCall<float> _armRotateCall{this, &Catapult::SetArmAngle};
-  HostCall<uint8_t> _stateCall{this, &Catapult::SetState};
+  HostCall<uint8_t> _stateCall{this, &Catapult::RecvStateUpdate};
   HostCall<float, float> _buffCall{this, &Catapult::ActivateBuff};
 
   float _speedPerWorker = 0.15f;
@@ -132,6 +144,7 @@ class Catapult : public Workable,
   Ref<Animator> _animator;
   Ref<Rigidbody> _rigidbody;
   Ref<Damageable> _damageable;
+  Ref<CircleCollider> cachedFrontWheelColl, cachedRearWheelColl;
   Scanner _enemyScanner;
 
   State _state = State::Disabled;
@@ -142,6 +155,8 @@ class Catapult : public Workable,
   std::optional<Saved> _data;  ///< From a save, until it starts.
   Ref<AudioEmitter> _windingUpEmitter;
   TaskHandle _continuousFire;
+  bool _hasAuthority = false;
+  Vector3 _barrelParentLocalPosition{0.f};
 };
 
 struct CatapultData {

@@ -5,6 +5,8 @@
 /// A barrel thrown by a catapult, which bursts into a patch of fire where it lands.
 class OilBarrel : public Launchable {
  public:
+  void GetSerializationData() override { Launchable::GetSerializationData(); }
+
   Ref<SceneObject> damagingAreaPrefab;
 
  protected:

@@ -8,6 +8,7 @@ class OilFlask : public Launchable {
 
  public:
   void OnEnable() override;
+  void GetSerializationData() override { Launchable::GetSerializationData(); }
 
  protected:
   void HitObject(Ref<SceneObject> target, bool physicalHit) override;

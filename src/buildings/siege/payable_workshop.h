@@ -8,6 +8,8 @@ class PayableWorkshopBarrel;
 
 /// Builds the catapult of its side, and another when that one is lost.
 class PayableWorkshop : public Payable {
+  REFLECTED
+
  public:
   /// The workshop that stands on that side, or none.
   static Ref<PayableWorkshop> Find(Side side);
@@ -17,6 +19,8 @@ class PayableWorkshop : public Payable {
   void Adopt(Ref<Catapult> catapult);
   void OnCatapultDestroyed();
   void EnableBarrels(bool on);
+  /// Takes its kind and tag from the side it stands on.
+  void OverrideSide(Side newSide);
 
   bool CanPay(Ref<Player> player) override { return Payable::CanPay(player) && !_catapult; }
   void Pay() override;

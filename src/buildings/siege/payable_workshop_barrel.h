@@ -8,6 +8,8 @@ class RollableOilBarrel;
 
 /// The annex of a workshop that sells oil barrels for its catapult, once the castle has its keep.
 class PayableWorkshopBarrel : public Payable {
+  REFLECTED
+
  public:
   void OnCatapultBuilt();
   void OnCatapultLost() { _catapultActive = false; }
@@ -17,6 +19,7 @@ class PayableWorkshopBarrel : public Payable {
   bool CanPay(Ref<Player> player) override;
   void Pay() override;
   void OnCreate() override;
+  void GetSerializationData() override { Payable::GetSerializationData(); }
 
   Ref<RollableOilBarrel> rollableBarrelPrefab;
   Ref<PayableWorkshop> catapultCounterpart;

@@ -16,6 +16,8 @@ struct RollableOilBarrelData {
 
 /// An oil barrel that a worker rolls from the workshop to the catapult of its side.
 class RollableOilBarrel : public Workable, public Persistent::IBehaviour, public IPosSyncListener {
+  REFLECTED
+
  public:
   void SetSideAndTarget(Side newSide, Ref<Catapult> catapult, Ref<PayableWorkshopBarrel> parentWorkshop);
   bool ReachedCatapult() const;

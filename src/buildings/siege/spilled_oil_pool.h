@@ -15,6 +15,7 @@ class SpilledOilPool : public Component {
 
   void OnCreate() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnTriggerEnter(Ref<Collider> other) override;
 
  private:
@@ -34,4 +35,5 @@ class SpilledOilPool : public Component {
   Ref<SpriteRendererFX> _spriteRendererFX;
   LayerMask _contactFilter;
   bool _ignited = false;
+  TaskHandle _watchForFire;
 };

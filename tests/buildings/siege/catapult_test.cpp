@@ -1,0 +1,158 @@
+#include "buildings/siege/catapult.h"
+
+#include "buildings/bare_realm.h"
+
+namespace {
+
+/// A catapult on the right, whose post is at 16.5.
+class CatapultTest : public BareRealm {
+ protected:
+  Ref<Catapult> Build(float x, bool start = true) {
+    // It has no pool here, so the catapult throws nothing.
+    Content::Define("Tests/Boulder", "components: {}");
+    const Ref<SceneObject> built = Spawn(R"(
+active: false
+components:
+  Rigidbody: {gravityScale: 0}
+  Damageable: {initialHitPoints: 10}
+  Animator: {controller: Animators/Buildings/Catapult}
+  Catapult:
+    crankRate: 0.25
+    frontWheel: ./Flip/Front:Rigidbody
+    rearWheel: ./Flip/Rear:Rigidbody
+    flippable: ./Flip
+    arm: ./Flip/Arm
+    spoon: ./Flip/Arm/Spoon
+    boulderPrefab: Tests/Boulder
+children:
+  - name: Flip
+    children:
+      - {name: Front, position: [0.7, 0.25, 0], components: {Rigidbody: {gravityScale: 0}, CircleCollider: {radius: 0.25}}}
+      - {name: Rear, position: [-0.7, 0.25, 0], components: {Rigidbody: {gravityScale: 0}, CircleCollider: {radius: 0.25}}}
+      - {name: Arm, position: [0, 0.5, 0], children: [{name: Spoon, position: [-1, 0.5, 0]}]}
+)");
+    built->setPosition({x, 1.f, 0.f});
+    if (start) {
+      built->SetActive(true);
+      RunFrames();
+    }
+    return built->GetComponent<Catapult>();
+  }
+
+  static void Man(Ref<Catapult> catapult, int workers) {
+    for (int index = 0; index < workers; ++index) catapult->StartJob(IdleWorker());
+  }
+
+  static float SpeedOverOneSecond(Ref<Catapult> catapult) {
+    const float from = catapult->x();
+    RunSeconds(1.f);
+    return catapult->x() - from;
+  }
+
+  static Ref<SceneObject> Enemy(float x, bool hurtByBoulders) {
+    const Ref<SceneObject> enemy = Spawn(Format(R"(
+layer: Enemies
+components:
+  BoxCollider: {{isTrigger: true, size: [0.5, 1]}}
+  Damageable: {{initialHitPoints: 5, damagedBy: [{0}]}}
+)",
+                                                hurtByBoulders ? "BoulderFriendly" : "Arrow"));
+    enemy->setPosition({x, 1.5f, 0.f});
+    return enemy;
+  }
+};
+
+TEST_F(CatapultTest, WorkersPushItToItsPostInsideTheBorder) {
+  struct Case {
+    int workers;
+    float speed;
+  };
+  for (const Case& test : {Case{0, 0.f}, Case{4, 0.6f}}) {
+    const Ref<Catapult> catapult = Build(10.f);
+    EXPECT_EQ(catapult->state(), Catapult::State::Moving);
+    EXPECT_EQ(catapult->side, Side::Right);
+    Man(catapult, test.workers);
+    EXPECT_NEAR(SpeedOverOneSecond(catapult), test.speed, 0.02f) << test.workers << " workers";
+    Destroy(catapult->object());
+    RunFrames();
+  }
+
+  const Ref<Catapult> catapult = Build(10.f);
+  Man(catapult, 4);
+  ASSERT_TRUE(RunUntil([&] { return catapult->state() == Catapult::State::Reloading; }, 20.f));
+  EXPECT_NEAR(catapult->x(), 16.5f, 0.1f);
+}
+
+TEST_F(CatapultTest, IsCrankedToItsFullSwingAndFiresOnlyAtWhatBouldersHurt) {
+  const Ref<Catapult> catapult = Build(16.5f);
+  RunFrames();
+  ASSERT_EQ(catapult->state(), Catapult::State::Reloading);
+  for (int crank = 0; crank < 3; ++crank) EXPECT_TRUE(catapult->OnJobFinish(nullptr));
+  RunFrames();
+  EXPECT_EQ(catapult->state(), Catapult::State::Reloading);
+  catapult->OnJobFinish(nullptr);
+  RunFrames();
+  EXPECT_FLOAT_EQ(catapult->arm->localRotation(), Catapult::ArmMaxAngle);
+  EXPECT_EQ(catapult->state(), Catapult::State::Ready);
+  EXPECT_FALSE(catapult->OnJobFinish(nullptr)) << "nobody stays to wind a loaded catapult";
+
+  const Ref<SceneObject> immune = Enemy(26.f, false);
+  RunSeconds(2.f);
+  EXPECT_EQ(catapult->state(), Catapult::State::Ready);
+  Destroy(immune);
+
+  Enemy(28.f, true);
+  ASSERT_TRUE(RunUntil([&] { return catapult->state() != Catapult::State::Ready; }, 2.f));
+  EXPECT_EQ(catapult->state(), Catapult::State::Firing);
+  ASSERT_TRUE(RunUntil([&] { return catapult->state() == Catapult::State::Reloading; }, 2.f));
+  EXPECT_NEAR(catapult->arm->localRotation(), 0.f, 0.01f) << "the swing leaves the arm lowered";
+}
+
+TEST_F(CatapultTest, GoesBackToMovingWhenItsPostMoves) {
+  const Ref<Catapult> catapult = Build(16.5f);
+  RunFrames();
+  for (int crank = 0; crank < 4; ++crank) catapult->OnJobFinish(nullptr);
+  RunFrames();
+  ASSERT_EQ(catapult->state(), Catapult::State::Ready);
+
+  realm().border.right = 25.f;
+  RunFrames();
+  EXPECT_EQ(catapult->state(), Catapult::State::Moving);
+  EXPECT_FLOAT_EQ(catapult->arm->localRotation(), 0.f);
+}
+
+TEST_F(CatapultTest, ABuffWindsFasterUntilTheFirstOneEnds) {
+  const Ref<Catapult> catapult = Build(16.5f);
+  RunFrames();
+  catapult->ActivateBuff(2.f, 0.25f);
+  RunSeconds(1.f);
+  catapult->ActivateBuff(5.f, 0.5f);
+  EXPECT_FLOAT_EQ(catapult->crankRateIncrease, 0.5f);
+  catapult->OnJobFinish(nullptr);
+  EXPECT_FLOAT_EQ(catapult->arm->localRotation(), Catapult::ArmMaxAngle * 0.75f);
+  RunSeconds(1.1f);
+  EXPECT_FLOAT_EQ(catapult->crankRateIncrease, 0.f);
+  EXPECT_FALSE(catapult->isBuffed);
+}
+
+TEST_F(CatapultTest, ALoadedOneKeepsItsSideItsStateAndItsOil) {
+  struct Case {
+    float x;
+    Catapult::State saved;
+    Catapult::State loaded;
+  };
+  for (const Case& test : {Case{10.f, Catapult::State::Disabled, Catapult::State::Moving},
+                           Case{16.5f, Catapult::State::Reloading, Catapult::State::Reloading}}) {
+    const Ref<Catapult> catapult = Build(test.x, false);
+    catapult->ApplyData(CatapultData{Side::Right, test.saved, 2});
+    catapult->object()->SetActive(true);
+    RunFrames();
+    EXPECT_EQ(catapult->state(), test.loaded);
+    EXPECT_EQ(catapult->queuedOilBarrels, 2);
+    EXPECT_EQ(catapult->RetrieveData().As<CatapultData>().oilBarrels, 2);
+    Destroy(catapult->object());
+    RunFrames();
+  }
+}
+
+}  // namespace
