@@ -131,10 +131,13 @@ void RulerAbility::StartCooldown(float seconds) {
 
 Task RulerAbility::SignalCooldownOver(float abilityCooldown) {
   co_yield Task::Seconds(abilityCooldown);
-  if (torchAnimator) {
-    torchAnimator->ResetTrigger(APRecover);
-    torchAnimator->SetTrigger(APRecover);
+  // A torch that cannot play its recovery, or cannot report its end, would keep the power from ever being ready.
+  if (!torchAnimator || !torchAnimator->isActiveAndEnabled() || !_recoverEventBroadcaster) {
+    StopAbilityOnCooldownIndicator();
+    co_return;
   }
+  torchAnimator->ResetTrigger(APRecover);
+  torchAnimator->SetTrigger(APRecover);
 }
 
 void RulerAbility::ReleaseTorch() {

@@ -18,7 +18,7 @@ class LokiStaff : public ItemOfPower, public IRPCable, public IUnitController {
 
   Form currentForm() const { return _disguise.isWorn() ? Form::Character : Form::Ruler; }
   /// Whether its effect is playing, at whose height the change comes.
-  bool isEffectPlaying() const { return _transformEffect->activeSelf(); }
+  bool isEffectPlaying() const { return _transformEffect && _transformEffect->activeSelf(); }
   /// The change itself.
   void OnLokiTransform();
 
@@ -32,6 +32,7 @@ class LokiStaff : public ItemOfPower, public IRPCable, public IUnitController {
   void ReleaseControl() override { CancelAbility(); }
   void ReplaceControlledUnit(Ref<SceneObject> unit) override;
 
+  void OnCreate() override;
   void OnEnable() override;
   void OnUpdate() override;
   void OnDisable() override;
@@ -48,6 +49,7 @@ class LokiStaff : public ItemOfPower, public IRPCable, public IUnitController {
   void DiscardUnit();
   void PointCameraAt(Ref<SceneObject> target) const;
   void ResetCamera();
+  void SendTransformTarget();
   void RecvTransform();
   void RecvTransformTarget(int netId);
 
@@ -60,6 +62,7 @@ class LokiStaff : public ItemOfPower, public IRPCable, public IUnitController {
   Ref<SceneObject> _transformEffect;
   /// The template that is copied when no creature is near: a default at first, later that of the last one copied.
   Ref<SceneObject> _lastValidTarget;
+  Ref<SceneObject> _originalTransformTargetPrefab;  ///< That default, which is never outlined.
   Ref<AudioEmitter> _abilitySound;
   Ref<AudioEmitter> _deactivateSound;
 

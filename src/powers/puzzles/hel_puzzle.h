@@ -13,6 +13,8 @@ class HelPuzzleController : public PuzzleController {
  public:
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
+  /// Only the state: the pillars catch up by themselves.
+  void DeserializeFromData() override;
 };
 
 /// The reward, which is there only between the solving and the taking.

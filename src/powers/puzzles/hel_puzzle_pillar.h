@@ -22,7 +22,7 @@ class HelPuzzlePillar : public PuzzleShard {
   /// The soldier has arrived.
   void ItemAcquired();
   /// Restarts its clip, so that pillars solved together pulse together.
-  void OnAnimSyncPillarAnimations() { SwapState(_state, true); }
+  void OnAnimSyncPillarAnimations();
 
   bool CanPay(Ref<Player> player) override { return Payable::CanPay(player) && IsInteractable(); }
   void Pay() override { SwapState(State::WaitingForUnitItem, false); }

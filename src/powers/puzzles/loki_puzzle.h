@@ -59,7 +59,7 @@ class LokiPuzzle : public Component, public Persistent::IBehaviour, public IRPCa
   /// `initialState` is for a state that comes from a save or the catch-up.
   void SetPuzzleState(PuzzleState state, bool initialState = false);
   void SetPuzzleStateClient(PuzzleState state, bool initialState);
-  void RecvPuzzleState(PuzzleState state) { SetPuzzleStateClient(state, false); }
+  void RecvPuzzleState(uint8_t state);
 
   // One sequence for each state
   Task RunState();

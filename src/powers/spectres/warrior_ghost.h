@@ -24,6 +24,8 @@ class WarriorGhost : public HelsGhost {
   void AddToFormation(Ref<WarriorGhostLeader>& spawnedLeader) override;
   void KillUnit() override;
   void SetAnimation(int animCode) override;
+  void GetSerializationData() override;
+  void DeserializeFromData() override;
 
   void OnCreate() override;
   void OnEnable() override;
@@ -34,6 +36,7 @@ class WarriorGhost : public HelsGhost {
   struct Behaviour;
 
   State SelectState() const;
+  bool _isWearingBannerColor = false;
   bool ShouldFollowKnight() const { return _warriorGhostLeader && !_shootingTarget && isAlive(); }
   bool ShouldFollowPlayer() const { return !_warriorGhostLeader && !_shootingTarget && isAlive(); }
   void FileBehind(Ref<SceneObject> leader);

@@ -31,6 +31,7 @@ class WarriorGhostLeader : public HelsGhost {
 
  private:
   void FetchArchers();
+  bool IsEnemyNearby();
   bool ShouldFollowPlayer() const;
   bool ShouldCharge() const { return bool(_enemy); }
   bool ShouldSlash() const;
