@@ -4,9 +4,11 @@
 #include "net/rpcable.h"
 #include "routine/handles.h"
 #include "saves/persistent.h"
+#include "services/input/control_scheme.h"
 #include "wildlife/guide/ghost_hint_data.h"
 
 class Animator;
+class AnimatorController;
 class GhostHintObjectText;
 class GhostHintTrigger;
 class LocalizedText;
@@ -76,44 +78,57 @@ class Ghost : public Component, public IRPCable, public Persistent::IBehaviour {
 
  private:
   struct Behaviour;
-  struct HintChoice {
-    Ref<GhostHintTrigger> trigger;  ///< Only on the host.
-    Ref<GhostHintData> hint;
+  /// The order of the queue: the best hint first. It is a strict weak order, as sorting needs.
+  struct TriggerSort {
+    float playerPos = 0.f;
+    Ref<GhostHintTrigger> currentTrigger;
+    bool operator()(const Ref<GhostHintTrigger>& left, const Ref<GhostHintTrigger>& right) const;
   };
+  using ControllerPairs = std::vector<std::pair<RulerModel, Ref<AnimatorController>>>;
 
   // Looks and co-op: ghost.cpp
+  static void InitializeGhostControllerPairs();
+  static Ref<AnimatorController> GetAnimatorController(RulerModel model);
   void SetupColours();
   void SetGhostModel(RulerModel model);
   void SetLayer(GhostHintData::PlayerFollow playerFollow);
+  void SetControlScheme(ControlScheme scheme);
   void SetGlyphAction(GlyphAction action);
   void OnLanguageChange();
   void SendNewHint(Ref<GhostHintData> hint);
   void RecvNewHint(int index);
+  void SendPlayer(bool playerOne);
   void RecvPlayer(bool playerOne);
   const char* playerLabel() const { return playerTwo ? "P2" : "P1"; }
+  static bool HasAuthority();
 
   // Choosing and giving hints: ghost_behaviour.cpp
-  void CreateBehaviour();
-  HintChoice GetBestGhostHint();
+  void CreateRoutines();
+  void GetBestGhostHint(Ref<GhostHintTrigger>& trigger, Ref<GhostHintData>& hint);
   void QueueSort();
-  bool MeetsRequirements(const GhostHintData& hint) const;
+  bool MeetsRequirements(const GhostHintData& hint, GhostHintData::Criteria criteria) const;
   void UpdatePlayer();
   void TopUpCoins(const GhostHintData& hint);
   void ApplyCoinRestriction();
+  static void SetCoinDropRestriction(bool restricted);
   Routine::Steps ProximityCoinDropping();
   float PlayerDistanceToHint() const;
+  void ShowCarriedSprite(Ref<GhostHintData> hint);
 
   // Moving and facing: ghost_movement.cpp
   Routine::Steps DefaultMovementRoutine();
   Routine::Steps HangAroundPlayerMovementRoutine();
   Routine::Steps ChasePlayerRoutine();
+  /// Eases towards the speed that the offset asks for, and moves.
   void Glide(float offset, float topSpeed, float playerVelocity);
+  /// The monarch's signed speed since the last frame of the default movement.
   float PlayerVelocity() const;
-  OrientationStyle LeadingOrientation() const;
-  void ChooseLeadSide(float playerVelocity, float goalOffset);
-  void Orientate(OrientationStyle style);
-  void OrientateRandomly();
-  void OrientateToGoal(float goalPos);
+  void Orientate(float randChance);
+  void OrientateRandomly(float randChance);
+  void OrientateToGoal(float goalPos) { SetScale(goalPos - x()); }
+  void OrientateToPlayer();
+  void OrientateToTrigger() { OrientateToGoal(CurrentHintPosition()); }
+  void SetScale(float dir);
 
   // The texts: ghost_texts.cpp
   Routine::Steps ShowObjectText();
@@ -125,18 +140,26 @@ class Ghost : public Component, public IRPCable, public Persistent::IBehaviour {
   std::string HintTextKey(Ref<GhostHintData> hint, bool isPlayerClose) const;
   /// True when the hint text has been moved along with a chasing ghost.
   bool FollowChase();
+  void SetHintTextAlpha(float alpha, bool tintGlyph);
+  float hintTextAlpha() const;
+  float beckonAlpha() const;
+  void SetBeckonAlpha(float alpha);
+
+  static inline ControllerPairs playerModelGhostControllerPairs;
 
   Ref<SpriteRendererFX> _spriteFX;
   Ref<Animator> _animator;
   Ref<GhostHintObjectText> _objectHint;
   Ref<Player> _currentPlayer;
 
+  TriggerSort _sorter;
   std::vector<Ref<GhostHintTrigger>> _sortedHintList;
   Ref<GhostHintTrigger> _currentTrigger;
   Ref<GhostHintData> _receivedHint;        ///< On a client: what the host is showing.
   Ref<GhostHintData> _activeReceivedHint;  ///< On a client: what this ghost is showing.
   float _lastHintTime = 0.f;
 
+  OrientationStyle _currentOrientation = OrientationStyle::orientateToGoal;
   float _currentSpeed = 0.f;
   float _currentDirection = 1.f;  ///< The monarch's side on which it leads.
   float _previousPos = 0.f;       ///< The monarch's, a frame ago.

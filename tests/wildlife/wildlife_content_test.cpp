@@ -1,0 +1,38 @@
+#include "engine/animation/animator.h"
+#include "support/testing.h"
+#include "wildlife/guide/ghost_hint_data.h"
+#include "wildlife/guide/tutorial_manager.h"
+
+namespace {
+
+TEST(WildlifeContent, EveryTemplateLoadsWithWhatItsAnimatorAsksFor) {
+  int loaded = 0;
+  for (const std::string& path : Content::List()) {
+    const bool isOurs = path.starts_with("Prefabs/Wildlife/") || path.starts_with("Ghost/") ||
+                        path.starts_with("Animators/Wildlife/") || path.starts_with("Data/Wildlife/") ||
+                        path == "Prefabs/Managers/TutorialManager" || path == "Prefabs/Scenery/BirdShrub";
+    if (!isOurs) continue;
+    const Ref<Object> found = Content::Find<Object>(path);
+    ASSERT_TRUE(found) << path;
+    ++loaded;
+    if (const Ref<SceneObject> prefab = found.As<SceneObject>()) {
+      for (const Ref<Animator>& animator : prefab->GetComponentsInChildren<Animator>(true)) {
+        for (const std::string& problem : animator->FindProblems()) ADD_FAILURE() << path << ": " << problem;
+      }
+    }
+  }
+  EXPECT_GT(loaded, 20);
+}
+
+// Hints travel to the peer as their place in the manager's list, so every hint must have one.
+TEST(WildlifeContent, TheTutorialListsEveryHintOnce) {
+  const Ref<TutorialManager> manager = Content::Load<TutorialManager>("Prefabs/Managers/TutorialManager");
+  const std::vector<Ref<GhostHintData>> hints = Content::LoadAll<GhostHintData>("Ghost");
+  ASSERT_FALSE(hints.empty());
+  for (const Ref<GhostHintData>& hint : hints) {
+    EXPECT_EQ(std::ranges::count(manager->hintDatas, hint), 1) << hint->name();
+  }
+  EXPECT_EQ(manager->hintDatas.size(), hints.size());
+}
+
+}  // namespace
