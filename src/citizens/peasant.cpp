@@ -147,10 +147,12 @@ bool Peasant::ShouldFlee() {
 Routine::Steps Peasant::Loiter(float borderMargin) {
   co_yield Wait::ForUpdate;
   float spot = 0.f;
-  if (const auto& shops = Managers::Inst()->shopPlanner->shops(); shops.empty()) {
+  // A realm without a planner has no shops to hang about.
+  const Ref<ShopPlanner> planner = Managers::Inst()->shopPlanner;
+  if (!planner || planner->shops().empty()) {
     spot = Random::Range(Bearings::WallX(Side::Left) + borderMargin, Bearings::WallX(Side::Right) - borderMargin);
   } else {
-    spot = RandomX::RandomElement(shops)->x();
+    spot = RandomX::RandomElement(planner->shops())->x();
     spot += Random::Range(-kShopLoiterRange, kShopLoiterRange);
   }
 

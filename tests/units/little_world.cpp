@@ -2,6 +2,7 @@
 
 #include "common/scene/pool.h"
 #include "common/units/util.h"
+#include "realm/dominion.h"
 #include "world/world.h"
 
 namespace {
@@ -30,6 +31,10 @@ children:
       - {extends: Prefabs/Managers/PoolManager}
       - {name: Dominion, components: {Dominion: {}}}
       - {extends: Prefabs/Managers/Director}
+      - {extends: Prefabs/Managers/ComponentCacher}
+      # Only to be asked whether a run is being played: nothing here plays one.
+      - {name: Game, components: {Game: {enabled: false}, IntroSequence: {enabled: false}}}
+      - {name: Cameras, components: {CameraMarshaller: {}}}
       - {extends: Prefabs/Managers/TargetCacher}
       - {extends: Prefabs/Managers/DroppableRegistrar}
       - {extends: Prefabs/Managers/MoveBlockManager}
@@ -58,6 +63,9 @@ LittleWorld::LittleWorld() {
   }
   managers = world->FindChild("Managers");
   ground = world->FindChild("Ground");
+  // It is a quiet day, and as on any island the clock has run a while: timers that start at 0 are due.
+  Managers::Inst()->dominion->BecomeSafe();
+  RunSeconds(2.f);
 }
 
 LittleWorld::~LittleWorld() { Scenes::UnloadAll(); }
