@@ -16,8 +16,9 @@ REFLECT(Baker, Component) {
 }
 
 void Baker::OnCreate() {
-  FollowAuthority();
   _shop = GetComponent<PayableShop>();
+  // Last: a peer with authority enables the component now, and its enable hook needs all of the above.
+  FollowAuthority();
 }
 
 void Baker::OnEnable() {

@@ -137,7 +137,6 @@ struct Beggar::Behaviour : Routine::StateObject<Beggar> {
 };
 
 void Beggar::OnCreate() {
-  FollowAuthority();
   _character = GetComponent<Character>();
   _mover = GetComponent<Mover>();
   _animator = UnitAnimator(object());
@@ -146,6 +145,8 @@ void Beggar::OnCreate() {
   _enemyScanner.SetExtraCondition([](Ref<SceneObject> enemy) { return !enemy->CompareTag(Tags::EnemySpawn); });
   behaviour = Skein::Create<Behaviour>(this);
   behaviour->onGoto.Subscribe(this, &Beggar::OnStateChange);
+  // Last: a peer with authority enables the component now, and its enable hook needs all of the above.
+  FollowAuthority();
 }
 
 void Beggar::OnEnable() {

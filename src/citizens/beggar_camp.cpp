@@ -32,11 +32,12 @@ constexpr float kCampRadius = 5.f;
 }  // namespace
 
 void BeggarCamp::OnCreate() {
-  FollowAuthority();
   const Ref<ForestItem> forestItem = GetComponent<ForestItem>();
   if (forestItem && NetworkBigBoss::HasWorldAuth()) {
     forestItem->OnDestroyEvent.Subscribe(this, &BeggarCamp::SpawnCitizenHouse);
   }
+  // Last: a peer with authority enables the component now, and its enable hook needs all of the above.
+  FollowAuthority();
 }
 
 void BeggarCamp::OnStart() {

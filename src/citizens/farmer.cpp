@@ -56,12 +56,13 @@ int CurrentWorkBonus() { return Managers::Inst()->jobPriorities->currentWorkBonu
 }  // namespace
 
 void Farmer::OnCreate() {
-  FollowAuthority();
   _character = GetComponent<Character>();
   _mover = GetComponent<Mover>();
   _animator = UnitAnimator(object());
   _enemyScanner = Scanner(object(), LayerMask::Of(Layers::Enemies), _fleeRange, 2.f, 6.f, true);
   behaviour = CreateBehaviour();
+  // Last: a peer with authority enables the component now, and its enable hook needs all of the above.
+  FollowAuthority();
 }
 
 void Farmer::OnEnable() {

@@ -93,7 +93,6 @@ struct Peasant::Behaviour : Routine::StateObject<Peasant> {
 ISkein<> Peasant::CreateBehaviour() { return Skein::Create<Behaviour>(this); }
 
 void Peasant::OnCreate() {
-  FollowAuthority();
   _mover = GetComponent<Mover>();
   _character = GetComponent<Character>();
   _damageable = GetComponent<Damageable>();
@@ -103,6 +102,8 @@ void Peasant::OnCreate() {
   globalScanInterval *= Random::Range(0.8f, 1.2f);
   _enemyScanner = Scanner(object(), LayerMask::Of(Layers::Enemies), fleeRangeOutsideDominion, 2.f, 6.f);
   behaviour = CreateBehaviour();
+  // Last: a peer with authority enables the component now, and its enable hook needs all of the above.
+  FollowAuthority();
 }
 
 void Peasant::OnEnable() {
@@ -146,10 +147,12 @@ bool Peasant::ShouldFlee() {
 Routine::Steps Peasant::Loiter(float borderMargin) {
   co_yield Wait::ForUpdate;
   float spot = 0.f;
-  if (const auto& shops = Managers::Inst()->shopPlanner->shops(); shops.empty()) {
+  // A realm without a planner has no shops to hang about.
+  const Ref<ShopPlanner> planner = Managers::Inst()->shopPlanner;
+  if (!planner || planner->shops().empty()) {
     spot = Random::Range(Bearings::WallX(Side::Left) + borderMargin, Bearings::WallX(Side::Right) - borderMargin);
   } else {
-    spot = RandomX::RandomElement(shops)->x();
+    spot = RandomX::RandomElement(planner->shops())->x();
     spot += Random::Range(-kShopLoiterRange, kShopLoiterRange);
   }
 

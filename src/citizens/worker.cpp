@@ -57,7 +57,6 @@ REFLECT(Worker, Component) {
 REFLECT(WorkerData) { FIELD(despawnOnLoad); }
 
 void Worker::OnCreate() {
-  FollowAuthority();
   _character = GetComponent<Character>();
   _mover = GetComponent<Mover>();
   _rigidbody = GetComponent<Rigidbody>();
@@ -71,6 +70,8 @@ void Worker::OnCreate() {
   const Ref<FixedTransform> depth = GetComponent<FixedTransform>();
   _originalZ = depth->z + Random::Range(0.f, depth->randomOffsetRange);
   behaviour = CreateBehaviour();
+  // Last: a peer with authority enables the component now, and its enable hook needs all of the above.
+  FollowAuthority();
 }
 
 void Worker::OnEnable() {

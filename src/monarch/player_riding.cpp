@@ -56,10 +56,14 @@ void Player::Ride(Ref<Steed> steed, bool replace, bool applyToCampaign) {
   setEquippedItemOfPower(item);
   SeatWaitingPassenger();
 
-  if (replace && NetworkBigBoss::HasWorldAuth() && !steed->RegisterWithFixedId()) {
-    Log::Error("Player {0}s new steed '{1}' does not have a CRPCStamp!", playerId + 1, steed->name());
-  }
+  if (replace && NetworkBigBoss::HasWorldAuth()) RegisterSteed();
   if (steed->steedType == SteedType::Carrowmire) Managers::Inst()->stats->SetBool(Stat::RodeTheHollowmane);
+}
+
+void Player::RegisterSteed() {
+  if (!_steed->RegisterWithFixedId()) {
+    Log::Error("Player {0}s new steed '{1}' does not have a CRPCStamp!", playerId + 1, _steed->name());
+  }
 }
 
 void Player::Dismount(Ref<Steed> next, bool replace, bool applyToCampaign) {

@@ -45,11 +45,12 @@ constexpr float VanishTime = 1.f;
 }  // namespace
 
 void Chest::OnCreate() {
-  FollowAuthority();
   _animator = GetComponent<Animator>();
   _spriteFX = GetComponent<SpriteRendererFX>();
   _collider = GetComponent<Collider>();
   if (isGems) Managers::Inst()->dominion->AddGemChest(this);
+  // Last: a peer with authority enables the component now, and its enable hook needs all of the above.
+  FollowAuthority();
 }
 
 void Chest::OnDestroy() {

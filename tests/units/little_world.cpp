@@ -1,0 +1,77 @@
+#include "units/little_world.h"
+
+#include "common/scene/pool.h"
+#include "common/units/util.h"
+#include "realm/dominion.h"
+#include "world/world.h"
+
+namespace {
+
+// The real templates of the units, with a holder that knows only them.
+constexpr std::string_view WorldYaml = R"(
+name: Little World
+children:
+  - name: Managers
+    components: {Managers: {}}
+    children:
+      - name: Holder
+        components:
+          Holder:
+            charactersList: [Prefabs/Characters/Beggar, Prefabs/Characters/Peasant, Prefabs/Characters/Archer,
+                             Prefabs/Characters/Worker, Prefabs/Characters/Farmer, Prefabs/Characters/Pikeman,
+                             Prefabs/Characters/Squire, Prefabs/Characters/Knight]
+            trollPrefab: Prefabs/Enemies/Troll
+            trollPeasantPrefab: Prefabs/Enemies/TrollPeasant
+            coinPrefab: Prefabs/Objects/Coin
+            gemPrefab: Prefabs/Objects/Gem
+            splashMidPrefab: Prefabs/Effects/Splash
+            buildingDustPrefab: Prefabs/Effects/BuildingDust
+            promoteSparklesPrefab: Prefabs/Effects/PromoteSparkles
+      - {extends: Prefabs/Managers/Stats}
+      - {extends: Prefabs/Managers/PoolManager}
+      - {name: Dominion, components: {Dominion: {}}}
+      - {extends: Prefabs/Managers/Director}
+      - {extends: Prefabs/Managers/ComponentCacher}
+      # Only to be asked whether a run is being played: nothing here plays one.
+      - {name: Game, components: {Game: {enabled: false}, IntroSequence: {enabled: false}}}
+      - {name: Cameras, components: {CameraMarshaller: {}}}
+      - {extends: Prefabs/Managers/TargetCacher}
+      - {extends: Prefabs/Managers/DroppableRegistrar}
+      - {extends: Prefabs/Managers/MoveBlockManager}
+      - {extends: Prefabs/Managers/JobPriorities}
+      # Only for its game layer: without an island it has no seasons or wind to keep.
+      - {name: World, components: {World: {enabled: false}}}
+  - {name: GameLayer, tag: GameLayer}
+  - name: Ground
+    tag: Ground
+    layer: Ground
+    components:
+      BoxCollider: {size: [80, 1], offset: [0, 0.375]}
+)";
+
+}  // namespace
+
+LittleWorld::LittleWorld() {
+  // Until every remote call of the realm can name its enumerations, registering them faults; nothing of the units
+  // depends on those calls.
+  LogCapture setUp(LogCapture::ExpectFaults);
+  const Ref<SceneObject> world = ::Spawn(WorldYaml);
+  for (const Log::Entry& entry : setUp.entries) {
+    if (entry.level == Log::Level::Fault && entry.message.find("has no ENUM_NAMES") == std::string::npos) {
+      ADD_FAILURE() << "Setting up the little world: " << entry.message;
+    }
+  }
+  managers = world->FindChild("Managers");
+  ground = world->FindChild("Ground");
+  // It is a quiet day, and as on any island the clock has run a while: timers that start at 0 are due.
+  Managers::Inst()->dominion->BecomeSafe();
+  RunSeconds(2.f);
+}
+
+LittleWorld::~LittleWorld() { Scenes::UnloadAll(); }
+
+Ref<SceneObject> LittleWorld::Spawn(std::string_view templatePath, float x, float y) {
+  const Ref<SceneObject> prefab = Content::Load<SceneObject>(templatePath);
+  const Ref<SceneObject> unit = Pool::SpawnGO(prefab, {x, Util::GroundY + y, 0.f}, 0.f, Find<World>()->gameLayer);
+  return unit;
+}
