@@ -243,6 +243,7 @@ void Payable::Select(Ref<Player> player) {
   View& view = ViewOf(player);
   const bool hadSelected = view.selected;
   view.selected = true;
+  if (firstSelection) Log::Info("Selected {0}", name());
 
   if (std::ssize(view.coinIndicators) != price || view.highlightObjects.size() < view.coinIndicators.size()) {
     RepositionCoinIndicators(player);

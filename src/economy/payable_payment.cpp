@@ -84,6 +84,7 @@ void Payable::TransactionComplete() {
 }
 
 void Payable::PerformPay() {
+  Log::Info("Paid for {0}", name());
   if (soundOnPay) soundOnPay->Play(position());
   if (!needsGems) {
     if (const Ref<Managers> managers = Managers::Inst(); managers && managers->stats) {

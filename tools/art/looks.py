@@ -187,7 +187,7 @@ def build():
         write(folder / "Forest Bright", dict(category="Forest", testOnly="true"),
               colors(ambientColor="ffffff", fillTop="ffffff00", fillBottom="ffffff00"))
         write(folder / "Cave", dict(category="Cave"), CAVE)
-        write(folder / "Darkness", dict(category="Retaliation"), DARKNESS)
+        write(folder / "Retaliation", dict(category="Retaliation"), DARKNESS)
         write(folder / "Red Moon", dict(category="Retaliation"), RED_MOON)
 
 

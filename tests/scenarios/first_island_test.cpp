@@ -1,0 +1,74 @@
+#include <optional>
+
+#include "economy/payable.h"
+#include "economy/payable_upgrade.h"
+#include "monarch/player.h"
+#include "realm/director.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/wallet/wallet.h"
+
+namespace {
+
+/// Launches the game in the test's empty home folder and plays on to the first island; empty when the road stopped.
+std::optional<Scenario> Launch(Road& road, Scenario::Options options = {}) {
+  try {
+    return std::optional<Scenario>(std::in_place, options);
+  } catch (const std::exception& error) {
+    road.Stop(error.what());
+    return std::nullopt;
+  }
+}
+
+TEST(FirstIsland, TheLaunchTakesEveryStepInOrder) {
+  Road road;
+  GameDriver game(Scenario::InTestHome());
+  if (!game.RunUntilPlaying()) {
+    road.Stop(Format("The game did not get to play: it is in {0}", game.state()));
+    ROAD_ENDS(road);
+  }
+
+  std::vector<std::string> steps;
+  for (const Log::Entry& entry : road.entries()) {
+    if (entry.message.starts_with("ProgramDirector begun ")) steps.push_back(entry.message.substr(22));
+  }
+  EXPECT_THAT(steps, testing::ElementsAre("Preload", "LoadingLoaderScene", "Engagement", "InitialisingFiler",
+                                          "ShowSaveWarningScreen", "PlayfabLogin", "LoadingGlobalSaveData",
+                                          "LoadingIslandSaveData", "ShowingSplash", "LoadingMainScene", "BuildingLevel",
+                                          "RunningGame"));
+  ROAD_ENDS(road);
+}
+
+TEST(FirstIsland, ANewMonarchLightsTheCampfire) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  const Ref<PayableUpgrade> campfire = game->Nearest<PayableUpgrade>(0.f);
+  if (!campfire) road.Stop("The first island has no campfire to pay for");
+  if (!campfire) ROAD_ENDS(road);
+  game->Show("campfire-before");
+  game->SetCoins(10);
+  EXPECT_TRUE(game->PayFor(campfire));
+  game->Run(2.f);
+  game->Show("campfire-after");
+  ROAD_ENDS(road);
+}
+
+TEST(FirstIsland, ADayLastsFourMinutes) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  const Director& clock = *game->managers()->director;
+  EXPECT_EQ(clock.secondsPerInGameHour, 10.f);
+  const int day = clock.TotalDaysInReign();
+  const float hour = clock.currentTime();
+  game->Run(GameDriver::daySeconds / 2.f);
+  EXPECT_NEAR(clock.currentTime(), std::fmod(hour + 12.f, 24.f), 0.1f);
+  game->Run(GameDriver::daySeconds / 2.f);
+  EXPECT_EQ(clock.TotalDaysInReign(), day + 1);
+  ROAD_ENDS(road);
+}
+
+}  // namespace
