@@ -1,0 +1,79 @@
+#include "common/scene/pool.h"
+#include "common/units/scanner.h"
+#include "support/testing.h"
+
+namespace {
+
+/// A pool, not yet initialised, of the template written in place.
+Ref<Pool> PoolOf(std::string_view yaml, int preload, int capacity = 0, bool expendable = false) {
+  const Ref<SceneObject> prefab = Spawn(yaml);
+  prefab->SetActive(false);
+  Ref<Pool> pool = Spawn("components: {Pool: {}}")->GetComponent<Pool>();
+  pool->preload = preload;
+  pool->capacity = capacity;
+  pool->expendable = expendable;
+  pool->Init(prefab);
+  pool->SetName();
+  return pool;
+}
+
+}  // namespace
+
+TEST(Pool, IsNamedByItsTemplateAndPreloadsIdleInstances) {
+  const Ref<Pool> pool = PoolOf("name: Coin", 5);
+  EXPECT_EQ(pool->name(), "Coin (Pool 5+)");
+  pool->DoPreload();
+  EXPECT_EQ(pool->total(), 5);
+  EXPECT_EQ(pool->cached(), 5);
+}
+
+TEST(Pool, AFullExpendablePoolTakesOverItsOldestInstances) {
+  const Ref<Pool> pool = PoolOf("name: Spark", 0, 2, true);
+  const Ref<SceneObject> first = pool->FastSpawn({1.f, 0.f, 0.f});
+  const Ref<SceneObject> second = pool->FastSpawn({2.f, 0.f, 0.f});
+  EXPECT_NE(first, second);
+  EXPECT_EQ(pool->FastSpawn({3.f, 0.f, 0.f}), first);
+  EXPECT_EQ(pool->FastSpawn({4.f, 0.f, 0.f}), second);
+  EXPECT_EQ(pool->FastSpawn({5.f, 0.f, 0.f}), first);
+  EXPECT_EQ(pool->total(), 2);
+  EXPECT_FLOAT_EQ(first->position().x, 5.f);
+}
+
+TEST(Pool, ADelayedDespawnCanBeShortenedAndGoesInGameTime) {
+  const Ref<Pool> pool = PoolOf("name: Puff", 0);
+  const Ref<SceneObject> puff = pool->FastSpawn({});
+  pool->FastDespawn(puff, 2.f);
+  pool->FastDespawn(puff, 0.5f);
+  const auto advance = [&](float seconds) {
+    for (int frame = 0; frame < Mathf::RoundToInt(seconds * 60.f); ++frame) {
+      RunFrames();
+      pool->DoUpdate();
+    }
+  };
+  advance(0.45f);
+  EXPECT_TRUE(puff->activeSelf());
+  advance(0.1f);
+  EXPECT_FALSE(puff->activeSelf());
+  EXPECT_EQ(pool->cached(), 1);
+}
+
+TEST(Scanner, LooksFurtherAheadThanBehindTheWayItFaces) {
+  const Rect left = Scanner::ComputeCorners({-1.f, 1.f, 1.f}, {10.f, 0.f, 0.f}, 5.f, 2.f, 3.f);
+  EXPECT_FLOAT_EQ(left.xMin(), 5.f);
+  EXPECT_FLOAT_EQ(left.xMax(), 12.f);
+  const Rect right = Scanner::ComputeCorners({1.f, 1.f, 1.f}, {10.f, 0.f, 0.f}, 5.f, 2.f, 3.f);
+  EXPECT_FLOAT_EQ(right.xMin(), 8.f);
+  EXPECT_FLOAT_EQ(right.xMax(), 15.f);
+
+  const Ref<SceneObject> observer = Spawn("{position: [10, 0, 0], scale: [-1, 1, 1]}");
+  std::vector<float> seen;
+  for (const float x : {4.5f, 5.5f, 9.f, 11.5f, 12.5f}) {
+    Spawn("{position: [" + std::to_string(x) + ", 0.5, 0], components: {BoxCollider: {size: [0.2, 0.2]}}}");
+  }
+  RunFrames();
+  for (const Ref<SceneObject>& found : Scanner::ScanAll(observer, 5.f, LayerMask::All(), {}, 2.f, 3.f)) {
+    if (found != observer) seen.push_back(found->position().x);
+  }
+  std::ranges::sort(seen);
+  EXPECT_THAT(seen, testing::ElementsAre(5.5f, 9.f, 11.5f));
+}
