@@ -2,6 +2,7 @@
 
 #include "economy/payable_blocker.h"
 #include "economy/payable_manager.h"
+#include "platform/stats/stats.h"
 #include "support/testing.h"
 
 /// The least payable there is: it counts its payments.
@@ -46,6 +47,15 @@ TEST(PayableLayout, GemSlotsKeepTheirDistanceAndAMirroredPayableMirrorsItsRow) {
   const Ref<CountingPayable> facingLeft = MakePayable("price: 2");
   facingLeft->setLocalScaleX(-1.f);
   EXPECT_GT(facingLeft->GetCoinOffset(0).x, facingLeft->GetCoinOffset(1).x);
+}
+
+TEST(PayablePayment, CoinsAreCountedAsSpentAndGemsAreNot) {
+  const Ref<SceneObject> managers = Spawn("components: {Managers: {}, Stats: {}, PayableManager: {}}");
+  const Ref<Stats> stats = managers->GetComponent<Stats>();
+  MakePayable("price: 7")->TransactionComplete();
+  EXPECT_EQ(stats->GetInt(Stat::CoinsSpent), 7);
+  MakePayable("price: 3, needsGems: true")->TransactionComplete();
+  EXPECT_EQ(stats->GetInt(Stat::CoinsSpent), 7);
 }
 
 TEST(PayablePayment, APriceRiseStopsAtSixteen) {

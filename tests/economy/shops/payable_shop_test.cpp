@@ -98,9 +98,11 @@ TEST_F(ShopRack, TheLimitIsClampedAndCapsTheRack) {
 namespace {
 
 TEST(ShopTemplates, EveryShopCanBePlacedAndPaid) {
-  const std::vector<Ref<ShopTag>> shops = Content::LoadAll<ShopTag>("Prefabs/Buildings and Interactive");
   std::set<ShopType> kinds;
-  for (const Ref<ShopTag>& tag : shops) {
+  for (const std::string_view name : {"ShopBow", "ShopHammer", "ShopScythe", "ShopForge", "ShopPike", "ShopNinja",
+                                      "ShopShield", "ShrineRuler", "ShrineItem"}) {
+    const Ref<ShopTag> tag = Content::Load<ShopTag>(Format("Prefabs/Buildings and Interactive/{0}", name));
+    ASSERT_TRUE(tag) << name;
     const Ref<PayableShop> shop = tag->GetComponent<PayableShop>();
     ASSERT_TRUE(shop) << tag->name();
     EXPECT_GT(shop->payablePlacementExclusionDistance, 0.f) << tag->name() << " could never be placed";
