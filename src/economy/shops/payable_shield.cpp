@@ -56,7 +56,10 @@ Ref<BiomeSpecificAssets> BiomeAssets() {
 
 void PayableShield::OnCreate() {
   Payable::OnCreate();
-  const Ref<SceneObject> cloth = banner ? banner->object() : object();
+  Ref<SceneObject> cloth = banner ? banner->object() : nullptr;
+  for (const Ref<SceneObject>& child : object()->children())
+    if (!cloth && child->name() == "Banner") cloth = child;
+  if (!cloth) cloth = object();
   _bannerRenderer = cloth->GetComponent<SpriteRenderer>();
   _bannerSpriteFX = cloth->GetComponent<SpriteRendererFX>();
   setStatus(Status::Empty);

@@ -38,7 +38,12 @@ const int APActivate = Animator::StringToHash("Activate");
 constexpr float OvergrowDelay = 20.f;
 const Color ChargeBlink = Color::white.WithAlpha(0.6f);
 
-bool InAshfields() { return BiomeHolder::Inst()->BiomeIndex() == BiomeHolder::AshfieldsBiomeIndex; }
+int CurrentBiome() {
+  const Ref<BiomeHolder> biomes = BiomeHolder::Inst();
+  return biomes ? biomes->BiomeIndex() : BiomeHolder::OakAndBirchBiomeIndex;
+}
+
+bool InAshfields() { return CurrentBiome() == BiomeHolder::AshfieldsBiomeIndex; }
 
 }  // namespace
 
@@ -87,7 +92,7 @@ void Statue::AskForCoins() {
 }
 
 Ref<AudioEmitter> Statue::ActivationSound() const {
-  const int biome = BiomeHolder::Inst()->BiomeIndex();
+  const int biome = CurrentBiome();
   if (!biomeActivateSoundOverride.empty() && biome >= 0 && biome < int(biomeActivateSoundOverride.size()) &&
       biomeActivateSoundOverride[size_t(biome)])
     return biomeActivateSoundOverride[size_t(biome)];

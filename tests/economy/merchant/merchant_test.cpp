@@ -1,0 +1,89 @@
+#include "economy/merchant/merchant.h"
+
+#include "economy/economy_world.h"
+#include "economy/merchant/mule.h"
+#include "realm/dominion.h"
+#include "units/damageable.h"
+#include "units/droppables/coin.h"
+
+REFLECT(StallPayable, Payable) {}
+
+namespace {
+
+class MerchantVisit : public testing::Test {
+ protected:
+  static Ref<Merchant> Arrive(float x) {
+    const Ref<Merchant> merchant = EconomyWorld::Place<Merchant>("{extends: Prefabs/Characters/Merchant}", x);
+    merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::WaitForPayment), 0, Side::Right});
+    return merchant;
+  }
+  static Ref<Payable> Stall(float x) {
+    return EconomyWorld::Place<Payable>("{components: {StallPayable: {playerPayDistance: 0.5}}}", x);
+  }
+  static Dominion& Realm() { return *Managers::Inst()->dominion; }
+
+  EconomyWorld world;
+};
+
+TEST_F(MerchantVisit, ASpotIsTakenByTwoPayablesOrMoreOrByOneOtherThatCanBePaid) {
+  const Ref<Merchant> merchant = Arrive(-20.f);
+  EXPECT_TRUE(merchant->IsSpotFree(-20.f)) << "he does not stand in his own way";
+  EXPECT_TRUE(merchant->IsSpotFree(10.f));
+
+  const Ref<Payable> first = Stall(10.f);
+  EXPECT_FALSE(merchant->IsSpotFree(10.f));
+  first->forceBlockPayment = true;
+  EXPECT_TRUE(merchant->IsSpotFree(10.f)) << "one that nobody can pay now hides nothing";
+
+  Stall(10.2f);
+  EXPECT_FALSE(merchant->IsSpotFree(10.f));
+  Stall(10.4f);
+  EXPECT_FALSE(merchant->IsSpotFree(10.f)) << "three are as much in the way as two";
+}
+
+TEST_F(MerchantVisit, EachBlowToTheMuleKnocksOutOneCoinUntilTheLoadIsGone) {
+  const Ref<Merchant> merchant = Arrive(-20.f);
+  merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::WaitForPayment), 3, Side::Right});
+  RunFrames(2);
+  const Ref<Mule> mule = LittleWorld::Find<Mule>();
+  ASSERT_TRUE(mule);
+  const int before = LittleWorld::Count<Coin>();
+  for (int blow = 1; blow <= 4; ++blow) {
+    merchant->OnMuleDamage();
+    RunFrames(1);
+    EXPECT_EQ(LittleWorld::Count<Coin>(), before + std::min(blow, 3)) << "blow " << blow;
+  }
+  EXPECT_EQ(merchant->RetrieveData().As<MerchantData>().cargo, 0);
+  EXPECT_EQ(merchant->currentState(), Merchant::State::WaitForPayment);
+}
+
+TEST_F(MerchantVisit, ASecondMerchantLeavesWithoutSendingTheFirstAway) {
+  const Ref<Merchant> merchant = Arrive(-20.f);
+  RunFrames(2);
+  const Merchant::SpawnState state = Realm().merchantSpawnState;
+  EXPECT_NE(state, Merchant::SpawnState::Despawned);
+
+  EconomyWorld::Place<Merchant>("{extends: Prefabs/Characters/Merchant}", -15.f);
+  RunFrames(3);
+  EXPECT_EQ(LittleWorld::Count<Merchant>(), 1);
+  EXPECT_TRUE(merchant);
+  EXPECT_EQ(Realm().merchantSpawnState, state);
+}
+
+TEST_F(MerchantVisit, HeCanBePaidOnlyWhileHaltedInASafeRealm) {
+  const Ref<Merchant> merchant = Arrive(-20.f);
+  RunFrames(2);
+  EXPECT_FALSE(merchant->CanPay(nullptr)) << "waiting, not halted";
+  merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::Halt), 0, Side::Right});
+  RunFrames(1);
+  ASSERT_EQ(merchant->currentState(), Merchant::State::Halt);
+  EXPECT_TRUE(merchant->CanPay(nullptr));
+  Realm().BecomeUnsafe();
+  EXPECT_FALSE(merchant->CanPay(nullptr));
+  Realm().BecomeSafe();
+  merchant->Pay();
+  RunFrames(1);
+  EXPECT_EQ(merchant->currentState(), Merchant::State::GoToSpawner);
+}
+
+}  // namespace
