@@ -1,6 +1,7 @@
 #include "support/realm_fixture.h"
 
 #include "realm/dominion.h"
+#include "world/world.h"
 
 void RealmTest::SetUp() {
   // What the managers of neighbouring folders complain of while they start without an island is not under test here.
@@ -8,13 +9,15 @@ void RealmTest::SetUp() {
   managers = Spawn(R"(
 components: {Managers: {}}
 children:
-  - {name: Holder, components: {Holder: {buildingDustPrefab: Prefabs/Effects/BuildingDust}}}
+  - {name: Holder, components: {Holder: {buildingDustPrefab: Prefabs/Effects/BuildingDust, coinPrefab: {components: {Coin: {}}}}}}
   - {name: Stats, components: {Stats: {}}}
+  - {name: World, components: {World: {}}}
   - {name: Dominion, components: {Dominion: {}}}
   - {name: JobPriorities, components: {JobPriorities: {}}}
 )");
-  // Its day and its borders need an island.
+  // Their days, borders, winds and seasons need an island.
   managers->GetComponentInChildren<Dominion>()->setEnabled(false);
+  managers->GetComponentInChildren<World>()->setEnabled(false);
 }
 
 void RealmTest::TearDown() {

@@ -63,23 +63,23 @@ Ref<PayableUpgrade> SailPositionUpgrade() {
   return sail ? sail->GetComponent<PayableUpgrade>() : nullptr;
 }
 
-struct ExpectedShop {
+struct ShopPlacementData {
   ShopType type;
   int biome;  ///< -1 in every biome.
 };
 
 /// The shops that each level brings, by which a loaded castle finds those that went missing.
-std::span<const ExpectedShop> ExpectedShopsOf(CastleLevel level) {
-  static constexpr ExpectedShop village[] = {
+std::span<const ShopPlacementData> ShopPlacementDatasOf(CastleLevel level) {
+  static constexpr ShopPlacementData village[] = {
       {ShopType::Scythe, -1}, {ShopType::ChangeRuler, 2}, {ShopType::ChangeItem, 3}};
-  static constexpr ExpectedShop town[] = {{ShopType::ShieldShopLeft, 3}, {ShopType::ShieldShopRight, 3}};
-  static constexpr ExpectedShop stoneTown[] = {
+  static constexpr ShopPlacementData town[] = {{ShopType::ShieldShopLeft, 3}, {ShopType::ShieldShopRight, 3}};
+  static constexpr ShopPlacementData stoneTown[] = {
       {ShopType::NinjaLeft, 1},     {ShopType::NinjaRight, 1},   {ShopType::PikeLeft, 0},
       {ShopType::PikeRight, 0},     {ShopType::PikeLeft, 2},     {ShopType::PikeRight, 2},
       {ShopType::PikeLeft, 3},      {ShopType::PikeRight, 3},    {ShopType::WorkshopLeft, 0},
       {ShopType::WorkshopRight, 0}, {ShopType::WorkshopLeft, 1}, {ShopType::WorkshopRight, 1},
       {ShopType::WorkshopLeft, 2},  {ShopType::WorkshopRight, 2}};
-  static constexpr ExpectedShop ironKeep[] = {{ShopType::Forge, -1}};
+  static constexpr ShopPlacementData ironKeep[] = {{ShopType::Forge, -1}};
   switch (level) {
     case CastleLevel::Castle3: return village;
     case CastleLevel::Castle4: return town;
@@ -209,7 +209,7 @@ void Castle::ReQueueAllBuildings() const {
   if (ProgramDirector::IsClient()) return;
   const int biome = BiomeHolder::Inst()->BiomeIndex();
   for (int each = 0; each <= static_cast<int>(level); ++each) {
-    for (const ExpectedShop& shop : ExpectedShopsOf(static_cast<Level>(each))) {
+    for (const ShopPlacementData& shop : ShopPlacementDatasOf(static_cast<Level>(each))) {
       if ((shop.biome != -1 && shop.biome != biome) || Planner().IsPlacedOrQueued(shop.type)) continue;
       Log::Error(this, "Readding shop {0} as it is not placed or queued, some bug must have made it disappear..",
                  shop.type);

@@ -80,6 +80,7 @@ class Farmhouse : public Component, public Persistent::IBehaviour {
   void StableAbsentSteeds();
   void SpawnStabledSteed(SteedType type);
 
-  Sided<Ref<Farmland>> _seeds;  ///< The first field of each row.
+  Sided<Ref<Farmland>> _seeds;            ///< The first field of each row.
+  bool transferringFarmlandRefs = false;  ///< The rows are being handed to the next level.
   ISkein<> steedGathering;
 };
