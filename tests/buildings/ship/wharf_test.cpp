@@ -3,8 +3,10 @@
 #include "buildings/bare_realm.h"
 #include "buildings/ship/boat.h"
 #include "buildings/ship/boat_part.h"
+#include "buildings/ship/boat_push_position.h"
 #include "buildings/ship/workable_wharf.h"
 #include "common/scene/pool.h"
+#include "engine/render/sprite_renderer.h"
 #include "units/droppables/droppable.h"
 
 namespace {
@@ -110,6 +112,39 @@ TEST_F(WharfTest, CountsLeaveTheFirstPlanksToBuyAndBuildTheLast) {
   EXPECT_EQ(saved.numAvailableParts, 2);
   EXPECT_EQ(saved.numStackedParts, 3);
   EXPECT_FALSE(saved.boatLaunched);
+}
+
+}  // namespace
+
+namespace {
+
+using ShipTemplates = BareRealm;
+
+TEST_F(ShipTemplates, TheWharfTakesTwelvePlanksAndLaunchesTheBoatOfItsTemplate) {
+  for (const char* pool : {"Object Pools/Common/BoatPart", "Object Pools/Common/StolenBoatPart"}) {
+    Instantiate(Content::Load<Pool>(pool))->Init(nullptr);
+  }
+  const Ref<Wharf> wharf =
+      Instantiate(Content::Load<Wharf>("Prefabs/Buildings and Interactive/Wharf"), Placement{.parent = gameLayer});
+  RunFrames();
+  ASSERT_EQ(wharf->numAvailableParts(), 12);
+
+  wharf->Pay();
+  const Ref<Droppable> piece = Scenes::FindComponent<Droppable>();
+  ASSERT_TRUE(piece);
+  const Ref<BoatPart> plank = wharf->allParts().back();
+  EXPECT_EQ(plank->loosePart, piece);
+  EXPECT_EQ(piece->GetComponentInChildren<SpriteRenderer>()->sprite, plank->GetComponent<SpriteRenderer>()->sprite);
+  for (int step = 0; step < wharf->workPerPart; ++step) wharf->DoWork();
+  RunSeconds(1.f);
+  EXPECT_FALSE(piece->activeInHierarchy()) << "the piece has flown into its place";
+  EXPECT_TRUE(plank->GetComponent<SpriteRenderer>()->enabled());
+
+  wharf->CatchupBoat(0, 0);
+  wharf->Pay();
+  RunFrames();
+  ASSERT_TRUE(realm().boat);
+  EXPECT_EQ(realm().boat->GetComponentsInChildren<BoatPushPosition>().size(), 2u);
 }
 
 }  // namespace
