@@ -166,12 +166,10 @@ void Ballista::Track(Ref<Damageable> target) {
     offset.x += std::clamp(mover->velocity().x * kLeadFactor, -maxLead * kLeadFactor, maxLead * kLeadFactor);
   }
   Vector2 low{0.f}, high{0.f};
-  const float gravityScale = boltPrefab && boltPrefab->GetComponent<Rigidbody>()
-                                 ? boltPrefab->GetComponent<Rigidbody>()->gravityScale
-                                 : 1.f;
+  const float gravityScale =
+      boltPrefab && boltPrefab->GetComponent<Rigidbody>() ? boltPrefab->GetComponent<Rigidbody>()->gravityScale : 1.f;
   Util::ComputeTrajectoryAngle(offset, shootForce, low, high, gravityScale * Physics::gravity().y);
-  _targetAngle =
-      std::clamp(std::atan2(low.y, localScale().x * low.x) * Mathf::Rad2Deg, angleRange.min, angleRange.max);
+  _targetAngle = std::clamp(std::atan2(low.y, localScale().x * low.x) * Mathf::Rad2Deg, angleRange.min, angleRange.max);
 
   const float step = pitchSpeed * Time::deltaTime();
   SetAngle(_currentAngle + std::clamp(_targetAngle - _currentAngle, -step, step));
