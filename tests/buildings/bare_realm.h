@@ -5,14 +5,15 @@
 #include "realm/dominion.h"
 #include "support/testing.h"
 
-/// The few managers that buildings ask for, with no island around them. The realm keeps no days, and its borders
-/// stand at -20 and 20.
+/// The few managers that buildings ask for, with no island around them. The realm keeps no days, the world no
+/// seasons, and the borders stand at -20 and 20.
 class BareRealm : public testing::Test {
  protected:
   void SetUp() override {
     {
       // Until the merchant's state has its names, the realm cannot register its calls from the peer.
       LogCapture capture(LogCapture::ExpectFaults);
+      gameLayer = Spawn("{name: GameLayer, tag: GameLayer}");
       Spawn(R"(
 components: {Managers: {}}
 children:
@@ -20,6 +21,8 @@ children:
   - {name: Dominion, components: {Dominion: {}}}
   - {name: JobPriorities, components: {JobPriorities: {}}}
   - {name: TargetCacher, components: {TargetCacher: {}}}
+  - {name: World, components: {World: {enabled: false}}}
+  - {name: DroppableRegistrar, components: {DroppableRegistrar: {}}}
 )");
       for (const Log::Entry& entry : capture.entries) {
         if (entry.level == Log::Level::Fault) EXPECT_THAT(entry.message, testing::HasSubstr("has no ENUM_NAMES"));
@@ -31,6 +34,8 @@ children:
   }
 
   static Dominion& realm() { return *Managers::Inst()->dominion; }
+
+  Ref<SceneObject> gameLayer;
 
   /// A worker who is counted at a site and does nothing else.
   static Ref<Worker> IdleWorker() { return Spawn("active: false\ncomponents: {Worker: {}}")->GetComponent<Worker>(); }

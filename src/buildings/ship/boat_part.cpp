@@ -17,13 +17,15 @@ constexpr float kPlacingSeconds = 0.5f;
 
 }  // namespace
 
-void BoatPart::OnCreate() {
+void BoatPart::Bind() {
+  if (_renderer) return;
   _renderer = GetComponent<SpriteRenderer>();
   _collider = GetComponent<PolygonCollider>();
   _centroid = Util::GetCentroid(_collider->points());
 }
 
 void BoatPart::SetState(State state) {
+  Bind();
   _state = state;
   if (state != State::Stacked) loosePart = nullptr;
   _renderer->setEnabled(false);
@@ -36,6 +38,7 @@ Task BoatPart::ShowWhenThePieceLands() {
 }
 
 void BoatPart::CopyProperties(Ref<Droppable> piece, bool dummyPart) {
+  Bind();
   if (!dummyPart) loosePart = piece;
 
   std::vector<Vector2> outline = _collider->points();

@@ -18,13 +18,18 @@ class BoatPart : public Component {
   /// Gives a loose piece this plank's looks and outline. Unless it is a thief's dummy, it becomes `loosePart`.
   void CopyProperties(Ref<Droppable> piece, bool dummyPart);
   /// The middle of the plank, in its own space.
-  Vector2 centroid() const { return _centroid; }
+  Vector2 centroid() {
+    Bind();
+    return _centroid;
+  }
 
-  void OnCreate() override;
+  void OnCreate() override { Bind(); }
 
   Ref<Droppable> loosePart;  ///< What lies at the wharf in its stead while it is stacked.
 
  private:
+  /// The wharf sets its planks up before they are created themselves.
+  void Bind();
   Task ShowWhenThePieceLands();
 
   State _state = State::Available;

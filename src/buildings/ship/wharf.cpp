@@ -87,7 +87,8 @@ void Wharf::OnStart() {
 }
 
 void Wharf::StackFreeParts() {
-  const Ref<LevelConfig> config = Managers::Inst()->game->currentLevelConfig;
+  const Ref<Game> game = Managers::Inst()->game;
+  const Ref<LevelConfig> config = game ? game->currentLevelConfig : nullptr;
   const int freeParts = config ? config->freeBoatParts : 0;
   if (freeParts > numAvailableParts()) {
     Log::Error(this, "More free boat parts ({0}) than available boat parts ({1}).", freeParts, numAvailableParts());

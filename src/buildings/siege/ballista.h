@@ -33,6 +33,7 @@ class Ballista : public Workable, public IRPCable {
   void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
 
@@ -56,15 +57,15 @@ class Ballista : public Workable, public IRPCable {
   void LoadBolt();
   bool CanStillHit(Ref<Damageable> target) const;
   Ref<Damageable> FindToughestTarget();
-  float AngleTo(Ref<Damageable> target) const;
-  void TurnTowards(float targetAngle);
+  void Track(Ref<Damageable> target);
   void Fire();
 
   void RecvReloadState(int work);
+  void RecvAngle(float degrees);
   void SetAngle(float degrees);
 
   HostCall<int> _reloadStateCall{this, &Ballista::RecvReloadState};
-  HostCall<float> _angleCall{this, &Ballista::SetAngle};
+  HostCall<float> _angleCall{this, &Ballista::RecvAngle};
 
   float _workHeight = 2.0625f;
 
@@ -74,6 +75,7 @@ class Ballista : public Workable, public IRPCable {
   Ref<Bolt> _bolt;
   Ref<Damageable> _target;
   float _currentAngle = 0.f;
+  float _targetAngle = 0.f;
   float _lastSentAngle = 0.f;
   Ref<AudioEmitter> _windingUpEmitter;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/authority_req.h"
 #include "net/sync/network_soft_simulator.h"
 
 class AudioEmitter;
@@ -7,7 +8,9 @@ class Rigidbody;
 class TrailRenderer;
 
 /// A ballista's bolt. It passes through a whole file of enemies, and sticks in the first wall or the ground.
-class Bolt : public Component, public ISoftsimReceiver {
+class Bolt : public Component, public ISoftsimReceiver, public IAuthorityReq {
+  REFLECTED
+
  public:
   /// Lies still, in the groove or where it struck.
   void Hold();
@@ -17,6 +20,8 @@ class Bolt : public Component, public ISoftsimReceiver {
 
   void ReceiveInitialise() override;
   void PostRecvStop() override;
+  /// It flies where its own physics take it, whoever holds authority.
+  void HandleAuthorityChange(bool) override {}
 
   void OnCreate() override;
   void OnEnable() override;
@@ -29,12 +34,12 @@ class Bolt : public Component, public ISoftsimReceiver {
   Ref<AudioEmitter> impactSound;
 
  private:
-  void BeginFlight();
-  void Pierce(Ref<SceneObject> target);
+  void Stick();
 
   Ref<Rigidbody> _rigidbody;
   Ref<Collider> _collider;
   Ref<TrailRenderer> _trail;
+  Ref<NetworkSoftSimulator> _softsim;
   OrderedSet<Ref<SceneObject>> _hitObjects;
   bool _stuck = false;
 };

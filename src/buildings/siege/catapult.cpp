@@ -186,7 +186,7 @@ void Catapult::SetState(State state) {
     case State::Moving:
       Realm().AddWork(this);
       SetArmAngle(0.f);
-      if (ShouldSend()) _armRotateCall.Send(0.f);
+      SendArmAngle();
       _animator->setEnabled(false);
       frontWheel->setKinematic(false);
       rearWheel->setKinematic(false);
@@ -294,6 +294,24 @@ void Catapult::SetArmAngle(float degrees) {
   HandlePostArmChange();
 }
 
+void Catapult::SendArmAngle() const {
+  if (!ShouldSend() || !_armRotateCall.CanSend()) return;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(arm->localRotation());
+  _armRotateCall.SendWritten();
+}
+
+void Catapult::RecvArmRotate() {
+  constexpr int expected = sizeof(float);
+  const int received = ByteBuffer::PollDataAvailableLength();
+  if (received < expected) {
+    Log::Error(this, "Incorrect data signature for function 'Catapult:RecvArmRotate': Expected {0}, received {1}",
+               expected, received);
+    return;
+  }
+  SetArmAngle(ByteBuffer::ReadFloat());
+}
+
 void Catapult::HandlePostArmChange() {
   if (!rope) return;
   const Vector3 attach = arm->TransformPoint(ArmAttach);
@@ -307,7 +325,7 @@ void Catapult::Crank() {
   const float current = arm->localRotation();
   const float step = std::min(ArmMaxAngle - current, (crankRate + crankRateIncrease) * ArmMaxAngle);
   SetArmAngle(current + step);
-  if (ShouldSend()) _armRotateCall.Send(arm->localRotation());
+  SendArmAngle();
   if (windingUpSound && !(_windingUpEmitter && _windingUpEmitter->isPlaying())) {
     _windingUpEmitter = windingUpSound->Play(position());
   }
@@ -406,7 +424,7 @@ void Catapult::DeserializeFromData() {
   flippable->setLocalScaleX(side == Side::Left ? -1.f : 1.f);
   Log::Info(this, "Setup catapult on the {0} side", side);
   RecvStateUpdate(ByteBuffer::ReadByte());
-  RecvOilNum(ByteBuffer::ReadByte());
+  ApplyOilNum(ByteBuffer::ReadByte());
   const float angle = ByteBuffer::ReadFloat();
   SetArmAngle(_state == State::Moving ? 0.f : angle);
   frontWheel->setKinematic(false);

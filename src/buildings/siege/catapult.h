@@ -131,13 +131,18 @@ class Catapult : public Workable,
   void UpdateStoredBarrels();
   void SetBarrelParentState(bool shown);
   void SendOilNum() const;
-  void RecvOilNum(int count);
+  void RecvOilNum();
+  void ApplyOilNum(int count);
+  void RecvArmRotate();
   void RecvStateUpdate(uint8_t state);
+  void RecvBuffCatapult(float duration, float strength) { ActivateBuff(duration, strength); }
 
-  HostCall<uint8_t> _oilNumCall{this, &Catapult::RecvOilNum};
-  HostCall<float> _armRotateCall{this, &Catapult::SetArmAngle};
+  // The first two check their own length, so as to say which one was short.
+  HostCall<RawArguments> _oilNumCall{this, &Catapult::RecvOilNum};
+  HostCall<RawArguments> _armRotateCall{this, &Catapult::RecvArmRotate};
   HostCall<uint8_t> _stateCall{this, &Catapult::RecvStateUpdate};
-  HostCall<float, float> _buffCall{this, &Catapult::ActivateBuff};
+  HostCall<float, float> _buffCall{this, &Catapult::RecvBuffCatapult};
+  void SendArmAngle() const;
 
   float _speedPerWorker = 0.15f;
 

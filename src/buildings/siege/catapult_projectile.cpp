@@ -90,10 +90,24 @@ void Catapult::SetBarrelParentState(bool shown) {
 }
 
 void Catapult::SendOilNum() const {
-  if (ShouldSend()) _oilNumCall.Send(static_cast<uint8_t>(std::clamp(queuedOilBarrels, 0, 255)));
+  if (!ShouldSend() || !_oilNumCall.CanSend()) return;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(static_cast<uint8_t>(std::clamp(queuedOilBarrels, 0, 255)));
+  _oilNumCall.SendWritten();
 }
 
-void Catapult::RecvOilNum(int count) {
+void Catapult::RecvOilNum() {
+  constexpr int expected = sizeof(uint8_t);
+  const int received = ByteBuffer::PollDataAvailableLength();
+  if (received < expected) {
+    Log::Error(this, "Incorrect data signature for function 'Catapult:RecvOilNum': Expected {0}, received {1}",
+               expected, received);
+    return;
+  }
+  ApplyOilNum(ByteBuffer::ReadByte());
+}
+
+void Catapult::ApplyOilNum(int count) {
   queuedOilBarrels = count;
   if (storedBarrelParent) storedBarrelParent->SetActive(count > 0);
   UpdateStoredBarrels();

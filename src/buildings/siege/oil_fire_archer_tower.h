@@ -7,6 +7,7 @@
 #include "routine/handles.h"
 
 class Archer;
+class GuardSlot;
 class Arrow;
 class OilFlask;
 
@@ -43,6 +44,7 @@ class OilFireArcherTower : public Workable, public IRPCable, public IAuthorityRe
   void OnStart() override;
   void OnDisable() override;
   void OnDestroy() override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
 
@@ -59,14 +61,17 @@ class OilFireArcherTower : public Workable, public IRPCable, public IAuthorityRe
   bool ShouldShootEnemy();
   bool CanReach(Ref<SceneObject> target) const;
   void UpdateDirection(Ref<SceneObject> figure, Vector2 target, int& facing);
-  /// Where to aim so as to meet the target, within the tower's range.
-  Vector2 LeadTarget(Ref<SceneObject> target, Vector2 launchPoint, float leadFactor, float gravity) const;
+  /// The throw that meets the target, within the tower's range. Without lead it goes where the last leading throw
+  /// went.
+  Vector2 BestShot(Ref<SceneObject> target, Vector2 launchPoint, bool lead, float leadFactor, float gravity);
+  /// Where a unit's hand is.
+  static Vector2 LaunchPoint(Ref<SceneObject> unit, int facing);
   void ThrowFlask(Ref<SceneObject> target);
-  /// With no target, at the point where the last flask was thrown.
-  void ShootArrow(Ref<SceneObject> target);
+  void ShootArrow(Ref<SceneObject> target, bool lead);
 
+  void PlayAt(Ref<AudioEmitter> sound) const;
   void RecvWorkerClimb(bool soundAlreadyPlayed);
-  void RecvWorkerLeave() { ShowFakeWorker(false); }
+  void RecvWorkerLeave();
   void PlayThrowSound();
   void PlayArrowSound();
   void RecvFacingDirections(int archerFacing, int workerFacing);
@@ -103,7 +108,9 @@ class OilFireArcherTower : public Workable, public IRPCable, public IAuthorityRe
 
   Ref<SceneObject> _shootingTarget;
   Vector2 _lastTargetPosition{0.f};
+  Ref<OilFlask> _thrownFlask;
   bool _hasThrownFlask = false;
+  Ref<GuardSlot> _fakeArcherGuardSlot;
   bool _shouldIdle = false;
   bool _shouldReleaseFlask = false;
   bool _shouldReleaseArrow = false;

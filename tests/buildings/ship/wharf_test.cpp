@@ -1,0 +1,150 @@
+#include "buildings/ship/wharf.h"
+
+#include "buildings/bare_realm.h"
+#include "buildings/ship/boat.h"
+#include "buildings/ship/boat_part.h"
+#include "buildings/ship/boat_push_position.h"
+#include "buildings/ship/workable_wharf.h"
+#include "common/scene/pool.h"
+#include "engine/render/sprite_renderer.h"
+#include "units/droppables/droppable.h"
+
+namespace {
+
+/// A wharf of ten planks, four work steps each, with a pool of loose pieces.
+class WharfTest : public BareRealm {
+ protected:
+  void SetUp() override {
+    BareRealm::SetUp();
+    Content::Define("Tests/Piece", R"(
+extends: Prefabs/Base/Droppable
+components: {Droppable: {}}
+children:
+  - {name: Body, remove: [CircleCollider], components: {PolygonCollider: {}}}
+  - {name: Look, components: {SpriteRenderer: {}, SpriteRendererFX: {}}}
+)");
+    Spawn("components: {Pool: {prefab: Tests/Piece}}")->GetComponent<Pool>()->Init(nullptr);
+
+    std::string parts;
+    for (int index = 0; index < 10; ++index) {
+      parts += Format(
+          "  - {{name: Part{0}, position: [{0}, 0, 0], components: {{SpriteRenderer: {{}}, PolygonCollider: {{points: "
+          "[[0, 0], [1, 0], [1, 1], [0, 1]], isTrigger: true}}, BoatPart: {{}}}}}}\n",
+          index);
+    }
+    wharf = Spawn(R"(
+components:
+  Wharf: {workPerPart: 4, boatPartPrefab: Tests/Piece, skeletonBase: ./Skeleton}
+  WorkableWharf: {}
+children:
+  - {name: Skeleton}
+)" + parts)
+                ->GetComponent<Wharf>();
+    RunFrames();
+  }
+
+  std::vector<BoatPart::State> States() const {
+    std::vector<BoatPart::State> states;
+    for (const Ref<BoatPart>& part : wharf->allParts()) states.push_back(part->state());
+    return states;
+  }
+
+  static std::vector<BoatPart::State> Expect(int available, int stacked, int built) {
+    std::vector<BoatPart::State> states(available, BoatPart::State::Available);
+    states.insert(states.end(), stacked, BoatPart::State::Stacked);
+    states.insert(states.end(), built, BoatPart::State::Built);
+    return states;
+  }
+
+  Ref<Wharf> wharf;
+};
+
+TEST_F(WharfTest, EachPaymentBringsAPlankAndTheFourthWorkStepBuildsTheOldest) {
+  ASSERT_EQ(wharf->numAvailableParts(), 10);
+  wharf->Pay();
+  wharf->Pay();
+  EXPECT_EQ(States(), Expect(8, 2, 0));
+  EXPECT_TRUE(realm().CheckWork(wharf->GetComponent<WorkableWharf>()));
+
+  const Ref<WorkableWharf> site = wharf->GetComponent<WorkableWharf>();
+  for (int step = 0; step < 3; ++step) EXPECT_TRUE(site->OnJobFinish(nullptr));
+  EXPECT_FALSE(site->OnJobFinish(nullptr)) << "the plank is in place";
+  EXPECT_EQ(wharf->allParts()[9]->state(), BoatPart::State::Built) << "the first to come is the first built";
+  EXPECT_EQ(wharf->allParts()[8]->state(), BoatPart::State::Stacked);
+
+  // A payment starts the count afresh.
+  site->OnJobFinish(nullptr);
+  wharf->Pay();
+  for (int step = 0; step < 3; ++step) EXPECT_TRUE(site->OnJobFinish(nullptr));
+  EXPECT_FALSE(site->OnJobFinish(nullptr));
+  EXPECT_EQ(States(), Expect(7, 1, 2)) << "the fourth step after the payment built the next plank";
+}
+
+TEST_F(WharfTest, TheLastPaymentLaunchesTheBoatOnceTheHullIsWhole) {
+  wharf->CatchupBoat(0, 1);
+  EXPECT_FALSE(wharf->CanPay(nullptr)) << "a plank still lies loose and none is left to buy";
+  const Ref<WorkableWharf> site = wharf->GetComponent<WorkableWharf>();
+  for (int step = 0; step < 4; ++step) site->OnJobFinish(nullptr);
+  EXPECT_FALSE(realm().CheckWork(site));
+  EXPECT_TRUE(wharf->CanPay(nullptr));
+
+  EXPECT_EQ(States(), Expect(0, 0, 10));
+
+  Content::Define("Tests/Boat", "components: {Boat: {}}");
+  wharf->boatPrefab = Content::Load<Boat>("Tests/Boat");
+  wharf->Pay();
+  ASSERT_TRUE(realm().boat);
+  EXPECT_FLOAT_EQ(realm().boat->x(), wharf->skeletonBase->x());
+  EXPECT_TRUE(wharf->boatLaunched());
+  EXPECT_FALSE(wharf->skeletonBase->activeSelf());
+  EXPECT_FALSE(wharf->allParts()[0]->activeInHierarchy());
+  EXPECT_FALSE(wharf->CanPay(nullptr));
+  EXPECT_TRUE(wharf->RetrieveData().As<WharfData>().boatLaunched);
+}
+
+TEST_F(WharfTest, CountsLeaveTheFirstPlanksToBuyAndBuildTheLast) {
+  wharf->CatchupBoat(2, 3);
+  EXPECT_EQ(States(), Expect(2, 3, 5));
+  EXPECT_EQ(wharf->numAvailableParts(), 2);
+  EXPECT_EQ(wharf->numStackedParts(), 3);
+
+  const auto saved = wharf->RetrieveData().As<WharfData>();
+  EXPECT_EQ(saved.numAvailableParts, 2);
+  EXPECT_EQ(saved.numStackedParts, 3);
+  EXPECT_FALSE(saved.boatLaunched);
+}
+
+}  // namespace
+
+namespace {
+
+using ShipTemplates = BareRealm;
+
+TEST_F(ShipTemplates, TheWharfTakesTwelvePlanksAndLaunchesTheBoatOfItsTemplate) {
+  for (const char* pool : {"Object Pools/Common/BoatPart", "Object Pools/Common/StolenBoatPart"}) {
+    Instantiate(Content::Load<Pool>(pool))->Init(nullptr);
+  }
+  const Ref<Wharf> wharf =
+      Instantiate(Content::Load<Wharf>("Prefabs/Buildings and Interactive/Wharf"), Placement{.parent = gameLayer});
+  RunFrames();
+  ASSERT_EQ(wharf->numAvailableParts(), 12);
+
+  wharf->Pay();
+  const Ref<Droppable> piece = Scenes::FindComponent<Droppable>();
+  ASSERT_TRUE(piece);
+  const Ref<BoatPart> plank = wharf->allParts().back();
+  EXPECT_EQ(plank->loosePart, piece);
+  EXPECT_EQ(piece->GetComponentInChildren<SpriteRenderer>()->sprite, plank->GetComponent<SpriteRenderer>()->sprite);
+  for (int step = 0; step < wharf->workPerPart; ++step) wharf->DoWork();
+  RunSeconds(1.f);
+  EXPECT_FALSE(piece->activeInHierarchy()) << "the piece has flown into its place";
+  EXPECT_TRUE(plank->GetComponent<SpriteRenderer>()->enabled());
+
+  wharf->CatchupBoat(0, 0);
+  wharf->Pay();
+  RunFrames();
+  ASSERT_TRUE(realm().boat);
+  EXPECT_EQ(realm().boat->GetComponentsInChildren<BoatPushPosition>().size(), 2u);
+}
+
+}  // namespace
