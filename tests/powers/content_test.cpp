@@ -6,7 +6,7 @@ namespace {
 // The clips of the powers' templates call only what those templates have.
 TEST(PowersContent, EveryClipFindsWhatItCalls) {
   std::vector<Ref<SceneObject>> prefabs = {Content::Load<SceneObject>("Prefabs/Objects/IcePillar")};
-  for (const char* folder : {"Prefabs/Items", "Prefabs/Powers", "Prefabs/Rulers"}) {
+  for (const char* folder : {"Prefabs/Items", "Prefabs/Powers", "Prefabs/Rulers", "Prefabs/Steeds/Clone"}) {
     const std::vector<Ref<SceneObject>> found = Content::LoadAll<SceneObject>(folder);
     EXPECT_FALSE(found.empty()) << folder;
     prefabs.insert(prefabs.end(), found.begin(), found.end());
