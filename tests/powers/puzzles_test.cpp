@@ -1,4 +1,5 @@
 #include "powers/puzzles/hel_puzzle.h"
+#include "powers/puzzles/loki_puzzle.h"
 #include "powers/puzzles/thor_puzzle.h"
 #include "support/testing.h"
 
@@ -116,6 +117,77 @@ children:
   EXPECT_EQ(saved.state, 1);
   ASSERT_EQ(saved.pillars.size(), 2u);
   EXPECT_EQ(saved.pillars[1].state, HelPuzzlePillar::State::Solved);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThorPuzzle, TheIslandsPuzzleTurnsItsRunesInItsClipsAndGivesUpTheHammer) {
+  const Ref<SceneObject> root = Spawn("extends: Prefabs/Powers/ThorPuzzle");
+  RunFrames();
+  const Ref<ThorPuzzleController> controller = root->GetComponent<ThorPuzzleController>();
+  const Ref<ThorPuzzleStatue> statue = root->FindChild("Statue")->GetComponent<ThorPuzzleStatue>();
+  for (const Ref<ThorPuzzlePillar>& pillar : root->GetComponentsInChildren<ThorPuzzlePillar>()) {
+    while (!pillar->IsInCorrectState()) {
+      pillar->Pay();
+      EXPECT_FALSE(pillar->IsInteractable());  // until the rune has turned out of sight
+      EXPECT_FALSE(statue->CanPay(nullptr));
+      ASSERT_TRUE(RunUntil([&] { return pillar->IsInteractable(); }, 2.f));
+    }
+  }
+  statue->Pay();
+  EXPECT_EQ(controller->State, PuzzleController::Progress::Solved);
+  EXPECT_TRUE(root->FindChild("Hammer")->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+struct LokiPuzzleFixture {
+  Ref<LokiPuzzle> puzzle;
+  Ref<SceneObject> field, staff;
+
+  /// Enters the state as a load does, before the puzzle first starts.
+  explicit LokiPuzzleFixture(LokiPuzzle::PuzzleState saved) {
+    const Ref<SceneObject> root = Spawn("extends: Prefabs/Powers/LokiPuzzle");
+    puzzle = root->GetComponent<LokiPuzzle>();
+    field = root->FindChild("Field");
+    staff = root->FindChild("Staff");
+    puzzle->ApplyData(LokiPuzzleData{static_cast<uint8_t>(saved), {}});
+    RunFrames();
+  }
+};
+
+TEST(LokiPuzzle, ATransformationWithoutTheCrownsOwnerGoesStraightOnToTheStaff) {
+  LokiPuzzleFixture loki(LokiPuzzle::PuzzleState::PlayerTransformed);
+  EXPECT_EQ(loki.puzzle->state(), LokiPuzzle::PuzzleState::StaffSpawned);
+  EXPECT_TRUE(loki.staff->activeSelf());
+  EXPECT_TRUE(loki.field->activeSelf());
+  RunSeconds(4.5f);  // the crown would be let go, and then the field
+  EXPECT_FALSE(loki.field->activeSelf());
+}
+
+TEST(LokiPuzzle, TakingTheStaffEarlyOrFromASaveLeavesNoFieldOn) {
+  LokiPuzzleFixture early(LokiPuzzle::PuzzleState::StaffSpawned);
+  early.staff->GetComponent<LokiPuzzleStaff>()->Pay();
+  RunFrames();
+  EXPECT_EQ(early.puzzle->state(), LokiPuzzle::PuzzleState::StaffPickedUp);
+  EXPECT_FALSE(early.staff->activeSelf());
+  EXPECT_FALSE(early.field->activeSelf());
+
+  LokiPuzzleFixture loaded(LokiPuzzle::PuzzleState::StaffPickedUp);
+  EXPECT_FALSE(loaded.field->activeSelf());
+  EXPECT_FALSE(loaded.staff->activeSelf());
+}
+
+TEST(LokiPuzzle, WaitsForACrownAtTheCentreOfItsField) {
+  LokiPuzzleFixture loki(LokiPuzzle::PuzzleState::None);  // a new island
+  EXPECT_EQ(loki.puzzle->state(), LokiPuzzle::PuzzleState::UnSolved);
+  RunSeconds(3.f);
+  EXPECT_EQ(loki.puzzle->state(), LokiPuzzle::PuzzleState::UnSolved);
+  EXPECT_TRUE(loki.field->activeSelf());
 }
 
 }  // namespace
