@@ -26,6 +26,8 @@ class RulerAbility : public Component, public IRPCable, public IAuthorityReq {
   virtual void DeactivateRulerAbility() {}
   virtual void CancelRulerAbility() {}
 
+  /// The torch has recovered from the last use.
+  bool IsReady() const { return isCooldownAnimationOver; }
   void StartAbilityOnCooldownIndicator();
   /// Gives up the net id, for the next figure of this monarch to take.
   void CleanCRPCHeader();

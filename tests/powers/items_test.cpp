@@ -1,0 +1,135 @@
+#include "common/units/mover.h"
+#include "engine/physics/collider.h"
+#include "powers/items/heimdal_portal.h"
+#include "powers/items/item_of_power.h"
+#include "powers/items/thor_item.h"
+#include "support/testing.h"
+
+namespace {
+
+/// An item whose use lasts a while, as Loki's staff does.
+class LastingItem : public ItemOfPower {
+ public:
+  void TriggerItemAbility() override {
+    ItemOfPower::TriggerItemAbility();
+    StartCooldown(effectSeconds);
+  }
+  float effectSeconds = 0.f;
+};
+
+}  // namespace
+
+REFLECT(LastingItem, ItemOfPower) { FIELD(effectSeconds); }
+
+namespace {
+
+TEST(ItemOfPower, CancelsOnlyWhileItsEffectLastsAndCoolsDownAfterwards) {
+  const Ref<LastingItem> item =
+      Spawn("components: {SpriteRenderer: {}, SpriteRendererFX: {}, LastingItem: {_itemCooldown: 4, effectSeconds: 3}}")
+          ->GetComponent<LastingItem>();
+  EXPECT_FALSE(item->CanCancel());
+  RunFrames();
+  ASSERT_TRUE(item->CanActivate());
+
+  item->TriggerItemAbility();
+  EXPECT_FALSE(item->CanActivate());
+  EXPECT_TRUE(item->CanCancel());
+  EXPECT_FLOAT_EQ(item->CooldownRemaining(), 4.f);  // never more than the cooldown itself
+
+  RunSeconds(3.2f);
+  EXPECT_FALSE(item->CanCancel());
+  EXPECT_NEAR(item->CooldownRemaining(), 3.8f, 0.05f);
+  EXPECT_FALSE(item->CanActivate());
+  RunSeconds(4.f);
+  EXPECT_TRUE(item->CanActivate());
+  EXPECT_FLOAT_EQ(item->CooldownRemaining(), 0.f);
+}
+
+TEST(ThorItem, WithoutStrikesStillStartsItsCooldownAfterTheFirstDelay) {
+  const Ref<ThorItem> hammer =
+      Spawn(
+          "components: {SpriteRenderer: {}, SpriteRendererFX: {}, "
+          "ThorItem: {_itemCooldown: 5, _numberOfLightningStrikes: 0, _delayBeforeStrikes: 0.5}}")
+          ->GetComponent<ThorItem>();
+  int started = 0;
+  hammer->OnCooldownStarted.Subscribe(hammer, [&] { ++started; });
+  RunFrames();
+
+  hammer->TriggerItemAbility();
+  EXPECT_FALSE(hammer->CanActivate());
+  RunSeconds(0.4f);
+  EXPECT_EQ(started, 0);
+  RunSeconds(0.2f);
+  EXPECT_EQ(started, 1);
+  // Counted from the firing, not from the end of the strikes.
+  EXPECT_NEAR(hammer->CooldownRemaining(), 4.4f, 0.05f);
+  EXPECT_FALSE(hammer->CanCancel());
+}
+
+// ---- Heimdal's portals
+
+struct PortalPair {
+  Ref<HeimdalPortal> near, far;
+};
+
+PortalPair SpawnLinkedPortals(float nearX, float farX) {
+  const auto make = [](float x) {
+    const Ref<SceneObject> portal = Spawn(
+        "components: {BoxCollider: {isTrigger: true, size: [0.5, 1.4]}, Animator: {controller: "
+        "Animators/Powers/HeimdalPortal}, HeimdalPortal: {_canTeleportPlayer: true, _canTeleportWildlife: true}}");
+    portal->setX(x);
+    return portal->GetComponent<HeimdalPortal>();
+  };
+  PortalPair pair{make(nearX), make(farX)};
+  return pair;
+}
+
+Ref<Mover> SpawnWalkerHeadingFor(float x, float goalX, std::string_view tag = "Untagged") {
+  const Ref<SceneObject> unit =
+      Spawn("{tag: " + std::string(tag) + ", extends: Prefabs/Base/Walker, components: {Mover: {}}}");
+  unit->setX(x);
+  const Ref<Mover> mover = unit->GetComponent<Mover>();
+  mover->SetGoalNoSkein(goalX, 1.f);
+  return mover;
+}
+
+TEST(HeimdalPortal, TakesAUnitAcrossOnlyWhenThatBringsItNearerItsGoal) {
+  const PortalPair portals = SpawnLinkedPortals(0.f, 10.f);
+  EXPECT_FALSE(portals.near->GetComponent<Collider>()->enabled());  // alone, a portal leads nowhere
+  portals.near->setOtherPortal(portals.far);
+  portals.far->setOtherPortal(portals.near);
+  EXPECT_TRUE(portals.near->GetComponent<Collider>()->enabled());
+  RunFrames();
+
+  const Ref<Mover> onward = SpawnWalkerHeadingFor(0.2f, 20.f);
+  const Ref<Mover> homeward = SpawnWalkerHeadingFor(0.2f, -20.f);
+  const Ref<Mover> resting = SpawnWalkerHeadingFor(0.2f, 20.f);
+  resting->SetSpeed(0.f);
+  RunFrames();  // under way
+  const float homewardX = homeward->x();
+  for (const Ref<Mover>& unit : {onward, homeward, resting}) {
+    portals.near->OnTriggerEnter(unit->GetComponent<Collider>());
+  }
+  EXPECT_FLOAT_EQ(onward->x(), 10.f);
+  EXPECT_FLOAT_EQ(homeward->x(), homewardX);
+  EXPECT_FLOAT_EQ(resting->x(), 0.2f);
+}
+
+TEST(HeimdalPortal, NeverTakesAGhostNorLeadsAnywhereOnceItsPartnerIsGone) {
+  const PortalPair portals = SpawnLinkedPortals(0.f, 10.f);
+  portals.near->setOtherPortal(portals.far);
+  RunFrames();
+  const Ref<Mover> ghost = SpawnWalkerHeadingFor(0.2f, 20.f, "Ghost");
+  RunFrames();
+  portals.near->OnTriggerEnter(ghost->GetComponent<Collider>());
+  EXPECT_LT(ghost->x(), 1.f);
+
+  Destroy(portals.far->object());
+  RunFrames();
+  const Ref<Mover> walker = SpawnWalkerHeadingFor(0.2f, 20.f);
+  RunFrames();
+  portals.near->OnTriggerEnter(walker->GetComponent<Collider>());
+  EXPECT_LT(walker->x(), 1.f);
+}
+
+}  // namespace
