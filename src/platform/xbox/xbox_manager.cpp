@@ -13,6 +13,7 @@
 #include "platform/stats/achievement.h"
 #include "platform/stats/achievement_manager.h"
 #include "platform/stats/stats.h"
+#include "platform/xbox/data_platform_events.h"
 #include "routine/routine.h"
 #include "ui/menu/menu.h"
 
