@@ -45,6 +45,8 @@ class NetworkBigBoss : public Component {
   static bool HasClientCaughtUp();
   /// Whether what happens to single objects is to be sent: this is a client, or hosts one that has caught up.
   static bool IsPeerListening() { return !HasWorldAuth() || HasClientCaughtUp(); }
+  /// A connection has been asked for and is awaited.
+  bool awaitingConnectionTrigger() const { return _awaitingConnectionTrigger; }
   static bool ShouldDisplayLog(NetworkingLogLevel level) { return NetLog::ShouldDisplay(level); }
 
   /// Bracket a stretch in which nobody may join.

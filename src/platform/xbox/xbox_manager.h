@@ -106,6 +106,7 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
   void JoinGame();
   void ConnectTunnelReady(XboxServices::Tunnel tunnel, const XboxOperation& operation);
   void ListSessionMembers();
+  std::string GetRemoteUsername() const;
   void FinishLobbyClose();
   void RunCloseCallback();
   bool IsCurrentUser(const std::string& xboxUserId) const { return _currentUser && _currentUser->UID == xboxUserId; }
@@ -134,7 +135,14 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
   bool shouldStartConnecting = false;
   bool protectActivationValues = false;  ///< One lobby is being left for another.
   bool handlingHostLoss = false;
+  bool handlingConnectionLoss = false;
   bool handlingInjection = false;
+  bool awaitingCloseCallback = false;
+  bool done = false;        ///< The host's game session was joined.
+  bool _listening = false;  ///< Incoming tunnels are taken.
+  std::optional<std::string> _serverAddr;
+  ISkeinReturn<bool> _filerInitRoutine;
+  ISkein<> _performMainJoin, _hostConnLoss, _forcedDisconnect, _reInit;
   ISkein<> triggerTarget;  ///< Waits for the host's session.
   ISkein<> injectionRoutine;
   std::function<void()> closeCallback;

@@ -1,0 +1,197 @@
+// The saves on an Xbox: one blob for each file in the user's connected storage space, and the files of the earlier
+// layout, which had a space each, read and deleted but never written.
+
+#include "engine/os/device.h"
+#include "platform/xbox/xbox_manager.h"
+#include "routine/routine.h"
+
+ROUTINE(XboxManager::AcquireStorageReference);
+ROUTINE(XboxManager::ReInitHack);
+
+namespace {
+
+using Result = SaveLoadResult;
+
+SaveLoadResult LoadFail(SaveLoadResult reason) { return Filer::LoadFail(reason); }
+SaveLoadResult SaveFail(SaveLoadResult reason) { return Filer::SaveFail(reason); }
+SaveLoadResult DeleteFail(SaveLoadResult reason) { return Filer::DeleteFail(reason); }
+
+constexpr size_t ReadBufferSize = 10485760;
+constexpr float FirstReadSeconds = 60.f;
+constexpr float OperationSeconds = 5.f;
+
+/// Waits for the console's answer, or for the time to run out. Answers whether it came.
+Routine::Steps AwaitAnswer(XboxServices::Operation operation, float seconds, bool& answered) {
+  answered = operation->isComplete;
+  if (answered) co_return;
+  co_yield Wait::Until().True([operation] { return operation->isComplete; }) | Wait::For().Seconds(seconds);
+  answered = operation->isComplete;
+  // The answer is read a frame after it came.
+  if (answered) co_yield Wait::ForUpdate;
+}
+
+std::string CodeName(uint32_t code) {
+  if (code == XboxOperation::BufferTooSmall) return "BufferTooSmall";
+  if (code == XboxOperation::NotFound) return "NotFound";
+  return Format("0x{0:X8}", code);
+}
+
+}  // namespace
+
+bool XboxManager::onCompatiblePlatform() const { return Device::platform() == RuntimePlatform::XboxOne; }
+
+Routine::Steps XboxManager::Init(Routine::Return<bool>& success) {
+  _storageRef.reset();
+  _filerInitRoutine = Skein::Create<&XboxManager::AcquireStorageReference>(this);
+  co_yield _filerInitRoutine->Call();
+  const bool opened = _filerInitRoutine->popReturnValue();
+  Log::Info(opened ? "XboxManager Filer initialised." : "XboxManager Filer failed to initialise");
+  success = opened;
+}
+
+Routine::Steps XboxManager::AcquireStorageReference(Routine::Return<bool>& success) {
+  Log::Info("XboxManager: initialising the storage reference");
+  if (!_currentUser) {
+    Log::Error("Failed to create storage request");
+    co_yield success = false;
+  }
+  const XboxStorageSpace space{_currentUser->Id, CONNECTED_STORAGE_NAME};
+  const Ref<XboxManager> self = this;
+  const Operation request = console().OpenStorage(space, [self, space](const XboxOperation& answer) {
+    if (self && answer.success()) self->_storageRef = space;
+  });
+  if (!request) {
+    Log::Error("Created storage request, but became null");
+    co_yield success = false;
+  }
+  if (!request->isComplete) {
+    Log::Info("Awaiting operation completion...");
+    co_yield Wait::Until().True([request] { return request->isComplete; });
+    co_yield Wait::ForUpdate;
+  }
+  Log::Info("Storage request process, returned: {0}", request->success());
+  success = request->success();
+}
+
+Routine::Steps XboxManager::ReInitHack() {
+  _storageRef.reset();
+  _filerInitRoutine = Skein::Create<&XboxManager::AcquireStorageReference>(this);
+  co_yield _filerInitRoutine->Call();
+  Log::Error("XboxManager Filer: Reinitialisation {0}", _filerInitRoutine->popReturnValue() ? "success" : "failed");
+}
+
+/// Reads the file's blob from the main space, or else from the space of the earlier layout. `loaded` says how it went.
+Routine::Steps XboxManager::ReadBlob(std::string filename, LoadResult& loaded) {
+  loaded = {LoadFail(Result::Subsystem)};
+  if (!_storageRef) co_return;
+  Operation read = console().Read(*_storageRef, filename, ReadBufferSize, {});
+  if (!read) co_return;
+  bool answered = false;
+  co_yield AwaitAnswer(read, FirstReadSeconds, answered);
+  if (!answered) {
+    Log::Error("XboxManager timed out!");
+    co_return;
+  }
+  Log::Info("XboxManager read {0}: {1}", filename, CodeName(read->result));
+
+  if (read->result == XboxOperation::NotFound && _currentUser) {
+    Log::Info("No save data detected - checking legacy storage");
+    const XboxStorageSpace legacy{_currentUser->Id, filename};
+    const Operation open = console().OpenStorage(legacy, {});
+    if (!open) co_return;
+    co_yield AwaitAnswer(open, OperationSeconds, answered);
+    if (!answered) {
+      Log::Error("XboxManager Filer timed out!");
+      co_return;
+    }
+    if (!open->success()) co_return;
+    read = console().Read(legacy, filename, ReadBufferSize, {});
+    if (!read) co_return;
+    co_yield AwaitAnswer(read, OperationSeconds, answered);
+    if (!answered) {
+      Log::Error("XboxManager Filer timed out!");
+      co_return;
+    }
+  }
+  if (!read->success()) co_return;
+  loaded = {Result::Load | Result::Success, read->data};
+}
+
+Routine::Steps XboxManager::TryLoad(std::string filename, Routine::Return<LoadResult>& result) {
+  if (!_currentUser) co_yield result = LoadResult{LoadFail(Result::MissingData)};
+  LoadResult loaded;
+  co_yield ReadBlob(filename, loaded);
+  result = loaded;
+}
+
+Routine::Steps XboxManager::TryGetExists(std::string filename, Routine::Return<bool>& result) {
+  if (!_currentUser || !_storageRef) co_yield result = false;
+  LoadResult loaded;
+  co_yield ReadBlob(filename, loaded);
+  result = SaveLoadResultX::IsSuccess(loaded.result);
+}
+
+Routine::Steps XboxManager::TrySave(std::string filename, std::string, std::string, Bytes stream,
+                                    Routine::Return<SaveLoadResult>& result) {
+  // Without a user there is nowhere to write, and nothing is lost by saying so quietly.
+  if (!_currentUser) co_yield result = Result::Save | Result::Success;
+  if (!_storageRef) co_yield result = SaveFail(Result::Subsystem);
+  const Operation submit = console().Submit(*_storageRef, filename, std::move(stream), {});
+  if (!submit) co_yield result = SaveFail(Result::Subsystem);
+  bool answered = false;
+  co_yield AwaitAnswer(submit, OperationSeconds, answered);
+  if (!answered) {
+    Log::Error("XboxManager timed out!");
+    co_yield result = SaveFail(Result::Subsystem);
+  }
+  Log::Info("XboxManager saved {0}: {1}", filename, CodeName(submit->result));
+  result = submit->success() ? Result::Save | Result::Success : SaveFail(Result::Subsystem);
+}
+
+/// The earlier layout's copy goes too, whatever becomes of it.
+Routine::Steps XboxManager::DeleteLegacyBlob(std::string filename) {
+  if (!_currentUser) co_return;
+  const XboxStorageSpace legacy{_currentUser->Id, filename};
+  const Operation open = console().OpenStorage(legacy, {});
+  if (!open) {
+    Log::Info("Failed to create legacy storage reference");
+    co_return;
+  }
+  bool answered = false;
+  co_yield AwaitAnswer(open, OperationSeconds, answered);
+  if (!answered) {
+    Log::Info("XboxManager Filer timed out during legacy operation");
+    co_return;
+  }
+  if (!open->success()) {
+    Log::Info("XboxManager Filer failed during legacy operation: {0}", CodeName(open->result));
+    co_return;
+  }
+  const Operation erase = console().Delete(legacy, filename, {});
+  if (!erase) {
+    Log::Info("XboxManager Filer failed during legacy delete");
+    co_return;
+  }
+  co_yield AwaitAnswer(erase, OperationSeconds, answered);
+  if (!answered) {
+    Log::Info("XboxManager timed out during legacy delete!");
+    co_return;
+  }
+  Log::Info("XboxManager legacy delete: {0} {1}", CodeName(erase->result), filename);
+}
+
+Routine::Steps XboxManager::TryDelete(std::string filename, Routine::Return<SaveLoadResult>& result) {
+  if (!_currentUser) co_yield result = DeleteFail(Result::MissingData);
+  if (!_storageRef) co_yield result = DeleteFail(Result::Subsystem);
+  const Operation erase = console().Delete(*_storageRef, filename, {});
+  if (!erase) co_yield result = DeleteFail(Result::Subsystem);
+  bool answered = false;
+  co_yield AwaitAnswer(erase, OperationSeconds, answered);
+  if (!answered) {
+    Log::Error("XboxManager timed out!");
+    co_yield result = DeleteFail(Result::Subsystem);
+  }
+  co_yield DeleteLegacyBlob(filename);
+  Log::Info("XboxManager deleted {0}: {1}", filename, CodeName(erase->result));
+  result = erase->success() ? Result::Delete | Result::Success : DeleteFail(Result::Subsystem);
+}
