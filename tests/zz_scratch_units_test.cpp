@@ -99,3 +99,25 @@ TEST(Scratch, PeasantBow) {
   for (int i = 0; i < 5; ++i) { RunFrames(1); std::cout << "F x " << peasant->x() << " claimer " << bool(bow->friendlyClaimer) << "\n"; }
 }
 }
+namespace {
+TEST(Scratch, SpawnAll) {
+  LittleWorld world;
+  LogCapture log(LogCapture::ExpectFaults);
+  const char* paths[] = {"Prefabs/Characters/Beggar", "Prefabs/Characters/Peasant", "Prefabs/Characters/Worker", "Prefabs/Characters/Farmer",
+                         "Prefabs/Characters/Archer", "Prefabs/Characters/Squire", "Prefabs/Characters/Knight", "Prefabs/Characters/Pikeman",
+
+                         "Prefabs/Objects/Coin", "Prefabs/Objects/Gem", "Prefabs/Objects/ToolBow",
+                         "Prefabs/Objects/ToolHammer", "Prefabs/Objects/ToolScythe", "Prefabs/Objects/ToolShield", "Prefabs/Objects/ToolArmor",
+                         "Prefabs/Objects/ToolPike", "Prefabs/Objects/ToolKatana", "Prefabs/Objects/Arrow", "Prefabs/Effects/Dust",
+                         "Prefabs/Effects/BuildingDust", "Prefabs/Effects/Splash", "Prefabs/Effects/PromoteSparkles",
+                         "Prefabs/Monarch/Crown", "Prefabs/Enemies/Mask", "Prefabs/Formations/PassiveShieldWall"};
+  for (const char* path : paths) {
+    const size_t before = log.entries.size();
+    world.Spawn(path, 3.f, 0.5f);
+    RunSeconds(3.f);
+    for (size_t i = before; i < log.entries.size(); ++i)
+      if (log.entries[i].level == Log::Level::Fault || log.entries[i].level == Log::Level::Error)
+        std::cout << "SPAWN " << path << ": " << log.entries[i].message.substr(0, 200) << "\n";
+  }
+}
+}
