@@ -11,6 +11,10 @@ namespace {
 constexpr std::string_view WorldYaml = R"(
 name: Little World
 children:
+  - name: Biomes
+    components:
+      BiomeHolder:
+        _difficultyLevels: [{difficultyLevel: Normal, difficultyName: Normal}]
   - name: Managers
     components: {Managers: {}}
     children:
@@ -32,6 +36,8 @@ children:
       - {name: Dominion, components: {Dominion: {}}}
       - {extends: Prefabs/Managers/Director}
       - {extends: Prefabs/Managers/ComponentCacher}
+      - {name: CaveHelper, components: {CaveHelper: {}}}
+      - {extends: Prefabs/Managers/EnemyManager}
       # Only to be asked whether a run is being played: nothing here plays one.
       - {name: Game, components: {Game: {enabled: false}, IntroSequence: {enabled: false}}}
       - {name: Cameras, components: {CameraMarshaller: {}}}

@@ -1,0 +1,22 @@
+#include "enemies/units/troll.h"
+#include "enemies/portals/portal.h"
+#include "units/droppables/coin.h"
+#include "units/little_world.h"
+
+namespace {
+
+TEST(Troll, GrabsACoinInItsWayAndCarriesItHome) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  const Ref<Coin> coin = world.Spawn<Coin>("Prefabs/Objects/Coin", 10.f, 0.3f);
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 17.f);
+
+  ASSERT_TRUE(RunUntil([&] { return coin->thiefRef == troll->object(); }, 20.f));
+  EXPECT_TRUE(coin->IsFake()) << "It is carried, not lying about";
+  const float grabbedAt = troll->x();
+  RunSeconds(3.f);
+  EXPECT_GT(troll->x(), grabbedAt + 1.f) << "It runs back to its portal";
+  EXPECT_NEAR(coin->x(), troll->x(), 1.f);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include "monarch/crown.h"
+#include "units/little_world.h"
+
+namespace {
+
+TEST(Crown, FliesInSlowMotionThenHoversWhereItLands) {
+  LittleWorld world;
+  const Ref<Crown> crown = world.Spawn<Crown>("Prefabs/Monarch/Crown", 0.f, 2.f);
+  RunSeconds(0.3f);
+  EXPECT_LT(Time::timeScale(), 1.f) << "It flies in slow motion";
+
+  ASSERT_TRUE(RunUntil([] { return Time::timeScale() == 1.f; }, 10.f)) << "Meeting the ground ends the slow motion";
+  RunSeconds(3.f);
+  float lowest = 10.f, highest = 0.f;
+  for (int frame = 0; frame < 300; ++frame) {
+    RunFrames();
+    lowest = std::min(lowest, crown->y());
+    highest = std::max(highest, crown->y());
+  }
+  EXPECT_GE(lowest, 1.3f - 0.01f);
+  EXPECT_LE(highest, 1.5f + 0.01f);
+  EXPECT_GT(highest - lowest, 0.1f) << "It bobs";
+}
+
+}  // namespace
