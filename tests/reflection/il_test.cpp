@@ -168,15 +168,15 @@ TEST(IntermediateCode, ConstantBodiesReadBackAsTheirInstructions) {
 }
 
 /// A class with a field table, for the accessors.
-class Tally : public Component {
+class AccessorProbe : public Component {
  public:
   int count = 0;
 };
-REFLECT(Tally, Component) { FIELD(count); }
+REFLECT(AccessorProbe, Component) { FIELD(count); }
 
 TEST(IntermediateCode, AFieldIsSixElementsAndItsAccessorsWorkByName) {
   Metadata::Module module("Tests");
-  const Metadata::Type& tally = module.Describe(TypeOf<Tally>());
+  const Metadata::Type& tally = module.Describe(TypeOf<AccessorProbe>());
   std::vector<MemberX> kinds;
   for (const MemberXInst& element : Parse(tally, MemberX::All)) {
     if (element.info && element.info->name == "count") kinds.push_back(element.mem);
@@ -193,8 +193,8 @@ TEST(IntermediateCode, AFieldIsSixElementsAndItsAccessorsWorkByName) {
                                       MemberX::FieldOptModCount, MemberX::FieldAttribs));
   EXPECT_TRUE(Parse(module.objectType(), MemberX::All).begin() == std::default_sentinel);
 
-  auto object = Spawn("components: {Tally: {count: 3}}");
-  Tally& live = *object->GetComponent<Tally>();
+  auto object = Spawn("components: {AccessorProbe: {count: 3}}");
+  AccessorProbe& live = *object->GetComponent<AccessorProbe>();
   const auto get = CreateDynamicGetter<int>(live, "count", true);
   const auto set = CreateDynamicSetter<int>(live, "count", true);
   EXPECT_EQ(get(live), 3);
@@ -205,6 +205,6 @@ TEST(IntermediateCode, AFieldIsSixElementsAndItsAccessorsWorkByName) {
 
   const auto made = CreateDynamicGetSet(module, tally.FindField("count"), true, true);
   ASSERT_TRUE(made);
-  EXPECT_EQ(made->method().name, "Tally+get_count");
+  EXPECT_EQ(made->method().name, "AccessorProbe+get_count");
   EXPECT_THROW(made->CreateDelegate(), Metadata::NotSupported);
 }
