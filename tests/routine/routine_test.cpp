@@ -33,6 +33,9 @@ class Drill : public Component {
   Routine::Steps SetUpOnce();
   Routine::Steps OrderOfFrame();
   Routine::Steps Loiter();
+  Routine::Steps CountUpdates();
+  Routine::Steps CountRealUpdates();
+  Routine::Steps SkipThrough();
 
   struct Watch;
   struct Prelude;
@@ -45,6 +48,8 @@ class Drill : public Component {
 
   State wanted = State::Guard;
   int askResult = -1;
+  int updates = 0, realUpdates = 0;
+  std::vector<double> skippedDeltas;
   int napsTaken = 0;
   bool timedSeconds = false, timedRealSeconds = false;
 };
@@ -107,6 +112,33 @@ Routine::Steps Drill::OrderOfFrame() {
 
 ROUTINE(Drill::Loiter);
 Routine::Steps Drill::Loiter() { co_yield Wait::For().Seconds(100.f); }
+
+ROUTINE(Drill::CountUpdates);
+Routine::Steps Drill::CountUpdates() {
+  for (;;) {
+    co_yield Wait::ForUpdate;
+    ++updates;
+  }
+}
+
+ROUTINE(Drill::CountRealUpdates);
+Routine::Steps Drill::CountRealUpdates() {
+  for (;;) {
+    co_yield SkeinEvent::onRealUpdate();
+    ++realUpdates;
+  }
+}
+
+ROUTINE(Drill::SkipThrough);
+Routine::Steps Drill::SkipThrough() {
+  co_yield Wait::For().Seconds(100.f);
+  skippedDeltas.push_back(Routine::DeltaTime());
+  co_yield Wait::For().Seconds(100.f);
+  skippedDeltas.push_back(Routine::DeltaTime());
+  co_yield Routine::StopSkipping;
+  co_yield Wait::For().Seconds(100.f);
+  skippedDeltas.push_back(-1.0);
+}
 
 /// A routine with states, whose every wait also ends when `wanted` names another state.
 struct Drill::Watch : Routine::StateObject<Drill> {
@@ -298,4 +330,25 @@ TEST_F(RoutineTest, RoutinesOfADestroyedOwnerStopAtTheirNextRequest) {
   RunFrames(2);
   loiter->Start();
   EXPECT_FALSE(loiter->running());
+}
+
+TEST_F(RoutineTest, ASkippedRoutineRunsThroughItsWaitsUntilItStopsSkipping) {
+  ISkein<> skipper = Skein::Create<&Drill::SkipThrough>(drill.get());
+  skipper->Start();
+  skipper->Skip();
+  EXPECT_THAT(drill->skippedDeltas, ElementsAre(static_cast<double>(1.f / 60.f), static_cast<double>(1.f / 60.f)));
+  EXPECT_TRUE(skipper->running()) << "it waits again once it stops skipping";
+  skipper->Stop();
+}
+
+TEST_F(RoutineTest, ASkipOfTheDriverFiresTenMinutesOfUpdatesAndNoRealOnes) {
+  ISkein<> updates = Skein::Create<&Drill::CountUpdates>(drill.get());
+  ISkein<> realUpdates = Skein::Create<&Drill::CountRealUpdates>(drill.get());
+  updates->Start();
+  realUpdates->Start();
+  SkeinBehaviourTime::default_()->Skip();
+  EXPECT_EQ(drill->updates, 36007);
+  EXPECT_EQ(drill->realUpdates, 0);
+  updates->Stop();
+  realUpdates->Stop();
 }
