@@ -118,3 +118,27 @@ TEST(ShopTemplates, EveryShopCanBePlacedAndPaid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShopPayments, EachPaymentHangsAToolUntilTheRackIsFull) {
+  Spawn("components: {Managers: {}, PoolManager: {}, DroppableRegistrar: {}, PayableManager: {}}");
+  const Ref<PayableShop> shop =
+      Instantiate(Content::Load<PayableShop>("Prefabs/Buildings and Interactive/ShopBow"), Vector3(6.f, 0.f, 0.f));
+  Ref<Droppable> bought;
+  shop->OnItemBought.Subscribe(shop, [&](Ref<Droppable> item) { bought = item; });
+  for (int payment = 0; payment < shop->maxItems; ++payment) {
+    ASSERT_TRUE(shop->CanPay(nullptr)) << payment;
+    shop->TransactionComplete();
+  }
+  ASSERT_TRUE(bought);
+  EXPECT_TRUE(bought->CompareTag("Bow"));
+  EXPECT_EQ(bought->parentShopRef, shop);
+  EXPECT_EQ(shop->GetItemCount(), shop->maxItems);
+  EXPECT_FALSE(shop->CanPay(nullptr));
+
+  bought->setPickedUp(true);
+  EXPECT_TRUE(shop->CanPay(nullptr)) << "a tool that was taken frees its slot";
+}
+
+}  // namespace
