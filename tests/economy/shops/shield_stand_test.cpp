@@ -2,6 +2,7 @@
 
 #include "economy/economy_world.h"
 #include "realm/dominion.h"
+#include "soldiers/berserker.h"
 #include "units/droppables/droppable_shield.h"
 
 namespace {
@@ -41,8 +42,16 @@ TEST_F(ShieldStand, PayingPutsOutAShieldThatIsNotSavedSinceTheStandMakesItAgain)
   EXPECT_EQ(stand->status(), Status::Taken) << "a shield that was taken is no longer the stand's";
 }
 
-TEST_F(ShieldStand, TheBannerOfAStandThatNobodyHoldsIsTorn) {
+TEST_F(ShieldStand, TheBannerOfAStandThatNobodyHoldsIsTornButALivingLeaderKeepsHis) {
   stand->setStatus(Status::Taken);
+  const Ref<Berserker> leader = EconomyWorld::Place<Berserker>(
+      "{extends: Prefabs/Characters/Peasant, tag: BerserkerLeader, remove: [Peasant], components: {Berserker: {}}}",
+      -6.f);
+  leader->leaderShop = stand;
+  Managers::Inst()->dominion->RecalculateBanners();
+  EXPECT_EQ(stand->status(), Status::Taken);
+
+  leader->leaderShop = nullptr;
   Managers::Inst()->dominion->RecalculateBanners();
   EXPECT_EQ(stand->status(), Status::Broken);
 }
