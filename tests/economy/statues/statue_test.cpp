@@ -3,6 +3,7 @@
 #include "economy/economy_world.h"
 #include "economy/statues/time_statue.h"
 #include "economy/statues/timed_statue.h"
+#include "enemies/waves/enemy_manager.h"
 #include "engine/render/text_mesh.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
@@ -39,6 +40,8 @@ TEST_F(Statues, GemsWakeAStatueAndCoinsThenBlessTheWholeCampaign) {
 }
 
 TEST_F(Statues, ATimedBlessingCountsItsDaysDownToNothingAndNoFurther) {
+  // Only the statue is to hear the mornings here: the waves have no island to come to.
+  Managers::Inst()->dominion->OnDayStart.UnsubscribeAll(Managers::Inst()->enemies);
   Campaign().SetDeityStatus(Deity::Knight, DeityStatus::GemLocked);
   const Ref<TimedStatue> statue = EconomyWorld::Place<TimedStatue>(
       "{extends: Prefabs/Buildings and Interactive/TimedStatueKnight, remove: [./FireLeft, ./FireRight]}", 4.f);
