@@ -14,6 +14,7 @@
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
+#include "saves/persistent.h"
 #include "soldiers/tower_knight.h"
 #include "ui/heraldry/coat_of_arms.h"
 #include "units/droppables/droppable_shield.h"
@@ -133,6 +134,8 @@ void PayableShield::MakeShieldAvailable() {
   const Ref<DroppableShield> shield = Pool::Spawn(shieldPrefab, at, 0.f, parent());
   shield->shieldShop = this;
   shield->dropper = object();
+  // A loaded stand that offers a shield puts out a new one, so the one on offer stays out of the save.
+  if (const Ref<Persistent> saved = shield->GetComponent<Persistent>()) saved->DontPersistInstance();
   if (const Ref<Rigidbody> body = shield->GetComponent<Rigidbody>()) body->setKinematic(true);
   if (const Ref<SpriteRendererFX> look = shield->GetComponent<SpriteRendererFX>()) {
     look->setRecolorA(colorA());

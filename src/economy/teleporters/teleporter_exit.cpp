@@ -67,10 +67,15 @@ Tween FadeRenderer(Ref<Object> owner, Ref<SpriteRenderer> renderer, float to, fl
 
 void TeleporterExit::OnCreate() {
   _rigidbody = GetComponent<Rigidbody>();
-  if (runRingsLocally) FadeRingsIn();
+  if (runRingsLocally && maskGroup) {
+    const Vector3 ownScale = maskGroup->localScale();
+    maskGroup->setLocalScale(ownScale * 2.f);
+    Tween::Scale(maskGroup, ownScale, MaskInSeconds);
+  }
 }
 
 void TeleporterExit::Initialize(Ref<Player> player, Ref<PayableTeleporter> entrance, bool hasPlayerAuth) {
+  const bool fadesIn = runRingsLocally;
   runRingsLocally = hasPlayerAuth;
   _player = player;
   _entrance = entrance;
@@ -82,7 +87,7 @@ void TeleporterExit::Initialize(Ref<Player> player, Ref<PayableTeleporter> entra
   Dominion& realm = Realm();
   (player->playerId == 1 ? realm.teleExitP2 : realm.teleExitP1) = this;
   ShowOnPlayersCamera();
-  if (runRingsLocally) FadeRingsIn();
+  if (fadesIn) FadeRingsIn();
 }
 
 bool TeleporterExit::IsSecondaryPlayer() const {
@@ -189,11 +194,8 @@ void TeleporterExit::AbortTeleport() {
   FadeOutAndDestroy();
 }
 
+// The second half of the fade-in that the creation began: each ring in turn.
 void TeleporterExit::FadeRingsIn() {
-  if (!maskGroup) return;
-  const Vector3 ownScale = maskGroup->localScale();
-  maskGroup->setLocalScale(ownScale * 2.f);
-  Tween::Scale(maskGroup, ownScale, MaskInSeconds);
   for (size_t i = 0; i < rings.size(); ++i) {
     const Ref<SpriteRenderer> ringSprite = rings[i];
     const float ownAlpha = ringSprite->alpha();

@@ -86,4 +86,11 @@ TEST_F(MerchantVisit, HeCanBePaidOnlyWhileHaltedInASafeRealm) {
   EXPECT_EQ(merchant->currentState(), Merchant::State::GoToSpawner);
 }
 
+TEST_F(MerchantVisit, WithoutAHouseHeSetsOutToLeaveAtOnce) {
+  const Ref<Merchant> merchant = Arrive(-20.f);
+  merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::GoToSpawner), 0, Side::Right});
+  RunFrames(3);
+  EXPECT_EQ(merchant->currentState(), Merchant::State::Leave);
+}
+
 }  // namespace

@@ -1,0 +1,85 @@
+#include "economy/statues/statue.h"
+
+#include "economy/economy_world.h"
+#include "economy/statues/time_statue.h"
+#include "economy/statues/timed_statue.h"
+#include "enemies/waves/enemy_manager.h"
+#include "engine/render/text_mesh.h"
+#include "realm/dominion.h"
+#include "saves/campaign_save_data.h"
+
+namespace {
+
+// The braziers need the island's light, which the little world has not got.
+class Statues : public testing::Test {
+ protected:
+  static CampaignSaveData& Campaign() { return *CampaignSaveData::current(); }
+
+  EconomyWorld world;
+};
+
+TEST_F(Statues, GemsWakeAStatueAndCoinsThenBlessTheWholeCampaign) {
+  Campaign().SetDeityStatus(Deity::Farmer, DeityStatus::GemLocked);
+  const Ref<Statue> statue = EconomyWorld::Place<Statue>(
+      "{extends: Prefabs/Buildings and Interactive/StatueFarmer, remove: [./FireLeft, ./FireRight]}", 4.f);
+  ASSERT_TRUE(statue->needsGems);
+  statue->Pay();
+  EXPECT_EQ(statue->deityStatus(), DeityStatus::CoinLocked);
+  EXPECT_FALSE(statue->needsGems);
+  EXPECT_EQ(statue->price, statue->coinPrice);
+  ASSERT_TRUE(statue->CanPay(nullptr));
+
+  statue->Pay();
+  EXPECT_EQ(CampaignSaveData::GetDeityStatus(Deity::Farmer), DeityStatus::Activated);
+  EXPECT_FALSE(statue->CanPay(nullptr));
+  RunSeconds(2.f);
+
+  const Ref<Statue> elsewhere = EconomyWorld::Place<Statue>(
+      "{extends: Prefabs/Buildings and Interactive/StatueFarmer, remove: [./FireLeft, ./FireRight]}", 30.f);
+  EXPECT_FALSE(elsewhere->CanPay(nullptr)) << "the same deity on another island is already awake";
+}
+
+TEST_F(Statues, ATimedBlessingCountsItsDaysDownToNothingAndNoFurther) {
+  // Only the statue is to hear the mornings here: the waves have no island to come to.
+  Managers::Inst()->dominion->OnDayStart.UnsubscribeAll(Managers::Inst()->enemies);
+  Campaign().SetDeityStatus(Deity::Knight, DeityStatus::GemLocked);
+  const Ref<TimedStatue> statue = EconomyWorld::Place<TimedStatue>(
+      "{extends: Prefabs/Buildings and Interactive/TimedStatueKnight, remove: [./FireLeft, ./FireRight]}", 4.f);
+  EXPECT_EQ(statue->deityStatus(), DeityStatus::CoinLocked) << "there is no gem stage";
+  statue->Pay();
+  EXPECT_EQ(CampaignSaveData::GetDeityStatus(Deity::Knight), DeityStatus::Activated);
+  const Ref<TextMesh> days = statue->GetComponentInChildren<TextMesh>();
+  ASSERT_TRUE(days);
+  EXPECT_EQ(days->text, "III");
+  Managers::Inst()->dominion->OnDayStart();
+  EXPECT_EQ(days->text, "II");
+
+  Campaign().SetDeityStatus(Deity::Knight, DeityStatus::CoinLocked);
+  Managers::Inst()->dominion->OnDayStart();
+  Managers::Inst()->dominion->OnDayStart();
+  EXPECT_EQ(days->text, "");
+  EXPECT_EQ(statue->deityStatus(), DeityStatus::CoinLocked);
+}
+
+TEST_F(Statues, TheHourglassCountsDownFromTheCastleAndCoinsAddDaysUpToItsSize) {
+  const Ref<TimeStatue> hourglass = EconomyWorld::Place<TimeStatue>(
+      "{extends: Prefabs/Buildings and Interactive/TimeStatue, remove: [./FireLeft, ./FireRight]}", 4.f);
+  EXPECT_FALSE(hourglass->CanPay(nullptr)) << "nothing counts before the castle";
+  Dominion& realm = *Managers::Inst()->dominion;
+  realm.OnDayEnd();
+  EXPECT_EQ(hourglass->daysRemaining, 6);
+
+  realm.OnCastleBuilt();
+  EXPECT_EQ(hourglass->status, TimeStatue::Status::Activated);
+  realm.OnDayEnd();
+  realm.OnDayEnd();
+  EXPECT_EQ(hourglass->daysRemaining, 4);
+
+  while (hourglass->CanPay(nullptr)) hourglass->Pay();
+  EXPECT_EQ(hourglass->daysRemaining, int(hourglass->chargeSprites.size()));
+  const auto saved = hourglass->RetrieveData().As<TimeStatueData>();
+  EXPECT_EQ(saved.status, TimeStatue::Status::Activated);
+  EXPECT_EQ(saved.daysRemaining, hourglass->daysRemaining);
+}
+
+}  // namespace
