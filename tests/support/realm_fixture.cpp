@@ -11,6 +11,7 @@ components: {Managers: {}}
 children:
   - {name: Holder, components: {Holder: {buildingDustPrefab: Prefabs/Effects/BuildingDust, coinPrefab: {components: {Coin: {}}}}}}
   - {name: Stats, components: {Stats: {}}}
+  - {name: CaveHelper, components: {CaveHelper: {}}}
   - {name: World, components: {World: {}}}
   - {name: Dominion, components: {Dominion: {}}}
   - {name: JobPriorities, components: {JobPriorities: {}}}
