@@ -126,7 +126,8 @@ void Castle::FoundCamp() {
 }
 
 void Castle::BecomeVillage(bool withFreeWalls) {
-  if (IsHost() && !Managers::Inst()->director->doExpoRun) {
+  const Ref<Director> director = Managers::Inst()->director;
+  if (IsHost() && !(director && director->doExpoRun)) {
     StartTask(QueueShopSoon(ShopType::Scythe));
     if (CampaignBiome() == 2) StartTask(QueueShopSoon(ShopType::ChangeRuler));
     if (CampaignBiome() == 3) StartTask(QueueShopSoon(ShopType::ChangeItem));
