@@ -15,6 +15,7 @@ children:
       Holder:
         buildingDustPrefab: Prefabs/Effects/BuildingDust
         coinPrefab: {components: {Coin: {}}}
+        farmlandPrefab: "Prefabs/Buildings and Interactive/Farmland"
         wallPrefabs: ["Prefabs/Buildings and Interactive/Wall1", "Prefabs/Buildings and Interactive/Wall2",
                       "Prefabs/Buildings and Interactive/Wall3", "Prefabs/Buildings and Interactive/Wall4",
                       "Prefabs/Buildings and Interactive/Wall5"]
