@@ -213,7 +213,9 @@ bool Banker::IsReadyToPay(Ref<Player> monarch) const {
 void Banker::OnTriggerStay(Ref<Collider> other) {
   if (!enabled() || _waitToPayout) return;
   const Ref<Player> monarch = Bearings::Realm().GetNearestPlayer(x(), true);
-  if (!IsReadyToPay(monarch) || other->object() != monarch->object()) return;
+  if (!IsReadyToPay(monarch)) return;
+  const Ref<SceneObject> touching = other->object();
+  if (touching != monarch->object() && !touching->IsChildOf(monarch->object())) return;
   _waitToPayout = StartTask(WaitToPayout(monarch, _wallet->coins()), "WaitToPayout");
 }
 

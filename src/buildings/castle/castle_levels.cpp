@@ -8,7 +8,6 @@
 #include "citizens/habits/bearings.h"
 #include "common/scene/managers.h"
 #include "common/scene/tags.h"
-#include "common/units/require.h"
 #include "economy/banner.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
@@ -114,7 +113,7 @@ void Castle::FoundCamp() {
   if (IsHost()) {
     for (const auto [tag, type] :
          {std::pair{Tags::ShopBow, ShopType::Bow}, std::pair{Tags::ShopHammer, ShopType::Hammer}}) {
-      const Ref<SceneObject> found = Require::UniqueSceneObjectWithTag(tag);
+      const Ref<SceneObject> found = Scenes::FindWithTag(tag);
       const Ref<PrefabPlaceholder> placeholder = found ? found->GetComponent<PrefabPlaceholder>() : nullptr;
       if (!placeholder) continue;
       const Ref<SceneObject> shop = placeholder->Swap();
@@ -127,7 +126,8 @@ void Castle::FoundCamp() {
 }
 
 void Castle::BecomeVillage(bool withFreeWalls) {
-  if (IsHost() && !Managers::Inst()->director->doExpoRun) {
+  const Ref<Director> director = Managers::Inst()->director;
+  if (IsHost() && !(director && director->doExpoRun)) {
     StartTask(QueueShopSoon(ShopType::Scythe));
     if (CampaignBiome() == 2) StartTask(QueueShopSoon(ShopType::ChangeRuler));
     if (CampaignBiome() == 3) StartTask(QueueShopSoon(ShopType::ChangeItem));

@@ -1,0 +1,85 @@
+#include "buildings/castle/castle.h"
+#include "buildings/castle/banker.h"
+#include "buildings/construction/scaffolding.h"
+#include "buildings/walls/tower.h"
+#include "buildings/walls/wall.h"
+#include "common/scene/managers.h"
+#include "common/scene/tags.h"
+#include "economy/shops/shop_planner.h"
+#include "realm/dominion.h"
+#include "support/realm_fixture.h"
+
+namespace {
+
+Ref<SceneObject> SpawnAt(std::string_view what, float x) {
+  return Spawn(Format(R"(
+extends: "Prefabs/Buildings and Interactive/{0}"
+position: [{1}, 0.875, 0]
+)",
+                      what, x));
+}
+
+/// The level of the wall that stands, or is being built, nearest to `x`.
+int WallLevelNear(float x) {
+  int level = 0;
+  float nearest = 1.f;
+  for (const Ref<SceneObject>& site : Scenes::FindAllWithTag(Tags::ScaffoldingWall)) {
+    const Ref<Scaffolding> scaffolding = site->GetComponent<Scaffolding>();
+    if (scaffolding && std::abs(site->x() - x) < nearest) level = scaffolding->building->GetComponent<Wall>()->level;
+  }
+  return level;
+}
+
+int TowerLevelNear(float x) {
+  for (const Ref<SceneObject>& site : Scenes::FindAllWithTag(Tags::ScaffoldingTower))
+    if (std::abs(site->x() - x) < 1.f) return site->GetComponent<Scaffolding>()->building->GetComponent<Tower>()->level;
+  return 0;
+}
+
+using ACastle = RealmTest;
+
+TEST_F(ACastle, OfTheThirdLevelRaisesTheNearestWallsAndQueuesTheScythe) {
+  SpawnAt("Wall0", -5.f);
+  SpawnAt("Wall0", 6.f);
+  SpawnAt("Wall0", 8.f);
+  SpawnAt("Wall0", -13.f);
+  SpawnAt("Castle3", 0.f);
+  RunFrames(3);
+  EXPECT_EQ(WallLevelNear(-5.f), 1);
+  EXPECT_EQ(WallLevelNear(6.f), 1);
+  EXPECT_EQ(WallLevelNear(8.f), 0) << "only the nearest on each side";
+  EXPECT_EQ(WallLevelNear(-13.f), 0) << "beyond 12 units";
+
+  ShopPlanner& planner = *Managers::Inst()->shopPlanner;
+  EXPECT_FALSE(planner.IsPlacedOrQueued(ShopType::Scythe));
+  RunSeconds(2.1f);
+  EXPECT_TRUE(planner.IsPlacedOrQueued(ShopType::Scythe));
+}
+
+TEST_F(ACastle, OfStoneRaisesWallsToTheThirdLevelAndTowersToTheSecond) {
+  SpawnAt("Wall0", 5.f);
+  SpawnAt("Tower0", -6.f);
+  SpawnAt("Castle5", 0.f);
+  RunFrames(3);
+  EXPECT_EQ(WallLevelNear(5.f), 3);
+  EXPECT_EQ(TowerLevelNear(-6.f), 2);
+}
+
+TEST_F(ACastle, OfTheFourthLevelBringsTheBankerOnce) {
+  SpawnAt("Castle4", 0.f);
+  RunFrames(2);
+  const Ref<Banker> banker = Managers::Inst()->dominion->banker;
+  ASSERT_TRUE(banker);
+  SpawnAt("Castle4", 0.f)->GetComponent<Castle>()->CatchupToLevel(false);
+  EXPECT_EQ(Scenes::FindComponents<Banker>().size(), 1u);
+}
+
+TEST_F(ACastle, BecomesTheRealmsCentre) {
+  const Ref<Castle> castle = SpawnAt("Castle1", 3.f)->GetComponent<Castle>();
+  RunFrames(2);
+  EXPECT_EQ(Managers::Inst()->dominion->castle, castle);
+  EXPECT_TRUE(Managers::Inst()->dominion->castleBuilt);
+  EXPECT_FLOAT_EQ(Managers::Inst()->dominion->campfirePosition, 3.f);
+}
+
+}  // namespace

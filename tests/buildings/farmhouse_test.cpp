@@ -1,0 +1,65 @@
+#include "buildings/farms/farmhouse.h"
+#include "buildings/construction/workable_building.h"
+#include "buildings/farms/farmland.h"
+#include "buildings/farms/stable_keeper.h"
+#include "economy/statues/deity.h"
+#include "saves/campaign_save_data.h"
+#include "support/realm_fixture.h"
+
+namespace {
+
+/// A finished building of the farms.
+Ref<Farmhouse> SpawnFinished(std::string_view what, float x) {
+  const Ref<SceneObject> house = Spawn(Format(R"(
+extends: "Prefabs/Buildings and Interactive/{0}"
+position: [{1}, 0.875, 0]
+)",
+                                              what, x));
+  house->GetComponent<WorkableBuilding>()->ApplyData(WorkableBuildingData{100.f});
+  return house->GetComponent<Farmhouse>();
+}
+
+std::vector<float> FieldsOf(Ref<Farmhouse> house) {
+  std::vector<float> places;
+  for (const Ref<Farmland>& field : house->farmlands) places.push_back(field->x());
+  std::ranges::sort(places);
+  return places;
+}
+
+using AFarmhouse = RealmTest;
+
+TEST_F(AFarmhouse, SowsARowToEachSideAndExtendsItWhileTheDeityBlessesIt) {
+  CampaignSaveData::current()->SetDeityStatus(Deity::Farmer, DeityStatus::Activated);
+  const Ref<Farmhouse> house = SpawnFinished("Farm1", 0.f);
+  RunSeconds(1.f);
+  EXPECT_THAT(FieldsOf(house), testing::ElementsAre(-4.2f, -2.6f, 2.6f, 4.2f))
+      << "two of its own and two of the deity's";
+
+  // Without the deity the last field of a row goes at its next stroke of work.
+  CampaignSaveData::current()->SetDeityStatus(Deity::Farmer, DeityStatus::CoinLocked);
+  const Ref<Farmland> last = house->farmlands.back();
+  const float lastX = last->x();
+  last->ReceiveFarming();
+  EXPECT_FALSE(last->farmable);
+  EXPECT_EQ(std::ranges::count(FieldsOf(house), lastX), 0);
+}
+
+TEST_F(AFarmhouse, AsAStableTakesTheNearestKeepersItHasPlacesFor) {
+  const auto spawnKeeper = [](float x) {
+    return Spawn(Format("{{extends: Prefabs/Characters/StableKeeper, position: [{0}, 0.875, 0]}}", x))
+        ->GetComponent<StableKeeper>();
+  };
+  const Ref<StableKeeper> near = spawnKeeper(1.f);
+  const Ref<StableKeeper> far = spawnKeeper(9.f);
+  const Ref<StableKeeper> nearer = spawnKeeper(-0.5f);
+  RunFrames();
+  const Ref<Farmhouse> stable = SpawnFinished("Stable", 0.f);
+  RunFrames(2);
+  EXPECT_TRUE(near->IsAssignedToStable());
+  EXPECT_TRUE(nearer->IsAssignedToStable());
+  EXPECT_FALSE(far->IsAssignedToStable());
+  EXPECT_EQ(stable->GetMaxSteeds(), 2);
+  EXPECT_FALSE(stable->TryFetchStableKeeper()) << "it has no third place";
+}
+
+}  // namespace
