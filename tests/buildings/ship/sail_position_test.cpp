@@ -3,6 +3,7 @@
 #include "buildings/bare_realm.h"
 #include "buildings/ship/boat.h"
 #include "buildings/ship/boat_summoning_bell.h"
+#include "buildings/ship/lighthouse.h"
 #include "monarch/player.h"
 #include "platform/stats/stats.h"
 
@@ -86,6 +87,28 @@ TEST_F(SailPositionTest, PayingItClearsTheCountsOfPlanksPaidFor) {
   EXPECT_EQ(stats.GetInt(Stat::P1_PaidEverythingForSailAway), 0) << "both paid, so neither paid everything";
   RunFrames(2);
   EXPECT_TRUE(realm().playerOne->isOnBoat);
+}
+
+}  // namespace
+
+namespace {
+
+using LighthouseTest = BareRealm;
+
+// The lighthouse stays switched off: at its start it takes stock of the land for the campaign, which is not here.
+TEST_F(LighthouseTest, PutsTheArrivingBoatBesideItOnTheCampfiresSide) {
+  for (const float x : {30.f, -30.f}) {
+    const Ref<Lighthouse> lighthouse =
+        Instantiate(Content::Load<Lighthouse>("Prefabs/Buildings and Interactive/Lighthouse1"),
+                    Placement{.parent = gameLayer, .position = Vector3(x, 0.875f, 0.f), .active = false});
+    const Ref<Boat> boat = lighthouse->SpawnBoat();
+    RunFrames();
+    EXPECT_FLOAT_EQ(boat->x(), x - Mathf::Sign(x) * lighthouse->boatSpawnOffset);
+    EXPECT_EQ(boat->state, Boat::State::Pushing);
+    EXPECT_EQ(realm().boat, boat);
+    Destroy(boat->object());
+    RunFrames();
+  }
 }
 
 }  // namespace
