@@ -37,7 +37,6 @@ struct OilFireArcherTower::Behaviour : Routine::StateObject<OilFireArcherTower> 
   }
 
   Routine::Steps Idle() {
-    co_yield Routine::StartsHere;
     self->_shouldIdle = false;
     while (!self->ShouldShootEnemy()) co_yield Wait::ForUpdate;
     const Vector2 target(self->_shootingTarget->position());

@@ -4,6 +4,7 @@
 #include "buildings/ship/boat.h"
 #include "buildings/ship/boat_part.h"
 #include "buildings/ship/boat_push_position.h"
+#include "buildings/ship/stolen_boat_part.h"
 #include "buildings/ship/workable_wharf.h"
 #include "common/scene/pool.h"
 #include "engine/render/sprite_renderer.h"
@@ -28,7 +29,8 @@ children:
     std::string parts;
     for (int index = 0; index < 10; ++index) {
       parts += Format(
-          "  - {{name: Part{0}, position: [{0}, 0, 0], components: {{SpriteRenderer: {{}}, PolygonCollider: {{points: "
+          "  - {{name: Part{0}, position: [{0}, 0, 0], components: {{SpriteRenderer: {{sprite: "
+          "\"Sprites/Buildings/Hull#part.{0}\"}}, PolygonCollider: {{points: "
           "[[0, 0], [1, 0], [1, 1], [0, 1]], isTrigger: true}}, BoatPart: {{}}}}}}\n",
           index);
     }
@@ -145,6 +147,36 @@ TEST_F(ShipTemplates, TheWharfTakesTwelvePlanksAndLaunchesTheBoatOfItsTemplate) 
   RunFrames();
   ASSERT_TRUE(realm().boat);
   EXPECT_EQ(realm().boat->GetComponentsInChildren<BoatPushPosition>().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+using StolenPlankTest = WharfTest;
+
+TEST_F(StolenPlankTest, ALoadedDummyTakesTheLooksOfItsPlankAndKeepsItsIndexWithoutAWharf) {
+  const auto dummy = [] {
+    const Ref<SceneObject> made = Spawn(R"(
+extends: Tests/Piece
+components: {StolenBoatPart: {}}
+)");
+    return made->GetComponent<StolenBoatPart>();
+  };
+  const Ref<StolenBoatPart> withWharf = dummy();
+  withWharf->ApplyData(StolenBoatPartData{4});
+  EXPECT_EQ(withWharf->PartIndex, 4);
+  const Ref<Sprite> look = withWharf->GetComponentInChildren<SpriteRenderer>()->sprite;
+  EXPECT_TRUE(look);
+  EXPECT_EQ(look, wharf->allParts()[4]->GetComponent<SpriteRenderer>()->sprite);
+  EXPECT_EQ(withWharf->RetrieveData().As<StolenBoatPartData>().partIndex, 4);
+
+  Destroy(wharf->object());
+  RunFrames();
+  ASSERT_FALSE(realm().wharf);
+  const Ref<StolenBoatPart> withoutWharf = dummy();
+  withoutWharf->ApplyData(StolenBoatPartData{7});
+  EXPECT_EQ(withoutWharf->PartIndex, 7);
 }
 
 }  // namespace

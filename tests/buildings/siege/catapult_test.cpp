@@ -1,6 +1,10 @@
 #include "buildings/siege/catapult.h"
 
 #include "buildings/bare_realm.h"
+#include "buildings/siege/oil_barrel.h"
+#include "common/scene/pool.h"
+#include "engine/physics/rigidbody.h"
+#include "units/projectiles/boulder.h"
 
 namespace {
 
@@ -153,6 +157,58 @@ TEST_F(CatapultTest, ALoadedOneKeepsItsSideItsStateAndItsOil) {
     Destroy(catapult->object());
     RunFrames();
   }
+}
+
+}  // namespace
+
+namespace {
+
+/// The game's catapult at its post, with the pools of what it throws.
+class CatapultTemplate : public BareRealm {
+ protected:
+  void SetUp() override {
+    BareRealm::SetUp();
+    for (const char* pool : {"CatapultBoulder", "OilBarrel", "FireArea"}) {
+      Instantiate(Content::Load<Pool>(Format("Object Pools/Common/{0}", pool)))->Init(nullptr);
+    }
+    catapult = Instantiate(Content::Load<Catapult>("Prefabs/Buildings and Interactive/Catapult"),
+                           Placement{.parent = gameLayer, .position = Vector3(16.5f, 1.f, 0.f)});
+    catapult->GetComponent<Rigidbody>()->gravityScale = 0.f;
+    RunFrames(2);
+  }
+
+  void CrankUp() {
+    while (catapult->state() == Catapult::State::Reloading) {
+      catapult->OnJobFinish(nullptr);
+      RunFrames();
+    }
+  }
+
+  Ref<Launchable> InSpoon() const { return catapult->spoon->GetComponentInChildren<Launchable>(); }
+
+  Ref<Catapult> catapult;
+};
+
+TEST_F(CatapultTemplate, ThrowsABoulderAheadAndAnOilBarrelOnceOneIsDelivered) {
+  ASSERT_EQ(catapult->state(), Catapult::State::Reloading);
+  CrankUp();
+  ASSERT_EQ(catapult->state(), Catapult::State::Ready);
+  const Ref<Launchable> boulder = InSpoon();
+  ASSERT_TRUE(boulder.As<Boulder>());
+
+  catapult->QueueOilBarrel();
+  EXPECT_FALSE(boulder->activeInHierarchy()) << "the boulder makes room for the oil";
+  ASSERT_TRUE(InSpoon().As<OilBarrel>());
+  EXPECT_EQ(catapult->queuedOilBarrels, 0);
+  EXPECT_EQ(catapult->RetrieveData().As<CatapultData>().oilBarrels, 1) << "the one in the spoon is saved too";
+
+  const Ref<Launchable> barrel = InSpoon();
+  catapult->DebugFire();
+  ASSERT_TRUE(RunUntil([&] { return !InSpoon(); }, 2.f));
+  EXPECT_EQ(barrel->parent(), gameLayer);
+  RunFrames(5);
+  EXPECT_GT(barrel->rigidbody()->velocity().x, 0.f) << "thrown ahead of it";
+  ASSERT_TRUE(RunUntil([&] { return catapult->state() == Catapult::State::Reloading; }, 2.f));
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "buildings/siege/payable_workshop.h"
+
+#include "buildings/bare_realm.h"
+#include "buildings/siege/catapult.h"
+#include "buildings/siege/payable_workshop_barrel.h"
+#include "buildings/siege/rollable_oil_barrel.h"
+#include "common/scene/pool.h"
+#include "economy/shops/shop_planner.h"
+#include "units/damageable.h"
+
+namespace {
+
+/// The game's workshop on the right of the campfire, with the pools of what it makes.
+class WorkshopTest : public BareRealm {
+ protected:
+  void SetUp() override {
+    BareRealm::SetUp();
+    Managers::Inst()->shopPlanner = Spawn("components: {ShopPlanner: {}}")->GetComponent<ShopPlanner>();
+    for (const char* pool : {"CatapultBoulder", "OilBarrel", "RollableOilBarrel"}) {
+      Instantiate(Content::Load<Pool>(Format("Object Pools/Common/{0}", pool)))->Init(nullptr);
+    }
+    workshop = Instantiate(Content::Load<PayableWorkshop>("Prefabs/Buildings and Interactive/Workshop"),
+                           Placement{.parent = gameLayer, .position = Vector3(5.f, 0.875f, 0.f)});
+    annex = workshop->barrelCounterpart;
+    RunFrames();
+  }
+
+  Ref<PayableWorkshop> workshop;
+  Ref<PayableWorkshopBarrel> annex;
+};
+
+TEST_F(WorkshopTest, SellsOneCatapultAtATimeAndAnotherOnceItIsLost) {
+  EXPECT_EQ(workshop->side, Side::Right);
+  EXPECT_EQ(workshop->tag(), "RightWorkshop");
+  ASSERT_TRUE(workshop->CanPay(nullptr));
+  workshop->Pay();
+  RunFrames();
+  const Ref<Catapult> catapult = workshop->catapult();
+  ASSERT_TRUE(catapult);
+  EXPECT_EQ(realm().catapults[Side::Right], catapult);
+  EXPECT_NEAR(catapult->x(), 6.2f, 0.01f);
+  EXPECT_EQ(catapult->owningWorkshop, workshop);
+  EXPECT_FALSE(workshop->CanPay(nullptr));
+
+  catapult->GetComponent<Damageable>()->ReceiveDamage(1000, nullptr, DamageSource::Troll);
+  RunFrames();
+  EXPECT_FALSE(catapult);
+  EXPECT_FALSE(realm().catapults[Side::Right]);
+  EXPECT_TRUE(workshop->CanPay(nullptr));
+}
+
+TEST_F(WorkshopTest, BarrelsAreSoldTenSecondsAfterTheCatapultAndRolledToIt) {
+  workshop->EnableBarrels(true);
+  RunFrames();
+  EXPECT_FALSE(annex->CanPay(nullptr)) << "no catapult yet";
+  workshop->Pay();
+  RunSeconds(9.f);
+  EXPECT_FALSE(annex->CanPay(nullptr));
+  RunSeconds(1.5f);
+  ASSERT_TRUE(annex->CanPay(nullptr));
+
+  // It stands at its post, so a barrel that reaches it is loaded.
+  const Ref<Catapult> catapult = workshop->catapult();
+  realm().border.right = 11.5f;
+  catapult->setX(8.f);
+  annex->Pay();
+  RunFrames();
+  const Ref<RollableOilBarrel> barrel = Scenes::FindComponent<RollableOilBarrel>();
+  ASSERT_TRUE(barrel);
+  EXPECT_EQ(barrel->targetCatapult, catapult);
+  EXPECT_TRUE(barrel->JobAvailable());
+  barrel->StartJob(IdleWorker());
+  ASSERT_TRUE(RunUntil([&] { return !barrel->JobAvailable(); }, 10.f)) << "it reaches the catapult";
+  EXPECT_EQ(catapult->queuedOilBarrels, 0) << "it is loaded a second later";
+  RunSeconds(1.1f);
+  EXPECT_EQ(catapult->queuedOilBarrels, 1);
+  EXPECT_FALSE(barrel->activeInHierarchy());
+}
+
+TEST_F(WorkshopTest, ABarrelWhoseCatapultFallsWhileItIsLoadedWaitsForTheNext) {
+  workshop->EnableBarrels(true);
+  workshop->Pay();
+  RunSeconds(10.5f);
+  const Ref<Catapult> first = workshop->catapult();
+  realm().border.right = 9.7f;
+  annex->Pay();
+  RunFrames();
+  const Ref<RollableOilBarrel> barrel = Scenes::FindComponent<RollableOilBarrel>();
+  barrel->setX(6.f);
+  RunFrames(2);
+  ASSERT_FALSE(barrel->JobAvailable()) << "it is being loaded";
+
+  first->GetComponent<Damageable>()->ReceiveDamage(1000, nullptr, DamageSource::Troll);
+  RunSeconds(1.2f);
+  EXPECT_TRUE(barrel->activeInHierarchy());
+  EXPECT_FALSE(barrel->targetCatapult);
+
+  workshop->Pay();
+  RunFrames();
+  EXPECT_EQ(barrel->targetCatapult, workshop->catapult()) << "the new catapult is its target";
+  EXPECT_TRUE(barrel->JobAvailable());
+}
+
+}  // namespace
