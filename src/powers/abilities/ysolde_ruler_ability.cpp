@@ -4,6 +4,7 @@
 #include "common/scene/pool.h"
 #include "enemies/enemy.h"
 #include "enemies/waves/enemy_manager.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
@@ -41,8 +42,11 @@ void YsoldeRulerAbility::OnEnable() {
     originalTorchAnimation = torchAnimator ? torchAnimator->controller() : nullptr;
   }
   const bool secondLook = Managers::InstExists() && Managers::IsP2Active() && player && player->playerId == 1;
-  if (animator) animator->SetController(secondLook ? altAnimator : originalAnimation);
-  if (torchAnimator) torchAnimator->SetController(secondLook ? altTorchAnimator : originalTorchAnimation);
+  // A look that the template leaves out keeps the one there is.
+  const Ref<AnimatorController> look = secondLook ? altAnimator : originalAnimation;
+  const Ref<AnimatorController> torchLook = secondLook ? altTorchAnimator : originalTorchAnimation;
+  if (animator && look) animator->SetController(look);
+  if (torchAnimator && torchLook) torchAnimator->SetController(torchLook);
 }
 
 Task YsoldeRulerAbility::SpwanIceEffect() {
