@@ -89,7 +89,10 @@ Routine::Steps PS4SaveManager::Init(Routine::Return<bool>& success) {
 Routine::Steps PS4SaveManager::AwaitMessage(std::shared_ptr<MessageSlot> slot, bool& answered) {
   answered = slot->kind != Kind::None;
   if (answered) co_return;
-  co_yield Wait::Until().True([slot] { return slot->kind != Kind::None; }) | Wait::For().Seconds(MessageSeconds);
+  // Game time, which a pause holds back.
+  for (float waited = 0.f; slot->kind == Kind::None && waited < MessageSeconds; waited += Time::deltaTime()) {
+    co_yield Wait::ForUpdate;
+  }
   answered = slot->kind != Kind::None;
   if (answered) co_yield Wait::ForUpdate;
 }
