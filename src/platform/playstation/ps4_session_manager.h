@@ -73,7 +73,7 @@ class PS4SessionManager : public Component {
   void OnUpdate() override;
 
  private:
-  void Queue(std::function<void()> action) { nextFrameEvents.push_back(std::move(action)); }
+  void Queue(std::function<void()> action);
   void HandleSignalUpdate(const PS4RoomUpdate& update);
   void HandleRoomDestroyed();
   void LeaveThenAccept(std::optional<PS4Invitation> invitation);
@@ -90,6 +90,10 @@ class PS4SessionManager : public Component {
   Routine::Steps HandleForcedDisconnect();
 
   std::deque<std::function<void()>> nextFrameEvents;
+  ISkein<std::string> _prepareSessionJoin;
+  ISkein<PS4PlayTogether> _playTogether;
+  ISkein<> _networkLoss;
+  ISkein<> _forcedDisconnect;
   std::optional<std::string> cachedFastJoinID;
   bool isHandlingInviteAccept = false;    ///< Further invitations are ignored.
   bool isPerformingChainConnect = false;  ///< One game has been left in order to join another.

@@ -34,6 +34,4 @@ Routine::Steps SwitchManager::TryDelete(std::string, Routine::Return<SaveLoadRes
   co_yield result = SaveLoadResult::Delete | SaveLoadResult::Success;
 }
 
-Routine::Steps SwitchManager::TryGetExists(std::string, Routine::Return<bool>& result) {
-  co_yield result = false;
-}
+Routine::Steps SwitchManager::TryGetExists(std::string, Routine::Return<bool>& result) { co_yield result = false; }

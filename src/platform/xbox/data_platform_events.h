@@ -36,8 +36,8 @@ struct Events {
   static void SendMultiplayerRoundStart(Text /*UserId*/, const Guid& /*RoundId*/, int /*SectionId*/,
                                         const Guid& /*PlayerSessionId*/, Text /*MultiplayerCorrelationId*/,
                                         int /*GameplayModeId*/, int /*MatchTypeId*/, int /*DifficultyLevelId*/) {}
-  static void SendMultiplayerRoundEnd(Text, const Guid&, int, const Guid&, Text, int, int, int,
-                                      float /*TimeInSeconds*/, int /*ExitStatusId*/) {}
+  static void SendMultiplayerRoundEnd(Text, const Guid&, int, const Guid&, Text, int, int, int, float /*TimeInSeconds*/,
+                                      int /*ExitStatusId*/) {}
   static void SendObjectiveStart(Text /*UserId*/, int /*SectionId*/, const Guid& /*PlayerSessionId*/,
                                  Text /*MultiplayerCorrelationId*/, int /*GameplayModeId*/, int /*DifficultyLevelId*/,
                                  int /*ObjectiveId*/) {}

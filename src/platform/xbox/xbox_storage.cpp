@@ -24,7 +24,9 @@ constexpr float OperationSeconds = 5.f;
 Routine::Steps AwaitAnswer(XboxServices::Operation operation, float seconds, bool& answered) {
   answered = operation->isComplete;
   if (answered) co_return;
-  co_yield Wait::Until().True([operation] { return operation->isComplete; }) | Wait::For().Seconds(seconds);
+  for (float waited = 0.f; !operation->isComplete && waited < seconds; waited += Time::deltaTime()) {
+    co_yield Wait::ForUpdate;
+  }
   answered = operation->isComplete;
   // The answer is read a frame after it came.
   if (answered) co_yield Wait::ForUpdate;

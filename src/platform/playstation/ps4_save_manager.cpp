@@ -1,0 +1,178 @@
+#include "platform/playstation/ps4_save_manager.h"
+
+#include <filesystem>
+
+#include "engine/os/device.h"
+#include "routine/routine.h"
+
+REFLECT(PS4SaveManager, Component) {}
+
+namespace {
+
+using Result = SaveLoadResult;
+using Message = PS4SavedGames::Message;
+
+PS4SavedGames& service() { return PS4SavedGames::Inst(); }
+
+/// The picture beside the game's assets that the system shows with a save.
+std::string IconPath() {
+  const std::string found = Content::FileOf("SaveIcon", ".png");
+  return found.empty() ? "SaveIcon.png" : found;
+}
+
+PS4SavedGames::SlotParameters SlotFor(const std::string& filename) {
+  const std::string slot = PS4SaveManager::SlotName(filename);
+  return {.dirName = slot, .fileName = slot};
+}
+
+/// Listens to some of the service's events for as long as it lives.
+class Listening {
+ public:
+  Listening(std::vector<Event<const Message&>*> events, std::function<void(const Message&)> handler)
+      : _events(std::move(events)), _owner(std::make_unique<int>()) {
+    for (Event<const Message&>* event : _events) event->Subscribe(_owner.get(), handler);
+  }
+  Listening(const Listening&) = delete;
+  ~Listening() { Stop(); }
+  void Stop() {
+    for (Event<const Message&>* event : std::exchange(_events, {})) event->UnsubscribeAll(_owner.get());
+  }
+
+ private:
+  std::vector<Event<const Message&>*> _events;
+  std::unique_ptr<int> _owner;  ///< Whose subscriptions they are.
+};
+
+}  // namespace
+
+std::string PS4SaveManager::SlotName(const std::string& filename) {
+  std::string slot = std::filesystem::path(filename).stem().string();
+  std::erase(slot, '_');
+  return slot;
+}
+
+bool PS4SaveManager::onCompatiblePlatform() const { return Device::platform() == RuntimePlatform::PS4; }
+
+void PS4SaveManager::OnEnable() {
+  _switchedOff = !onCompatiblePlatform();
+  if (_switchedOff) setEnabled(false);
+}
+
+void PS4SaveManager::OnUpdate() { service().Update(); }
+
+void PS4SaveManager::OnDisable() {
+  if (!_switchedOff) service().Terminate();
+}
+
+void PS4SaveManager::HandleLog(const Message& message) {
+  switch (message.kind) {
+    case Kind::Error: Log::Error("PS4SaveManager received error: {0}", message.text); break;
+    case Kind::Warning: Log::Warning("PS4SaveManager received warning: {0}", message.text); break;
+    case Kind::Log: Log::Info("PS4SaveManager received log: {0}", message.text); break;
+    default: break;
+  }
+}
+
+Routine::Steps PS4SaveManager::Init(Routine::Return<bool>& success) {
+  success = false;
+  try {
+    service().OnLog.Subscribe(&PS4SaveManager::HandleLog);
+    service().Initialize();
+    Log::Info("PS4SaveManager initialised.");
+    success = true;
+  } catch (const std::exception& error) {
+    Log::Exception(error, this);
+  }
+  co_return;
+}
+
+Routine::Steps PS4SaveManager::AwaitMessage(std::shared_ptr<MessageSlot> slot, bool& answered) {
+  answered = slot->kind != Kind::None;
+  if (answered) co_return;
+  // Game time, which a pause holds back.
+  for (float waited = 0.f; slot->kind == Kind::None && waited < MessageSeconds; waited += Time::deltaTime()) {
+    co_yield Wait::ForUpdate;
+  }
+  answered = slot->kind != Kind::None;
+  if (answered) co_yield Wait::ForUpdate;
+}
+
+Routine::Steps PS4SaveManager::TrySave(std::string filename, std::string title, std::string details, Bytes stream,
+                                       Routine::Return<SaveLoadResult>& result) {
+  result = Result::None;
+  const auto slot = std::make_shared<MessageSlot>();
+  PS4SavedGames::SlotParameters parameters = SlotFor(filename);
+  parameters.title = title;
+  parameters.detail = details;
+  parameters.iconPath = IconPath();
+  Listening listening({&service().OnGameSaved, &service().OnSaveError},
+                      [slot](const Message& message) { slot->kind = message.kind; });
+  Log::Info("PS4SaveManager begun save of {0} bytes to {1}.", stream.size(), parameters.dirName);
+  Log::Info("Full savedata details: FileName: '{0}' | DirName: '{1}' | Title: '{2}' | Details: '{3}'",
+            parameters.fileName, parameters.dirName, parameters.title, parameters.detail);
+  if (!service().Save(std::move(stream), parameters, false)) co_yield result = Filer::SaveFail(Result::Subsystem);
+  bool answered = false;
+  co_yield AwaitMessage(slot, answered);
+  listening.Stop();
+  if (!answered) co_yield result = Filer::SaveFail(Result::Subsystem);
+  Log::Info("PS4SaveManager received {0}", slot->kind);
+  switch (slot->kind) {
+    case Kind::GameSaved: result = Result::Save | Result::Success; break;
+    case Kind::NoSpace: result = Filer::SaveFail(Result::InsufficientSpace); break;
+    case Kind::Cancelled: result = Filer::SaveFail(Result::Cancelled); break;
+    default: result = Filer::SaveFail(Result::Subsystem); break;
+  }
+}
+
+Routine::Steps PS4SaveManager::TryLoad(std::string filename, Routine::Return<LoadResult>& result) {
+  result = LoadResult{};
+  const auto slot = std::make_shared<MessageSlot>();
+  const PS4SavedGames::SlotParameters parameters = SlotFor(filename);
+  Listening listening({&service().OnGameLoaded, &service().OnLoadError, &service().OnLoadNoData},
+                      [slot](const Message& message) { slot->kind = message.kind; });
+  Log::Info("PS4SaveManager begun load from {0}.", parameters.dirName);
+  if (!service().Load(parameters, false)) co_yield result = LoadResult{Filer::LoadFail(Result::Subsystem)};
+  bool answered = false;
+  co_yield AwaitMessage(slot, answered);
+  if (!answered) {
+    Log::Error("PS4SaveManager timed out!");
+    co_yield result = LoadResult{Filer::LoadFail(Result::Subsystem)};
+  }
+  Log::Info("PS4SaveManager received {0}", slot->kind);
+  Bytes loaded;
+  if (slot->kind == Kind::GameLoaded) loaded = service().GetLoadedBytes();
+  listening.Stop();
+  switch (slot->kind) {
+    case Kind::GameLoaded: result = LoadResult{Result::Load | Result::Success, std::move(loaded)}; break;
+    case Kind::Cancelled: result = LoadResult{Filer::LoadFail(Result::Cancelled)}; break;
+    case Kind::LoadCorrupted: result = LoadResult{Filer::LoadFail(Result::CorruptedData)}; break;
+    case Kind::NoData: result = LoadResult{Filer::LoadFail(Result::MissingData)}; break;
+    default: result = LoadResult{Filer::LoadFail(Result::Subsystem)}; break;
+  }
+}
+
+Routine::Steps PS4SaveManager::TryDelete(std::string filename, Routine::Return<SaveLoadResult>& result) {
+  result = Result::None;
+  const auto slot = std::make_shared<MessageSlot>();
+  const PS4SavedGames::SlotParameters parameters = SlotFor(filename);
+  Listening listening({&service().OnGameDeleted}, [slot](const Message& message) { slot->kind = message.kind; });
+  Log::Info("PS4SaveManager begun delete of {0}.", parameters.dirName);
+  if (!service().Delete(parameters, false)) co_yield result = Filer::DeleteFail(Result::Subsystem);
+  bool answered = false;
+  co_yield AwaitMessage(slot, answered);
+  listening.Stop();
+  if (!answered) co_yield result = Filer::DeleteFail(Result::Subsystem);
+  Log::Info("PS4SaveManager received {0}", slot->kind);
+  result = slot->kind == Kind::GameDeleted ? Result::Delete | Result::Success : Filer::DeleteFail(Result::Subsystem);
+}
+
+Routine::Steps PS4SaveManager::TryGetExists(std::string filename, Routine::Return<bool>& result) {
+  try {
+    PS4SavedGames::SlotDetails details;
+    result = service().GetDetails(SlotFor(filename), details) == 0;
+  } catch (const std::exception&) {
+    Log::Info("File {0} does not exists", filename);
+    result = false;
+  }
+  co_return;
+}
