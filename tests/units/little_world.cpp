@@ -2,7 +2,9 @@
 
 #include "common/scene/pool.h"
 #include "common/units/util.h"
+#include "monarch/steeds/steed.h"
 #include "realm/dominion.h"
+#include "units/wallet/wallet.h"
 #include "world/world.h"
 
 namespace {
@@ -80,4 +82,13 @@ Ref<SceneObject> LittleWorld::Spawn(std::string_view templatePath, float x, floa
   const Ref<SceneObject> prefab = Content::Load<SceneObject>(templatePath);
   const Ref<SceneObject> unit = Pool::SpawnGO(prefab, {x, Util::GroundY + y, 0.f}, 0.f, Find<World>()->gameLayer);
   return unit;
+}
+
+Ref<Player> LittleWorld::SpawnMonarch(float x, int coins) {
+  const Ref<Player> monarch = Spawn<Player>("Prefabs/Monarch/Monarch", x);
+  monarch->playerId = 0;
+  monarch->Ride(Spawn<Steed>("Prefabs/Steeds/P1Default", x), false, false);
+  Managers::Inst()->dominion->playerOne = monarch;
+  monarch->GetComponent<Wallet>()->setCoins(coins);
+  return monarch;
 }
