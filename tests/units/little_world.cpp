@@ -4,6 +4,8 @@
 #include "common/units/util.h"
 #include "monarch/steeds/steed.h"
 #include "realm/dominion.h"
+#include "world/biome/biome_holder.h"
+#include "world/biome/biome_specific_assets.h"
 #include "units/wallet/wallet.h"
 #include "world/world.h"
 
@@ -71,6 +73,10 @@ LittleWorld::LittleWorld() {
   }
   managers = world->FindChild("Managers");
   ground = world->FindChild("Ground");
+  // The first biome's rulers, for the figures on the steeds.
+  const Ref<BiomeHolder> biomes = BiomeHolder::Inst();
+  biomes->curBiomeAssets = Content::Load<BiomeSpecificAssets>("Biomes/Assets/OakAndBirch");
+  biomes->curBiomeAssets->InitializeAssets();
   // It is a quiet day, and as on any island the clock has run a while: timers that start at 0 are due.
   Managers::Inst()->dominion->BecomeSafe();
   RunSeconds(2.f);
