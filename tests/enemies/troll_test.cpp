@@ -2,6 +2,7 @@
 #include "enemies/portals/portal.h"
 #include "units/droppables/coin.h"
 #include "units/little_world.h"
+#include "units/wallet/wallet.h"
 
 namespace {
 
@@ -17,6 +18,25 @@ TEST(Troll, GrabsACoinInItsWayAndCarriesItHome) {
   RunSeconds(3.f);
   EXPECT_GT(troll->x(), grabbedAt + 1.f) << "It runs back to its portal";
   EXPECT_NEAR(coin->x(), troll->x(), 1.f);
+}
+
+TEST(Troll, KnocksACoinOutOfTheMonarchsPurseAndRunsOffWithIt) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  const Ref<Wallet> purse = world.SpawnMonarch(0.f, 5)->GetComponent<Wallet>();
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 6.f);
+
+  ASSERT_TRUE(RunUntil([&] { return purse->coins() < 5; }, 10.f));
+  EXPECT_EQ(purse->coins(), 4) << "A hit costs one coin";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const Ref<Coin> coin = LittleWorld::Find<Coin>();
+        return coin && coin->thiefRef == troll->object();
+      },
+      10.f));
+  const float grabbedAt = troll->x();
+  RunSeconds(2.f);
+  EXPECT_GT(troll->x(), grabbedAt + 1.f) << "It runs back to its portal with the coin";
 }
 
 }  // namespace

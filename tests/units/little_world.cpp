@@ -2,7 +2,11 @@
 
 #include "common/scene/pool.h"
 #include "common/units/util.h"
+#include "monarch/steeds/steed.h"
 #include "realm/dominion.h"
+#include "world/biome/biome_holder.h"
+#include "world/biome/biome_specific_assets.h"
+#include "units/wallet/wallet.h"
 #include "world/world.h"
 
 namespace {
@@ -69,6 +73,10 @@ LittleWorld::LittleWorld() {
   }
   managers = world->FindChild("Managers");
   ground = world->FindChild("Ground");
+  // The first biome's rulers, for the figures on the steeds.
+  const Ref<BiomeHolder> biomes = BiomeHolder::Inst();
+  biomes->curBiomeAssets = Content::Load<BiomeSpecificAssets>("Biomes/Assets/OakAndBirch");
+  biomes->curBiomeAssets->InitializeAssets();
   // It is a quiet day, and as on any island the clock has run a while: timers that start at 0 are due.
   Managers::Inst()->dominion->BecomeSafe();
   RunSeconds(2.f);
@@ -80,4 +88,13 @@ Ref<SceneObject> LittleWorld::Spawn(std::string_view templatePath, float x, floa
   const Ref<SceneObject> prefab = Content::Load<SceneObject>(templatePath);
   const Ref<SceneObject> unit = Pool::SpawnGO(prefab, {x, Util::GroundY + y, 0.f}, 0.f, Find<World>()->gameLayer);
   return unit;
+}
+
+Ref<Player> LittleWorld::SpawnMonarch(float x, int coins) {
+  const Ref<Player> monarch = Spawn<Player>("Prefabs/Monarch/Monarch", x);
+  monarch->playerId = 0;
+  monarch->Ride(Spawn<Steed>("Prefabs/Steeds/P1Default", x), false, false);
+  Managers::Inst()->dominion->playerOne = monarch;
+  monarch->GetComponent<Wallet>()->setCoins(coins);
+  return monarch;
 }

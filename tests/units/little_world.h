@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/scene/managers.h"
+#include "monarch/player.h"
 #include "support/testing.h"
 
 /// A strip of flat ground with only the managers that units lean on, and the real templates of the units on it. The
@@ -20,6 +21,10 @@ class LittleWorld {
   Ref<T> Spawn(std::string_view templatePath, float x, float y = 0.f) {
     return Spawn(templatePath, x, y)->GetComponent<T>();
   }
+
+  /// The first monarch, on the island's first steed, with `coins` in the purse. No camera follows it and no input
+  /// drives it.
+  Ref<Player> SpawnMonarch(float x, int coins = 0);
 
   /// The first active component of that class, if there is one.
   template <class T>
