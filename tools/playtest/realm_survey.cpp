@@ -39,6 +39,9 @@ bool IsKind(const SceneMember& building, std::string_view kind) {
   return path.substr(path.rfind('/') + 1).starts_with(kind);
 }
 
+/// The campfire is the castle before its first upgrade.
+bool IsCastle(const SceneMember& building) { return IsKind(building, "Castle") || IsKind(building, "Campfire"); }
+
 }  // namespace
 
 RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition), _monarch(monarch) {
@@ -96,8 +99,7 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
 
 float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   const int level = LevelOf(upgrade);
-  if (IsKind(upgrade, "Castle"))
-    return level == 0 ? 100.f : IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
+  if (IsCastle(upgrade)) return level == 0 ? 100.f : IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
   if (IsKind(upgrade, "Wall")) return DesireForWall(upgrade, level);
 
