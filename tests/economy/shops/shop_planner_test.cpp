@@ -3,9 +3,12 @@
 #include "common/units/mover.h"
 #include "economy/payable_blocker.h"
 #include "economy/payable_manager.h"
+#include "economy/shops/payable_shop.h"
 #include "economy/shops/shop_tag.h"
 #include "realm/dominion.h"
+#include "routine/events/skein_behaviour_time.h"
 #include "support/testing.h"
+#include "units/droppables/droppable.h"
 
 namespace {
 
@@ -98,6 +101,8 @@ namespace {
 class ShopPlacement : public testing::Test {
  protected:
   void SetUp() override {
+    // The planner's routines run on the game's clock.
+    if (!SkeinBehaviourTime::default_()) SkeinBehaviourTime::CreateDefault();
     const LogCapture startUp(LogCapture::ExpectFaults);
     managers = Spawn(R"(
 components: {Managers: {}}
@@ -105,6 +110,7 @@ children:
   - {name: Stats, components: {Stats: {}}}
   - {name: Dominion, components: {Dominion: {}}}
   - {name: PayableManager, components: {PayableManager: {}}}
+  - {name: DroppableRegistrar, components: {DroppableRegistrar: {}}}
   - name: ShopPlanner
     components:
       ShopPlanner:
@@ -145,6 +151,30 @@ TEST_F(ShopPlacement, AShopWaitsForTheScytheAndForWallsOfItsAge) {
   ASSERT_EQ(queue.size(), 1u) << "only a shop that found no room is queued; the forge is asked for again";
   EXPECT_EQ(queue[0].shopType, ShopType::Scythe);
   EXPECT_EQ(queue[0].numItems, 2) << "it keeps the stock that it is to come back with";
+}
+
+TEST_F(ShopPlacement, AShopBeyondWallsOfItsAgeSinksAndWaitsWithItsStock) {
+  const Ref<PayableShop> scythe =
+      Instantiate(Content::Load<PayableShop>("Prefabs/Buildings and Interactive/ShopScythe"), Vector3(3.f, 0.f, 0.f));
+  ASSERT_TRUE(planner->HasPlacedShop(ShopType::Scythe));
+  for (int tool = 0; tool < 2; ++tool) {
+    scythe->AddItem(Spawn("{extends: Prefabs/Base/Droppable, components: {Droppable: {pauseAnimationWhenFake: false}}}")
+                        ->GetComponent<Droppable>());
+  }
+  const float startY = scythe->y();
+
+  planner->OnLevelLoaded();
+  RunSeconds(0.6f);
+  ASSERT_TRUE(scythe);
+  EXPECT_LT(scythe->y(), startY) << "it sinks";
+  EXPECT_FALSE(scythe->enabled()) << "and cannot be paid meanwhile";
+  RunSeconds(1.f);
+  EXPECT_FALSE(scythe) << "gone after a second";
+  EXPECT_FALSE(planner->HasPlacedShop(ShopType::Scythe));
+  const auto& queue = planner->queuedShopPlacements();
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0].shopType, ShopType::Scythe);
+  EXPECT_EQ(queue[0].numItems, 2);
 }
 
 }  // namespace
