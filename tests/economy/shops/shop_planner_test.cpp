@@ -1,9 +1,14 @@
 #include "economy/shops/shop_planner.h"
 
 #include "common/units/mover.h"
+#include "economy/payable_blocker.h"
 #include "economy/payable_manager.h"
+#include "economy/shops/payable_shop.h"
 #include "economy/shops/shop_tag.h"
+#include "realm/dominion.h"
+#include "routine/events/skein_behaviour_time.h"
 #include "support/testing.h"
+#include "units/droppables/droppable.h"
 
 namespace {
 
@@ -86,6 +91,90 @@ TEST(IdlingAreas, ASpotIsFreeNearTheCampButNotAtItNorByAFixedPayable) {
   const FloatRange fallback = areas.GetIdlingArea(walker->GetComponent<Mover>());
   EXPECT_EQ(fallback.min, -4.f) << "with no areas, around the campfire";
   EXPECT_EQ(fallback.max, 4.f);
+}
+
+}  // namespace
+
+namespace {
+
+/// A realm without walls, whose borders lie 20 out on either side of a campfire at 0.
+class ShopPlacement : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The planner's routines run on the game's clock.
+    if (!SkeinBehaviourTime::default_()) SkeinBehaviourTime::CreateDefault();
+    const LogCapture startUp(LogCapture::ExpectFaults);
+    managers = Spawn(R"(
+components: {Managers: {}}
+children:
+  - {name: Stats, components: {Stats: {}}}
+  - {name: Dominion, components: {Dominion: {}}}
+  - {name: PayableManager, components: {PayableManager: {}}}
+  - {name: DroppableRegistrar, components: {DroppableRegistrar: {}}}
+  - name: ShopPlanner
+    components:
+      ShopPlanner:
+        shopPrefabs: ["Prefabs/Buildings and Interactive/ShopHammer", "Prefabs/Buildings and Interactive/ShopScythe",
+                      "Prefabs/Buildings and Interactive/ShopForge"]
+)");
+    dominion = managers->GetComponentInChildren<Dominion>();
+    dominion->setEnabled(false);
+    dominion->border = {-20.f, 20.f};
+    planner = managers->GetComponentInChildren<ShopPlanner>();
+    RunFrames(1);
+  }
+  void TearDown() override {
+    for (const Ref<Scene>& scene : Scenes::all()) Scenes::Unload(scene);
+  }
+
+  Ref<SceneObject> managers;
+  Ref<Dominion> dominion;
+  Ref<ShopPlanner> planner;
+};
+
+TEST_F(ShopPlacement, AShopStandsAtTheFirstPlaceClearOfOthersFromTheMiddleOut) {
+  Spawn("components: {PayableBlocker: {exclusionDistance: 3}}");
+  ASSERT_TRUE(planner->AttemptPlaceShop(ShopType::Hammer, std::nullopt, true, 0));
+  const std::optional<float> at = planner->GetShopPosition(ShopType::Hammer);
+  ASSERT_TRUE(at);
+  EXPECT_GT(*at, 5.4f) << "its zone of 2.4 may not touch the camp's";
+  EXPECT_LT(*at, 6.f) << "the first step that is clear, on the right";
+  EXPECT_FALSE(planner->AttemptPlaceShop(ShopType::Hammer, std::nullopt, true, 0)) << "one of each kind";
+}
+
+TEST_F(ShopPlacement, AShopWaitsForTheScytheAndForWallsOfItsAge) {
+  LogCapture log;
+  EXPECT_FALSE(planner->AttemptPlaceShop(ShopType::Forge, std::nullopt, true, 0));
+  EXPECT_FALSE(planner->AttemptPlaceShop(ShopType::Scythe, std::nullopt, true, 2));
+  EXPECT_TRUE(log.Contains("Couldn't find position for shop")) << "no wall of wood stands anywhere";
+  const auto& queue = planner->queuedShopPlacements();
+  ASSERT_EQ(queue.size(), 1u) << "only a shop that found no room is queued; the forge is asked for again";
+  EXPECT_EQ(queue[0].shopType, ShopType::Scythe);
+  EXPECT_EQ(queue[0].numItems, 2) << "it keeps the stock that it is to come back with";
+}
+
+TEST_F(ShopPlacement, AShopBeyondWallsOfItsAgeSinksAndWaitsWithItsStock) {
+  const Ref<PayableShop> scythe =
+      Instantiate(Content::Load<PayableShop>("Prefabs/Buildings and Interactive/ShopScythe"), Vector3(3.f, 0.f, 0.f));
+  ASSERT_TRUE(planner->HasPlacedShop(ShopType::Scythe));
+  for (int tool = 0; tool < 2; ++tool) {
+    scythe->AddItem(Spawn("{extends: Prefabs/Base/Droppable, components: {Droppable: {pauseAnimationWhenFake: false}}}")
+                        ->GetComponent<Droppable>());
+  }
+  const float startY = scythe->y();
+
+  planner->OnLevelLoaded();
+  RunSeconds(0.6f);
+  ASSERT_TRUE(scythe);
+  EXPECT_LT(scythe->y(), startY) << "it sinks";
+  EXPECT_FALSE(scythe->enabled()) << "and cannot be paid meanwhile";
+  RunSeconds(1.f);
+  EXPECT_FALSE(scythe) << "gone after a second";
+  EXPECT_FALSE(planner->HasPlacedShop(ShopType::Scythe));
+  const auto& queue = planner->queuedShopPlacements();
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0].shopType, ShopType::Scythe);
+  EXPECT_EQ(queue[0].numItems, 2);
 }
 
 }  // namespace
