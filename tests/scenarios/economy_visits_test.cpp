@@ -1,0 +1,62 @@
+#include <optional>
+
+#include "economy/hermits/cabin.h"
+#include "economy/hermits/hermit.h"
+#include "economy/merchant/merchant.h"
+#include "monarch/player.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/wallet/wallet.h"
+
+namespace {
+
+std::optional<Scenario> Launch(Road& road) {
+  try {
+    return std::optional<Scenario>(std::in_place);
+  } catch (const std::exception& error) {
+    road.Stop(error.what());
+    return std::nullopt;
+  }
+}
+
+TEST(EconomyVisits, APaidCabinFreesItsHermitWhoRidesWithTheMonarchOncePaid) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  const float x = game->monarch()->x() + 6.f;
+  const Ref<Cabin> cabin = game->Spawn("Prefabs/Buildings and Interactive/CabinBaker", x)->GetComponent<Cabin>();
+  cabin->SetCostToPostLoss();
+  game->SetCoins(8);
+  ASSERT_TRUE(game->PayFor(cabin));
+  const Ref<Hermit> hermit = game->Nearest<Hermit>(x);
+  ASSERT_TRUE(hermit) << "he has come out";
+  EXPECT_FALSE(cabin->CanPay(nullptr)) << "and the cabin is empty";
+
+  game->Run(2.f);
+  ASSERT_TRUE(game->PayFor(hermit));
+  EXPECT_EQ(game->monarch()->passenger, hermit);
+  EXPECT_EQ(hermit->currentState(), Hermit::State::Riding);
+  ROAD_ENDS(road);
+}
+
+TEST(EconomyVisits, TheMerchantPaysHisLoadOutToAMonarchWhoStandsBy) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  game->SetCoins(0);
+  game->Run(1.f);
+  const float x = game->monarch()->x();
+  const Ref<Merchant> merchant = game->Spawn("Prefabs/Characters/Merchant", x)->GetComponent<Merchant>();
+  merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::ReadyToDrop), 15, Side::Right});
+  game->Run(0.5f);
+  EXPECT_EQ(merchant->currentState(), Merchant::State::ReadyToDrop);
+  game->Run(8.f);
+  EXPECT_EQ(merchant->RetrieveData().As<MerchantData>().cargo, -1) << "the load is out";
+  EXPECT_EQ(merchant->currentState(), Merchant::State::Leave) << "this island has no house for him";
+  EXPECT_GT(game->monarch()->wallet()->coins(), 0) << "and the monarch has taken some of it";
+  ROAD_ENDS(road);
+}
+
+}  // namespace
