@@ -3,7 +3,11 @@
 #include "economy/hermits/cabin.h"
 #include "economy/hermits/hermit.h"
 #include "economy/merchant/merchant.h"
+#include "economy/teleporters/payable_teleporter.h"
+#include "economy/teleporters/teleporter_exit.h"
+#include "economy/teleporters/teleporter_rift.h"
 #include "monarch/player.h"
+#include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/wallet/wallet.h"
@@ -56,6 +60,43 @@ TEST(EconomyVisits, TheMerchantPaysHisLoadOutToAMonarchWhoStandsBy) {
   EXPECT_EQ(merchant->RetrieveData().As<MerchantData>().cargo, -1) << "the load is out";
   EXPECT_EQ(merchant->currentState(), Merchant::State::Leave) << "this island has no house for him";
   EXPECT_GT(game->monarch()->wallet()->coins(), 0) << "and the monarch has taken some of it";
+  ROAD_ENDS(road);
+}
+
+TEST(EconomyVisits, AnUnlinkedTeleporterSendsOutAnExitThatLandsTheMonarchAndLeavesARift) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  // Away from the camp, whose walls would leave no room for a rift.
+  const float x = game->monarch()->x() - 4.f;
+  const Ref<PayableTeleporter> teleporter =
+      game->Spawn("Prefabs/Buildings and Interactive/Teleporter", x)->GetComponent<PayableTeleporter>();
+  game->Run(0.5f);
+  game->SetCoins(8);
+  ASSERT_TRUE(game->PayFor(teleporter));
+  const Ref<TeleporterExit> exit = game->Nearest<TeleporterExit>(x);
+  ASSERT_TRUE(exit) << "the exit opens";
+  const float depth = game->monarch()->z();
+  EXPECT_EQ(game->managers()->dominion->teleExitP1, exit);
+
+  game->Steer(-1);
+  game->Run(1.5f);
+  game->Steer(0);
+  game->Run(0.3f);
+  const float landing = exit->x();
+  EXPECT_LT(landing, x - 2.f) << "it has been steered";
+  game->Tap(KeyCode::S);
+  game->Run(0.5f);
+  EXPECT_NEAR(game->monarch()->x(), landing, 0.5f);
+  EXPECT_FLOAT_EQ(game->monarch()->z(), depth) << "he keeps his depth";
+  const Ref<TeleporterRift> rift = game->Nearest<TeleporterRift>(landing);
+  ASSERT_TRUE(rift) << "the place was clear";
+  EXPECT_EQ(rift->entrance, teleporter);
+  EXPECT_TRUE(teleporter->gotRift);
+  game->Run(2.f);
+  EXPECT_FALSE(exit) << "the exit has faded";
+  EXPECT_FALSE(game->managers()->dominion->teleExitP1);
   ROAD_ENDS(road);
 }
 
