@@ -3,9 +3,11 @@
 #include "economy/hermits/cabin.h"
 #include "economy/hermits/hermit.h"
 #include "economy/merchant/merchant.h"
+#include "economy/statues/time_statue.h"
 #include "economy/teleporters/payable_teleporter.h"
 #include "economy/teleporters/teleporter_exit.h"
 #include "economy/teleporters/teleporter_rift.h"
+#include "enemies/waves/enemy_manager.h"
 #include "monarch/player.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
@@ -97,6 +99,27 @@ TEST(EconomyVisits, AnUnlinkedTeleporterSendsOutAnExitThatLandsTheMonarchAndLeav
   game->Run(2.f);
   EXPECT_FALSE(exit) << "the exit has faded";
   EXPECT_FALSE(game->managers()->dominion->teleExitP1);
+  ROAD_ENDS(road);
+}
+
+TEST(EconomyVisits, WhenTheHourglassRunsOutTheStatueCracksAndTheNightNeverEnds) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  const Ref<TimeStatue> hourglass =
+      game->Spawn("Prefabs/Buildings and Interactive/TimeStatue", game->monarch()->x() + 3.f)
+          ->GetComponent<TimeStatue>();
+  Dominion& realm = *game->managers()->dominion;
+  realm.OnCastleBuilt();
+  hourglass->daysRemaining = 1;
+  realm.OnDayEnd();
+  EXPECT_EQ(hourglass->RetrieveData().As<TimeStatueData>().daysRemaining, 0) << "a save now restores the end directly";
+  game->Run(40.f);
+  EXPECT_EQ(hourglass->status, TimeStatue::Status::Destroyed);
+  EXPECT_EQ(hourglass->daysRemaining, 0);
+  EXPECT_TRUE(game->managers()->enemies->isEndlessNight);
+  EXPECT_FALSE(hourglass->CanPay(nullptr));
   ROAD_ENDS(road);
 }
 
