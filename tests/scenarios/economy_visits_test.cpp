@@ -3,6 +3,7 @@
 #include "economy/hermits/cabin.h"
 #include "economy/hermits/hermit.h"
 #include "economy/merchant/merchant.h"
+#include "economy/payable_upgrade.h"
 #include "economy/statues/time_statue.h"
 #include "economy/teleporters/payable_teleporter.h"
 #include "economy/teleporters/teleporter_exit.h"
@@ -13,6 +14,7 @@
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/wallet/wallet.h"
+#include "world/world.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ std::optional<Scenario> Launch(Road& road) {
   }
 }
 
-TEST(EconomyVisits, APaidCabinFreesItsHermitWhoRidesWithTheMonarchOncePaid) {
+TEST(EconomyVisits, APaidCabinFreesItsHermitWhoRidesAlongAndBuildsWhatOnlyHeCan) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
@@ -43,6 +45,19 @@ TEST(EconomyVisits, APaidCabinFreesItsHermitWhoRidesWithTheMonarchOncePaid) {
   ASSERT_TRUE(game->PayFor(hermit));
   EXPECT_EQ(game->monarch()->passenger, hermit);
   EXPECT_EQ(hermit->currentState(), Hermit::State::Riding);
+
+  // A site that only his craft unlocks: without him it would wait for stone.
+  const Ref<SceneObject> site = Spawn(R"({components: {PayableUpgrade: {
+      price: 2, requiresStoneTech: true, onlyInBuildableRegion: false, playerPayDistance: 1,
+      nextPrefab: {components: {SpriteRenderer: {}}},
+      passengerUpgrades: [{tag: HermitBaker, prefab: {components: {SpriteRenderer: {}}}}]}}})");
+  site->SetParent(game->managers()->world->gameLayer);
+  site->setPosition({game->monarch()->x() + 5.f, 0.875f, 0.f});
+  ASSERT_TRUE(game->PayFor(site->GetComponent<PayableUpgrade>()));
+  EXPECT_FALSE(game->monarch()->passenger) << "he got off to build it";
+  EXPECT_EQ(hermit->currentState(), Hermit::State::Building);
+  game->Run(6.5f);
+  EXPECT_EQ(hermit->currentState(), Hermit::State::IdlingInArea) << "twelve hops later he idles";
   ROAD_ENDS(road);
 }
 
