@@ -7,6 +7,7 @@
 #include "engine/fields/reflect.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "monarch/steeds/steed.h"
 #include "net/network_big_boss.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/director.h"
@@ -57,10 +58,14 @@ StateMachine::Steps Merchant::GoToCastle() {
   while (IsMuleLagging()) co_yield StateMachine::WaitForSeconds(MuleWait);
 }
 
+// What the scanner sees on the monarchs' layer may be the monarch or the steed under him.
 bool Merchant::IsMonarchReadyForPayout() {
-  const Ref<SceneObject> seen = _playerScanner.GetAny();
-  const Ref<Player> monarch = seen ? seen->GetComponent<Player>() : nullptr;
-  return monarch && monarch->CanInteractWithWorld();
+  for (const Ref<SceneObject>& seen : _playerScanner.GetAll()) {
+    Ref<Player> monarch = seen ? seen->GetComponent<Player>() : nullptr;
+    if (const Ref<Steed> steed = !monarch && seen ? seen->GetComponent<Steed>() : nullptr) monarch = steed->rider;
+    if (monarch && monarch->CanInteractWithWorld()) return true;
+  }
+  return false;
 }
 
 StateMachine::Steps Merchant::ReadyToDrop() {

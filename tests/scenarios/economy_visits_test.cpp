@@ -1,0 +1,141 @@
+#include <optional>
+
+#include "economy/hermits/cabin.h"
+#include "economy/hermits/hermit.h"
+#include "economy/merchant/merchant.h"
+#include "economy/payable_upgrade.h"
+#include "economy/statues/time_statue.h"
+#include "economy/teleporters/payable_teleporter.h"
+#include "economy/teleporters/teleporter_exit.h"
+#include "economy/teleporters/teleporter_rift.h"
+#include "enemies/waves/enemy_manager.h"
+#include "monarch/player.h"
+#include "realm/dominion.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/wallet/wallet.h"
+#include "world/world.h"
+
+namespace {
+
+std::optional<Scenario> Launch(Road& road) {
+  try {
+    return std::optional<Scenario>(std::in_place);
+  } catch (const std::exception& error) {
+    road.Stop(error.what());
+    return std::nullopt;
+  }
+}
+
+TEST(EconomyVisits, APaidCabinFreesItsHermitWhoRidesAlongAndBuildsWhatOnlyHeCan) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  const float x = game->monarch()->x() + 6.f;
+  const Ref<Cabin> cabin = game->Spawn("Prefabs/Buildings and Interactive/CabinBaker", x)->GetComponent<Cabin>();
+  cabin->SetCostToPostLoss();
+  game->SetCoins(8);
+  ASSERT_TRUE(game->PayFor(cabin));
+  const Ref<Hermit> hermit = game->Nearest<Hermit>(x);
+  ASSERT_TRUE(hermit) << "he has come out";
+  EXPECT_FALSE(cabin->CanPay(nullptr)) << "and the cabin is empty";
+
+  game->Run(2.f);
+  ASSERT_TRUE(game->PayFor(hermit));
+  EXPECT_EQ(game->monarch()->passenger, hermit);
+  EXPECT_EQ(hermit->currentState(), Hermit::State::Riding);
+
+  // A site that only his craft unlocks: without him it would wait for stone.
+  const Ref<SceneObject> site = Spawn(R"({components: {PayableUpgrade: {
+      price: 2, requiresStoneTech: true, onlyInBuildableRegion: false, playerPayDistance: 1,
+      nextPrefab: {components: {SpriteRenderer: {}}},
+      passengerUpgrades: [{tag: HermitBaker, prefab: {components: {SpriteRenderer: {}}}}]}}})");
+  site->SetParent(game->managers()->world->gameLayer);
+  site->setPosition({game->monarch()->x() + 5.f, 0.875f, 0.f});
+  ASSERT_TRUE(game->PayFor(site->GetComponent<PayableUpgrade>()));
+  EXPECT_FALSE(game->monarch()->passenger) << "he got off to build it";
+  EXPECT_EQ(hermit->currentState(), Hermit::State::Building);
+  game->Run(6.5f);
+  EXPECT_EQ(hermit->currentState(), Hermit::State::IdlingInArea) << "twelve hops later he idles";
+  ROAD_ENDS(road);
+}
+
+TEST(EconomyVisits, TheMerchantPaysHisLoadOutToAMonarchWhoStandsBy) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  game->SetCoins(0);
+  game->Run(1.f);
+  const float x = game->monarch()->x();
+  const Ref<Merchant> merchant = game->Spawn("Prefabs/Characters/Merchant", x)->GetComponent<Merchant>();
+  merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::ReadyToDrop), 15, Side::Right});
+  game->Run(0.5f);
+  EXPECT_EQ(merchant->currentState(), Merchant::State::ReadyToDrop);
+  game->Run(8.f);
+  EXPECT_EQ(merchant->RetrieveData().As<MerchantData>().cargo, -1) << "the load is out";
+  EXPECT_EQ(merchant->currentState(), Merchant::State::Leave) << "this island has no house for him";
+  EXPECT_GT(game->monarch()->wallet()->coins(), 0) << "and the monarch has taken some of it";
+  ROAD_ENDS(road);
+}
+
+TEST(EconomyVisits, AnUnlinkedTeleporterSendsOutAnExitThatLandsTheMonarchAndLeavesARift) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  // Away from the camp, whose walls would leave no room for a rift.
+  const float x = game->monarch()->x() - 4.f;
+  const Ref<PayableTeleporter> teleporter =
+      game->Spawn("Prefabs/Buildings and Interactive/Teleporter", x)->GetComponent<PayableTeleporter>();
+  game->Run(0.5f);
+  game->SetCoins(8);
+  ASSERT_TRUE(game->PayFor(teleporter));
+  const Ref<TeleporterExit> exit = game->Nearest<TeleporterExit>(x);
+  ASSERT_TRUE(exit) << "the exit opens";
+  const float depth = game->monarch()->z();
+  EXPECT_EQ(game->managers()->dominion->teleExitP1, exit);
+
+  game->Steer(-1);
+  game->Run(1.5f);
+  game->Steer(0);
+  game->Run(0.3f);
+  const float landing = exit->x();
+  EXPECT_LT(landing, x - 2.f) << "it has been steered";
+  game->Tap(KeyCode::S);
+  game->Run(0.5f);
+  EXPECT_NEAR(game->monarch()->x(), landing, 0.5f);
+  EXPECT_FLOAT_EQ(game->monarch()->z(), depth) << "he keeps his depth";
+  const Ref<TeleporterRift> rift = game->Nearest<TeleporterRift>(landing);
+  ASSERT_TRUE(rift) << "the place was clear";
+  EXPECT_EQ(rift->entrance, teleporter);
+  EXPECT_TRUE(teleporter->gotRift);
+  game->Run(2.f);
+  EXPECT_FALSE(exit) << "the exit has faded";
+  EXPECT_FALSE(game->managers()->dominion->teleExitP1);
+  ROAD_ENDS(road);
+}
+
+TEST(EconomyVisits, WhenTheHourglassRunsOutTheStatueCracksAndTheNightNeverEnds) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  const Ref<TimeStatue> hourglass =
+      game->Spawn("Prefabs/Buildings and Interactive/TimeStatue", game->monarch()->x() + 3.f)
+          ->GetComponent<TimeStatue>();
+  Dominion& realm = *game->managers()->dominion;
+  realm.OnCastleBuilt();
+  hourglass->daysRemaining = 1;
+  realm.OnDayEnd();
+  EXPECT_EQ(hourglass->RetrieveData().As<TimeStatueData>().daysRemaining, 0) << "a save now restores the end directly";
+  game->Run(40.f);
+  EXPECT_EQ(hourglass->status, TimeStatue::Status::Destroyed);
+  EXPECT_EQ(hourglass->daysRemaining, 0);
+  EXPECT_TRUE(game->managers()->enemies->isEndlessNight);
+  EXPECT_FALSE(hourglass->CanPay(nullptr));
+  ROAD_ENDS(road);
+}
+
+}  // namespace
