@@ -4,6 +4,8 @@
 #include "powers/items/heimdal_portal.h"
 #include "powers/items/item_of_power.h"
 #include "powers/items/loki_staff.h"
+#include "powers/spectres/warrior_ghost.h"
+#include "powers/spectres/warrior_ghost_leader.h"
 #include "presentation/weather/lightning_strike.h"
 
 namespace {
@@ -104,6 +106,34 @@ TEST(RulerPower, LokisStaffLendsTheMonarchAnotherShapeUntilHeCancelsIt) {
   EXPECT_FALSE(staff->CurrentUnit);
   EXPECT_FALSE(copy->activeInHierarchy());
   EXPECT_FALSE(staff->CanActivate());  // for its cooldown
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::HelItem);
+  ASSERT_TRUE(ability && ability->CurrentItem());
+  ASSERT_TRUE(UsePower(game, ability));
+  ASSERT_TRUE(game.RunUntil([] { return Scenes::FindComponents<WarriorGhost>().size() == 3; }, 5.f));
+  const std::vector<Ref<WarriorGhostLeader>> leaders = Scenes::FindComponents<WarriorGhostLeader>();
+  ASSERT_EQ(leaders.size(), 1u);
+  EXPECT_EQ(leaders[0]->Summoner, game.monarch());
+
+  const float start = game.monarch()->x();
+  game.Steer(1);
+  game.Run(6.f);
+  game.Steer(0);
+  game.Run(3.f);
+  ASSERT_GT(game.monarch()->x(), start + 3.f);
+  EXPECT_LT(std::abs(leaders[0]->x() - game.monarch()->x()), 3.f);
+
+  // They last their time, and then fade back into their pools.
+  EXPECT_TRUE(game.RunUntil(
+      [] {
+        return Scenes::FindComponents<WarriorGhost>().empty() && Scenes::FindComponents<WarriorGhostLeader>().empty();
+      },
+      40.f));
   ExpectNoFaultsBut(log);
 }
 
