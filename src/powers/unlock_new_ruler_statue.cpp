@@ -136,7 +136,7 @@ void UnlockNewRulerStatue::CrownNewRuler() {
 }
 
 void UnlockNewRulerStatue::OnUpdate() {
-  if (!NetworkBigBoss::HasWorldAuth() || _status != Status::WaitingForArcher) return;
+  if (!NetworkBigBoss::HasWorldAuth() || _status != Status::WaitingForArcher || !Managers::InstExists()) return;
   const Ref<Managers> managers = Managers::Inst();
   if (!managers->dominion || !managers->dominion->IsBeforePortal(object())) return;
   if (assignedArcher && !assignedArcher->isAvailable()) DismissArcher();
@@ -149,8 +149,8 @@ void UnlockNewRulerStatue::DismissArcher() {
 }
 
 void UnlockNewRulerStatue::AssignNewArcher() {
+  if (!Managers::InstExists() || !Managers::Inst()->dominion) return;
   const Ref<Managers> managers = Managers::Inst();
-  if (!managers->dominion) return;
   Ref<Archer> nearest;
   float best = Mathf::MaxValue;
   for (const Ref<Archer>& archer : managers->dominion->Archers()) {

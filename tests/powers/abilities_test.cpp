@@ -111,6 +111,8 @@ TEST(ItemBasedRulerAbility, FiresTheItemFromTheClipAndShowsItsCooldownOnTheItems
   ability->SetItem(ItemType::ThorItem);
   const Ref<ItemOfPower> hammer = ability->CurrentItem();
   RunFrames(2);
+  ability->setEnabled(false);  // as when authority changes: the held item keeps its torch and its cooldown
+  ability->setEnabled(true);
 
   ability->Activate();
   ASSERT_TRUE(RunUntil([&] { return !hammer->CanActivate(); }, 2.f));  // the clip's event used it

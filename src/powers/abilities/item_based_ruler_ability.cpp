@@ -30,6 +30,11 @@ Ref<ItemOfPower> TemplateOf(ItemType itemType) {
 
 void ItemBasedRulerAbility::OnEnable() {
   RulerAbility::OnEnable();
+  // An item that is still held keeps showing its cooldown on its own torch when the figure comes back.
+  if (_itemOfPower) {
+    _itemOfPower->OnCooldownStarted.Subscribe(this, &ItemBasedRulerAbility::OnItemCooldownStarted);
+    SetupRulerTorch(_itemOfPower->TorchObject);
+  }
   const Ref<Managers> managers = Managers::InstExists() ? Managers::Inst() : nullptr;
   if (managers && managers->game) managers->game->OnP2JoinLeave.Subscribe(this, &ItemBasedRulerAbility::OnP2JoinLeave);
 }

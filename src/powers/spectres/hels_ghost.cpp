@@ -20,7 +20,6 @@ void HelsGhost::OnCreate() {
   _mover = GetComponent<Mover>();
   _damageable = GetComponent<Damageable>();
   _animator = UnitAnimator(object());
-  FollowAuthority();
 }
 
 void HelsGhost::OnDisable() {

@@ -22,6 +22,7 @@ class HelsGhost : public Component, public IAuthorityReq, public IAnimReceiver, 
   virtual void KillUnit() = 0;
   bool isAlive() const;
 
+  /// Finds the unit's parts. Each kind then follows the authority once it is set up itself.
   void OnCreate() override;
   void OnDisable() override;
 

@@ -159,6 +159,7 @@ void WarriorGhost::OnCreate() {
   _enemyScanner = Scanner(object(), LayerMask::Of(Layers::Enemies), _shootRange, 2.f, 6.f, true);
   behaviour = Skein::Create<Behaviour>(this, {.startNow = NetworkBigBoss::HasWorldAuth()});
   shoot = Skein::Create<&WarriorGhost::Shoot>(this);
+  FollowAuthority();
 }
 
 void WarriorGhost::OnEnable() {

@@ -64,6 +64,7 @@ void WarriorGhostLeader::OnCreate() {
   _fsm.AddTransition(State::FollowPlayer, &WarriorGhostLeader::ShouldCharge, State::Charge);
   _fsm.AddTransition(State::Stand, &WarriorGhostLeader::ShouldFollowPlayer, State::FollowPlayer);
   _fsm.AddTransition(State::Stand, &WarriorGhostLeader::ShouldCharge, State::Charge);
+  FollowAuthority();
 }
 
 void WarriorGhostLeader::OnEnable() {

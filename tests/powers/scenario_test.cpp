@@ -1,0 +1,140 @@
+#include "support/scenario.h"
+#include "monarch/player.h"
+#include "powers/abilities/item_based_ruler_ability.h"
+#include "powers/items/heimdal_portal.h"
+#include "powers/items/item_of_power.h"
+#include "powers/items/loki_staff.h"
+#include "powers/spectres/warrior_ghost.h"
+#include "powers/spectres/warrior_ghost_leader.h"
+#include "presentation/weather/lightning_strike.h"
+
+namespace {
+
+// Templates that other parts of the island still lack are reported while it loads; those alone are borne here.
+bool IsMissingContent(const Log::Entry& entry) {
+  return entry.message.find("There is no") != std::string::npos ||
+         entry.message.find("No active object has the tag") != std::string::npos;
+}
+
+void ExpectNoFaultsBut(const LogCapture& log) {
+  for (const Log::Entry& entry : log.entries) {
+    EXPECT_FALSE(entry.level == Log::Level::Fault && !IsMissingContent(entry)) << entry.message << " " << entry.trace;
+  }
+}
+
+/// The monarch of a running island, holding the item.
+Ref<ItemBasedRulerAbility> Equip(Scenario& game, ItemType item) {
+  const Ref<Player> monarch = game.monarch();
+  if (!monarch) return nullptr;
+  monarch->setEquippedItemOfPower(item);
+  game.Run(0.5f);
+  return monarch->GetComponentInChildren<ItemBasedRulerAbility>();
+}
+
+/// Presses the button once the power can be used again.
+[[nodiscard]] bool UsePower(Scenario& game, const Ref<ItemBasedRulerAbility>& ability) {
+  if (!game.RunUntil([&] { return ability->CanActivate(); }, 5.f)) return false;
+  game.Tap(KeyCode::UpArrow);
+  return game.RunUntil([&] { return !ability->CanActivate(); }, 2.f);
+}
+
+TEST(RulerPower, TheAbilityButtonFiresTheHeldItemButNeverOnTheBoat) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<Player> monarch = game.monarch();
+  ASSERT_TRUE(monarch);
+  monarch->setEquippedItemOfPower(ItemType::ThorItem);
+  const Ref<ItemBasedRulerAbility> ability = monarch->GetComponentInChildren<ItemBasedRulerAbility>();
+  ASSERT_TRUE(ability);
+  const Ref<ItemOfPower> hammer = ability->CurrentItem();
+  ASSERT_TRUE(hammer);
+  EXPECT_EQ(hammer->itemType, ItemType::ThorItem);
+  game.Run(0.5f);
+
+  monarch->isOnBoat = true;
+  game.Tap(KeyCode::UpArrow);
+  game.Run(2.f);
+  EXPECT_TRUE(hammer->CanActivate());
+
+  monarch->isOnBoat = false;
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return !hammer->CanActivate(); }, 3.f));
+  ASSERT_TRUE(game.RunUntil([&] { return !Scenes::FindComponents<LightningStrike>().empty(); }, 3.f));
+  game.Show("hammer");
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, TwoBlowsOfTheHornOpenTheShortCutAndTheThirdClosesIt) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<ItemBasedRulerAbility> horn = Equip(game, ItemType::HeimdalItem);
+  ASSERT_TRUE(horn && horn->CurrentItem());
+  const Ref<Player> monarch = game.monarch();
+  const float facing = monarch->localScale().x < 0.f ? -1.f : 1.f;
+
+  ASSERT_TRUE(UsePower(game, horn));
+  ASSERT_TRUE(game.RunUntil([] { return Scenes::FindComponents<HeimdalPortal>().size() == 1; }, 2.f));
+  EXPECT_NEAR(Scenes::FindComponents<HeimdalPortal>()[0]->x(), monarch->x() + 1.5f * facing, 0.2f);
+  game.Teleport(monarch->x() + 8.f * facing);
+  ASSERT_TRUE(UsePower(game, horn));
+  ASSERT_TRUE(game.RunUntil([] { return Scenes::FindComponents<HeimdalPortal>().size() == 2; }, 2.f));
+  EXPECT_TRUE(horn->IsReady());  // placing starts no cooldown
+
+  ASSERT_TRUE(UsePower(game, horn));
+  ASSERT_TRUE(game.RunUntil([] { return Scenes::FindComponents<HeimdalPortal>().empty(); }, 3.f));
+  EXPECT_FALSE(horn->IsReady());
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, LokisStaffLendsTheMonarchAnotherShapeUntilHeCancelsIt) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::LokiItem);
+  ASSERT_TRUE(ability && ability->CurrentItem());
+  const Ref<LokiStaff> staff = ability->CurrentItem().As<LokiStaff>();
+  const Ref<Player> monarch = game.monarch();
+
+  ASSERT_TRUE(UsePower(game, ability));
+  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  ASSERT_TRUE(staff->CurrentUnit);
+  const Ref<SceneObject> copy = staff->CurrentUnit;
+  game.Run(1.f);
+  EXPECT_FLOAT_EQ(monarch->x(), copy->x());
+
+  game.Tap(KeyCode::UpArrow);  // the button again ends it early
+  ASSERT_TRUE(game.RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+  EXPECT_FALSE(staff->CurrentUnit);
+  EXPECT_FALSE(copy->activeInHierarchy());
+  EXPECT_FALSE(staff->CanActivate());  // for its cooldown
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::HelItem);
+  ASSERT_TRUE(ability && ability->CurrentItem());
+  ASSERT_TRUE(UsePower(game, ability));
+  ASSERT_TRUE(game.RunUntil([] { return Scenes::FindComponents<WarriorGhost>().size() == 3; }, 5.f));
+  const std::vector<Ref<WarriorGhostLeader>> leaders = Scenes::FindComponents<WarriorGhostLeader>();
+  ASSERT_EQ(leaders.size(), 1u);
+  EXPECT_EQ(leaders[0]->Summoner, game.monarch());
+
+  const float start = game.monarch()->x();
+  game.Steer(1);
+  game.Run(6.f);
+  game.Steer(0);
+  game.Run(3.f);
+  ASSERT_GT(game.monarch()->x(), start + 3.f);
+  EXPECT_LT(std::abs(leaders[0]->x() - game.monarch()->x()), 3.f);
+
+  // They last their time, and then fade back into their pools.
+  EXPECT_TRUE(game.RunUntil(
+      [] {
+        return Scenes::FindComponents<WarriorGhost>().empty() && Scenes::FindComponents<WarriorGhostLeader>().empty();
+      },
+      40.f));
+  ExpectNoFaultsBut(log);
+}
+
+}  // namespace
