@@ -1,0 +1,137 @@
+#include "engine/os/device.h"
+#include "platform/playstation/ps4_session_manager.h"
+#include "platform/service_line.h"
+#include "platform/steam_platform_manager.h"
+#include "platform/switch/switch_manager.h"
+#include "platform/xbox/xbox_manager.h"
+#include "routine/events/skein_behaviour_time.h"
+#include "routine/routine.h"
+#include "support/testing.h"
+
+namespace {
+
+Ref<SceneObject> SpawnEngagement(RuntimePlatform platform, std::string_view layer) {
+  if (!SkeinBehaviourTime::anyExist()) SkeinBehaviourTime::CreateDefault();
+  Device::setPlatform(platform);
+  return Spawn("{extends: Prefabs/Managers/Engagement, name: Engagement, components: {" + std::string(layer) +
+               ": {}}}");
+}
+
+TEST(XboxManager, FollowsTheConsolesUser) {
+  SpawnEngagement(RuntimePlatform::XboxOne, "XboxManager");
+  XboxManager& xbox = *XboxManager::Inst();
+  XboxServices& console = XboxServices::Inst();
+  console.SignIn({.Id = 7, .UID = "2533274792", .GameDisplayName = "Ruler"});
+  EXPECT_TRUE(xbox.userSignedIn());
+  EXPECT_EQ(xbox.GetUsername(), "Ruler");
+  EXPECT_EQ(xbox.GetUserID(), "7");
+  const int index = xbox.userIndex();
+
+  xbox.InvalidateCurrentUser();
+  EXPECT_FALSE(xbox.userSignedIn());
+  EXPECT_EQ(xbox.GetUserID(), "");
+  EXPECT_EQ(xbox.userIndex(), index + 1);
+}
+
+TEST(XboxManager, ALobbyWhoseGameSessionNeverComesFailsAfterSevenSeconds) {
+  SpawnEngagement(RuntimePlatform::XboxOne, "XboxManager");
+  XboxServices::Inst().SignIn({.Id = 7, .UID = "2533274792", .GameDisplayName = "Ruler"});
+  const ISkeinReturn<bool>& lobby = XboxManager::Inst()->StartGenericLobby;
+
+  (void)lobby->Start();
+  ASSERT_TRUE(RunUntil([&] { return lobby->completed(); }, 3.f));
+  EXPECT_TRUE(lobby->peekReturnValue());
+
+  ServiceLine::Script("Xbox.JoinGame", {.silent = true});
+  (void)lobby->Start();
+  RunSeconds(6.8f);
+  EXPECT_FALSE(lobby->completed());
+  RunSeconds(0.4f);
+  ASSERT_TRUE(lobby->completed());
+  EXPECT_FALSE(lobby->peekReturnValue());
+}
+
+TEST(XboxManager, SetsTheUsersPresence) {
+  SpawnEngagement(RuntimePlatform::XboxOne, "XboxManager");
+  XboxServices& console = XboxServices::Inst();
+  console.SignIn({.Id = 7, .UID = "2533274792", .GameDisplayName = "Ruler"});
+  XboxManager& xbox = *XboxManager::Inst();
+  xbox.SetPresence("Playing");
+  RunFrames(3);
+  EXPECT_EQ(console.presence, "Playing");
+}
+
+TEST(XboxManager, OnAnotherPlatformItSwitchesItselfOff) {
+  const Ref<SceneObject> engagement = SpawnEngagement(RuntimePlatform::Android, "XboxManager");
+  EXPECT_FALSE(engagement->GetComponent<XboxManager>()->enabled());
+  EXPECT_FALSE(XboxServices::Inst().eventsManifest);
+}
+
+TEST(PS4SessionManager, InvitationsAreTakenOneAtATimeAndCachedBeforeAnIsland) {
+  const Ref<SceneObject> engagement = SpawnEngagement(RuntimePlatform::PS4, "PS4SessionManager");
+  PS4SessionManager& session = *engagement->GetComponent<PS4SessionManager>();
+  LogCapture log;
+  session.OnInviteAccepted(PS4Invitation{.sessionId = "friends-session"});
+  std::string id;
+  ASSERT_TRUE(session.PollFastJoinSessionId(id));
+  EXPECT_EQ(id, "friends-session");
+  EXPECT_TRUE(session.PollFastJoinSessionId(id));
+
+  session.OnInviteAccepted(PS4Invitation{.sessionId = "another"});
+  EXPECT_EQ(log.Count("Ignored simultaneous invite"), 1);
+  session.PollFastJoinSessionId(id);
+  EXPECT_EQ(id, "friends-session");
+  session.LeaveLobby();
+  EXPECT_FALSE(session.TreatAsWasClient());
+}
+
+TEST(PS4SessionManager, SignallingBeforeARoomIsKeptUntilTheNextJoinAnswer) {
+  const Ref<SceneObject> engagement = SpawnEngagement(RuntimePlatform::PS4, "PS4SessionManager");
+  PS4SessionManager& session = *engagement->GetComponent<PS4SessionManager>();
+  PS4RoomUpdate update;
+  update.reason = PS4RoomUpdate::Reason::MemberSignallingChanged;
+  update.member = {.roomMemberId = 2, .signallingEstablished = true, .ipAddress = 0x7f000001, .port = 37200};
+  session.OnRoomRefreshed(&update);
+  ASSERT_TRUE(session.cachedHostInfo);
+  EXPECT_EQ(session.cachedHostInfo->port, 37200);
+  session.PostLobbyJoined(PS4RoomResponse{{.isError = true}, std::nullopt});
+  EXPECT_FALSE(session.cachedHostInfo);
+}
+
+TEST(PS4SessionManager, TheAvailabilityAnswerSaysWhetherPlayIsAllowed) {
+  const Ref<SceneObject> engagement = SpawnEngagement(RuntimePlatform::PS4, "PS4SessionManager");
+  PS4SessionManager& session = *engagement->GetComponent<PS4SessionManager>();
+  session.OnAvailabilityUpdate({.returnCode = 0});
+  EXPECT_TRUE(session.restrictionStateAllowed);
+  EXPECT_FALSE(session.showFailureDialogFromAvailbilityResult);
+  session.OnAvailabilityUpdate({.returnCode = 0x80550018});
+  EXPECT_FALSE(session.restrictionStateAllowed);
+  EXPECT_TRUE(session.showFailureDialogFromAvailbilityResult);
+  // Without a service nobody may host: the lobby answers no at once.
+  (void)session.openLobby->Start();
+  RunFrames(1);
+  EXPECT_TRUE(session.openLobby->completed());
+  EXPECT_FALSE(session.openLobby->peekReturnValue());
+}
+
+TEST(SteamPlatformManager, AddressesGoBetweenTextAndNumbers) {
+  EXPECT_EQ(SteamPlatformManager::IPConvert("127.0.0.1"), 0x7f000001u);
+  for (const char* address : {"127.0.0.1", "0.0.0.0", "255.255.255.255", "192.168.1.20"}) {
+    EXPECT_EQ(SteamPlatformManager::IPConvert(SteamPlatformManager::IPConvert(address)), address);
+  }
+  for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "a.b.c.d", "1.2.3.4 "}) {
+    EXPECT_THROW(SteamPlatformManager::IPConvert(std::string(bad)), std::invalid_argument) << bad;
+  }
+  EXPECT_EQ(SteamPlatformManager::LocalUsername(), "--");
+  EXPECT_EQ(SteamPlatformManager::GetSteamAuthTicket(), "");
+}
+
+TEST(SwitchManager, ResultFlagsAreTestedTogether) {
+  using SwitchManagerX::NNResult;
+  EXPECT_TRUE(SwitchManagerX::Is(NNResult::PathNotFound, NNResult::PathNotFound));
+  EXPECT_FALSE(SwitchManagerX::Is(NNResult::Success, NNResult::PathNotFound, NNResult::TargetNotFound,
+                                  NNResult::PathAlreadyExists));
+  EXPECT_FALSE(SwitchManagerX::Is(NNResult::Unrecognised, NNResult::Success, NNResult::PathNotFound));
+}
+
+}  // namespace
