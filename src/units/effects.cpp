@@ -35,7 +35,10 @@ void StopAndForget(Ref<AudioEmitter>& playing) {
 }
 
 void ShakeCameraAt(Vector3 position, float strength) {
-  CameraMarshaller::Inst()->GetClosestCamera(position.x)->Shake(Vector2(position), strength);
+  // With no view on the world, as while the screen changes, there is nothing to shake.
+  if (const Ref<MainCamera> camera = CameraMarshaller::Inst()->GetClosestCamera(position.x)) {
+    camera->Shake(Vector2(position), strength);
+  }
 }
 
 Task FallIntoRiver(Ref<SceneObject> object, Ref<AudioEmitter> splashSound) {

@@ -4,9 +4,9 @@
 #include "common/units/util.h"
 #include "monarch/steeds/steed.h"
 #include "realm/dominion.h"
+#include "units/wallet/wallet.h"
 #include "world/biome/biome_holder.h"
 #include "world/biome/biome_specific_assets.h"
-#include "units/wallet/wallet.h"
 #include "world/world.h"
 
 namespace {
@@ -19,6 +19,7 @@ children:
     components:
       BiomeHolder:
         _difficultyLevels: [{difficultyLevel: Normal, difficultyName: Normal}]
+  - {extends: Prefabs/Managers/ChallengeHolder}
   - name: Managers
     components: {Managers: {}}
     children:
@@ -44,7 +45,6 @@ children:
       - {extends: Prefabs/Managers/EnemyManager}
       # Only to be asked whether a run is being played: nothing here plays one.
       - {name: Game, components: {Game: {enabled: false}, IntroSequence: {enabled: false}}}
-      - {name: Cameras, components: {CameraMarshaller: {}}}
       - {extends: Prefabs/Managers/TargetCacher}
       - {extends: Prefabs/Managers/DroppableRegistrar}
       - {extends: Prefabs/Managers/MoveBlockManager}
@@ -52,6 +52,10 @@ children:
       # Only for its game layer: without an island it has no seasons or wind to keep.
       - {name: World, components: {World: {enabled: false}}}
   - {name: GameLayer, tag: GameLayer}
+  # A view that only shakes: nothing is drawn.
+  - name: Cameras
+    components: {CameraMarshaller: {cameraRefs: [./One]}}
+    children: [{name: One, components: {Camera: {}, MainCamera: {enabled: false}}}]
   - name: Ground
     tag: Ground
     layer: Ground
@@ -64,11 +68,14 @@ children:
 LittleWorld::LittleWorld() {
   // Until every remote call of the realm can name its enumerations, registering them faults; nothing of the units
   // depends on those calls.
-  LogCapture setUp(LogCapture::ExpectFaults);
-  const Ref<SceneObject> world = ::Spawn(WorldYaml);
-  for (const Log::Entry& entry : setUp.entries) {
-    if (entry.level == Log::Level::Fault && entry.message.find("has no ENUM_NAMES") == std::string::npos) {
-      ADD_FAILURE() << "Setting up the little world: " << entry.message;
+  Ref<SceneObject> world;
+  {
+    LogCapture setUp(LogCapture::ExpectFaults);
+    world = ::Spawn(WorldYaml);
+    for (const Log::Entry& entry : setUp.entries) {
+      if (entry.level == Log::Level::Fault && entry.message.find("has no ENUM_NAMES") == std::string::npos) {
+        ADD_FAILURE() << "Setting up the little world: " << entry.message;
+      }
     }
   }
   managers = world->FindChild("Managers");

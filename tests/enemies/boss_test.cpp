@@ -1,0 +1,31 @@
+#include "enemies/units/boss.h"
+#include "enemies/units/troll.h"
+#include "units/little_world.h"
+
+namespace {
+
+TEST(Boss, VomitsThreeTrollsAtAMonarchAheadOfItAtMostEveryTwentySeconds) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f, 100);  // rich enough that the trolls take only coins
+  const Ref<Boss> boss = world.Spawn<Boss>("Prefabs/Enemies/Boss", 7.f);
+
+  // When each troll comes up; a pooled one may come up again. The monarch keeps a little ahead of the boss.
+  std::vector<Ref<Troll>> up;
+  std::vector<float> births;
+  while (Time::time() < 50.f) {
+    RunFrames();
+    monarch->setX(boss->x() - 4.f);
+    const std::vector<Ref<Troll>> now = Scenes::FindComponents<Troll>();
+    for (const Ref<Troll>& troll : now) {
+      if (std::ranges::find(up, troll) == up.end()) births.push_back(Time::time());
+    }
+    up = now;
+  }
+
+  ASSERT_GE(births.size(), 6u);
+  EXPECT_LT(births[2] - births[0], 1.f) << "The first three come up together";
+  EXPECT_GE(births[3] - births[0], 20.f) << "The next ones come no sooner than twenty seconds later";
+  EXPECT_LT(births[5] - births[3], 1.f);
+}
+
+}  // namespace
