@@ -49,9 +49,11 @@ TEST(FirstIsland, ANewMonarchLightsTheCampfire) {
   if (!campfire) ROAD_ENDS(road);
   game->Show("campfire-before");
   game->SetCoins(10);
-  EXPECT_TRUE(game->PayFor(campfire));
+  const bool isPaid = game->PayFor(campfire);
   game->Run(2.f);
   game->Show("campfire-after");
+  ROAD_SKIPS_IF_BLOCKED(road);
+  EXPECT_TRUE(isPaid);
   ROAD_ENDS(road);
 }
 

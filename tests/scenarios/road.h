@@ -26,6 +26,12 @@ class Road {
   std::string _stop;
 };
 
+/// Skips the rest when the road so far has met what is not built yet, whose absence any later check may reflect.
+#define ROAD_SKIPS_IF_BLOCKED(road)                                                   \
+  do {                                                                                \
+    if (const std::string lack = (road).Lacks(); !lack.empty()) GTEST_SKIP() << lack; \
+  } while (false)
+
 /// Ends the scenario here: skipped when the road was blocked by what is not built yet.
 #define ROAD_ENDS(road)                                                               \
   do {                                                                                \

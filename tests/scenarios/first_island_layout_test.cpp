@@ -1,0 +1,56 @@
+#include "support/testing.h"
+#include "world/level/level_block.h"
+#include "world/level/level_config.h"
+#include "world/level/level_layout.h"
+
+namespace {
+
+/// The first island of a biome as generation lays it out from the block scene, by the blocks' names from west to east.
+std::vector<std::string> LayOut(const std::string& island, int seed, int* width = nullptr) {
+  const Ref<LevelConfig> config = Content::Load<LevelConfig>(island);
+  std::vector<Ref<LevelBlock>> candidates = Scenes::FindComponents<LevelBlock>(true);
+  const LevelLayout layout(candidates, config, seed);
+  if (width) *width = layout.TotalWidth();
+  std::vector<std::string> names;
+  for (const Ref<LevelBlock>& block : layout.GetBlocks()) names.push_back(block->name());
+  return names;
+}
+
+std::ptrdiff_t IndexOf(const std::vector<std::string>& names, std::string_view name) {
+  return std::ranges::find(names, name) - names.begin();
+}
+
+TEST(FirstIslandLayout, TheCampLiesInTheMiddleBetweenTwoShoresAndTwoPortals) {
+  {
+    // What the blocks place is the other templates' business, and Content.EverythingLoads judges it.
+    const LogCapture placed(LogCapture::ExpectFaults);
+    Scenes::Load("blocks");
+    RunFrames();
+  }
+  for (const char* island : {"Biomes/Islands/OakAndBirch1", "Biomes/Islands/Bamboo1", "Biomes/Islands/Ashfields1",
+                             "Biomes/Islands/Frostreach1"}) {
+    for (const int seed : {1, 2, 3, 40, 500}) {
+      SCOPED_TRACE(Format("{0}, seed {1}", island, seed));
+      int width = 0;
+      const std::vector<std::string> names = LayOut(island, seed, &width);
+      ASSERT_FALSE(names.empty());
+      EXPECT_GE(width, Content::Load<LevelConfig>(island)->minLevelWidth);
+      EXPECT_EQ(names.front(), "Wreck");
+      EXPECT_EQ(names.back(), "Strand");
+
+      const std::ptrdiff_t camp = IndexOf(names, "Camp");
+      ASSERT_LT(camp, std::ssize(names));
+      EXPECT_EQ(std::ranges::count(names, "Camp"), 1);
+      // The new monarch rides from the landing straight into the camp.
+      EXPECT_EQ(IndexOf(names, "Landing"), camp - 1);
+      const auto west = std::vector(names.begin(), names.begin() + camp);
+      const auto east = std::vector(names.begin() + camp + 1, names.end());
+      for (const auto& side : {west, east}) {
+        EXPECT_EQ(std::ranges::count(side, "Portal"), 1);
+        EXPECT_EQ(std::ranges::count(side, "Camp of Vagrants"), 1);
+      }
+    }
+  }
+}
+
+}  // namespace

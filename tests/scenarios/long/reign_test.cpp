@@ -1,0 +1,55 @@
+#include "playtest/playtest.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+
+namespace {
+
+Playtest::Options PlayerOn(const std::string& player, uint64_t seed) {
+  Playtest::Options options;
+  options.game = Scenario::InTestHome({.seed = seed, .biome = 0});
+  options.player = player;
+  return options;
+}
+
+int CountOf(const Report& report, const std::string& type) {
+  const auto found = report.counts.find(type);
+  return found == report.counts.end() ? 0 : found->second;
+}
+
+class SteadyReign : public testing::TestWithParam<uint64_t> {};
+
+// The steady player lights the fire, recruits vagrants, arms them with bows and hammers, has walls built and keeps
+// the crown through five nights.
+TEST_P(SteadyReign, HoldsTheFirstIslandForFiveDays) {
+  Road road;
+  Playtest::Options options = PlayerOn("steady", GetParam());
+  options.days = 5.f;
+  const Report report = Playtest(options).Run();
+  ROAD_SKIPS_IF_BLOCKED(road);
+
+  EXPECT_EQ(report.outcome, "running");
+  EXPECT_EQ(report.reign, 0) << "the crown was lost";
+  EXPECT_GE(report.day, 5);
+  EXPECT_GT(CountOf(report, "Archer"), 0);
+  EXPECT_GT(CountOf(report, "Worker"), 0);
+  EXPECT_GT(CountOf(report, "Wall"), 0);
+  ROAD_ENDS(road);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SteadyReign, testing::Values(1, 2, 3, 4, 5));
+
+// Nobody defends the idle monarch: the crown is stolen, and the next reign begins on the same campaign.
+TEST(IdleReign, LosesTheCrownAndTheNextReignBegins) {
+  Road road;
+  Playtest::Options options = PlayerOn("idle", 1);
+  options.until = "lost";
+  const Report report = Playtest(options).Run();
+  ROAD_SKIPS_IF_BLOCKED(road);
+
+  EXPECT_EQ(report.outcome, "lost");
+  EXPECT_EQ(report.reign, 1);
+  EXPECT_EQ(report.land, 0);
+  ROAD_ENDS(road);
+}
+
+}  // namespace
