@@ -1,6 +1,8 @@
 #include "routine/routine.h"
 
+#include "engine/canvas/canvas_group.h"
 #include "routine/events/skein_behaviour_time.h"
+#include "routine/ready_made/skein_ui.h"
 #include "support/testing.h"
 
 using testing::ElementsAre;
@@ -351,4 +353,19 @@ TEST_F(RoutineTest, ASkipOfTheDriverFiresTenMinutesOfUpdatesAndNoRealOnes) {
   EXPECT_EQ(drill->realUpdates, 0);
   updates->Stop();
   realUpdates->Stop();
+}
+
+TEST_F(RoutineTest, AFadeGoesByRealTimeAndEndsOnItsAlphaWhileTheGameIsPaused) {
+  auto panel = Spawn("components: {RectTransform: {}, CanvasGroup: {alpha: 0.25}}");
+  ISkein<SkeinUI::FadeParams> fade = Skein::Create<&SkeinUI::Fade>();
+  Time::setTimeScale(0.f);
+  fade->Start(SkeinUI::FadeParams{
+      .canvas = panel->GetComponent<CanvasGroup>(), .startAlpha = 0.25f, .endAlpha = 0.8f, .duration = 0.5f});
+  ASSERT_TRUE(RunUntil([&] { return fade->completed(); }, 2.f));
+  EXPECT_EQ(panel->GetComponent<CanvasGroup>()->alpha, 0.8f);
+}
+
+TEST_F(RoutineTest, AGivenNameFillsInTheRoutinesOwn) {
+  EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get(), {.name = "Boss {0}"})->name(), "Boss Drill.Loiter");
+  EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get())->name(), "Drill.Loiter");
 }
