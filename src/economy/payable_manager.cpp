@@ -72,7 +72,6 @@ void PayableManager::RemovePayable(Ref<Payable> payable) {
       arePayablesSorted = false;
     }
   }
-  if (PayableOverlap) std::erase(*PayableOverlap, payable);
 }
 
 void PayableManager::SortNow() {

@@ -1,5 +1,6 @@
 #include "economy/payable_upgrade.h"
 
+#include "saves/campaign_save_data.h"
 #include "support/testing.h"
 
 namespace {
@@ -72,6 +73,27 @@ TEST(PayableUpgrade, AnUpgradeTakesItsPlaceAndTheOldObjectGoes) {
   EXPECT_EQ(made->localScale().x, -1.f);
   RunFrames(1);
   EXPECT_FALSE(old);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayableUpgrade, WithoutAChainItAsksForTheHermitsThatStillWaitInTheirCabins) {
+  const Ref<PayableUpgrade> upgrade = MakeUpgrade(R"(passengerUpgrades: [
+      {tag: HermitBallista, prefab: "Prefabs/Buildings and Interactive/TowerBallista"},
+      {tag: HermitBaker, prefab: "Prefabs/Buildings and Interactive/TowerBaker"}])");
+  CampaignSaveData& campaign = *CampaignSaveData::current();
+  campaign.SetHermitStatus(HermitType::Ballista, HermitPosition::GemLocked);
+  campaign.SetHermitStatus(HermitType::Baker, HermitPosition::GemLocked);
+  EXPECT_EQ(upgrade->IsLocked(), LockedReason::NeedsPassengerBaker) << "the highest reason that applies";
+  EXPECT_TRUE(upgrade->CanSelect(nullptr)) << "so that its lock shows which hermit to fetch";
+
+  campaign.SetHermitStatus(HermitType::Baker, HermitPosition::Roaming);
+  EXPECT_EQ(upgrade->IsLocked(), LockedReason::NeedsPassengerBalista);
+  campaign.SetHermitStatus(HermitType::Ballista, HermitPosition::Passenger);
+  EXPECT_EQ(upgrade->IsLocked(), LockedReason::NoUpgrade) << "free hermits are not pointed at";
+  EXPECT_FALSE(upgrade->CanSelect(nullptr));
 }
 
 }  // namespace

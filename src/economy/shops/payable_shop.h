@@ -69,7 +69,7 @@ class PayableShop : public Payable, public Persistent::IBehaviour {
   void OnConstructionComplete();
 
   void RecvItemRef(int netId, int slot);
-  void RecvItemLimit(int limit) { _limitedNumItems = limit; }
+  void RecvItemLimit(int limit) { _limitedNumItems = std::clamp(limit, 0, maxItems); }
 
   HostCall<int, uint8_t> _itemRefCall{this, &PayableShop::RecvItemRef};
   HostCall<int> _itemLimitCall{this, &PayableShop::RecvItemLimit};

@@ -2,6 +2,7 @@
 
 #include "economy/shops/payable_sided_shop.h"
 #include "economy/shops/shop_tag.h"
+#include "platform/stats/stats.h"
 #include "support/testing.h"
 #include "units/droppables/droppable.h"
 
@@ -139,6 +140,21 @@ TEST(ShopPayments, EachPaymentHangsAToolUntilTheRackIsFull) {
 
   bought->setPickedUp(true);
   EXPECT_TRUE(shop->CanPay(nullptr)) << "a tool that was taken frees its slot";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopPayments, AFreePurchaseIsCountedForNoMonarch) {
+  const Ref<SceneObject> managers =
+      Spawn("components: {Managers: {}, Stats: {}, PoolManager: {}, DroppableRegistrar: {}, PayableManager: {}}");
+  const Ref<PayableShop> forge =
+      Instantiate(Content::Load<PayableShop>("Prefabs/Buildings and Interactive/ShopForge"), Vector3(6.f, 0.f, 0.f));
+  forge->FakePay();
+  EXPECT_EQ(forge->GetItemCount(), 1);
+  const Ref<Stats> stats = managers->GetComponent<Stats>();
+  EXPECT_EQ(stats->GetInt(Stat::P1_PaidForSword) + stats->GetInt(Stat::P2_PaidForSword), 0);
 }
 
 }  // namespace
