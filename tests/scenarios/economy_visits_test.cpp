@@ -117,6 +117,29 @@ TEST(EconomyVisits, AnUnlinkedTeleporterSendsOutAnExitThatLandsTheMonarchAndLeav
   ROAD_ENDS(road);
 }
 
+TEST(EconomyVisits, ALinkedTeleporterSendsTheMonarchToItsPartnerAndBothEndsRest) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  const float x = game->monarch()->x() - 4.f;
+  const Ref<PayableTeleporter> near =
+      game->Spawn("Prefabs/Buildings and Interactive/Teleporter", x)->GetComponent<PayableTeleporter>();
+  const Ref<PayableTeleporter> far =
+      game->Spawn("Prefabs/Buildings and Interactive/Teleporter", x - 20.f)->GetComponent<PayableTeleporter>();
+  far->Link(near);
+  game->Run(near->cooldown + 0.5f);
+  game->SetCoins(8);
+  ASSERT_TRUE(game->PayFor(near));
+  game->Run(0.2f);
+  EXPECT_NEAR(game->monarch()->x(), far->x(), 0.3f);
+  EXPECT_FALSE(near->CanPay(nullptr));
+  EXPECT_FALSE(far->CanPay(nullptr));
+  game->Run(near->cooldown + 0.5f);
+  EXPECT_TRUE(far->CanPay(nullptr));
+  ROAD_ENDS(road);
+}
+
 TEST(EconomyVisits, WhenTheHourglassRunsOutTheStatueCracksAndTheNightNeverEnds) {
   Road road;
   std::optional<Scenario> game = Launch(road);

@@ -119,7 +119,7 @@ void Hermit::OnDisable() {
   if (const Ref<Managers> managers = Managers::Inst()) {
     std::erase(managers->dominion->hermits, Ref(this));
     if (managers->world && ProgramDirector::IsMainSceneActive()) object()->SetParent(managers->world->gameLayer);
-    managers->shopPlanner->RemoveIdlingMover(_mover);
+    if (managers->shopPlanner) managers->shopPlanner->RemoveIdlingMover(_mover);
     managers->dominion->OnDayEnd.Unsubscribe(this, &Hermit::OnDayEnd);
     managers->stats->Decrement(Stat::Hermits);
   }

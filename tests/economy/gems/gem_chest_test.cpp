@@ -4,6 +4,7 @@
 #include "economy/gems/payable_gem_guard.h"
 #include "net/byte_buffer.h"
 #include "saves/campaign_save_data.h"
+#include "units/droppables/coin.h"
 
 namespace {
 
@@ -65,6 +66,25 @@ TEST_F(GemStash, AnEndlessChestAlwaysHoldsOne) {
   EXPECT_EQ(chest->gemsStored(), 1);
   RunFrames(2);
   EXPECT_TRUE(guard->CanPay(nullptr));
+}
+
+TEST_F(GemStash, PaidTheGuardThrowsOutAStoredGemAndTheLidShutsAfterItsDelay) {
+  RunFrames(2);
+  chest->setGemsStored(3);
+  for (const auto& [price, lidSeconds] : {std::pair{4, 3.f}, {10, 5.f}}) {
+    guard->price = price;
+    const int gemsBefore = LittleWorld::Count<Coin>();
+    ASSERT_TRUE(guard->CanPay(nullptr)) << price;
+    guard->Pay();
+    ASSERT_TRUE(RunUntil([&] { return LittleWorld::Count<Coin>() > gemsBefore; }, 3.f)) << "his animation hands it out";
+    RunSeconds(lidSeconds - 0.2f);
+    EXPECT_TRUE(guard->CanPay(nullptr)) << "the lid still stands open, so he may be paid again";
+    RunSeconds(0.35f);
+    EXPECT_FALSE(guard->CanPay(nullptr)) << "while it shuts";
+    RunSeconds(1.f);
+    EXPECT_TRUE(guard->CanPay(nullptr)) << "and once it has shut";
+  }
+  EXPECT_EQ(chest->gemsStored(), 1);
 }
 
 }  // namespace
