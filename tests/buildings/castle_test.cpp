@@ -65,6 +65,20 @@ TEST_F(ACastle, OfStoneRaisesWallsToTheThirdLevelAndTowersToTheSecond) {
   EXPECT_EQ(TowerLevelNear(-6.f), 2);
 }
 
+TEST_F(ACastle, OfIronRaisesBothToTheFifthLevelAndQueuesTheForge) {
+  SpawnAt("Wall0", -4.f);
+  SpawnAt("Tower0", 7.f);
+  // Its shield stands want the banners' heraldry, which is not under test here.
+  Spawn(R"(
+extends: "Prefabs/Buildings and Interactive/Castle7"
+components: {Castle: {shieldShopPlaceholders: []}}
+)");
+  RunFrames(3);
+  EXPECT_EQ(WallLevelNear(-4.f), 5);
+  EXPECT_EQ(TowerLevelNear(7.f), 5);
+  EXPECT_TRUE(Managers::Inst()->shopPlanner->IsPlacedOrQueued(ShopType::Forge));
+}
+
 TEST_F(ACastle, OfTheFourthLevelBringsTheBankerOnce) {
   SpawnAt("Castle4", 0.f);
   RunFrames(2);

@@ -64,15 +64,16 @@ TEST_F(ConstructionSite, HidesItsBuildingBehindTheScaffoldingUntilTheLastStep) {
 }
 
 TEST_F(ConstructionSite, FillsTheNearestBaysFirstAndRoundsHalvesToEven) {
-  const Ref<WorkableBuilding> site = SpawnSite(5);
+  // Nine steps fill four bays over eight: each step is half a bay.
+  const Ref<WorkableBuilding> site = SpawnSite(9);
   RunFrames(2);
-  // 1 of 4 steps is a quarter: one bay. 2 of 4 is a half: two bays. A step of 1.5 bays rounds to 2.
-  site->IncrementBuild(1);
-  EXPECT_EQ(FilledModules(), 1);
+  for (const auto [steps, bays] :
+       {std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 2}, std::pair{5, 2}, std::pair{7, 4}}) {
+    while (site->currentBuildPoints() < static_cast<float>(steps)) site->IncrementBuild(1);
+    EXPECT_EQ(FilledModules(), bays) << "after " << steps << " steps";
+  }
   const Ref<ScaffoldModule> first = Modules().front();
   EXPECT_EQ(first->GetComponent<SpriteRenderer>()->sprite, first->fillSprite) << "the bays at the bottom fill first";
-  site->IncrementBuild(1);
-  EXPECT_EQ(FilledModules(), 2);
 }
 
 TEST_F(ConstructionSite, OfASingleStepIsFullAtOnceAndDoneWithTheStep) {

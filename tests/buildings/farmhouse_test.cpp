@@ -5,6 +5,7 @@
 #include "economy/statues/deity.h"
 #include "saves/campaign_save_data.h"
 #include "support/realm_fixture.h"
+#include "units/damageable.h"
 
 namespace {
 
@@ -60,6 +61,31 @@ TEST_F(AFarmhouse, AsAStableTakesTheNearestKeepersItHasPlacesFor) {
   EXPECT_FALSE(far->IsAssignedToStable());
   EXPECT_EQ(stable->GetMaxSteeds(), 2);
   EXPECT_FALSE(stable->TryFetchStableKeeper()) << "it has no third place";
+}
+
+using AStableKeeper = RealmTest;
+
+TEST_F(AStableKeeper, StrikesNoMoreEnemiesAtOnceThanHeMay) {
+  const Ref<StableKeeper> keeper =
+      Spawn("{extends: Prefabs/Characters/StableKeeper, components: {StableKeeper: {maxNumHitEnemies: 2}}}")
+          ->GetComponent<StableKeeper>();
+  std::vector<Ref<Damageable>> enemies;
+  for (const float x : {0.2f, 0.4f, 0.6f}) {
+    enemies.push_back(Spawn(Format(R"(
+position: [{0}, 0, 0]
+layer: Enemies
+components:
+  Rigidbody: {{gravityScale: 0}}
+  BoxCollider: {{isTrigger: true, size: [0.1, 0.5], offset: [0, 0.25]}}
+  Damageable: {{damagedBy: [Knight], useHitPoints: true, initialHitPoints: 5}}
+)",
+                                   x))
+                          ->GetComponent<Damageable>());
+  }
+  RunFrames();
+  keeper->DoDamageArea({0.f, 0.f, 1.f, 1.f}, 1, {0.f, 0.f});
+  const auto hurt = std::ranges::count_if(enemies, [](const Ref<Damageable>& enemy) { return enemy->hitPoints() < 5; });
+  EXPECT_EQ(hurt, 2);
 }
 
 }  // namespace

@@ -71,4 +71,25 @@ components:
   EXPECT_EQ(sturdy->hitPoints(), 8);
 }
 
+using SteedBarrier = RealmTest;
+
+TEST_F(SteedBarrier, WithersAfterItsTimeUnlessItHasNone) {
+  const auto spawnBarrier = [](float timeToLive) {
+    return Spawn(Format(R"(
+extends: "Prefabs/Buildings and Interactive/Barrier"
+components: {{Barrier: {{timeToLive: {0}}}}}
+)",
+                        timeToLive))
+        ->GetComponent<Barrier>();
+  };
+  const Ref<Barrier> lasting = spawnBarrier(0.f);
+  const Ref<Barrier> brief = spawnBarrier(1.f);
+  int gone = 0;
+  brief->OnDestroyed.Subscribe(managers, [&](Ref<Barrier>) { ++gone; });
+  RunSeconds(3.f);
+  EXPECT_FALSE(brief);
+  EXPECT_EQ(gone, 1);
+  EXPECT_TRUE(lasting && lasting->activeInHierarchy());
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "buildings/construction/workable_building.h"
+#include "buildings/ship/wreck_placeholder.h"
 #include "buildings/walls/wall.h"
 #include "common/scene/managers.h"
 #include "common/scene/tags.h"
@@ -93,6 +94,21 @@ TEST_F(AWall, ReplacedLeavesNoWreck) {
   RunFrames();
   EXPECT_FALSE(Scenes::FindWithTag(Tags::WallWreck));
   EXPECT_TRUE(Realm().walls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using WreckMarker = RealmTest;
+
+TEST_F(WreckMarker, SavedHiddenLoadsHidden) {
+  const Ref<WreckPlaceholder> wreck =
+      Spawn(R"(extends: "Prefabs/Buildings and Interactive/Wreck")")->GetComponent<WreckPlaceholder>();
+  EXPECT_EQ(Managers::Inst()->dominion->wreckPlaceholder, wreck);
+  wreck->ApplyData(WreckPlaceholderData{false});
+  EXPECT_FALSE(wreck->activeSelf());
+  EXPECT_FALSE(wreck->RetrieveData().As<WreckPlaceholderData>().isActive);
 }
 
 }  // namespace

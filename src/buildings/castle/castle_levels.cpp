@@ -243,7 +243,9 @@ void Castle::SetupShieldShops() {
 
 void Castle::AdoptOrCreateShieldShops() {
   std::vector<Ref<PayableShield>> found;
-  for (const Ref<PayableShield>& shop : parent()->GetComponentsInChildren<PayableShield>())
+  const auto stands =
+      parent() ? parent()->GetComponentsInChildren<PayableShield>() : Scenes::FindComponents<PayableShield>();
+  for (const Ref<PayableShield>& shop : stands)
     if (std::abs(shop->x() - x()) <= kShieldShopReach) found.push_back(shop);
 
   if (found.empty()) {
