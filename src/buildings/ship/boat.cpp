@@ -240,8 +240,8 @@ SavedRecord Boat::RetrieveData() { return BoatData{state, HasSummonedPassengers}
 
 void Boat::ApplyData(const SavedRecord& record) {
   const auto data = record.As<BoatData>();
-  state =
-      data.state == State::WaitingForPassengers || data.state == State::Sailing ? State::WaitingForPlayer : data.state;
+  const State saved = IsDefined(data.state) ? data.state : State::Pushing;
+  state = saved == State::WaitingForPassengers || saved == State::Sailing ? State::WaitingForPlayer : saved;
   if (state != State::Pushing) {
     if (FindSailPosition()) sailPosition->BoatArrived(this);
     EmbarkAgain();

@@ -4,6 +4,7 @@
 #include "buildings/ship/boat_push_position.h"
 #include "buildings/ship/boat_sail_position.h"
 #include "citizens/worker.h"
+#include "soldiers/knight.h"
 
 namespace {
 
@@ -98,6 +99,27 @@ TEST_F(BoatTest, ALoadedBoatThatHadSetSailWaitsAtTheDockAgain) {
   EXPECT_EQ(boat->state, Boat::State::WaitingForPlayer);
   EXPECT_EQ(dock->boat(), boat);
   EXPECT_FALSE(boat->HasSummonedPassengers);
+}
+
+TEST_F(BoatTest, TheBellCallsKnightsOnlyToTheFreePlaces) {
+  Launch(0.1f);
+  std::vector<Ref<Knight>> knights;
+  for (int index = 0; index < 5; ++index) {
+    knights.push_back(Spawn("active: false\ncomponents: {Knight: {}}")->GetComponent<Knight>());
+    realm().AddKnight(knights.back());
+  }
+  boat->numSquires = 1;
+  boat->OnBoatSummonBellRang();
+  EXPECT_TRUE(boat->HasSummonedPassengers);
+  EXPECT_TRUE(realm().CheckWork(boat));
+  EXPECT_EQ(std::ranges::count_if(knights, [](const Ref<Knight>& knight) { return knight->summonedToBoat; }), 2);
+  EXPECT_TRUE(knights[0]->summonedToBoat) << "in the realm's order";
+
+  for (const Ref<Knight>& knight : knights) knight->summonedToBoat = false;
+  boat->numKnights = 2;
+  boat->OnBoatSummonBellRang();
+  EXPECT_EQ(std::ranges::count_if(knights, [](const Ref<Knight>& knight) { return knight->summonedToBoat; }), 0)
+      << "no place is free";
 }
 
 TEST_F(BoatTest, DeckPlacesLieOnTheDeckAndOnThePixelGrid) {

@@ -1,9 +1,11 @@
 #include "buildings/siege/catapult.h"
 
 #include "buildings/bare_realm.h"
+#include "buildings/siege/catapult_wreck.h"
 #include "buildings/siege/oil_barrel.h"
 #include "common/scene/pool.h"
 #include "engine/physics/rigidbody.h"
+#include "units/damageable.h"
 #include "units/projectiles/boulder.h"
 
 namespace {
@@ -209,6 +211,22 @@ TEST_F(CatapultTemplate, ThrowsABoulderAheadAndAnOilBarrelOnceOneIsDelivered) {
   RunFrames(5);
   EXPECT_GT(barrel->rigidbody()->velocity().x, 0.f) << "thrown ahead of it";
   ASSERT_TRUE(RunUntil([&] { return catapult->state() == Catapult::State::Reloading; }, 2.f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CatapultTemplate, OneWithoutAWorkshopFallsToAWreckAllTheSame) {
+  ASSERT_FALSE(catapult->owningWorkshop);
+  catapult->GetComponent<Damageable>()->ReceiveDamage(1000, nullptr, DamageSource::Troll);
+  RunFrames();
+  EXPECT_FALSE(catapult);
+  EXPECT_FALSE(realm().catapults[Side::Right]);
+  const Ref<CatapultWreck> wreck = Scenes::FindComponent<CatapultWreck>();
+  ASSERT_TRUE(wreck);
+  RunSeconds(12.5f);
+  EXPECT_FALSE(wreck) << "it falls apart and is gone";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "buildings/bare_realm.h"
+#include "buildings/siege/oil_flask.h"
 #include "buildings/siege/spilled_oil_pool.h"
 #include "common/scene/pool.h"
+#include "engine/physics/collider.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 
 namespace {
@@ -10,7 +12,8 @@ class SpilledOilTest : public BareRealm {
  protected:
   void SetUp() override {
     BareRealm::SetUp();
-    for (const char* pool : {"Object Pools/Common/SpilledOilPool", "Object Pools/Common/IgnitedOilPool"}) {
+    for (const char* pool :
+         {"Object Pools/Common/SpilledOilPool", "Object Pools/Common/IgnitedOilPool", "Object Pools/Common/OilFlask"}) {
       Instantiate(Content::Load<Pool>(pool))->Init(nullptr);
     }
   }
@@ -49,6 +52,26 @@ TEST_F(SpilledOilTest, AFireArrowLightsOnePoolAndTheFireRunsAlongTheRow) {
   ASSERT_TRUE(RunUntil([&] { return third->isIgnited(); }, 1.1f));
   RunSeconds(3.f);
   EXPECT_FALSE(apart->isIgnited());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpilledOilTest, AFlaskBreaksOnceAndOnlyOnTheGround) {
+  const Ref<OilFlask> flask = Pool::Spawn(Content::Load<OilFlask>("Prefabs/Objects/OilFlask"), {0.f, 3.f, 0.f});
+  flask->Launch({1.f, 0.f}, Spawn("{name: Thrower}"));
+  const Ref<Collider> wall = Spawn("{components: {BoxCollider: {size: [1, 1]}}}")->GetComponent<Collider>();
+  const Ref<Collider> ground =
+      Spawn("{tag: Ground, components: {BoxCollider: {size: [10, 1]}}}")->GetComponent<Collider>();
+
+  flask->OnTriggerEnter(wall);
+  EXPECT_FALSE(Scenes::FindComponent<SpilledOilPool>()) << "it flies on past anything else";
+  flask->OnTriggerEnter(ground);
+  flask->OnTriggerEnter(ground);
+  const auto pools = Scenes::FindComponents<SpilledOilPool>();
+  ASSERT_EQ(pools.size(), 1u);
+  EXPECT_FLOAT_EQ(pools[0]->y(), 0.7f);
 }
 
 }  // namespace
