@@ -1,12 +1,16 @@
 #include "support/scenario.h"
 #include "monarch/player.h"
 #include "powers/abilities/item_based_ruler_ability.h"
+#include "powers/abilities/kageru_ruler_ability.h"
+#include "powers/abilities/varkon_ruler_ability.h"
 #include "powers/items/heimdal_portal.h"
 #include "powers/items/item_of_power.h"
 #include "powers/items/loki_staff.h"
 #include "powers/spectres/warrior_ghost.h"
 #include "powers/spectres/warrior_ghost_leader.h"
 #include "presentation/weather/lightning_strike.h"
+#include "soldiers/archer.h"
+#include "units/damageable.h"
 
 namespace {
 
@@ -134,6 +138,65 @@ TEST(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
         return Scenes::FindComponents<WarriorGhost>().empty() && Scenes::FindComponents<WarriorGhostLeader>().empty();
       },
       40.f));
+  ExpectNoFaultsBut(log);
+}
+
+/// The monarch of a running island as a guest ruler.
+template <class Power>
+Ref<Power> Become(Scenario& game, RulerModel model) {
+  game.monarch()->setModel(model);
+  game.Run(0.5f);
+  return game.monarch()->GetComponentInChildren<Power>();
+}
+
+TEST(RulerPower, VarkonFliesUnhurtUntilTheButtonIsPressedAgain) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<VarkonRulerAbility> varkon = Become<VarkonRulerAbility>(game, RulerModel::Varkon);
+  ASSERT_TRUE(varkon);
+  const Ref<Player> monarch = game.monarch();
+  const DamageSource hurtBy = monarch->damageable->damagedBy;
+
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  EXPECT_EQ(monarch->damageable->damagedBy, DamageSource::None);
+  const float start = monarch->x();
+  game.Steer(1);
+  game.Run(1.f);
+  game.Steer(0);
+  EXPECT_GT(monarch->x(), start + 1.f);
+
+  game.Run(0.5f);
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+  EXPECT_EQ(monarch->damageable->damagedBy, hurtBy);
+  EXPECT_FALSE(varkon->IsReady());  // the cooldown counts from the return
+
+  // Left alone, the swarm turns back when its time is up.
+  ASSERT_TRUE(game.RunUntil([&] { return varkon->IsReady(); }, 40.f));
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  game.Run(varkon->batEffectDuration - 1.f);
+  EXPECT_TRUE(monarch->IsTransformed());
+  EXPECT_TRUE(game.RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, KageruSpursOnTheArchersInHisReach) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<KageruRulerAbility> kageru = Become<KageruRulerAbility>(game, RulerModel::Kageru);
+  ASSERT_TRUE(kageru);
+  const float x = game.monarch()->x();
+  const Ref<Archer> near = game.Spawn("Prefabs/Characters/Archer", x + 1.f)->GetComponent<Archer>();
+  const Ref<Archer> far =
+      game.Spawn("Prefabs/Characters/Archer", x + kageru->RangeOfAbility + 5.f)->GetComponent<Archer>();
+  game.Run(0.2f);
+
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return near->IsBuffed(); }, 3.f));
+  EXPECT_FALSE(far->IsBuffed());
+  EXPECT_FALSE(kageru->IsReady());
   ExpectNoFaultsBut(log);
 }
 
