@@ -1,8 +1,14 @@
 #include "support/scenario.h"
+#include "common/units/mover.h"
+#include "enemies/units/troll.h"
 #include "monarch/player.h"
+#include "monarch/steeds/steed.h"
+#include "powers/abilities/clone_ruler_ability_behaviour.h"
 #include "powers/abilities/item_based_ruler_ability.h"
 #include "powers/abilities/kageru_ruler_ability.h"
+#include "powers/abilities/osric_ruler_ability.h"
 #include "powers/abilities/varkon_ruler_ability.h"
+#include "powers/abilities/ysolde_ruler_ability.h"
 #include "powers/items/heimdal_portal.h"
 #include "powers/items/item_of_power.h"
 #include "powers/items/loki_staff.h"
@@ -197,6 +203,55 @@ TEST(RulerPower, KageruSpursOnTheArchersInHisReach) {
   ASSERT_TRUE(game.RunUntil([&] { return near->IsBuffed(); }, 3.f));
   EXPECT_FALSE(far->IsBuffed());
   EXPECT_FALSE(kageru->IsReady());
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, YsoldesPillarsFreezeTheEnemiesOnTheirWay) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<YsoldeRulerAbility> ysolde = Become<YsoldeRulerAbility>(game, RulerModel::Ysolde);
+  ASSERT_TRUE(ysolde);
+  // The row runs from the tip of her whip.
+  const float facing = ysolde->object()->FindChild("IceWhipEnd")->x() < ysolde->x() ? -1.f : 1.f;
+  const Ref<Troll> inTheRow =
+      game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() + 2.f * facing)->GetComponent<Troll>();
+  const Ref<Troll> behind =
+      game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() - 3.f * facing)->GetComponent<Troll>();
+  // They are held where they stand.
+  const Vector3 rowPlace = inTheRow->position(), behindPlace = behind->position();
+  game.OnFrame.Subscribe(inTheRow, [&] {
+    inTheRow->setPosition(rowPlace);
+    behind->setPosition(behindPlace);
+  });
+
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return inTheRow->ignoreCoins; }, 4.f));
+  EXPECT_FALSE(behind->ignoreCoins);  // a troll ignores coins while frozen
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, OsricsDoubleRidesBesideHimAndATrollStrikesItOnlyTwice) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<OsricRulerAbility> osric = Become<OsricRulerAbility>(game, RulerModel::Osric);
+  ASSERT_TRUE(osric);
+  const Ref<Steed> steed = game.monarch()->steed();
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return bool(steed->clone); }, 3.f));
+  const Ref<CloneRulerAbilityBehaviour> clone = steed->clone;
+  game.Run(osric->clonePositionTime + 0.5f);
+  EXPECT_NEAR(std::abs(clone->x() - game.monarch()->x()), osric->offsetPositionX, 0.1f);
+  EXPECT_FLOAT_EQ(clone->y(), game.monarch()->y());
+
+  const Ref<Troll> troll = game.Spawn("Prefabs/Enemies/Troll", clone->x() + 5.f)->GetComponent<Troll>();
+  const Ref<Damageable> body = clone->GetComponent<Damageable>();
+  body->ReceiveDamage(1, troll->object(), DamageSource::Troll);
+  EXPECT_FALSE(troll->ignoreClone);
+  body->ReceiveDamage(1, troll->object(), DamageSource::Troll);
+  EXPECT_TRUE(troll->ignoreClone);
+
+  // It goes when its time is up.
+  EXPECT_TRUE(game.RunUntil([&] { return !steed->clone; }, osric->cloneDuration + 1.f));
   ExpectNoFaultsBut(log);
 }
 
