@@ -12,8 +12,10 @@
 #include "powers/items/heimdal_portal.h"
 #include "powers/items/item_of_power.h"
 #include "powers/items/loki_staff.h"
+#include "powers/puzzles/thor_puzzle.h"
 #include "powers/spectres/warrior_ghost.h"
 #include "powers/spectres/warrior_ghost_leader.h"
+#include "powers/unlock_new_ruler_statue.h"
 #include "presentation/weather/lightning_strike.h"
 #include "soldiers/archer.h"
 #include "units/damageable.h"
@@ -252,6 +254,50 @@ TEST(RulerPower, OsricsDoubleRidesBesideHimAndATrollStrikesItOnlyTwice) {
 
   // It goes when its time is up.
   EXPECT_TRUE(game.RunUntil([&] { return !steed->clone; }, osric->cloneDuration + 1.f));
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, TheCagedRulerIsShotFreeAndTakenForAPrice) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  Content::Define("Tests/FirstIslandCage",
+                  "{extends: Prefabs/Powers/RulerCage, components: {UnlockNewRulerStatue: {KageruLevelIndex: 0}}}");
+  const float x = game.monarch()->x() + 3.f;
+  const Ref<UnlockNewRulerStatue> cage = game.Spawn("Tests/FirstIslandCage", x)->GetComponent<UnlockNewRulerStatue>();
+  game.Spawn("Prefabs/Characters/Archer", x - 6.f);
+  game.Run(0.5f);
+  ASSERT_EQ(cage->rulerToUnlock, RulerModel::Kageru);
+  ASSERT_EQ(cage->price, 12);
+
+  game.SetCoins(20);
+  ASSERT_TRUE(game.PayFor(cage));
+  EXPECT_EQ(cage->status(), UnlockNewRulerStatue::Status::WaitingForArcher);
+  ASSERT_TRUE(game.RunUntil([&] { return cage->status() == UnlockNewRulerStatue::Status::Free; }, 60.f));
+  ASSERT_TRUE(game.PayFor(cage));
+  EXPECT_EQ(cage->status(), UnlockNewRulerStatue::Status::Unlocked);
+  EXPECT_EQ(game.monarch()->model(), RulerModel::Kageru);
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, TakingThorsHammerFromHisPuzzleEquipsTheMonarch) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/ThorPuzzle", game.monarch()->x() + 6.f);
+  game.Run(0.2f);
+  for (const Ref<ThorPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<ThorPuzzlePillar>()) {
+    while (!pillar->IsInCorrectState()) {
+      pillar->Pay();
+      ASSERT_TRUE(game.RunUntil([&] { return pillar->IsInteractable(); }, 2.f));
+    }
+  }
+  puzzle->FindChild("Statue")->GetComponent<ThorPuzzleStatue>()->Pay();
+  const Ref<ThorPuzzleHammer> hammer = puzzle->FindChild("Hammer")->GetComponent<ThorPuzzleHammer>();
+  ASSERT_TRUE(hammer->object()->activeSelf());
+
+  game.SetCoins(5);
+  ASSERT_TRUE(game.PayFor(hammer));
+  EXPECT_EQ(game.monarch()->equippedItemOfPower(), ItemType::ThorItem);
+  EXPECT_FALSE(hammer->object()->activeSelf());
   ExpectNoFaultsBut(log);
 }
 
