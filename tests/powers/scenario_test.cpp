@@ -76,6 +76,25 @@ TEST(RulerPower, TheAbilityButtonFiresTheHeldItemButNeverOnTheBoat) {
   ExpectNoFaultsBut(log);
 }
 
+TEST(RulerPower, TheHammersBoltsFallOnTheNearestEnemyInReach) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::ThorItem);
+  ASSERT_TRUE(ability && ability->CurrentItem());
+  const Ref<Troll> near = game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() - 2.f)->GetComponent<Troll>();
+  game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() + 12.f);
+  const Vector3 held = near->position();
+  game.OnFrame.Subscribe(near, [&] { near->setPosition(held); });
+
+  ASSERT_TRUE(UsePower(game, ability));
+  ASSERT_TRUE(game.RunUntil([&] { return !Scenes::FindComponents<LightningStrike>().empty(); }, 3.f));
+  for (const Ref<LightningStrike>& strike : Scenes::FindComponents<LightningStrike>()) {
+    EXPECT_EQ(strike->StrikeEnemy, near);
+    EXPECT_EQ(strike->AttackDamage, 1);
+  }
+  ExpectNoFaultsBut(log);
+}
+
 TEST(RulerPower, TwoBlowsOfTheHornOpenTheShortCutAndTheThirdClosesIt) {
   const LogCapture log(LogCapture::ExpectFaults);
   Scenario game;
