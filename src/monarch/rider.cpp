@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/render/sprite_renderer.h"
+#include "monarch/player.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 
 REFLECT(RiderCrown, Component) { FIELD(type); }
@@ -42,6 +43,8 @@ void Rider::SetCrown(CrownType type, Ref<Material> newCrownMaterial, Ref<Sprite>
 
 void Rider::FollowSteed(int state, float normalizedTime) {
   if (!animator->HasState(state) || animator->GetCurrentStateInfo().IsName("Special")) return;
+  // A transformed monarch's figure plays its own shape, and its way back.
+  if (const Ref<Player> monarch = GetComponentInParent<Player>(true); monarch && monarch->IsTransformed()) return;
   animator->Play(state, normalizedTime);
   animator->Advance(0.f);
 }

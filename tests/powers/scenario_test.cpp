@@ -1,12 +1,24 @@
 #include "support/scenario.h"
+#include "common/units/mover.h"
+#include "enemies/units/troll.h"
 #include "monarch/player.h"
+#include "monarch/steeds/steed.h"
+#include "powers/abilities/clone_ruler_ability_behaviour.h"
 #include "powers/abilities/item_based_ruler_ability.h"
+#include "powers/abilities/kageru_ruler_ability.h"
+#include "powers/abilities/osric_ruler_ability.h"
+#include "powers/abilities/varkon_ruler_ability.h"
+#include "powers/abilities/ysolde_ruler_ability.h"
 #include "powers/items/heimdal_portal.h"
 #include "powers/items/item_of_power.h"
 #include "powers/items/loki_staff.h"
+#include "powers/puzzles/thor_puzzle.h"
 #include "powers/spectres/warrior_ghost.h"
 #include "powers/spectres/warrior_ghost_leader.h"
+#include "powers/unlock_new_ruler_statue.h"
 #include "presentation/weather/lightning_strike.h"
+#include "soldiers/archer.h"
+#include "units/damageable.h"
 
 namespace {
 
@@ -61,6 +73,25 @@ TEST(RulerPower, TheAbilityButtonFiresTheHeldItemButNeverOnTheBoat) {
   ASSERT_TRUE(game.RunUntil([&] { return !hammer->CanActivate(); }, 3.f));
   ASSERT_TRUE(game.RunUntil([&] { return !Scenes::FindComponents<LightningStrike>().empty(); }, 3.f));
   game.Show("hammer");
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, TheHammersBoltsFallOnTheNearestEnemyInReach) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::ThorItem);
+  ASSERT_TRUE(ability && ability->CurrentItem());
+  const Ref<Troll> near = game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() - 2.f)->GetComponent<Troll>();
+  game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() + 12.f);
+  const Vector3 held = near->position();
+  game.OnFrame.Subscribe(near, [&] { near->setPosition(held); });
+
+  ASSERT_TRUE(UsePower(game, ability));
+  ASSERT_TRUE(game.RunUntil([&] { return !Scenes::FindComponents<LightningStrike>().empty(); }, 3.f));
+  for (const Ref<LightningStrike>& strike : Scenes::FindComponents<LightningStrike>()) {
+    EXPECT_EQ(strike->StrikeEnemy, near);
+    EXPECT_EQ(strike->AttackDamage, 1);
+  }
   ExpectNoFaultsBut(log);
 }
 
@@ -134,6 +165,158 @@ TEST(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
         return Scenes::FindComponents<WarriorGhost>().empty() && Scenes::FindComponents<WarriorGhostLeader>().empty();
       },
       40.f));
+  ExpectNoFaultsBut(log);
+}
+
+/// The monarch of a running island as a guest ruler.
+template <class Power>
+Ref<Power> Become(Scenario& game, RulerModel model) {
+  game.monarch()->setModel(model);
+  game.Run(0.5f);
+  return game.monarch()->GetComponentInChildren<Power>();
+}
+
+TEST(RulerPower, VarkonFliesUnhurtUntilTheButtonIsPressedAgain) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<VarkonRulerAbility> varkon = Become<VarkonRulerAbility>(game, RulerModel::Varkon);
+  ASSERT_TRUE(varkon);
+  const Ref<Player> monarch = game.monarch();
+  const DamageSource hurtBy = monarch->damageable->damagedBy;
+
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  EXPECT_EQ(monarch->damageable->damagedBy, DamageSource::None);
+  const float start = monarch->x();
+  game.Steer(1);
+  game.Run(1.f);
+  game.Steer(0);
+  EXPECT_GT(monarch->x(), start + 1.f);
+
+  game.Run(0.5f);
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+  EXPECT_EQ(monarch->damageable->damagedBy, hurtBy);
+  EXPECT_FALSE(varkon->IsReady());  // the cooldown counts from the return
+
+  // Left alone, the swarm turns back when its time is up.
+  ASSERT_TRUE(game.RunUntil([&] { return varkon->IsReady(); }, 40.f));
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  game.Run(varkon->batEffectDuration - 1.f);
+  EXPECT_TRUE(monarch->IsTransformed());
+  EXPECT_TRUE(game.RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, KageruSpursOnTheArchersInHisReach) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<KageruRulerAbility> kageru = Become<KageruRulerAbility>(game, RulerModel::Kageru);
+  ASSERT_TRUE(kageru);
+  const float x = game.monarch()->x();
+  const Ref<Archer> near = game.Spawn("Prefabs/Characters/Archer", x + 1.f)->GetComponent<Archer>();
+  const Ref<Archer> far =
+      game.Spawn("Prefabs/Characters/Archer", x + kageru->RangeOfAbility + 5.f)->GetComponent<Archer>();
+  game.Run(0.2f);
+
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return near->IsBuffed(); }, 3.f));
+  EXPECT_FALSE(far->IsBuffed());
+  EXPECT_FALSE(kageru->IsReady());
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, YsoldesPillarsFreezeTheEnemiesOnTheirWay) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<YsoldeRulerAbility> ysolde = Become<YsoldeRulerAbility>(game, RulerModel::Ysolde);
+  ASSERT_TRUE(ysolde);
+  // The row runs from the tip of her whip.
+  const float facing = ysolde->object()->FindChild("IceWhipEnd")->x() < ysolde->x() ? -1.f : 1.f;
+  const Ref<Troll> inTheRow =
+      game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() + 2.f * facing)->GetComponent<Troll>();
+  const Ref<Troll> behind =
+      game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() - 3.f * facing)->GetComponent<Troll>();
+  // They are held where they stand.
+  const Vector3 rowPlace = inTheRow->position(), behindPlace = behind->position();
+  game.OnFrame.Subscribe(inTheRow, [&] {
+    inTheRow->setPosition(rowPlace);
+    behind->setPosition(behindPlace);
+  });
+
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return inTheRow->ignoreCoins; }, 4.f));
+  EXPECT_FALSE(behind->ignoreCoins);  // a troll ignores coins while frozen
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, OsricsDoubleRidesBesideHimAndATrollStrikesItOnlyTwice) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<OsricRulerAbility> osric = Become<OsricRulerAbility>(game, RulerModel::Osric);
+  ASSERT_TRUE(osric);
+  const Ref<Steed> steed = game.monarch()->steed();
+  game.Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game.RunUntil([&] { return bool(steed->clone); }, 3.f));
+  const Ref<CloneRulerAbilityBehaviour> clone = steed->clone;
+  game.Run(osric->clonePositionTime + 0.5f);
+  EXPECT_NEAR(std::abs(clone->x() - game.monarch()->x()), osric->offsetPositionX, 0.1f);
+  EXPECT_FLOAT_EQ(clone->y(), game.monarch()->y());
+
+  const Ref<Troll> troll = game.Spawn("Prefabs/Enemies/Troll", clone->x() + 5.f)->GetComponent<Troll>();
+  const Ref<Damageable> body = clone->GetComponent<Damageable>();
+  body->ReceiveDamage(1, troll->object(), DamageSource::Troll);
+  EXPECT_FALSE(troll->ignoreClone);
+  body->ReceiveDamage(1, troll->object(), DamageSource::Troll);
+  EXPECT_TRUE(troll->ignoreClone);
+
+  // It goes when its time is up.
+  EXPECT_TRUE(game.RunUntil([&] { return !steed->clone; }, osric->cloneDuration + 1.f));
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, TheCagedRulerIsShotFreeAndTakenForAPrice) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  Content::Define("Tests/FirstIslandCage",
+                  "{extends: Prefabs/Powers/RulerCage, components: {UnlockNewRulerStatue: {KageruLevelIndex: 0}}}");
+  const float x = game.monarch()->x() + 3.f;
+  const Ref<UnlockNewRulerStatue> cage = game.Spawn("Tests/FirstIslandCage", x)->GetComponent<UnlockNewRulerStatue>();
+  game.Spawn("Prefabs/Characters/Archer", x - 6.f);
+  game.Run(0.5f);
+  ASSERT_EQ(cage->rulerToUnlock, RulerModel::Kageru);
+  ASSERT_EQ(cage->price, 12);
+
+  game.SetCoins(20);
+  ASSERT_TRUE(game.PayFor(cage));
+  EXPECT_EQ(cage->status(), UnlockNewRulerStatue::Status::WaitingForArcher);
+  ASSERT_TRUE(game.RunUntil([&] { return cage->status() == UnlockNewRulerStatue::Status::Free; }, 60.f));
+  ASSERT_TRUE(game.PayFor(cage));
+  EXPECT_EQ(cage->status(), UnlockNewRulerStatue::Status::Unlocked);
+  EXPECT_EQ(game.monarch()->model(), RulerModel::Kageru);
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, TakingThorsHammerFromHisPuzzleEquipsTheMonarch) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/ThorPuzzle", game.monarch()->x() + 6.f);
+  game.Run(0.2f);
+  for (const Ref<ThorPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<ThorPuzzlePillar>()) {
+    while (!pillar->IsInCorrectState()) {
+      pillar->Pay();
+      ASSERT_TRUE(game.RunUntil([&] { return pillar->IsInteractable(); }, 2.f));
+    }
+  }
+  puzzle->FindChild("Statue")->GetComponent<ThorPuzzleStatue>()->Pay();
+  const Ref<ThorPuzzleHammer> hammer = puzzle->FindChild("Hammer")->GetComponent<ThorPuzzleHammer>();
+  ASSERT_TRUE(hammer->object()->activeSelf());
+
+  game.SetCoins(5);
+  ASSERT_TRUE(game.PayFor(hammer));
+  EXPECT_EQ(game.monarch()->equippedItemOfPower(), ItemType::ThorItem);
+  EXPECT_FALSE(hammer->object()->activeSelf());
   ExpectNoFaultsBut(log);
 }
 
