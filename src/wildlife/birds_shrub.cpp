@@ -93,7 +93,7 @@ void BirdsShrub::ScatterBirds() {
 }
 
 void BirdsShrub::OnDisable() {
-  if (!Managers::InstExists()) return;
+  if (!Managers::InstExists() || !Managers::Inst()->game) return;
   const GameState state = Managers::Inst()->game->state();
   if (state == GameState::Playing || state == GameState::NetworkClientPlaying) ScatterBirds();
 }

@@ -106,7 +106,9 @@ void Critter::HandleOnDeath() {
 
 void Critter::SetAnimation(int animCode) {
   if (animCode != Damageable::APDie) return;
-  const bool value = ByteBuffer::Read<bool>();
-  if (_animator) _animator->SetBool(animCode, value);
+  // The damageable announces the death as a bare trigger.
+  const std::optional<bool> value = ByteBuffer::Read<std::optional<bool>>();
+  if (_animator && value) _animator->SetBool(animCode, *value);
+  if (_animator && !value) _animator->SetTrigger(animCode);
   _damageable->FadeRecvDeath();
 }

@@ -307,6 +307,12 @@ void Deer::HandleOnDeath() {
 }
 
 void Deer::SetAnimation(int animCode) {
-  _animator->SetBool(animCode, ByteBuffer::Read<bool>());
+  // The damageable announces the death as a bare trigger.
+  const std::optional<bool> value = ByteBuffer::Read<std::optional<bool>>();
+  if (value) {
+    _animator->SetBool(animCode, *value);
+  } else {
+    _animator->SetTrigger(animCode);
+  }
   if (animCode == Damageable::APDie) _damageable->FadeRecvDeath();
 }

@@ -10,7 +10,8 @@ TEST(WildlifeContent, EveryTemplateLoadsWithWhatItsAnimatorAsksFor) {
   for (const std::string& path : Content::List()) {
     const bool isOurs = path.starts_with("Prefabs/Wildlife/") || path.starts_with("Ghost/") ||
                         path.starts_with("Animators/Wildlife/") || path.starts_with("Data/Wildlife/") ||
-                        path == "Prefabs/Managers/TutorialManager" || path == "Prefabs/Scenery/BirdShrub";
+                        path == "Prefabs/Managers/TutorialManager" || path == "Prefabs/Scenery/BirdShrub" ||
+                        path == "Prefabs/Environment/Forest";
     if (!isOurs) continue;
     const Ref<Object> found = Content::Find<Object>(path);
     ASSERT_TRUE(found) << path;

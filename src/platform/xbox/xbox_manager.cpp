@@ -3,6 +3,8 @@
 #include "platform/xbox/xbox_manager.h"
 
 #include "common/scene/managers.h"
+#include "engine/input/controller.h"
+#include "engine/input/input.h"
 #include "engine/os/device.h"
 #include "flow/game.h"
 #include "flow/program_director.h"
@@ -49,10 +51,16 @@ void XboxManager::OnEnable() {
   AchievementManager::OnAchievementUnlocked.Subscribe(this, &XboxManager::HandleOnAchievementUnlocked);
   Stats::OnStatChanged.Subscribe(this, &XboxManager::HandleOnStatChanged);
   console().Create(eventsManifest);
-  SubscribeToUsers();
+  // These stay when the layer is disabled, so they are made once.
+  if (!_listensToConsole) {
+    _listensToConsole = true;
+    SubscribeToUsers();
+    Input::OnControllerConnected().Subscribe(
+        this, [](Controller& controller) { Log::Info("Controller connected: #{0}", controller.id); });
+    console().OnLocalAddressChanged.Subscribe(
+        this, [this] { Log::Error("[XPOST] OnLocalSdaChanged: Changed  New: {0}", _localAddr); });
+  }
   _localAddr = XboxServices::AddressOf("127.0.0.1", EngineNetRouter::port);
-  console().OnLocalAddressChanged.Subscribe(
-      this, [this] { Log::Error("[XPOST] OnLocalSdaChanged: Changed  New: {0}", _localAddr); });
   Engagement::Inst()->RegisterUserProfilePlatform(this);
   CreateLobbyRoutine();
   console().OnOnlineStateChanged.Subscribe(this, &XboxManager::HandleOnlineStateChanged);

@@ -140,6 +140,7 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
   bool awaitingCloseCallback = false;
   bool done = false;        ///< The host's game session was joined.
   bool _listening = false;  ///< Incoming tunnels are taken.
+  bool _listensToConsole = false;
   std::optional<std::string> _serverAddr;
   ISkeinReturn<bool> _filerInitRoutine;
   ISkein<> _performMainJoin, _hostConnLoss, _forcedDisconnect, _reInit;

@@ -14,6 +14,9 @@ class TutorialManager : public Manager {
   bool isStartingTutorialComplete() const;
   bool isBeggarSpawnAllowed() const { return isStartingTutorialComplete(); }
   void CompleteTutorial();
+  /// The tutorial has no steps of its own: its lessons are the guide's hints.
+  void CompleteCurrentSteps() {}
+  void StartNextStep() {}
 
   /// Makes a trigger for each hint that is not tied to an object and has none yet.
   void InstantiateAutoLoadedTutorials();
