@@ -1,0 +1,40 @@
+#include "monarch/player.h"
+#include "monarch/steeds/steed.h"
+#include "units/little_world.h"
+
+namespace {
+
+/// Holds the gallop for `seconds`, as a rider's keys would, frame by frame.
+void Gallop(Player& monarch, float seconds, bool& started) {
+  for (int frame = 0; frame < int(seconds * 60.f); ++frame) {
+    monarch.UpdateActionState(1, !std::exchange(started, true), false, true, false);
+    RunFrames();
+  }
+}
+
+TEST(Gallop, DrainsTheSteedWhichPuffsWhenNearlySpentAndTiresWhenSpent) {
+  LittleWorld world;
+  // A horse that never gets a second wind.
+  Content::Define("Tests/Horse", "{extends: Prefabs/Steeds/P1Default, components: {Steed: {reserveProbability: 0}}}");
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  const Ref<Steed> horse = world.Spawn<Steed>("Tests/Horse", 0.f);
+  monarch->Ride(horse, false, false);
+  RunSeconds(0.5f);
+  bool started = false;
+
+  Gallop(*monarch, 1.f, started);
+  EXPECT_TRUE(monarch->isRunning());
+  EXPECT_NEAR(horse->stamina, 1.f + horse->runStaminaRate, 0.05f);
+  EXPECT_FALSE(horse->puffActive());
+
+  const float toPuffing = (horse->stamina - 0.2f) / -horse->runStaminaRate;
+  Gallop(*monarch, toPuffing + 0.2f, started);
+  EXPECT_TRUE(horse->puffActive()) << "It puffs from a fifth of its wind";
+  EXPECT_TRUE(monarch->isRunning());
+
+  Gallop(*monarch, 0.2f / -horse->runStaminaRate + 0.2f, started);
+  EXPECT_FALSE(monarch->isRunning()) << "Spent, it can gallop no more";
+  EXPECT_TRUE(monarch->IsTired());
+}
+
+}  // namespace
