@@ -2,11 +2,14 @@
 
 #include "economy/payable.h"
 #include "economy/payable_upgrade.h"
+#include "flow/game.h"
 #include "monarch/player.h"
 #include "realm/director.h"
+#include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/wallet/wallet.h"
+#include "wildlife/deer.h"
 
 namespace {
 
@@ -54,6 +57,47 @@ TEST(FirstIsland, ANewMonarchLightsTheCampfire) {
   game->Show("campfire-after");
   ROAD_SKIPS_IF_BLOCKED(road);
   EXPECT_TRUE(isPaid);
+  ROAD_ENDS(road);
+}
+
+// The camera rests on two deer while the clock stands; it starts when the monarch rides through the trigger on the way
+// from the landing to the camp.
+TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
+  Road road;
+  GameDriver game(Scenario::InTestHome());
+  const bool isInIntro = game.RunUntil(
+      [&] {
+        if (game.state() == GameState::Intro) return true;
+        game.PressOnTowardsPlay();
+        return false;
+      },
+      180.f);
+  if (!isInIntro) {
+    road.Stop(Format("The intro never began: the game is in {0}", game.state()));
+    ROAD_ENDS(road);
+  }
+  game.ReleaseKeys();
+  EXPECT_EQ(Scenes::FindComponents<Deer>().size(), 2u);
+
+  const Director& clock = *game.managers()->director;
+  const float hour = clock.currentTime();
+  game.Run(10.f);
+  EXPECT_FALSE(clock.playing);
+  EXPECT_EQ(clock.currentTime(), hour);
+
+  const std::optional<float> trigger = game.managers()->game->playerStartX;
+  ASSERT_TRUE(trigger.has_value());
+  EXPECT_LT(game.monarch()->x(), *trigger) << "the monarch starts beyond the trigger";
+  EXPECT_LT(*trigger, game.managers()->dominion->campfirePosition) << "the trigger is not on the way to the camp";
+  EXPECT_TRUE(game.RunUntil(
+      [&] {
+        game.Steer(1);
+        return clock.playing;
+      },
+      60.f));
+  game.ReleaseKeys();
+  game.Run(5.f);
+  EXPECT_GT(clock.currentTime(), hour);
   ROAD_ENDS(road);
 }
 
