@@ -108,7 +108,8 @@ class Component : public SceneMember {
     std::array<int32_t, 3> placeInHookList{-1, -1, -1};
     uint16_t classIndex = 0;
     bool created = false;
-    bool live = false;  ///< Between OnEnable and OnDisable.
+    bool creating = false;  ///< Inside OnCreate, which an enable or disable must not interrupt.
+    bool live = false;      ///< Between OnEnable and OnDisable.
     bool started = false;
     bool dying = false;
   };

@@ -75,13 +75,17 @@ void Lifecycle::Refresh(Component& component) {
   if (!component.activeInHierarchy()) {
     TaskScheduler::Stop(component, TaskScheduler::Kind::Task);
   } else if (!component._engineState.dying && !std::exchange(component._engineState.created, true)) {
+    // A component that enables or disables itself while it is created hears of it once it is made.
+    component._engineState.creating = true;
     Guarded(&component, [&] { component.OnCreate(); });
+    component._engineState.creating = false;
   }
   RefreshEnabled(component);
 }
 
 void Lifecycle::RefreshEnabled(Component& component) {
   auto& life = component._engineState;
+  if (life.creating) return;
   const bool live = life.created && !life.dying && component.isActiveAndEnabled();
   if (std::exchange(life.live, live) == live) return;
   if (!live) {
