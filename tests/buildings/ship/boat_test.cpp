@@ -4,6 +4,8 @@
 #include "buildings/ship/boat_push_position.h"
 #include "buildings/ship/boat_sail_position.h"
 #include "citizens/worker.h"
+#include "flow/game.h"
+#include "monarch/player.h"
 #include "soldiers/knight.h"
 
 namespace {
@@ -120,6 +122,25 @@ TEST_F(BoatTest, TheBellCallsKnightsOnlyToTheFreePlaces) {
   boat->OnBoatSummonBellRang();
   EXPECT_EQ(std::ranges::count_if(knights, [](const Ref<Knight>& knight) { return knight->summonedToBoat; }), 0)
       << "no place is free";
+}
+
+TEST_F(BoatTest, SailingAwayTakesTheMonarchAboardAndSetsSail) {
+  Spawn("components: {CameraMarshaller: {enabled: false}}");
+  // The run itself is not here, so it is kept from moving on.
+  Managers::Inst()->game = Spawn("active: false\ncomponents: {Game: {}}")->GetComponent<Game>();
+  Managers::Inst()->game->blockStateProgression = true;
+  realm().playerOne = Spawn("active: false\ncomponents: {Player: {}}")->GetComponent<Player>();
+  Launch(0.1f);
+  ASSERT_EQ(boat->state, Boat::State::WaitingForPlayer);
+
+  boat->SailAway(realm().playerOne);
+  EXPECT_EQ(boat->state, Boat::State::WaitingForPassengers);
+  EXPECT_TRUE(dock->hasCalledFollowers);
+  EXPECT_EQ(realm().playerOne->parent(), boat->body);
+  EXPECT_EQ(realm().playerOne->localPosition(), boat->playerPosition);
+  EXPECT_FALSE(realm().CheckWork(boat));
+  RunFrames();
+  EXPECT_EQ(boat->state, Boat::State::Sailing) << "no hermit is on his way";
 }
 
 TEST_F(BoatTest, DeckPlacesLieOnTheDeckAndOnThePixelGrid) {
