@@ -12,6 +12,8 @@
 #include "powers/items/heimdal_portal.h"
 #include "powers/items/item_of_power.h"
 #include "powers/items/loki_staff.h"
+#include "powers/puzzles/heimdall_puzzle.h"
+#include "powers/puzzles/hel_puzzle.h"
 #include "powers/puzzles/thor_puzzle.h"
 #include "powers/spectres/warrior_ghost.h"
 #include "powers/spectres/warrior_ghost_leader.h"
@@ -317,6 +319,43 @@ TEST(RulerPower, TakingThorsHammerFromHisPuzzleEquipsTheMonarch) {
   ASSERT_TRUE(game.PayFor(hammer));
   EXPECT_EQ(game.monarch()->equippedItemOfPower(), ItemType::ThorItem);
   EXPECT_FALSE(hammer->object()->activeSelf());
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, HeimdallsHornRisesWhenEveryPillarHoldsItsGemAndIsTakenOnceItHasRisen) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/HeimdallPuzzle", game.monarch()->x() + 6.f);
+  game.Run(0.2f);
+  const Ref<HeimdallPuzzleHorn> horn = puzzle->FindChild("Horn")->GetComponent<HeimdallPuzzleHorn>();
+  for (const Ref<HeimdallPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<HeimdallPuzzlePillar>()) {
+    EXPECT_FALSE(horn->IsInteractable());
+    pillar->Pay();  // as a payment in its part of the day would
+  }
+  EXPECT_EQ(puzzle->GetComponent<HeimdallPuzzleController>()->State, PuzzleController::Progress::Solved);
+  EXPECT_FALSE(horn->IsInteractable());  // until it has risen
+  ASSERT_TRUE(game.RunUntil([&] { return horn->IsInteractable(); }, 3.f));
+
+  game.SetCoins(5);
+  ASSERT_TRUE(game.PayFor(horn));
+  EXPECT_EQ(game.monarch()->equippedItemOfPower(), ItemType::HeimdalItem);
+  EXPECT_FALSE(horn->horn->activeSelf());
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, SoldiersBringTheirWeaponsToHelsPillars) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const float x = game.monarch()->x();
+  const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/HelPuzzle", x + 4.f);
+  for (float offset : {-3.f, -2.f}) game.Spawn("Prefabs/Characters/Archer", x + offset);
+  for (float offset : {-4.f, -5.f}) game.Spawn("Prefabs/Characters/Knight", x + offset);
+  game.Run(0.5f);
+  for (const Ref<HelPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<HelPuzzlePillar>()) pillar->Pay();
+
+  const Ref<HelPuzzleController> controller = puzzle->GetComponent<HelPuzzleController>();
+  ASSERT_TRUE(game.RunUntil([&] { return controller->State == PuzzleController::Progress::Solved; }, 90.f));
+  EXPECT_TRUE(puzzle->FindChild("Skull")->activeSelf());
   ExpectNoFaultsBut(log);
 }
 
