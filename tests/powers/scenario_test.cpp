@@ -1,6 +1,7 @@
 #include "support/scenario.h"
 #include "common/units/mover.h"
 #include "enemies/units/troll.h"
+#include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
 #include "powers/abilities/clone_ruler_ability_behaviour.h"
@@ -356,6 +357,26 @@ TEST(RulerPower, SoldiersBringTheirWeaponsToHelsPillars) {
   const Ref<HelPuzzleController> controller = puzzle->GetComponent<HelPuzzleController>();
   ASSERT_TRUE(game.RunUntil([&] { return controller->State == PuzzleController::Progress::Solved; }, 90.f));
   EXPECT_TRUE(puzzle->FindChild("Skull")->activeSelf());
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, ReplacingTheStaffDuringItsChangeGivesTheMonarchBack) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::LokiItem);
+  ASSERT_TRUE(ability && ability->CurrentItem());
+  const Ref<Player> monarch = game.monarch();
+  const DamageSource hurtBy = monarch->damageable->damagedBy;
+  ASSERT_TRUE(UsePower(game, ability));
+  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  const Ref<SceneObject> copy = ability->CurrentItem().As<LokiStaff>()->CurrentUnit;
+
+  monarch->setEquippedItemOfPower(ItemType::ThorItem);
+  game.Run(0.2f);
+  EXPECT_FALSE(monarch->IsTransformed());
+  EXPECT_EQ(monarch->damageable->damagedBy, hurtBy);
+  EXPECT_TRUE(monarch->steed()->GetComponent<SpriteRenderer>()->enabled());
+  EXPECT_FALSE(copy && copy->activeInHierarchy());
   ExpectNoFaultsBut(log);
 }
 
