@@ -380,4 +380,32 @@ TEST(RulerPower, ReplacingTheStaffDuringItsChangeGivesTheMonarchBack) {
   ExpectNoFaultsBut(log);
 }
 
+TEST(RulerPower, AHelPillarWhoseArcherIsLostCallsAnother) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  Content::Define("Tests/OnePillarHelPuzzle", R"(
+components: {HelPuzzleController: {}}
+children:
+  - {name: Bow, extends: Prefabs/Powers/HelPillar, vars: {item: Bow}}
+  - {name: Skull, extends: Prefabs/Powers/PuzzlePiece, vars: {sheet: HelHead}, components: {HelPuzzleItem: {}}}
+)");
+  const float x = game.monarch()->x();
+  const Ref<SceneObject> puzzle = game.Spawn("Tests/OnePillarHelPuzzle", x + 4.f);
+  const Ref<Archer> first = game.Spawn("Prefabs/Characters/Archer", x + 2.f)->GetComponent<Archer>();
+  const Ref<Archer> second = game.Spawn("Prefabs/Characters/Archer", x - 12.f)->GetComponent<Archer>();
+  game.Run(0.5f);
+  const Ref<HelPuzzlePillar> pillar = puzzle->FindChild("Bow")->GetComponent<HelPuzzlePillar>();
+  pillar->Pay();
+  game.Frame();
+  ASSERT_EQ(first->helPuzzlePillar, pillar);
+  EXPECT_FALSE(second->helPuzzlePillar);
+
+  first->object()->SetActive(false);  // lost on the way
+  game.Frame();
+  EXPECT_FALSE(first->helPuzzlePillar);
+  EXPECT_EQ(second->helPuzzlePillar, pillar);
+  ASSERT_TRUE(game.RunUntil([&] { return pillar->state() == HelPuzzlePillar::State::Solved; }, 60.f));
+  ExpectNoFaultsBut(log);
+}
+
 }  // namespace
