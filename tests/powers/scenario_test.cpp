@@ -1,6 +1,7 @@
 #include "support/scenario.h"
 #include "common/units/mover.h"
 #include "enemies/units/troll.h"
+#include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
 #include "powers/abilities/clone_ruler_ability_behaviour.h"
@@ -12,6 +13,8 @@
 #include "powers/items/heimdal_portal.h"
 #include "powers/items/item_of_power.h"
 #include "powers/items/loki_staff.h"
+#include "powers/puzzles/heimdall_puzzle.h"
+#include "powers/puzzles/hel_puzzle.h"
 #include "powers/puzzles/thor_puzzle.h"
 #include "powers/spectres/warrior_ghost.h"
 #include "powers/spectres/warrior_ghost_leader.h"
@@ -317,6 +320,91 @@ TEST(RulerPower, TakingThorsHammerFromHisPuzzleEquipsTheMonarch) {
   ASSERT_TRUE(game.PayFor(hammer));
   EXPECT_EQ(game.monarch()->equippedItemOfPower(), ItemType::ThorItem);
   EXPECT_FALSE(hammer->object()->activeSelf());
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, HeimdallsHornRisesWhenEveryPillarHoldsItsGemAndIsTakenOnceItHasRisen) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/HeimdallPuzzle", game.monarch()->x() + 6.f);
+  game.Run(0.2f);
+  const Ref<HeimdallPuzzleHorn> horn = puzzle->FindChild("Horn")->GetComponent<HeimdallPuzzleHorn>();
+  for (const Ref<HeimdallPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<HeimdallPuzzlePillar>()) {
+    EXPECT_FALSE(horn->IsInteractable());
+    pillar->Pay();  // as a payment in its part of the day would
+  }
+  EXPECT_EQ(puzzle->GetComponent<HeimdallPuzzleController>()->State, PuzzleController::Progress::Solved);
+  EXPECT_FALSE(horn->IsInteractable());  // until it has risen
+  ASSERT_TRUE(game.RunUntil([&] { return horn->IsInteractable(); }, 3.f));
+
+  game.SetCoins(5);
+  ASSERT_TRUE(game.PayFor(horn));
+  EXPECT_EQ(game.monarch()->equippedItemOfPower(), ItemType::HeimdalItem);
+  EXPECT_FALSE(horn->horn->activeSelf());
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, SoldiersBringTheirWeaponsToHelsPillars) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const float x = game.monarch()->x();
+  const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/HelPuzzle", x + 4.f);
+  for (float offset : {-3.f, -2.f}) game.Spawn("Prefabs/Characters/Archer", x + offset);
+  for (float offset : {-4.f, -5.f}) game.Spawn("Prefabs/Characters/Knight", x + offset);
+  game.Run(0.5f);
+  for (const Ref<HelPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<HelPuzzlePillar>()) pillar->Pay();
+
+  const Ref<HelPuzzleController> controller = puzzle->GetComponent<HelPuzzleController>();
+  ASSERT_TRUE(game.RunUntil([&] { return controller->State == PuzzleController::Progress::Solved; }, 90.f));
+  EXPECT_TRUE(puzzle->FindChild("Skull")->activeSelf());
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, ReplacingTheStaffDuringItsChangeGivesTheMonarchBack) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::LokiItem);
+  ASSERT_TRUE(ability && ability->CurrentItem());
+  const Ref<Player> monarch = game.monarch();
+  const DamageSource hurtBy = monarch->damageable->damagedBy;
+  ASSERT_TRUE(UsePower(game, ability));
+  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  const Ref<SceneObject> copy = ability->CurrentItem().As<LokiStaff>()->CurrentUnit;
+
+  monarch->setEquippedItemOfPower(ItemType::ThorItem);
+  game.Run(0.2f);
+  EXPECT_FALSE(monarch->IsTransformed());
+  EXPECT_EQ(monarch->damageable->damagedBy, hurtBy);
+  EXPECT_TRUE(monarch->steed()->GetComponent<SpriteRenderer>()->enabled());
+  EXPECT_FALSE(copy && copy->activeInHierarchy());
+  ExpectNoFaultsBut(log);
+}
+
+TEST(RulerPower, AHelPillarWhoseArcherIsLostCallsAnother) {
+  const LogCapture log(LogCapture::ExpectFaults);
+  Scenario game;
+  Content::Define("Tests/OnePillarHelPuzzle", R"(
+components: {HelPuzzleController: {}}
+children:
+  - {name: Bow, extends: Prefabs/Powers/HelPillar, vars: {item: Bow}}
+  - {name: Skull, extends: Prefabs/Powers/PuzzlePiece, vars: {sheet: HelHead}, components: {HelPuzzleItem: {}}}
+)");
+  const float x = game.monarch()->x();
+  const Ref<SceneObject> puzzle = game.Spawn("Tests/OnePillarHelPuzzle", x + 4.f);
+  const Ref<Archer> first = game.Spawn("Prefabs/Characters/Archer", x + 2.f)->GetComponent<Archer>();
+  const Ref<Archer> second = game.Spawn("Prefabs/Characters/Archer", x - 12.f)->GetComponent<Archer>();
+  game.Run(0.5f);
+  const Ref<HelPuzzlePillar> pillar = puzzle->FindChild("Bow")->GetComponent<HelPuzzlePillar>();
+  pillar->Pay();
+  game.Frame();
+  ASSERT_EQ(first->helPuzzlePillar, pillar);
+  EXPECT_FALSE(second->helPuzzlePillar);
+
+  first->object()->SetActive(false);  // lost on the way
+  game.Frame();
+  EXPECT_FALSE(first->helPuzzlePillar);
+  EXPECT_EQ(second->helPuzzlePillar, pillar);
+  ASSERT_TRUE(game.RunUntil([&] { return pillar->state() == HelPuzzlePillar::State::Solved; }, 60.f));
   ExpectNoFaultsBut(log);
 }
 
