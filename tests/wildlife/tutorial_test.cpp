@@ -45,7 +45,8 @@ TEST(TutorialManager, MakesATriggerForEachAutoLoadedHintThatHasNone) {
   EXPECT_EQ(triggersFor("Ghost/Grazing"), 1);
   tutorial.InstantiateAutoLoadedTutorials();
   EXPECT_EQ(triggersFor("Ghost/Run"), 1);
-  EXPECT_EQ(triggersFor("Ghost/LightCampfire"), 1);
+  // The camp's hint has its trigger on the camp.
+  EXPECT_EQ(triggersFor("Ghost/LightCampfire"), 0);
 }
 
 TEST(TutorialManager, TheStartingTutorialCompletesAtTheFirstQueryAfterTheFirstDay) {

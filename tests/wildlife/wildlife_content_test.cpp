@@ -11,7 +11,10 @@ TEST(WildlifeContent, EveryTemplateLoadsWithWhatItsAnimatorAsksFor) {
     const bool isOurs = path.starts_with("Prefabs/Wildlife/") || path.starts_with("Ghost/") ||
                         path.starts_with("Animators/Wildlife/") || path.starts_with("Data/Wildlife/") ||
                         path == "Prefabs/Managers/TutorialManager" || path == "Prefabs/Scenery/BirdShrub" ||
-                        path == "Prefabs/Environment/Forest";
+                        path == "Prefabs/Environment/Forest" || path == "Prefabs/Characters/BeggarCamp" ||
+                        path == "Prefabs/Buildings and Interactive/Campfire" ||
+                        path == "Prefabs/Buildings and Interactive/ShopBow" ||
+                        path == "Prefabs/Buildings and Interactive/Wall0";
     if (!isOurs) continue;
     const Ref<Object> found = Content::Find<Object>(path);
     ASSERT_TRUE(found) << path;

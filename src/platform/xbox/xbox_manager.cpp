@@ -47,7 +47,7 @@ bool IsPastStartUp() { return static_cast<int>(ProgramDirector::state()) > 4; }
 
 void XboxManager::OnEnable() {
   if (!onCompatiblePlatform()) return setEnabled(false);
-  Game::OnGameStart.Subscribe(this, [] {});
+  Game::OnGameStart.Subscribe(this, &XboxManager::HandleOnGameStart);
   AchievementManager::OnAchievementUnlocked.Subscribe(this, &XboxManager::HandleOnAchievementUnlocked);
   Stats::OnStatChanged.Subscribe(this, &XboxManager::HandleOnStatChanged);
   console().Create(eventsManifest);
@@ -172,13 +172,15 @@ void XboxManager::HandleOnAchievementUnlocked(Ref<Achievement> achievement) {
   if (!onCompatiblePlatform() || !_currentUser || !achievement) return;
   Log::Info("[ACH] Awarding achievement with id: {0}", achievement->xboxID);
   console().UpdateAchievement(*_currentUser, achievement->xboxLiveID, AchievementComplete,
-                              [](const XboxOperation& answer) {
-                                if (answer.success()) {
-                                  Log::Info("[ACH]Achievement set successfully.");
-                                } else {
-                                  Log::Error("[ACH]Failed to award achievement return code: [0x{0:X8}]", answer.result);
-                                }
-                              });
+                              &XboxManager::OnAchievementSet);
+}
+
+void XboxManager::OnAchievementSet(const XboxOperation& answer) {
+  if (answer.success()) {
+    Log::Info("[ACH]Achievement set successfully.");
+  } else {
+    Log::Error("[ACH]Failed to award achievement return code: [0x{0:X8}]", answer.result);
+  }
 }
 
 void XboxManager::HandleOnStatChanged(Stat stat) {
@@ -191,14 +193,16 @@ void XboxManager::HandleOnStatChanged(Stat stat) {
 void XboxManager::SetPresence(const std::string& presenceId) {
   if (!onCompatiblePlatform() || !_currentUser) return;
   RichPresence::Log(Format("Set: {0} with scid: {1}", presenceId, console().primaryServiceConfigId));
-  console().SetPresence(_currentUser->Id, presenceId, [](const XboxOperation& answer) {
-    if (answer.success()) {
-      RichPresence::Log("Presence string set successfully.");
-    } else {
-      Log::Error("[RP]Failed to set presence string return code: [0x{0:X8}]", answer.result);
-    }
-    if (Managers::InstExists() && Managers::Inst()->richPresence) {
-      Managers::Inst()->richPresence->RichPresenceResponse(!answer.success());
-    }
-  });
+  console().SetPresence(_currentUser->Id, presenceId, &XboxManager::OnPresenceDataSet);
+}
+
+void XboxManager::OnPresenceDataSet(const XboxOperation& answer) {
+  if (answer.success()) {
+    RichPresence::Log("Presence string set successfully.");
+  } else {
+    Log::Error("[RP]Failed to set presence string return code: [0x{0:X8}]", answer.result);
+  }
+  if (Managers::InstExists() && Managers::Inst()->richPresence) {
+    Managers::Inst()->richPresence->RichPresenceResponse(!answer.success());
+  }
 }

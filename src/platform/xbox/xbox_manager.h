@@ -89,7 +89,12 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
   void HandleOnUserSignIn(int userId);
   void ForceStorageInit();
   void HandleOnAchievementUnlocked(Ref<Achievement> achievement);
+  static void OnAchievementSet(const XboxOperation& answer);
   void HandleOnStatChanged(Stat stat);
+  static void OnPresenceDataSet(const XboxOperation& answer);
+  void HandleOnGameStart() {}
+  void HandleOnSuspendingEvent() {}
+  static void TunnelStateChanged(XboxTunnel::State from, XboxTunnel::State to);
 
   // xbox_sessions.cpp
   void CreateLobbyRoutine();

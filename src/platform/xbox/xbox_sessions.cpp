@@ -219,9 +219,11 @@ void XboxManager::HandleIncomingTunnel(int result, XboxServices::Tunnel tunnel) 
   if (ShouldLogInfo()) {
     Log::Info("Incoming Connection: {0},{1}:{2}", tunnel->state, tunnel->remoteHostName, tunnel->remotePort);
   }
-  tunnel->OnStateChanged.Subscribe(this, [](XboxTunnel::State from, XboxTunnel::State to) {
-    Log::Error("Tunnel state changed from {0} to {1}", from, to);
-  });
+  tunnel->OnStateChanged.Subscribe(&XboxManager::TunnelStateChanged);
+}
+
+void XboxManager::TunnelStateChanged(XboxTunnel::State from, XboxTunnel::State to) {
+  Log::Error("Tunnel state changed from {0} to {1}", from, to);
 }
 
 void XboxManager::SetHost() {
@@ -302,9 +304,7 @@ void XboxManager::ConnectTunnelReady(XboxServices::Tunnel tunnel, const XboxOper
   if (!operation.success()) return Log::Error("Error creating secure tunnel: 0x{0:X8}", operation.result);
   LogInfo("Secure tunnel created!");
   _activeTunnel = tunnel;
-  tunnel->OnStateChanged.Subscribe(this, [](XboxTunnel::State from, XboxTunnel::State to) {
-    Log::Error("Tunnel state changed from {0} to {1}", from, to);
-  });
+  tunnel->OnStateChanged.Subscribe(&XboxManager::TunnelStateChanged);
   StartTask(AwaitTunnelStatus());
 }
 

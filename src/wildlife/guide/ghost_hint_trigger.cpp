@@ -59,14 +59,17 @@ Routine::Steps GhostHintTrigger::Behaviour() {
   co_yield Wait::For().Seconds(1.f);
   if (!_isGhostHintEnabled) co_return;
   while (true) {
-    if (Managers::InstExists()) {
+    const Ref<Dominion> realm = Managers::InstExists() ? Managers::Inst()->dominion : nullptr;
+    if (realm) {
       if (_registeredGhost && (!_activateOnlyWhenPlayerNear || IsPlayerCloseEnough())) {
         _registeredGhost->AddToQueue(this);
         _requeueOnEnable = false;
         co_return;
       }
       const bool forPlayerTwo = hintData && hintData->playerFollow == GhostHintData::PlayerFollow::PlayerTwoOnly;
-      _registeredGhost = Managers::Inst()->dominion->GetGhost(forPlayerTwo);
+      // A realm without a guide of its own has none to give.
+      const Ref<Ghost> known = forPlayerTwo ? realm->playerTwoGhost : realm->mainGhost;
+      if (known || realm->ghostPrefab) _registeredGhost = realm->GetGhost(forPlayerTwo);
     }
     co_yield Wait::ForUpdate;
   }

@@ -1,0 +1,3 @@
+#include "platform/playstation/ps4_achievement_manager.h"
+
+REFLECT(PS4AchievementManager, Manager) { FIELD(trophyServiceID); }
