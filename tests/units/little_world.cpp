@@ -5,6 +5,7 @@
 #include "monarch/steeds/steed.h"
 #include "realm/dominion.h"
 #include "units/wallet/wallet.h"
+#include "world/biome/biome_data.h"
 #include "world/biome/biome_holder.h"
 #include "world/biome/biome_specific_assets.h"
 #include "world/world.h"
@@ -80,8 +81,9 @@ LittleWorld::LittleWorld() {
   }
   managers = world->FindChild("Managers");
   ground = world->FindChild("Ground");
-  // The first biome's rulers, for the figures on the steeds.
+  // The first biome, for the figures on the steeds and the colours of animals.
   const Ref<BiomeHolder> biomes = BiomeHolder::Inst();
+  biomes->curBiomeData = Content::Load<BiomeData>("Biomes/OakAndBirch");
   biomes->curBiomeAssets = Content::Load<BiomeSpecificAssets>("Biomes/Assets/OakAndBirch");
   biomes->curBiomeAssets->InitializeAssets();
   // It is a quiet day, and as on any island the clock has run a while: timers that start at 0 are due.
