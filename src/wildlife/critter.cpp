@@ -41,7 +41,6 @@ float LastKeyTime(const Gradient& gradient) { return gradient.keys.empty() ? 0.f
 }  // namespace
 
 void Critter::OnCreate() {
-  FollowAuthority();
   _animator = GetComponent<Animator>();
   _animSync = GetComponent<AnimationSync>();
   _mover = Require::Component<Mover>(object());
@@ -50,6 +49,8 @@ void Critter::OnCreate() {
   _sprite = Require::Component<SpriteRenderer>(object());
   const float shade = Random::Range(0.f, LastKeyTime(recolor));
   _spriteFX->setRecolorB(recolor.Evaluate(shade));
+  // Last, since following authority may enable the critter at once.
+  FollowAuthority();
 }
 
 void Critter::OnEnable() {
