@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "routine/events/typed_primitive.h"
 
 /// Records of compiled code, for the tools that read, rewrite and emit method bodies: types with their members, method
 /// bodies as instruction bytes with their locals, and the code module whose metadata tokens name them. C++ keeps no
@@ -54,26 +55,8 @@ enum class CallingConventions : uint32_t {
   ExplicitThis = 0x40
 };
 
-/// What kind of value a type holds, for the emitters of constants.
-enum class TypeCode {
-  Empty,
-  Object,
-  Boolean = 3,
-  Char,
-  SByte,
-  Byte,
-  Int16,
-  UInt16,
-  Int32,
-  UInt32,
-  Int64,
-  UInt64,
-  Single,
-  Double,
-  Decimal,
-  DateTime,
-  String = 18
-};
+/// What kind of value a type holds, for the emitters of constants: the numbering of stored values.
+using TypeCode = ::TypeCode;
 
 FLAG_OPERATORS(FieldAttributes);
 FLAG_OPERATORS(MethodAttributes);
