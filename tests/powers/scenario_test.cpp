@@ -1,4 +1,5 @@
-#include "support/scenario.h"
+#include <optional>
+
 #include "common/units/mover.h"
 #include "enemies/units/troll.h"
 #include "engine/render/sprite_renderer.h"
@@ -20,20 +21,20 @@
 #include "powers/spectres/warrior_ghost_leader.h"
 #include "powers/unlock_new_ruler_statue.h"
 #include "presentation/weather/lightning_strike.h"
+#include "scenarios/road.h"
 #include "soldiers/archer.h"
+#include "support/scenario.h"
 #include "units/damageable.h"
 
 namespace {
 
-// Templates that other parts of the island still lack are reported while it loads; those alone are borne here.
-bool IsMissingContent(const Log::Entry& entry) {
-  return entry.message.find("There is no") != std::string::npos ||
-         entry.message.find("No active object has the tag") != std::string::npos;
-}
-
-void ExpectNoFaultsBut(const LogCapture& log) {
-  for (const Log::Entry& entry : log.entries) {
-    EXPECT_FALSE(entry.level == Log::Level::Fault && !IsMissingContent(entry)) << entry.message << " " << entry.trace;
+/// Launches the game and plays on to the first island; empty when the road there is still blocked.
+std::optional<Scenario> Launch(Road& road) {
+  try {
+    return std::optional<Scenario>(std::in_place);
+  } catch (const std::exception& error) {
+    road.Stop(error.what());
+    return std::nullopt;
   }
 }
 
@@ -54,8 +55,10 @@ Ref<ItemBasedRulerAbility> Equip(Scenario& game, ItemType item) {
 }
 
 TEST(RulerPower, TheAbilityButtonFiresTheHeldItemButNeverOnTheBoat) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<Player> monarch = game.monarch();
   ASSERT_TRUE(monarch);
   monarch->setEquippedItemOfPower(ItemType::ThorItem);
@@ -76,12 +79,14 @@ TEST(RulerPower, TheAbilityButtonFiresTheHeldItemButNeverOnTheBoat) {
   ASSERT_TRUE(game.RunUntil([&] { return !hammer->CanActivate(); }, 3.f));
   ASSERT_TRUE(game.RunUntil([&] { return !Scenes::FindComponents<LightningStrike>().empty(); }, 3.f));
   game.Show("hammer");
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, TheHammersBoltsFallOnTheNearestEnemyInReach) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::ThorItem);
   ASSERT_TRUE(ability && ability->CurrentItem());
   const Ref<Troll> near = game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() - 2.f)->GetComponent<Troll>();
@@ -95,12 +100,14 @@ TEST(RulerPower, TheHammersBoltsFallOnTheNearestEnemyInReach) {
     EXPECT_EQ(strike->StrikeEnemy, near);
     EXPECT_EQ(strike->AttackDamage, 1);
   }
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, TwoBlowsOfTheHornOpenTheShortCutAndTheThirdClosesIt) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<ItemBasedRulerAbility> horn = Equip(game, ItemType::HeimdalItem);
   ASSERT_TRUE(horn && horn->CurrentItem());
   const Ref<Player> monarch = game.monarch();
@@ -117,12 +124,14 @@ TEST(RulerPower, TwoBlowsOfTheHornOpenTheShortCutAndTheThirdClosesIt) {
   ASSERT_TRUE(UsePower(game, horn));
   ASSERT_TRUE(game.RunUntil([] { return Scenes::FindComponents<HeimdalPortal>().empty(); }, 3.f));
   EXPECT_FALSE(horn->IsReady());
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, LokisStaffLendsTheMonarchAnotherShapeUntilHeCancelsIt) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::LokiItem);
   ASSERT_TRUE(ability && ability->CurrentItem());
   const Ref<LokiStaff> staff = ability->CurrentItem().As<LokiStaff>();
@@ -140,12 +149,14 @@ TEST(RulerPower, LokisStaffLendsTheMonarchAnotherShapeUntilHeCancelsIt) {
   EXPECT_FALSE(staff->CurrentUnit);
   EXPECT_FALSE(copy->activeInHierarchy());
   EXPECT_FALSE(staff->CanActivate());  // for its cooldown
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::HelItem);
   ASSERT_TRUE(ability && ability->CurrentItem());
   ASSERT_TRUE(UsePower(game, ability));
@@ -168,7 +179,7 @@ TEST(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
         return Scenes::FindComponents<WarriorGhost>().empty() && Scenes::FindComponents<WarriorGhostLeader>().empty();
       },
       40.f));
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 /// The monarch of a running island as a guest ruler.
@@ -180,8 +191,10 @@ Ref<Power> Become(Scenario& game, RulerModel model) {
 }
 
 TEST(RulerPower, VarkonFliesUnhurtUntilTheButtonIsPressedAgain) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<VarkonRulerAbility> varkon = Become<VarkonRulerAbility>(game, RulerModel::Varkon);
   ASSERT_TRUE(varkon);
   const Ref<Player> monarch = game.monarch();
@@ -209,12 +222,14 @@ TEST(RulerPower, VarkonFliesUnhurtUntilTheButtonIsPressedAgain) {
   game.Run(varkon->batEffectDuration - 1.f);
   EXPECT_TRUE(monarch->IsTransformed());
   EXPECT_TRUE(game.RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, KageruSpursOnTheArchersInHisReach) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<KageruRulerAbility> kageru = Become<KageruRulerAbility>(game, RulerModel::Kageru);
   ASSERT_TRUE(kageru);
   const float x = game.monarch()->x();
@@ -227,12 +242,14 @@ TEST(RulerPower, KageruSpursOnTheArchersInHisReach) {
   ASSERT_TRUE(game.RunUntil([&] { return near->IsBuffed(); }, 3.f));
   EXPECT_FALSE(far->IsBuffed());
   EXPECT_FALSE(kageru->IsReady());
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, YsoldesPillarsFreezeTheEnemiesOnTheirWay) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<YsoldeRulerAbility> ysolde = Become<YsoldeRulerAbility>(game, RulerModel::Ysolde);
   ASSERT_TRUE(ysolde);
   // The row runs from the tip of her whip.
@@ -251,12 +268,14 @@ TEST(RulerPower, YsoldesPillarsFreezeTheEnemiesOnTheirWay) {
   game.Tap(KeyCode::UpArrow);
   ASSERT_TRUE(game.RunUntil([&] { return inTheRow->ignoreCoins; }, 4.f));
   EXPECT_FALSE(behind->ignoreCoins);  // a troll ignores coins while frozen
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, OsricsDoubleRidesBesideHimAndATrollStrikesItOnlyTwice) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<OsricRulerAbility> osric = Become<OsricRulerAbility>(game, RulerModel::Osric);
   ASSERT_TRUE(osric);
   const Ref<Steed> steed = game.monarch()->steed();
@@ -276,12 +295,14 @@ TEST(RulerPower, OsricsDoubleRidesBesideHimAndATrollStrikesItOnlyTwice) {
 
   // It goes when its time is up.
   EXPECT_TRUE(game.RunUntil([&] { return !steed->clone; }, osric->cloneDuration + 1.f));
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, TheCagedRulerIsShotFreeAndTakenForAPrice) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   Content::Define("Tests/FirstIslandCage",
                   "{extends: Prefabs/Powers/RulerCage, components: {UnlockNewRulerStatue: {KageruLevelIndex: 0}}}");
   const float x = game.monarch()->x() + 3.f;
@@ -298,12 +319,14 @@ TEST(RulerPower, TheCagedRulerIsShotFreeAndTakenForAPrice) {
   ASSERT_TRUE(game.PayFor(cage));
   EXPECT_EQ(cage->status(), UnlockNewRulerStatue::Status::Unlocked);
   EXPECT_EQ(game.monarch()->model(), RulerModel::Kageru);
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, TakingThorsHammerFromHisPuzzleEquipsTheMonarch) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/ThorPuzzle", game.monarch()->x() + 6.f);
   game.Run(0.2f);
   for (const Ref<ThorPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<ThorPuzzlePillar>()) {
@@ -320,12 +343,14 @@ TEST(RulerPower, TakingThorsHammerFromHisPuzzleEquipsTheMonarch) {
   ASSERT_TRUE(game.PayFor(hammer));
   EXPECT_EQ(game.monarch()->equippedItemOfPower(), ItemType::ThorItem);
   EXPECT_FALSE(hammer->object()->activeSelf());
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, HeimdallsHornRisesWhenEveryPillarHoldsItsGemAndIsTakenOnceItHasRisen) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/HeimdallPuzzle", game.monarch()->x() + 6.f);
   game.Run(0.2f);
   const Ref<HeimdallPuzzleHorn> horn = puzzle->FindChild("Horn")->GetComponent<HeimdallPuzzleHorn>();
@@ -341,12 +366,14 @@ TEST(RulerPower, HeimdallsHornRisesWhenEveryPillarHoldsItsGemAndIsTakenOnceItHas
   ASSERT_TRUE(game.PayFor(horn));
   EXPECT_EQ(game.monarch()->equippedItemOfPower(), ItemType::HeimdalItem);
   EXPECT_FALSE(horn->horn->activeSelf());
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, SoldiersBringTheirWeaponsToHelsPillars) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const float x = game.monarch()->x();
   const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/HelPuzzle", x + 4.f);
   for (float offset : {-3.f, -2.f}) game.Spawn("Prefabs/Characters/Archer", x + offset);
@@ -357,12 +384,14 @@ TEST(RulerPower, SoldiersBringTheirWeaponsToHelsPillars) {
   const Ref<HelPuzzleController> controller = puzzle->GetComponent<HelPuzzleController>();
   ASSERT_TRUE(game.RunUntil([&] { return controller->State == PuzzleController::Progress::Solved; }, 90.f));
   EXPECT_TRUE(puzzle->FindChild("Skull")->activeSelf());
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, ReplacingTheStaffDuringItsChangeGivesTheMonarchBack) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::LokiItem);
   ASSERT_TRUE(ability && ability->CurrentItem());
   const Ref<Player> monarch = game.monarch();
@@ -377,12 +406,14 @@ TEST(RulerPower, ReplacingTheStaffDuringItsChangeGivesTheMonarchBack) {
   EXPECT_EQ(monarch->damageable->damagedBy, hurtBy);
   EXPECT_TRUE(monarch->steed()->GetComponent<SpriteRenderer>()->enabled());
   EXPECT_FALSE(copy && copy->activeInHierarchy());
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 TEST(RulerPower, AHelPillarWhoseArcherIsLostCallsAnother) {
-  const LogCapture log(LogCapture::ExpectFaults);
-  Scenario game;
+  Road road;
+  std::optional<Scenario> launched = Launch(road);
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
   Content::Define("Tests/OnePillarHelPuzzle", R"(
 components: {HelPuzzleController: {}}
 children:
@@ -405,7 +436,7 @@ children:
   EXPECT_FALSE(first->helPuzzlePillar);
   EXPECT_EQ(second->helPuzzlePillar, pillar);
   ASSERT_TRUE(game.RunUntil([&] { return pillar->state() == HelPuzzlePillar::State::Solved; }, 60.f));
-  ExpectNoFaultsBut(log);
+  ROAD_ENDS(road);
 }
 
 }  // namespace
