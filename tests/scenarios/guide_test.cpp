@@ -6,9 +6,11 @@
 #include "monarch/player.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
+#include "services/text/localized_text.h"
 #include "support/scenario.h"
 #include "wildlife/guide/ghost.h"
 #include "wildlife/guide/ghost_hint_data.h"
+#include "wildlife/guide/ghost_hint_object_text.h"
 
 namespace {
 
@@ -31,6 +33,13 @@ TEST(FirstIsland, TheGuideShowsTheWayToTheCamp) {
   game->Run(1.f);
   EXPECT_NEAR(ghost()->GetComponent<SpriteRenderer>()->alpha(), 0.7f, 0.01f);
   game->Show("guide");
+
+  // It waits where it is until the monarch comes by, and then shows its words by the camp.
+  (void)game->RideTo(ghost()->x() + 1.f, 40.f);
+  const bool speaks = game->RunUntil([&] { return !ghost()->objectHint()->locText->textID.empty(); }, 5.f);
+  EXPECT_TRUE(speaks);
+  EXPECT_EQ(ghost()->objectHint()->locText->textID, "hintLightCampfire");
+  game->Show("guide-speaks");
 
   const Ref<PayableUpgrade> campfire = game->Nearest<PayableUpgrade>(0.f);
   if (!campfire) road.Stop("The first island has no campfire to pay for");
