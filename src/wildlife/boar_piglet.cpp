@@ -18,7 +18,6 @@ constexpr float RestSeconds = 2.f;
 }  // namespace
 
 void BoarPiglet::OnCreate() {
-  FollowAuthority();
   _animator = GetComponent<Animator>();
   _animSync = GetComponent<AnimationSync>();
   _rigidbody = GetComponent<Rigidbody>();
@@ -27,6 +26,7 @@ void BoarPiglet::OnCreate() {
   if (_rigidbody) _rigidbody->setSimulated(false);
   _popup = GetComponent<Popup>();
   if (_popup) _popup->popupCompleted.Subscribe(this, &BoarPiglet::PopupCompleted);
+  FollowAuthority();
 }
 
 void BoarPiglet::PopupCompleted() {
