@@ -42,6 +42,7 @@ children:
       - {name: Dominion, components: {Dominion: {}}}
       - {extends: Prefabs/Managers/Director}
       - {extends: Prefabs/Managers/ComponentCacher}
+      - {name: Tutorial, components: {TutorialManager: {}}}
       - {name: CaveHelper, components: {CaveHelper: {}}}
       - {extends: Prefabs/Managers/EnemyManager}
       # Only to be asked whether a run is being played: nothing here plays one.
