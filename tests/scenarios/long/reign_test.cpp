@@ -43,6 +43,7 @@ TEST(IdleReign, LosesTheCrownAndTheNextReignBegins) {
   Road road;
   Playtest::Options options = PlayerOn("idle", 1);
   options.until = "lost";
+  options.days = 10.f;  // A monarch that nobody defends does not outlive a week and a half.
   const Report report = Playtest(options).Run();
   ROAD_SKIPS_IF_BLOCKED(road);
 
