@@ -1,0 +1,342 @@
+#include "reflection/serializer/serializer.h"
+
+#include "engine/content/content.h"
+#include "support/testing.h"
+
+using Serial::Make;
+using Serial::Ptr;
+
+namespace {
+
+struct SzInner {
+  float leaf = 0.f;
+};
+struct SzOuter {
+  SzInner inner;
+  int16_t tag = 0;
+};
+enum class SzMood : uint8_t { Calm, Wary, Alarmed };
+
+struct SzHidden : Serial::Shared {
+  int32_t value = 0;
+};
+
+class SzNode : public Serial::Shared {
+ public:
+  std::string label;
+  int32_t count = 0;
+  Ptr<SzNode> other;
+  Ptr<Serial::Shared> any;
+  std::optional<std::string> maybe;
+  std::optional<std::string> blank;
+  SzOuter outer;
+  std::vector<int32_t> numbers;
+  std::vector<SzOuter> structs;
+  std::vector<SzMood> moods;
+  std::vector<Ptr<SzNode>> children;
+  std::map<std::string, int32_t> scores;
+  SzMood mood = SzMood::Calm;
+  Serial::DateTime when;
+  char16_t letter = u'a';
+  bool flag = false;
+  double ratio = 0.0;
+  std::vector<uint8_t> bytes;
+  int32_t secret = 7;
+};
+
+struct SzExample : Serial::Shared {
+  std::string label;
+  int32_t count = 0;
+};
+
+struct SzLeaf : Serial::Shared {
+  int32_t n = 0;
+};
+struct SzMany : Serial::Shared {
+  std::vector<Ptr<SzLeaf>> leaves;
+};
+
+}  // namespace
+
+REFLECT(SzInner) { FIELD(leaf); }
+REFLECT(SzOuter) {
+  FIELD(inner);
+  FIELD(tag);
+}
+ENUM_NAMES(SzMood, Calm, Wary, Alarmed);
+REFLECT(SzHidden, Serial::Shared) {
+  table.With(Serializer::Exclude());
+  FIELD(value);
+}
+REFLECT(SzNode, Serial::Shared) {
+  FIELD(label);
+  FIELD(count);
+  FIELD(other);
+  FIELD(any);
+  FIELD(maybe);
+  FIELD(blank);
+  FIELD(outer);
+  FIELD(numbers);
+  FIELD(structs);
+  FIELD(moods);
+  FIELD(children);
+  FIELD(scores);
+  FIELD(mood);
+  FIELD(when);
+  FIELD(letter);
+  FIELD(flag);
+  FIELD(ratio);
+  FIELD(bytes);
+  FIELD(secret).With(Serializer::Exclude());
+}
+REFLECT(SzExample, Serial::Shared) {
+  FIELD(label);
+  FIELD(count);
+}
+REFLECT(SzLeaf, Serial::Shared) { FIELD(n); }
+REFLECT(SzMany, Serial::Shared) { FIELD(leaves); }
+
+namespace {
+
+template <class T = Serial::Shared>
+Serial::Graph<T> RoundTrip(const Serial::Shared* root) {
+  const std::vector<uint8_t> bytes = Serializer::SerializeToMemory(root);
+  return Serializer::DeserialiseFromMemory<T>(bytes);
+}
+
+std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+std::vector<uint8_t> Int(int32_t value) {
+  std::vector<uint8_t> bytes(4);
+  std::memcpy(bytes.data(), &value, 4);
+  return bytes;
+}
+std::vector<uint8_t> Text(std::string_view text) {
+  BinaryWriter writer;
+  writer.WriteString(text);
+  return writer.TakeBytes();
+}
+
+}  // namespace
+
+TEST(Serializer, AGraphReadsBackEqualWithItsSharingAndCycles) {
+  auto a = Make<SzNode>();
+  auto b = Make<SzNode>();
+  a->label = "shared words";
+  b->label = "shared words";
+  a->other = b;
+  b->other = a;
+  a->count = -5;
+  a->maybe = "";
+  a->outer = {{2.5f}, -3};
+  a->numbers = {1, -2, 300000};
+  a->structs = {{{1.f}, 1}, {{2.f}, 2}};
+  a->moods = {SzMood::Wary, SzMood::Alarmed};
+  a->children = {b, nullptr, a};
+  a->scores = {{"one", 1}, {"two", 2}};
+  a->mood = SzMood::Alarmed;
+  a->when = {637000000000000000};
+  a->letter = u'\u20ac';
+  a->flag = true;
+  a->ratio = 0.125;
+  a->bytes = {0, 255, 7};
+  a->secret = 99;
+  a->any = Serial::Boxed::Of(SzOuter{{9.f}, 4});
+  b->any = Serial::Boxed::Of(Color{0.1f, 0.2f, 0.3f, 0.4f});
+
+  const auto graph = RoundTrip<SzNode>(a.get());
+  SzNode& ra = *graph;
+  ASSERT_TRUE(ra.other);
+  SzNode& rb = *ra.other;
+  EXPECT_EQ(rb.other.get(), &ra);
+  EXPECT_EQ(ra.label, "shared words");
+  EXPECT_EQ(rb.label, "shared words");
+  EXPECT_EQ(ra.count, -5);
+  EXPECT_EQ(ra.maybe, std::optional<std::string>(""));
+  EXPECT_EQ(ra.blank, std::nullopt);
+  EXPECT_EQ(ra.outer.inner.leaf, 2.5f);
+  EXPECT_EQ(ra.outer.tag, -3);
+  EXPECT_EQ(ra.numbers, a->numbers);
+  ASSERT_EQ(ra.structs.size(), 2u);
+  EXPECT_EQ(ra.structs[1].inner.leaf, 2.f);
+  EXPECT_EQ(ra.structs[1].tag, 2);
+  EXPECT_EQ(ra.moods, a->moods);
+  ASSERT_EQ(ra.children.size(), 3u);
+  EXPECT_EQ(ra.children[0].get(), &rb);
+  EXPECT_FALSE(ra.children[1]);
+  EXPECT_EQ(ra.children[2].get(), &ra);
+  EXPECT_EQ(ra.scores, a->scores);
+  EXPECT_EQ(ra.mood, SzMood::Alarmed);
+  EXPECT_EQ(ra.when, a->when);
+  EXPECT_EQ(ra.letter, u'\u20ac');
+  EXPECT_TRUE(ra.flag);
+  EXPECT_EQ(ra.ratio, 0.125);
+  EXPECT_EQ(ra.bytes, a->bytes);
+  EXPECT_EQ(ra.secret, 7) << "an excluded field keeps its default";
+  EXPECT_FALSE(rb.maybe);
+  const auto* box = dynamic_cast<Serial::Boxed*>(ra.any.get());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->As<SzOuter>().inner.leaf, 9.f);
+  const auto* color = dynamic_cast<Serial::Boxed*>(rb.any.get());
+  ASSERT_TRUE(color);
+  EXPECT_EQ(color->As<Color>().b, 0.3f);
+  EXPECT_FALSE(Serializer::initialised());
+
+  a->other.reset();
+  b->other.reset();
+  a->children.clear();
+}
+
+TEST(Serializer, TheStreamHasTheDocumentedLayout) {
+  auto root = Make<SzExample>();
+  root->label = "hi";
+  root->count = 5;
+  const std::vector<uint8_t> expected = Concat({Int(0),
+                                                Int(2),
+                                                Text("SzExample"),
+                                                Int(2),
+                                                Text(".label"),
+                                                {1},
+                                                Int(1),
+                                                {0},
+                                                Text(".count"),
+                                                {9},
+                                                Int(5),
+                                                {0},
+                                                Text("string"),
+                                                Text("hi")});
+  EXPECT_EQ(Serializer::SerializeToMemory(root.get()), expected);
+
+  EXPECT_EQ(Serializer::SerializeToMemory(nullptr), std::vector<uint8_t>(8, 0));
+  EXPECT_FALSE(Serializer::DeserialiseFromMemory(std::vector<uint8_t>(8, 0)));
+
+  // Trailing bytes are ignored.
+  std::vector<uint8_t> padded = Serializer::SerializeToMemory(root.get(), 200);
+  EXPECT_EQ(padded.size(), 200u);
+  EXPECT_EQ(Serializer::DeserialiseFromMemory<SzExample>(padded)->label, "hi");
+}
+
+TEST(Serializer, ASelfReferenceAndAnExcludedObjectAreStoredAsIndices) {
+  auto a = Make<SzNode>();
+  a->other = a;
+  a->any = Make<SzHidden>();
+  const auto graph = RoundTrip<SzNode>(a.get());
+  EXPECT_EQ(graph->other.get(), graph.get());
+  EXPECT_FALSE(graph->any) << "an excluded object leaves the member as the new object has it";
+  a->other.reset();
+}
+
+TEST(Serializer, BrokenStreamsFailWholeAndCleanly) {
+  auto root = Make<SzNode>();
+  root->label = "words";
+  root->numbers = {1, 2, 3};
+  root->structs = {{{1.f}, 1}};
+  root->children = {Make<SzNode>()};
+  const std::vector<uint8_t> bytes = Serializer::SerializeToMemory(root.get());
+  LogCapture log;
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    const std::span<const uint8_t> part(bytes.data(), cut);
+    EXPECT_THROW(Serializer::DeserialiseFromMemory(part), std::exception) << cut;
+    EXPECT_FALSE(Serializer::initialised());
+  }
+
+  const std::vector<std::vector<uint8_t>> hostile = {
+      Concat({Int(0), Int(1000000)}),                                           // more objects than bytes
+      Concat({Int(-1)}),                                                        // a negative count
+      Concat({Int(0), Int(1), Text("NoSuchType"), Int(0)}),                     // an unregistered type
+      Concat({Int(0), Int(1), Text("int[]"), Int(5), Int(2), Int(1), Int(2)}),  // a length against its count
+      Concat({Int(0), Int(1), Text("SzExample"), Int(1), Text(".label"), {1}, Int(3), {0}}),  // an index outside
+      Concat({Int(0), Int(1), Text("SzExample"), Int(1), Text(".label"), {77}, {0}}),         // an unknown code
+  };
+  for (const auto& stream : hostile) {
+    EXPECT_THROW(Serializer::DeserialiseFromMemory(stream), SerializerError);
+    EXPECT_FALSE(Serializer::initialised());
+  }
+}
+
+TEST(Serializer, MemoryWindowsUseTheBytesFromTheStart) {
+  auto root = Make<SzExample>();
+  root->label = "window";
+  const std::vector<uint8_t> stream = Serializer::SerializeToMemory(root.get());
+  std::vector<uint8_t> memory(stream.size() + 10, 0xee);
+  const int written = Serializer::SerializeToMemory(root.get(), memory, true, 4, 0);
+  EXPECT_EQ(written, static_cast<int>(stream.size()));
+  EXPECT_EQ(memory[0], 0xee);
+  EXPECT_EQ(memory.back(), 0);
+  EXPECT_EQ(Serializer::DeserialiseFromMemory<SzExample>(memory, 4)->label, "window");
+  std::vector<uint8_t> small(stream.size() - 1);
+  EXPECT_THROW(Serializer::SerializeToMemory(root.get(), small, false, 0, 0), SerializerError);
+}
+
+TEST(Serializer, ATablePastItsCapacityGrowsByHalfOnce) {
+  auto many = Make<SzMany>();
+  for (int i = 0; i < 65536; ++i) many->leaves.push_back(Make<SzLeaf>());
+  LogCapture log;
+  Serializer::Retain(true);
+  const std::vector<uint8_t> bytes = Serializer::SerializeToMemory(many.get());
+  EXPECT_EQ(Serializer::objectCapacity(), 98304u);
+  EXPECT_EQ(log.Count("Serializer increased its object capacity from 65536 to 98304"), 1);
+  const auto graph = Serializer::DeserialiseFromMemory<SzMany>(bytes);
+  EXPECT_EQ(graph->leaves.size(), 65536u);
+  EXPECT_EQ(log.Count("increased its object capacity"), 1);
+  Serializer::Release(true);
+}
+
+namespace {
+struct SzPlaces : Serial::Shared {
+  Ref<SceneObject> first;
+  Ref<SceneObject> second;
+};
+}  // namespace
+REFLECT(SzPlaces, Serial::Shared) {
+  FIELD(first);
+  FIELD(second);
+}
+
+TEST(Serializer, AMarkedInstanceInsideAnotherIsMadeAgainWithItsParentWhicheverComesFirst) {
+  Content::Define("Tests/SzOuterTemplate", "components: {Serializer_Prefab: {resourcePath: Tests/SzOuterTemplate}}");
+  Content::Define("Tests/SzInnerTemplate", "components: {Serializer_Prefab: {resourcePath: Tests/SzInnerTemplate}}");
+  for (const bool innerFirst : {true, false}) {
+    const Ref<SceneObject> outer = Instantiate(Content::Load<SceneObject>("Tests/SzOuterTemplate"));
+    outer->setName("Keep");
+    outer->setPosition({3.f, 4.f, 0.f});
+    const Ref<SceneObject> inner = Instantiate(Content::Load<SceneObject>("Tests/SzInnerTemplate"), outer);
+    inner->setName("Gate");
+    inner->setPosition({5.f, 4.f, 0.f});
+    inner->setRotation(30.f);
+    inner->setLocalScale({2.f, 1.f, 1.f});
+    auto places = Make<SzPlaces>();
+    places->first = innerFirst ? inner : outer;
+    places->second = innerFirst ? outer : inner;
+    const std::vector<uint8_t> bytes = Serializer::SerializeToMemory(places.get());
+    Destroy(outer);
+    RunFrames();
+
+    const auto graph = Serializer::DeserialiseFromMemory<SzPlaces>(bytes);
+    const Ref<SceneObject> newInner = innerFirst ? graph->first : graph->second;
+    const Ref<SceneObject> newOuter = innerFirst ? graph->second : graph->first;
+    ASSERT_TRUE(newInner) << innerFirst;
+    ASSERT_TRUE(newOuter);
+    EXPECT_EQ(newInner->parent(), newOuter);
+    EXPECT_EQ(newInner->name(), "Gate");
+    EXPECT_NEAR(newInner->position().x, 5.f, 1e-4f);
+    EXPECT_NEAR(newInner->rotation(), 30.f, 1e-3f);
+    EXPECT_EQ(newInner->localScale().x, 2.f);
+    EXPECT_EQ(newOuter->position().x, 3.f);
+    Destroy(newOuter);
+    RunFrames();
+  }
+}
+
+TEST(Serializer, AMarkWithoutAPathFailsTheWrite) {
+  Content::Define("Tests/SzPathless", "components: {Serializer_Prefab: {}}");
+  const Ref<SceneObject> object = Instantiate(Content::Load<SceneObject>("Tests/SzPathless"));
+  auto places = Make<SzPlaces>();
+  places->first = object;
+  LogCapture log;
+  EXPECT_THROW(Serializer::SerializeToMemory(places.get()), SerializerError);
+  EXPECT_FALSE(Serializer::initialised());
+}
