@@ -68,11 +68,13 @@ class ReaderRun {
     if (prefabQty < 0 || static_cast<size_t>(prefabQty) > _r.remaining()) {
       throw SerializerError(Format("The stream announces {0} template instances", prefabQty));
     }
+    LogPrefabReadWriteStart(prefabQty);
     for (int i = 0; i < prefabQty; ++i) ReadPrefabInstance();
     const int32_t objQty = _r.Read<int32_t>();
     if (objQty < 0 || static_cast<size_t>(objQty) > _r.remaining()) {
       throw SerializerError(Format("The stream announces {0} objects", objQty));
     }
+    LogObjectReadWriteStart(objQty, 0);
     ValidateObjectCap(static_cast<size_t>(objQty));
     _s.objQty = objQty;
     for (_current = 0; _current < objQty; ++_current) ReadObject(_current);
@@ -87,7 +89,18 @@ class ReaderRun {
   // Template instances
 
   void ReadPrefabInstance() {
+    const size_t position = _r.position();
     const std::string path = _r.ReadString();
+    try {
+      ReadPrefabInstance(path);
+    } catch (const std::exception& error) {
+      const std::string message = error.what();
+      LogPrefabReadWrite(position, path, &message);
+      throw;
+    }
+  }
+
+  void ReadPrefabInstance(const std::string& path) {
     Ref<SceneObject> prefab;
     if (_r.Read<bool>()) {
       const std::string typeName = _r.ReadString();
@@ -138,9 +151,11 @@ class ReaderRun {
   // Object records
 
   void ReadObject(int i) {
+    const size_t position = _r.position();
     const std::string name = _r.ReadString();
     const TypeInfo* type = Serializer::ResolveType(name);
     if (!type) throw SerializerError(Format("Unknown type '{0}' in the stream", name));
+    LogObjectReadWrite(position, i, *type);
     DeconstructedObject& obj = _s.deconObjs[i];
     obj.type = type;
     if (type->kind == Kind::String) {
@@ -166,6 +181,7 @@ class ReaderRun {
         if (found && !found->typeInfo().IsA(*type)) found = nullptr;
         obj.madeEngine = found;
         obj.missing = !found;
+        if (!found) LogFailedReacquisition(*type, path, i);
         return;
       }
     } else if (type->IsA(TypeOf<Serial::TypeRef>())) {
@@ -195,6 +211,7 @@ class ReaderRun {
       obj.madeEngine = sceneObjectSerializer ? Ref<Object>(sceneObjectSerializer->DeserializeSceneObject(_r))
                                              : Ref<Object>(ReadScenePlace());
       obj.missing = !obj.madeEngine;
+      if (obj.missing) LogFailedReacquisition(*type, "", i);
     } else if (type->IsA(TypeOf<Component>())) {
       obj.hint = Hint::Component;
       if (sceneObjectSerializer) {
@@ -203,11 +220,12 @@ class ReaderRun {
         obj.madeEngine = object->GetComponent(*type);
       }
       obj.missing = !obj.madeEngine;
+      if (obj.missing) LogFailedReacquisition(*type, "", i);
     } else if (IsArray(*type)) {
       ReadArray(obj, memberCount);
       return;
     } else {
-      Construct(obj);
+      Construct(obj, i);
     }
     ReadMembers(obj, memberCount);
   }
@@ -218,7 +236,7 @@ class ReaderRun {
     return Serializer::SceneObjectFind(sceneName, path);
   }
 
-  void Construct(DeconstructedObject& obj) {
+  void Construct(DeconstructedObject& obj, int i) {
     const TypeInfo& type = *obj.type;
     try {
       void* address = nullptr;
@@ -253,6 +271,7 @@ class ReaderRun {
       }
     } catch (const std::exception& error) {
       Log::Error("Serializer could not make {0}: {1}", type.name, error.what());
+      LogFailedReconstruction(type, i);
       throw;
     }
   }
@@ -303,9 +322,11 @@ class ReaderRun {
     for (int i = 0; i < memberCount; ++i) {
       DeconstructedMember& member = _s.deconMems[_s.memQty++];
       ++obj.memQty;
+      const size_t position = _r.position();
       member.name = _r.ReadString();
       member.val = ReadMemberValue();
       member.custom = _r.Read<bool>();
+      LogRegularMemberReadWrite(position, member.name, member.val);
     }
   }
 
@@ -615,9 +636,10 @@ class ReaderRun {
 }  // namespace
 
 std::pair<std::shared_ptr<Serial::Shared>, std::vector<std::shared_ptr<Serial::Shared>>> Serializer::Read(
-    BinaryReader& reader, const TypeInfo& /*rootType*/, bool /*log*/, const std::string& /*overrideLogPath*/) {
+    BinaryReader& reader, const TypeInfo& rootType, bool log, const std::string& overrideLogPath) {
   Retain();
   State& s = S();
+  if (log) StartLogging(TypeName(rootType), false, overrideLogPath);
   ReaderRun run(s, reader);
   std::shared_ptr<Serial::Shared> root;
   std::vector<std::shared_ptr<Serial::Shared>> made;
@@ -626,12 +648,15 @@ std::pair<std::shared_ptr<Serial::Shared>, std::vector<std::shared_ptr<Serial::S
     made = std::move(s.made);
   } catch (const std::exception& error) {
     Log::Error("Serializer failed at object [{0}]: {1}", run.current(), error.what());
+    LogException(error, run.current());
     for (const auto& object : s.made) Serial::BreakLinks(*object);
     ClearAllCache();
+    EndLogging();
     Release();
     throw;
   }
   ClearAllCache();
+  EndLogging();
   Release();
   return {std::move(root), std::move(made)};
 }

@@ -3,6 +3,7 @@
 // The serializer's tables, shared by its writing, reading and rules.
 
 #include <deque>
+#include <fstream>
 #include <thread>
 
 #include "reflection/serializer/serializer.h"
@@ -92,6 +93,11 @@ struct State {
   std::vector<std::shared_ptr<Serial::Shared>> made;
   std::string logFolderPath;
   std::thread::id mainThreadID;
+
+  // The debug log of the operation under way, if it asked for one.
+  std::unique_ptr<std::ofstream> debugLog;
+  std::vector<std::string> logStack;
+  std::unordered_map<const TypeInfo*, int> instanceCounts;
 };
 
 extern std::unique_ptr<State> state;
@@ -121,5 +127,29 @@ inline bool IsArray(const TypeInfo& type) {
 /// The text of a scene object's place: "/" and the names from its scene root down.
 std::string ScenePath(const SceneObject* object);
 std::string SceneNameOf(const SceneObject& object);
+
+// The debug log. Every line is written only while a log is open.
+void StartLogging(const std::string& logName, bool serialising, const std::string& path);
+void EndLogging();
+bool Logging();
+void LogDeconstructionStart();
+/// An object, a missing one or an excluded one met by the walk, as a member's value.
+void LogObjectDeconstruct(int idx, int ownerIdx);
+void LogPrimParse(TypeCode code, primitive value);
+void LogPushMember(const std::string& name);
+void LogPushMemberParse(int idx);
+void LogPopMember();
+void LogPrefabReadWriteStart(int count);
+void LogPrefabReadWrite(size_t pos, const std::string& prefabPath, const std::string* exc);
+void LogObjectReadWriteStart(int objects, int members);
+void LogObjectReadWrite(size_t pos, int idx, const TypeInfo& type);
+void LogRegularMemberReadWrite(size_t pos, const std::string& name, const Value& value);
+void LogArrMemberReadWrite(size_t pos, int ind, const std::string& name, const Value& value);
+void LogListMemberReadWrite(size_t pos, int mi, const Value& value);
+void LogFailedReacquisition(const TypeInfo& type, const std::string& path, int idx);
+void LogFailedReconstruction(const TypeInfo& type, int idx);
+void LogException(const std::exception& exc, int idx);
+/// The text that the log shows for an object.
+std::string ObjectText(const DeconstructedObject& obj);
 
 }  // namespace SerializerDetail

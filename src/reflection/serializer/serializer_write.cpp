@@ -45,6 +45,7 @@ struct Frame {
   int customCount = 0;
   std::vector<Serializer::MemberValue> customs;
   std::vector<const void*> elements;
+  bool popLog = false;  ///< The member that led here is still on the log's path.
 };
 
 const Serial::Shared* AsShared(const TypeInfo& type, const void* address) {
@@ -66,7 +67,7 @@ class Walker {
   void Walk(const Serial::Shared& root) {
     const Node node = NodeOf(root);
     if (!node.type) throw SerializerError("A number cannot be the root of a stream");
-    Meet(node, -1);
+    LogObjectDeconstruct(Meet(node, -1), -1);
     Run();
   }
 
@@ -88,10 +89,25 @@ class Walker {
       const size_t top = _frames.size() - 1;
       const DeconstructedObject& obj = _s.deconObjs[_frames[top].idx];
       if (_frames[top].cursor >= obj.memQty) {
+        if (_frames[top].popLog) LogPopMember();
         _frames.pop_back();
         continue;
       }
+      const size_t depth = _frames.size();
       FillNext(top);
+      // The walk may have grown the tables: look the member up again.
+      const DeconstructedMember& member = _s.deconMems[_s.deconObjs[_frames[top].idx].memIdx + _frames[top].cursor - 1];
+      if (PrimitiveExtensions::HasEncoding(member.val.code)) {
+        LogPrimParse(member.val.code, member.val.prim);
+      } else {
+        LogObjectDeconstruct(member.val.code == TypeCode::Empty ? Serializer::nullValue : member.val.index(),
+                             _frames[top].idx);
+      }
+      if (_frames.size() > depth) {
+        _frames.back().popLog = true;
+      } else {
+        LogPopMember();
+      }
     }
   }
 
@@ -234,6 +250,15 @@ class Walker {
     const int slot = obj.memIdx + cursor;
     if (obj.hint == Hint::Array) {
       const TypeInfo& type = *obj.type;
+      if (Logging()) {
+        const bool values = type.kind == Kind::List && obj.elementSize > 0 && IsValueElement(*type.element);
+        if (values) {
+          const auto& fields = Serializer::GetTypeProperties(type.element)->fields;
+          LogPushMember(Format("[{0:D2}]{1}", cursor / obj.elementSize, fields[cursor % obj.elementSize].fullName));
+        } else {
+          LogPushMemberParse(cursor);
+        }
+      }
       if (type.kind == Kind::Map) {
         const TypeInfo& entryType = cursor % 2 == 0 ? *type.key : *type.element;
         const Value value = ValueOf(entryType, _frames[top].elements[cursor], idx);
@@ -253,6 +278,11 @@ class Walker {
       return;
     }
     const Frame& frame = _frames[top];
+    if (Logging()) {
+      const bool custom = cursor >= frame.customStart && cursor < frame.customStart + frame.customCount;
+      LogPushMember(custom ? _s.deconMems[slot].name
+                           : Serializer::GetTypeProperties(obj.type)->fields[_s.deconMems[slot].keyIndex].fullName);
+    }
     if (cursor >= frame.customStart && cursor < frame.customStart + frame.customCount) {
       const Serializer::MemberValue custom = frame.customs[cursor - frame.customStart];
       const Value value = CustomValue(custom, idx);
@@ -383,6 +413,7 @@ bool WritePrefabInstances(State& s, BinaryWriter& writer, int order) {
     if (prefab.order != order) continue;
     any = true;
     const Serializer_Prefab& marker = *prefab.instance;
+    LogPrefabReadWrite(writer.position(), marker.resourcePath(), nullptr);
     if (marker.resourcePath().empty()) {
       throw SerializerError(Format("The template mark on '{0}' has no resource path", marker.object()->name()));
     }
@@ -435,6 +466,11 @@ void WriteArray(State& s, BinaryWriter& writer, const DeconstructedObject& obj) 
   const bool values = type.kind == Kind::List && IsValueElement(*type.element);
   for (int i = 0; i < obj.memQty; ++i) {
     const DeconstructedMember& member = s.deconMems[obj.memIdx + i];
+    if (values) {
+      LogArrMemberReadWrite(writer.position(), i / obj.elementSize, member.name, member.val);
+    } else {
+      LogListMemberReadWrite(writer.position(), i, member.val);
+    }
     if (values) writer.WriteString(member.name);
     WriteMemberValue(writer, member.val);
     if (!values) writer.Write(false);
@@ -443,6 +479,7 @@ void WriteArray(State& s, BinaryWriter& writer, const DeconstructedObject& obj) 
 
 void WriteObject(State& s, BinaryWriter& writer, int idx) {
   const DeconstructedObject& obj = s.deconObjs[idx];
+  LogObjectReadWrite(writer.position(), idx, *obj.type);
   const std::string name = Serializer::TypeName(*obj.type);
   if (name.empty()) throw SerializerError("A type without a registered name cannot be written");
   writer.WriteString(name);
@@ -500,6 +537,7 @@ void WriteObject(State& s, BinaryWriter& writer, int idx) {
   }
   for (int i = 0; i < obj.memQty; ++i) {
     const DeconstructedMember& member = s.deconMems[obj.memIdx + i];
+    LogRegularMemberReadWrite(writer.position(), member.name, member.val);
     writer.WriteString(member.name);
     WriteMemberValue(writer, member.val);
     writer.Write(member.custom);
@@ -508,25 +546,32 @@ void WriteObject(State& s, BinaryWriter& writer, int idx) {
 
 }  // namespace
 
-void Serializer::SerializeToWriter(const Serial::Shared* obj, BinaryWriter& writer, bool /*log*/,
-                                   const std::string& /*overrideLogPath*/) {
+void Serializer::SerializeToWriter(const Serial::Shared* obj, BinaryWriter& writer, bool log,
+                                   const std::string& overrideLogPath) {
   Retain();
   State& s = S();
   int current = -1;
   try {
+    if (log) StartLogging(obj ? TypeName(TypeInfo::Entry(typeid(*obj))) : "null", true, overrideLogPath);
+    LogDeconstructionStart();
     if (obj) Walker(s).Walk(*obj);
     WorkOutPasses(s);
     writer.Write(int32_t{s.prefabQty});
+    LogPrefabReadWriteStart(s.prefabQty);
     for (int order = 0; WritePrefabInstances(s, writer, order); ++order) {
     }
     writer.Write(int32_t{s.objQty});
+    LogObjectReadWriteStart(s.objQty, s.memQty);
     for (current = 0; current < s.objQty; ++current) WriteObject(s, writer, current);
   } catch (const std::exception& error) {
     Log::Error("Serializer failed at object [{0}]: {1}", current, error.what());
+    LogException(error, current);
     ClearAllCache();
+    EndLogging();
     Release();
     throw;
   }
   ClearAllCache();
+  EndLogging();
   Release();
 }

@@ -1,0 +1,79 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "reflection/serializer/serializer.h"
+#include "support/testing.h"
+
+using Serial::Make;
+using Serial::Ptr;
+
+namespace {
+struct SzLogged : Serial::Shared {
+  Ptr<SzLogged> self;
+  std::vector<Ptr<SzLogged>> kids;
+  int32_t n = 3;
+  std::string tag = "shared";
+};
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+}  // namespace
+REFLECT(SzLogged, Serial::Shared) {
+  FIELD(self);
+  FIELD(kids);
+  FIELD(n);
+  FIELD(tag);
+}
+
+TEST(SerializerLog, ALogDescribesTheOperationAndLeavesTheStreamAsItIs) {
+  auto root = Make<SzLogged>();
+  root->self = root;
+  root->kids = {Make<SzLogged>(), Make<SzLogged>()};
+  const std::string writeLog = TestFolder() + "/write.log";
+  const std::vector<uint8_t> plain = Serializer::SerializeToMemory(root.get());
+  EXPECT_EQ(Serializer::SerializeToMemory(root.get(), 0, true, writeLog), plain);
+  const std::string written = ReadText(writeLog);
+  EXPECT_TRUE(written.starts_with("Srz ")) << written;
+  EXPECT_NE(written.find(" (SzLogged)\n\nDeconstructing...\n\n"), std::string::npos) << written;
+  EXPECT_NE(written.find(".self = self\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("[00005] .kids[01] = (SzLogged)"), std::string::npos) << written;
+  EXPECT_NE(written.find("        .n = (Int32) 3\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("[00004] .kids[01].tag = (string) \"shared\"\n"), std::string::npos) << "repeats are shown";
+  EXPECT_NE(written.find("\n\n0 prefabs...\n\n"), std::string::npos);
+  EXPECT_NE(written.find("0000008: [00000]\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\t[01] => [00005]\n"), std::string::npos) << written;
+  // Every object counts for its own class only, since the graph's common base is not counted.
+  EXPECT_TRUE(written.ends_with(
+      Format("\nInstance counts (3):\n\n\t{0, -45}3\n\t{1, -45}3\n\t{2, -45}1\n", "SzLogged", "SzLogged*[]", "string")))
+      << written;
+
+  const std::string readLog = TestFolder() + "/read.log";
+  const auto graph = Serializer::DeserialiseFromMemory<SzLogged>(plain, 0, 0, true, readLog);
+  EXPECT_EQ(graph->kids.size(), 2u);
+  const std::string read = ReadText(readLog);
+  EXPECT_NE(read.find(" (de) (SzLogged)"), std::string::npos) << read;
+  EXPECT_NE(read.find(": \t.n              = (Int32) 3\n"), std::string::npos) << read;
+  root->self.reset();
+}
+
+TEST(SerializerLog, ALogThatCannotBeMadeLeavesTheOperationToFinish) {
+  auto root = Make<SzLogged>();
+  LogCapture log;
+  const std::vector<uint8_t> bytes =
+      Serializer::SerializeToMemory(root.get(), 0, true, TestFolder() + "/no/such/folder/x.log");
+  EXPECT_EQ(log.Count("Serializer could not begin logging due to"), 1);
+  EXPECT_EQ(Serializer::DeserialiseFromMemory<SzLogged>(bytes)->n, 3);
+  // Without an override the log goes into the folder given to the first retention, under a name made safe.
+  Serializer::Retain(true, TestFolder());
+  Serializer::SerializeToMemory(root.get(), 0, true);
+  Serializer::Release(true);
+  int logs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TestFolder())) {
+    logs += entry.path().filename().string().starts_with("Srz ") && entry.path().extension() == ".log";
+  }
+  EXPECT_EQ(logs, 1);
+}
