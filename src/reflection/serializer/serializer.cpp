@@ -313,6 +313,9 @@ const TypeInfo* Serializer::ResolveType(const std::string& name) {
   State& s = S();
   if (const auto found = s.typeNames.find(name); found != s.typeNames.end()) return found->second;
   if (const TypeInfo* published = TypeInfo::Find(name)) return published;
+  for (const auto& [type, properties] : s.typePropsCache) {
+    if (properties->assemblyQualifiedName == name) return type;
+  }
   // Lists, maps and the numbers have no published names: they are named by where registered classes use them.
   if (!s.typeNamesBuilt) {
     s.typeNamesBuilt = true;
