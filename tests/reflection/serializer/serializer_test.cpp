@@ -340,3 +340,86 @@ TEST(Serializer, AMarkWithoutAPathFailsTheWrite) {
   EXPECT_THROW(Serializer::SerializeToMemory(places.get()), SerializerError);
   EXPECT_FALSE(Serializer::initialised());
 }
+
+namespace {
+/// Hands over a number and an object of its own under names of its choosing.
+struct SzComposer : Serial::Shared, Serializer::ISelfComposer {
+  int32_t stored = 0;
+  int32_t hidden = 0;
+  Ptr<SzLeaf> hiddenLeaf;
+  bool recomposed = false;
+  void Decompose(Serializer::IMemberSink& members) override {
+    members["hidden"].number = tprimitive(hidden);
+    members["leaf"].object = hiddenLeaf.shared();
+  }
+  void Recompose(const Serializer::IMemberSource& members) override {
+    recomposed = true;
+    hidden = members.Get<int32_t>("hidden");
+    EXPECT_TRUE(members.TryGet("leaf", hiddenLeaf));
+    EXPECT_THROW(members.Get<int32_t>("missing"), SerializerError);
+    EXPECT_THROW(members.Get<int64_t>("hidden"), SerializerError);
+  }
+};
+class SzSwitch : public Component {
+ public:
+  int32_t level = 0;
+};
+class SzQuietSwitch : public Component {
+ public:
+  int32_t level = 0;
+};
+struct SzSwitches : Serial::Shared {
+  Ref<SzSwitch> loud;
+  Ref<SzQuietSwitch> quiet;
+};
+}  // namespace
+REFLECT(SzComposer, Serial::Shared) { FIELD(stored); }
+REFLECT(SzSwitch, Component) { FIELD(level); }
+REFLECT(SzQuietSwitch, Component) {
+  table.With(Serializer::ExcludeEnabled());
+  FIELD(level);
+}
+REFLECT(SzSwitches, Serial::Shared) {
+  FIELD(loud);
+  FIELD(quiet);
+}
+
+TEST(Serializer, ASelfComposerGetsItsOwnMembersBackAfterTheFields) {
+  auto composer = Make<SzComposer>();
+  composer->stored = 1;
+  composer->hidden = 2;
+  composer->hiddenLeaf = Make<SzLeaf>();
+  composer->hiddenLeaf->n = 3;
+  const auto graph = RoundTrip<SzComposer>(composer.get());
+  EXPECT_TRUE(graph->recomposed);
+  EXPECT_EQ(graph->stored, 1);
+  EXPECT_EQ(graph->hidden, 2);
+  ASSERT_TRUE(graph->hiddenLeaf);
+  EXPECT_EQ(graph->hiddenLeaf->n, 3);
+}
+
+TEST(Serializer, ComponentsAreFoundByPlaceAndTakeTheirStateAndFields) {
+  const Ref<SceneObject> object = Spawn("name: Lever\ncomponents: {SzSwitch: {level: 4}, SzQuietSwitch: {level: 5}}");
+  auto switches = Make<SzSwitches>();
+  switches->loud = object->GetComponent<SzSwitch>();
+  switches->quiet = object->GetComponent<SzQuietSwitch>();
+  switches->loud->setEnabled(false);
+  const std::vector<uint8_t> bytes = Serializer::SerializeToMemory(switches.get());
+  switches->loud->setEnabled(true);
+  switches->loud->level = 0;
+  switches->quiet->level = 0;
+  switches->quiet->setEnabled(false);
+
+  const auto graph = Serializer::DeserialiseFromMemory<SzSwitches>(bytes);
+  ASSERT_TRUE(graph->loud);
+  EXPECT_EQ(graph->loud.get(), switches->loud.get()) << "the same component, found by its object's place";
+  EXPECT_FALSE(graph->loud->enabled());
+  EXPECT_EQ(graph->loud->level, 4);
+  EXPECT_EQ(graph->quiet->level, 5);
+  EXPECT_FALSE(graph->quiet->enabled()) << "a component without its enabled member keeps its state";
+
+  Destroy(object);
+  RunFrames();
+  const auto gone = Serializer::DeserialiseFromMemory<SzSwitches>(bytes);
+  EXPECT_FALSE(gone->loud);
+}
