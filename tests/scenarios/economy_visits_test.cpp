@@ -14,6 +14,7 @@
 #include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "units/projectiles/falling_volcano_rock.h"
 #include "units/wallet/wallet.h"
 #include "world/world.h"
 
@@ -166,6 +167,8 @@ TEST(EconomyVisits, WhenTheHourglassRunsOutTheStatueCracksAndTheNightNeverEnds) 
   hourglass->daysRemaining = 1;
   realm.OnDayEnd();
   EXPECT_EQ(hourglass->RetrieveData().As<TimeStatueData>().daysRemaining, 0) << "a save now restores the end directly";
+  EXPECT_TRUE(game->RunUntil([] { return bool(Scenes::FindComponent<FallingVolcanoRock>()); }, 40.f))
+      << "rocks rain on the island";
   game->Run(40.f);
   EXPECT_EQ(hourglass->status, TimeStatue::Status::Destroyed);
   EXPECT_EQ(hourglass->daysRemaining, 0);
