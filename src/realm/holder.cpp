@@ -11,6 +11,7 @@
 #include "economy/teleporters/payable_teleporter.h"
 #include "economy/teleporters/teleporter_rift.h"
 #include "enemies/waves/wave.h"
+#include "engine/content/loaded.h"
 #include "engine/render/font.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
@@ -78,7 +79,9 @@ void IndexByName(std::unordered_map<std::string, Ref<T>>& index, const std::vect
 }  // namespace
 
 void Holder::Init() {
-  IndexByName(_waves, Content::LoadAll<Wave>());
+  // Only what is loaded already: reading every wave in the content would load all that they name along with them.
+  _allWaves = Content::Loaded<Wave>();
+  IndexByName(_waves, _allWaves);
   IndexByName(_music, music);
   InitializePixelFonts();
   StaticCalls::PromoteSparkles.Register(this, &Holder::SpawnPromoteSparkles);

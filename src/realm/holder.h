@@ -65,6 +65,8 @@ class Holder : public Manager {
   void SpawnPromoteSparkles(Vector3 position);
 
   std::map<std::string, Ref<Character>, std::less<>> tagCharacterPairs;
+  /// The waves that the island had loaded by the time the managers started: those its lands and schedule name.
+  std::vector<Ref<Wave>> _allWaves;
   std::unordered_map<std::string, Ref<Wave>> _waves;
   std::unordered_map<std::string, Ref<AudioEmitter>> _music;
 };

@@ -3,6 +3,7 @@
 #include "economy/hermits/cabin.h"
 #include "economy/hermits/hermit.h"
 #include "economy/merchant/merchant.h"
+#include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
 #include "economy/statues/time_statue.h"
 #include "economy/teleporters/payable_teleporter.h"
@@ -13,6 +14,7 @@
 #include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "units/projectiles/falling_volcano_rock.h"
 #include "units/wallet/wallet.h"
 #include "world/world.h"
 
@@ -27,12 +29,23 @@ std::optional<Scenario> Launch(Road& road) {
   }
 }
 
+/// The first place from `x` on, in steps of `step`, with no payable that the monarch could select within two units of
+/// it: by the landing stand the camp's sites, and a selection stays with the one the monarch stands by.
+float ClearOfPayables(const Scenario& game, float x, float step) {
+  const auto near = [&](const Ref<Payable>& payable) {
+    return payable && payable->CanSelect(game.monarch()) && std::abs(payable->PlayerPayPoint() - x) < 2.f;
+  };
+  for (int tries = 0; tries < 80 && std::ranges::any_of(game.managers()->payables->AllPayables(), near); ++tries)
+    x += step;
+  return x;
+}
+
 TEST(EconomyVisits, APaidCabinFreesItsHermitWhoRidesAlongAndBuildsWhatOnlyHeCan) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
 
-  const float x = game->monarch()->x() + 6.f;
+  const float x = ClearOfPayables(*game, game->monarch()->x() + 6.f, 0.5f);
   const Ref<Cabin> cabin = game->Spawn("Prefabs/Buildings and Interactive/CabinBaker", x)->GetComponent<Cabin>();
   cabin->SetCostToPostLoss();
   game->SetCoins(8);
@@ -46,13 +59,14 @@ TEST(EconomyVisits, APaidCabinFreesItsHermitWhoRidesAlongAndBuildsWhatOnlyHeCan)
   EXPECT_EQ(game->monarch()->passenger, hermit);
   EXPECT_EQ(hermit->currentState(), Hermit::State::Riding);
 
-  // A site that only his craft unlocks: without him it would wait for stone.
+  // A site that only his craft unlocks: without him it would wait for stone. It stands back from the unlit camp, whose
+  // fire is the only thing to pay for once the monarch comes up to it.
   const Ref<SceneObject> site = Spawn(R"({components: {PayableUpgrade: {
       price: 2, requiresStoneTech: true, onlyInBuildableRegion: false, playerPayDistance: 1,
       nextPrefab: {components: {SpriteRenderer: {}}},
       passengerUpgrades: [{tag: HermitBaker, prefab: {components: {SpriteRenderer: {}}}}]}}})");
   site->SetParent(game->managers()->world->gameLayer);
-  site->setPosition({game->monarch()->x() + 5.f, 0.875f, 0.f});
+  site->setPosition({ClearOfPayables(*game, game->monarch()->x() - 3.f, -0.5f), 0.875f, 0.f});
   ASSERT_TRUE(game->PayFor(site->GetComponent<PayableUpgrade>()));
   EXPECT_FALSE(game->monarch()->passenger) << "he got off to build it";
   EXPECT_EQ(hermit->currentState(), Hermit::State::Building);
@@ -153,6 +167,8 @@ TEST(EconomyVisits, WhenTheHourglassRunsOutTheStatueCracksAndTheNightNeverEnds) 
   hourglass->daysRemaining = 1;
   realm.OnDayEnd();
   EXPECT_EQ(hourglass->RetrieveData().As<TimeStatueData>().daysRemaining, 0) << "a save now restores the end directly";
+  EXPECT_TRUE(game->RunUntil([] { return bool(Scenes::FindComponent<FallingVolcanoRock>()); }, 40.f))
+      << "rocks rain on the island";
   game->Run(40.f);
   EXPECT_EQ(hourglass->status, TimeStatue::Status::Destroyed);
   EXPECT_EQ(hourglass->daysRemaining, 0);

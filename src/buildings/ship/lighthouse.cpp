@@ -3,6 +3,7 @@
 #include "buildings/ship/boat.h"
 #include "buildings/ship/wreck_placeholder.h"
 #include "common/scene/managers.h"
+#include "flow/program_director.h"
 #include "net/network_big_boss.h"
 #include "realm/dominion.h"
 #include "realm/technology_age.h"
@@ -40,6 +41,8 @@ void Lighthouse::OnStart() {
     const float side = x() < 0.f ? -1.f : 1.f;
     if (Mathf::Sign(localScale().x) != side) setLocalScaleX(-localScale().x);
   }
+  // The summary is of a campaign's island; a lighthouse that stands anywhere else has no land to sum up.
+  if (!ProgramDirector::IsMainSceneActive()) return;
   if (CampaignSaveData* campaign = CampaignSaveData::current()) campaign->currentReign.UpdateCurrentLandInfo();
 }
 

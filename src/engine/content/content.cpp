@@ -2,6 +2,7 @@
 
 #include "engine/content/content_store.h"
 #include "engine/content/definition.h"
+#include "engine/content/loaded.h"
 #include "engine/content/value_reader.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
@@ -60,6 +61,12 @@ std::vector<Ref<Object>> ResolveAll(std::string_view folder, const TypeInfo& ref
     if (assetClass ? !assetClass->IsA(*reference.element) : !reference.targetsSceneMember) continue;
     if (Object* found = Resolve(resource->path, reference)) all.push_back(found);
   }
+  return all;
+}
+
+std::vector<Ref<Object>> AllLoaded() {
+  std::vector<Ref<Object>> all;
+  for (ContentStore::Resource* resource : ContentStore::Get().Loaded()) all.push_back(resource->object);
   return all;
 }
 

@@ -109,6 +109,14 @@ std::vector<ContentStore::Resource*> ContentStore::InFolder(std::string_view fol
   return found;
 }
 
+std::vector<ContentStore::Resource*> ContentStore::Loaded() {
+  std::vector<Resource*> found;
+  for (auto& [key, resource] : _resources) {
+    if (resource.hasBeenLoaded && resource.object) found.push_back(&resource);
+  }
+  return found;
+}
+
 const ContentNode& ContentStore::Written(Resource& resource) {
   if (!resource.written) {
     const auto file = resource.files.find(yamlEnding);

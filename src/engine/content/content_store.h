@@ -27,6 +27,8 @@ class ContentStore {
   Resource* Find(std::string_view path);
   /// Without the abstract ones.
   std::vector<Resource*> InFolder(std::string_view folder);
+  /// Those that have been loaded and hold an asset or template, by path. Reads no file.
+  std::vector<Resource*> Loaded();
 
   /// Null for a resource without YAML, or whose YAML has a mistake.
   ContentNode FilledDefinition(Resource& resource);

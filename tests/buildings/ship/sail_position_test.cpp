@@ -6,6 +6,7 @@
 #include "buildings/ship/lighthouse.h"
 #include "monarch/player.h"
 #include "platform/stats/stats.h"
+#include "saves/campaign_save_data.h"
 
 namespace {
 
@@ -109,6 +110,22 @@ TEST_F(LighthouseTest, PutsTheArrivingBoatBesideItOnTheCampfiresSide) {
     Destroy(boat->object());
     RunFrames();
   }
+}
+
+}  // namespace
+
+namespace {
+
+using LighthouseAloneTest = BareRealm;
+
+// Outside a whole island there is no land to sum up: the lighthouse stands, and the campaign's map is left as it was.
+TEST_F(LighthouseAloneTest, StandsWithoutAnIslandAndLeavesTheLandsSummaryAlone) {
+  const Ref<Lighthouse> lighthouse =
+      Instantiate(Content::Load<Lighthouse>("Prefabs/Buildings and Interactive/Lighthouse1"),
+                  Placement{.parent = gameLayer, .position = Vector3(30.f, 0.875f, 0.f)});
+  RunFrames(2);
+  EXPECT_EQ(realm().lighthouse, lighthouse);
+  EXPECT_TRUE(CampaignSaveData::current()->currentReign.landData.empty());
 }
 
 }  // namespace
