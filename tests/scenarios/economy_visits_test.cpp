@@ -3,6 +3,7 @@
 #include "economy/hermits/cabin.h"
 #include "economy/hermits/hermit.h"
 #include "economy/merchant/merchant.h"
+#include "economy/merchant/merchant_spawner.h"
 #include "economy/payable_upgrade.h"
 #include "economy/statues/time_statue.h"
 #include "economy/teleporters/payable_teleporter.h"
@@ -69,6 +70,8 @@ TEST(EconomyVisits, TheMerchantPaysHisLoadOutToAMonarchWhoStandsBy) {
   game->SetCoins(0);
   game->Run(1.f);
   const float x = game->monarch()->x();
+  // This one comes from no house, and the island's own house is gone.
+  for (const Ref<MerchantSpawner>& house : Scenes::FindComponents<MerchantSpawner>()) Destroy(house->object());
   const Ref<Merchant> merchant = game->Spawn("Prefabs/Characters/Merchant", x)->GetComponent<Merchant>();
   merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::ReadyToDrop), 15, Side::Right});
   game->Run(0.5f);
@@ -97,8 +100,9 @@ TEST(EconomyVisits, AnUnlinkedTeleporterSendsOutAnExitThatLandsTheMonarchAndLeav
   const float depth = game->monarch()->z();
   EXPECT_EQ(game->managers()->dominion->teleExitP1, exit);
 
+  // Short of the scattered sites of walls and towers further out, which a rift may not overlap.
   game->Steer(-1);
-  game->Run(1.5f);
+  game->Run(1.f);
   game->Steer(0);
   game->Run(0.3f);
   const float landing = exit->x();
