@@ -4,6 +4,7 @@
 #include "economy/hermits/hermit.h"
 #include "economy/merchant/merchant.h"
 #include "economy/merchant/merchant_spawner.h"
+#include "economy/payable.h"
 #include "economy/payable_upgrade.h"
 #include "economy/statues/time_statue.h"
 #include "economy/teleporters/payable_teleporter.h"
@@ -100,9 +101,12 @@ TEST(EconomyVisits, AnUnlinkedTeleporterSendsOutAnExitThatLandsTheMonarchAndLeav
   const float depth = game->monarch()->z();
   EXPECT_EQ(game->managers()->dominion->teleExitP1, exit);
 
-  // Short of the scattered sites of walls and towers further out, which a rift may not overlap.
+  // Whatever the island has scattered where it will land, such as the sites of walls and towers, is cleared away:
+  // a rift may not overlap a payable.
+  for (const Ref<Payable>& payable : Scenes::FindComponents<Payable>())
+    if (payable->x() < x - 1.f && payable->x() > x - 20.f) payable->object()->SetActive(false);
   game->Steer(-1);
-  game->Run(1.f);
+  game->Run(1.5f);
   game->Steer(0);
   game->Run(0.3f);
   const float landing = exit->x();
