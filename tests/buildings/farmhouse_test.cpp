@@ -2,10 +2,12 @@
 #include "buildings/construction/workable_building.h"
 #include "buildings/farms/farmland.h"
 #include "buildings/farms/stable_keeper.h"
+#include "common/scene/managers.h"
 #include "economy/statues/deity.h"
 #include "saves/campaign_save_data.h"
 #include "support/realm_fixture.h"
 #include "units/damageable.h"
+#include "world/world.h"
 
 namespace {
 
@@ -43,6 +45,23 @@ TEST_F(AFarmhouse, SowsARowToEachSideAndExtendsItWhileTheDeityBlessesIt) {
   last->ReceiveFarming();
   EXPECT_FALSE(last->farmable);
   EXPECT_EQ(std::ranges::count(FieldsOf(house), lastX), 0);
+}
+
+TEST_F(AFarmhouse, InWinterGivesUpAWorkedFieldAndTheRowBeyondIt) {
+  CampaignSaveData::current()->SetDeityStatus(Deity::Farmer, DeityStatus::Activated);
+  const Ref<Farmhouse> house = SpawnFinished("Farm1", 0.f);
+  RunSeconds(1.f);
+  ASSERT_THAT(FieldsOf(house), testing::ElementsAre(-4.2f, -2.6f, 2.6f, 4.2f));
+  std::vector<Ref<Farmland>> right;
+  for (const Ref<Farmland>& field : house->farmlands)
+    if (field->x() > 0.f) right.push_back(field);
+
+  Managers::Inst()->world->seasonSpawnPercent = 0.f;  // winter has set in
+  ASSERT_TRUE(Managers::Inst()->world->IsWinter());
+  const auto inner = std::ranges::min(right, {}, [](const Ref<Farmland>& field) { return field->x(); });
+  inner->ReceiveFarming();
+  EXPECT_THAT(FieldsOf(house), testing::ElementsAre(-4.2f, -2.6f)) << "the other row is untouched";
+  for (const Ref<Farmland>& field : right) EXPECT_FALSE(field && field->farmable) << "released";
 }
 
 TEST_F(AFarmhouse, AsAStableTakesTheNearestKeepersItHasPlacesFor) {

@@ -3,6 +3,8 @@
 #include "economy/hermits/cabin.h"
 #include "economy/hermits/hermit.h"
 #include "economy/merchant/merchant.h"
+#include "economy/merchant/merchant_spawner.h"
+#include "economy/payable.h"
 #include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
 #include "economy/statues/time_statue.h"
@@ -83,6 +85,8 @@ TEST(EconomyVisits, TheMerchantPaysHisLoadOutToAMonarchWhoStandsBy) {
   game->SetCoins(0);
   game->Run(1.f);
   const float x = game->monarch()->x();
+  // This one comes from no house, and the island's own house is gone.
+  for (const Ref<MerchantSpawner>& house : Scenes::FindComponents<MerchantSpawner>()) Destroy(house->object());
   const Ref<Merchant> merchant = game->Spawn("Prefabs/Characters/Merchant", x)->GetComponent<Merchant>();
   merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::ReadyToDrop), 15, Side::Right});
   game->Run(0.5f);
@@ -111,6 +115,10 @@ TEST(EconomyVisits, AnUnlinkedTeleporterSendsOutAnExitThatLandsTheMonarchAndLeav
   const float depth = game->monarch()->z();
   EXPECT_EQ(game->managers()->dominion->teleExitP1, exit);
 
+  // Whatever the island has scattered where it will land, such as the sites of walls and towers, is cleared away:
+  // a rift may not overlap a payable.
+  for (const Ref<Payable>& payable : Scenes::FindComponents<Payable>())
+    if (payable->x() < x - 1.f && payable->x() > x - 20.f) payable->object()->SetActive(false);
   game->Steer(-1);
   game->Run(1.5f);
   game->Steer(0);

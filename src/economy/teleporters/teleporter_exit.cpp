@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "monarch/steeds/steed.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "net/static_calls.h"
@@ -175,7 +176,11 @@ bool TeleporterExit::IsPlaceClearForRift() const {
     nearestPortal = std::min(nearestPortal, std::abs(portal->x() - x()));
   std::array<Ref<Payable>, PayableBufferSize> buffer;
   const auto found = Managers::Inst()->payables->RetrievePayables(x(), ClearRange, buffer, true);
-  return found.empty() && nearestPortal >= MinDistanceFromClosestActivePortal;
+  // The steed that the monarch rides has landed here too, and is in nobody's way.
+  const Ref<Steed> ridden = _player ? _player->steed() : nullptr;
+  const bool clear = std::ranges::all_of(
+      found, [&](const Ref<Payable>& payable) { return ridden && payable->object() == ridden->object(); });
+  return clear && nearestPortal >= MinDistanceFromClosestActivePortal;
 }
 
 void TeleporterExit::LeaveRift() const {
