@@ -2,6 +2,7 @@
 #include "citizens/pets/dog.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
+#include "common/units/util.h"
 #include "economy/hermits/hermit.h"
 #include "economy/merchant/merchant_spawner.h"
 #include "economy/shops/shop_planner.h"
@@ -171,7 +172,12 @@ void Dominion::SendFreeSteedSpawn(Ref<Steed> steed) {
 void Dominion::RecvSpawnP2(float x) {
   if (!playerTwo) return Log::Error("Asked to move P2's position, but P2 isn't registered yet");
   const Ref<PositionSync> sync = playerTwo->GetComponent<PositionSync>();
-  playerTwo->setX(x);
+  // Only the host mounts the monarchs on the island, so the client's own one still stands where the scene left it,
+  // under the ground: it would fall for ever once its body is its own to move.
+  if (const Ref<World> world = Managers::Inst()->world; world && world->gameLayer) {
+    playerTwo->object()->SetParent(world->gameLayer);
+  }
+  playerTwo->setLocalPosition({x, Util::GroundY, playerTwo->z()});
   sync->SendFullPos();
   playerTwo->object()->SetActive(true);
   CameraMarshaller::Inst()->GetCamera(0)->SetTarget(playerTwo->object(), true, true, true);
