@@ -29,15 +29,6 @@
 namespace {
 
 /// Launches the game and plays on to the first island; empty when the road there is still blocked.
-std::optional<Scenario> Launch(Road& road) {
-  try {
-    return std::optional<Scenario>(std::in_place);
-  } catch (const std::exception& error) {
-    road.Stop(error.what());
-    return std::nullopt;
-  }
-}
-
 /// The monarch of a running island, holding the item.
 Ref<ItemBasedRulerAbility> Equip(Scenario& game, ItemType item) {
   const Ref<Player> monarch = game.monarch();

@@ -18,15 +18,6 @@
 
 namespace {
 
-std::optional<Scenario> Launch(Road& road) {
-  try {
-    return std::optional<Scenario>(std::in_place);
-  } catch (const std::exception& error) {
-    road.Stop(error.what());
-    return std::nullopt;
-  }
-}
-
 TEST(BuildingsInPlay, TheWreckGrowsIntoAWharfWhoseFinishedBoatSailsAwayWhenTheSailPositionIsPaid) {
   Road road;
   std::optional<Scenario> game = Launch(road);

@@ -22,15 +22,6 @@
 
 namespace {
 
-std::optional<Scenario> Launch(Road& road) {
-  try {
-    return std::optional<Scenario>(std::in_place);
-  } catch (const std::exception& error) {
-    road.Stop(error.what());
-    return std::nullopt;
-  }
-}
-
 /// The first place from `x` on, in steps of `step`, with no payable that the monarch could select within two units of
 /// it: by the landing stand the camp's sites, and a selection stays with the one the monarch stands by.
 float ClearOfPayables(const Scenario& game, float x, float step) {

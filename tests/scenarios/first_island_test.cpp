@@ -13,16 +13,6 @@
 
 namespace {
 
-/// Launches the game in the test's empty home folder and plays on to the first island; empty when the road stopped.
-std::optional<Scenario> Launch(Road& road, Scenario::Options options = {}) {
-  try {
-    return std::optional<Scenario>(std::in_place, options);
-  } catch (const std::exception& error) {
-    road.Stop(error.what());
-    return std::nullopt;
-  }
-}
-
 TEST(FirstIsland, TheLaunchTakesEveryStepInOrder) {
   Road road;
   GameDriver game(Scenario::InTestHome());

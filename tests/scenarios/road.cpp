@@ -35,3 +35,12 @@ void Road::FailOnOtherFaults() const {
 int Road::FaultCount() const {
   return static_cast<int>(std::ranges::count(_log.entries, Log::Level::Fault, &Log::Entry::level));
 }
+
+std::optional<Scenario> Launch(Road& road, Scenario::Options options) {
+  try {
+    return std::optional<Scenario>(std::in_place, options);
+  } catch (const std::exception& error) {
+    road.Stop(error.what());
+    return std::nullopt;
+  }
+}

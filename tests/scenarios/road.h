@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "support/scenario.h"
 #include "support/testing.h"
 
 /// The main road through the first island crosses the templates and bodies of many folders. While some are still
@@ -39,3 +42,7 @@ class Road {
     (road).FailOnOtherFaults();                                                       \
     return;                                                                           \
   } while (false)
+
+/// Launches the game in the test's empty home folder and plays on to the first island; empty, with the reason noted on
+/// the road, when it could not.
+std::optional<Scenario> Launch(Road& road, Scenario::Options options = {});
