@@ -28,7 +28,6 @@
 
 namespace {
 
-/// Launches the game and plays on to the first island; empty when the road there is still blocked.
 /// The monarch of a running island, holding the item.
 Ref<ItemBasedRulerAbility> Equip(Scenario& game, ItemType item) {
   const Ref<Player> monarch = game.monarch();
