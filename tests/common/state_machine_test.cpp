@@ -1,0 +1,80 @@
+#include "common/units/fixed_transform.h"
+#include "common/units/state_machine.h"
+#include "support/testing.h"
+
+namespace {
+
+enum class Drill { Idle, Long, Done, Any, Own, After };
+
+StateMachine::Steps Forever() {
+  while (true) co_yield StateMachine::WaitForSeconds(10.f);
+}
+
+StateMachine::Steps Brief() { co_yield StateMachine::NextFrame(); }
+
+/// A machine driven as its owner drives it: Update, then StepCoroutine, once a frame.
+struct Driven {
+  explicit Driven(Drill start)
+      : owner(Spawn("components: {FixedTransform: {}}")->GetComponent<FixedTransform>()),
+        fsm(start, owner, false, [this](int from, int to) { changes.emplace_back(from, to); }) {}
+
+  void Frames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      RunFrames();
+      fsm.Update();
+      fsm.StepCoroutine();
+    }
+  }
+
+  Ref<Component> owner;
+  std::vector<std::pair<int, int>> changes;
+  StateMachine fsm;
+};
+
+}  // namespace
+
+TEST(StateMachine, ARunningStateLooksAtItsWaysOutOnlyOnceASecondAndAnyStateComesFirst) {
+  Driven drill(Drill::Long);
+  bool leave = false;
+  drill.fsm.AddState(Drill::Long, [] { return Forever(); });
+  drill.fsm.AddState(Drill::Any);
+  drill.fsm.AddState(Drill::Own);
+  drill.fsm.AddTransition(Drill::Long, [&] { return leave; }, Drill::Own);
+  drill.fsm.AddTransition(StateMachine::AnyState, [&] { return leave; }, Drill::Any);
+  drill.Frames(1);
+  ASSERT_TRUE(drill.fsm.IsIn(Drill::Long));
+
+  leave = true;
+  drill.Frames(50);  // under a second of real time since the state began
+  EXPECT_TRUE(drill.fsm.IsIn(Drill::Long));
+  drill.Frames(15);
+  EXPECT_TRUE(drill.fsm.IsIn(Drill::Any)) << "the way out from any state is tried before the state's own";
+}
+
+TEST(StateMachine, AStateThatCannotBeInterruptedRunsItsRoutineToTheEnd) {
+  Driven drill(Drill::Long);
+  drill.fsm.AddState(Drill::Long, [] { return Forever(); }, {}, false);
+  drill.fsm.AddState(Drill::Any);
+  drill.fsm.AddTransition(StateMachine::AnyState, [] { return true; }, Drill::Any);
+  drill.Frames(150);
+  EXPECT_TRUE(drill.fsm.IsIn(Drill::Long));
+}
+
+TEST(StateMachine, AFinishedStateLooksEveryFrameAndElseTakesItsNextState) {
+  Driven drill(Drill::Done);
+  bool leave = false;
+  drill.fsm.AddState(Drill::Done, [] { return Brief(); }, Drill::After);
+  drill.fsm.AddState(Drill::After);
+  drill.fsm.AddState(Drill::Own);
+  drill.fsm.AddTransition(Drill::Done, [&] { return leave; }, Drill::Own);
+  drill.Frames(3);
+  EXPECT_TRUE(drill.fsm.IsIn(Drill::After)) << "with no way out holding, the next state follows the routine's end";
+
+  drill.fsm.GoToState(Drill::Done);
+  drill.Frames(3);
+  leave = true;
+  drill.fsm.GoToState(Drill::Done);
+  drill.Frames(3);
+  EXPECT_TRUE(drill.fsm.IsIn(Drill::Own));
+  EXPECT_EQ(drill.changes.back(), std::pair(static_cast<int>(Drill::Done), static_cast<int>(Drill::Own)));
+}
