@@ -1,0 +1,109 @@
+#include <optional>
+
+#include "engine/physics/rigidbody.h"
+#include "monarch/player.h"
+#include "realm/dominion.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "wildlife/aquatic_population_controller.h"
+#include "wildlife/birds_shrub.h"
+#include "wildlife/deer.h"
+#include "wildlife/population_controller.h"
+
+// The animals of the first island as the real game keeps them.
+
+namespace {
+
+TEST(WildlifeInPlay, FishComeOneEveryFiveSecondsUpToTen) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<AquaticPopulationController> river = game->Nearest<AquaticPopulationController>();
+  ASSERT_TRUE(river);
+
+  std::vector<float> growths;
+  int count = river->PopulationCount();
+  float seconds = 0.f;
+  while (seconds < 70.f) {
+    game->Run(0.25f);
+    seconds += 0.25f;
+    const int now = river->PopulationCount();
+    EXPECT_LE(now, count + 1) << "two fish at once";
+    if (now > count) growths.push_back(seconds);
+    count = now;
+  }
+  ASSERT_GE(growths.size(), 3u) << "the river was nearly full from the start";
+  EXPECT_EQ(count, 10);
+  for (size_t i = 1; i < growths.size(); ++i) EXPECT_NEAR(growths[i] - growths[i - 1], 5.f, 0.3f);
+  ROAD_ENDS(road);
+}
+
+TEST(WildlifeInPlay, LandAnimalsComeEveryTenSecondsOrSoUpToTheirDensity) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const std::vector<Ref<PopulationController>> regions = Scenes::FindComponents<PopulationController>();
+  ASSERT_FALSE(regions.empty());
+  const Ref<PopulationController> deer = regions.front();
+  int count = deer->PopulationCount();
+  std::vector<float> growths;
+  float seconds = 0.f;
+  while (seconds < 120.f) {
+    game->Run(0.25f);
+    seconds += 0.25f;
+    const int now = deer->PopulationCount();
+    if (now > count) growths.push_back(seconds);
+    count = now;
+  }
+  for (size_t i = 1; i < growths.size(); ++i) {
+    EXPECT_GE(growths[i] - growths[i - 1], 9.5f - 0.25f);
+    EXPECT_LE(growths[i] - growths[i - 1], 10.5f + 0.25f);
+  }
+  ASSERT_GE(growths.size(), 2u);
+  EXPECT_GE(count, 1);
+  EXPECT_LE(count, 3) << "0.027 to a unit of a region some 100 wide";
+  ROAD_ENDS(road);
+}
+
+TEST(WildlifeInPlay, ADeerRunsFromAnArcherAtItsRunningSpeed) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const float x = game->managers()->dominion->campfirePosition - 25.f;
+  const Ref<Deer> deer = game->Spawn("Prefabs/Wildlife/Deer", x)->GetComponent<Deer>();
+  game->Run(1.f);
+  game->Spawn("Prefabs/Characters/Archer", deer->x() + 3.f);
+  ASSERT_TRUE(game->RunUntil([&] { return deer->isRunningAway(); }, 3.f)) << "an archer 3 away did not scare it";
+  game->Run(0.5f);
+  const float from = deer->x();
+  game->Run(1.f);
+  EXPECT_LT(deer->x(), from) << "it runs away from the archer";
+  EXPECT_NEAR(from - deer->x(), deer->runSpeed, 0.3f);
+  EXPECT_FLOAT_EQ(deer->runSpeed, 2.75f);
+  ROAD_ENDS(road);
+}
+
+TEST(WildlifeInPlay, AMonarchRidingByScattersAShrubsBirds) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  std::vector<Ref<BirdsShrub>> shrubs = Scenes::FindComponents<BirdsShrub>();
+  ASSERT_FALSE(shrubs.empty()) << "the first island has no shrub with birds";
+  const float monarch = game->monarch()->x();
+  const Ref<BirdsShrub> shrub = std::ranges::max(shrubs, {}, [&](const Ref<BirdsShrub>& one) {
+    return one->birdCount() * 1000.f - std::abs(one->x() - monarch);
+  });
+  EXPECT_EQ(shrub->birdCount(), shrub->maxBirds);
+  EXPECT_EQ(shrub->maxBirds, 6);
+  game->Show("wildlife-birds-before");
+
+  ASSERT_TRUE(game->RideTo(shrub->x() + (shrub->x() > monarch ? -4.f : 4.f), 60.f));
+  game->Steer(shrub->x() > monarch ? 1 : -1);
+  game->Run(0.5f);
+  game->ReleaseKeys();
+  EXPECT_EQ(shrub->birdCount(), 0);
+  game->Show("wildlife-birds-scattered");
+  ROAD_ENDS(road);
+}
+
+}  // namespace
