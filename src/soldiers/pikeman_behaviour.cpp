@@ -43,9 +43,10 @@ struct Pikeman::Behaviour : Routine::StateObject<Pikeman> {
         .Section<&Behaviour::InFormation>(State::InFormation)
         .Section<&Behaviour::Positioning>(State::Positioning)
         .Section<&Behaviour::Fishing>(State::Fishing)
+        .Section<&Behaviour::Pursuing>(State::Pursuing)
         .Section<&Behaviour::Thrusting>(State::Thrusting)
         .Section<&Behaviour::Held>(State::Held)
-        .Section<&Behaviour::Held>(State::Grabbed)
+        .Section<&Behaviour::Held>(State::Grabbed, "Grabbed")
         .Section<&Behaviour::ShouldEmbark>(State::ShouldEmbark)
         .Section<&Behaviour::Inert>(State::Inert);
   }
@@ -98,6 +99,9 @@ struct Pikeman::Behaviour : Routine::StateObject<Pikeman> {
     self->_animator.SetInteger(kReadiness, 0);
     co_yield self->GoFishing();
   }
+
+  // A state that nothing sends him to; should he get there, he chooses again.
+  Routine::Steps Pursuing() { co_yield Routine::Goto(self->SelectState()); }
 
   // The damage comes from the pike's head, which the clip drives forward.
   Routine::Steps Thrusting() {

@@ -110,7 +110,7 @@ bool IsInShieldWall(Ref<Damageable> target) {
 
 struct Boar::Behaviour : Routine::StateObject<Boar> {
   static void Declare(Routine::Declaration<Behaviour> routine) {
-    routine.Waits(10)
+    routine.Logged()
         .Section<&Behaviour::SetUp>()
         .Section<&Behaviour::Appear>(State::Appear)
         .Section<&Behaviour::Roar>(State::Roar)

@@ -21,9 +21,9 @@ REFLECT(BoatSailPosition, Payable) {
   FIELD(GemBankChest);
 }
 
-ROUTINE(BoatSailPosition::BoatSailRoutine).Waits(1);
-ROUTINE(BoatSailPosition::HintRoutine).Waits(1);
-ROUTINE(BoatSailPosition::DelayBoatRefUpdate).Waits(1);
+ROUTINE(BoatSailPosition::BoatSailRoutine);
+ROUTINE(BoatSailPosition::HintRoutine);
+ROUTINE(BoatSailPosition::DelayBoatRefUpdate);
 
 namespace {
 

@@ -33,7 +33,7 @@ float GravityOf(Ref<Component> projectile) {
 
 struct OilFireArcherTower::Behaviour : Routine::StateObject<OilFireArcherTower> {
   static void Declare(Routine::Declaration<Behaviour> routine) {
-    routine.Section<&Behaviour::Idle>(State::Idle).Section<&Behaviour::Shoot>(State::Shoot);
+    routine.Logged().Section<&Behaviour::Idle>(State::Idle).Section<&Behaviour::Shoot>(State::Shoot);
   }
 
   Routine::Steps Idle() {

@@ -91,7 +91,7 @@ void BombablePortal::Activate() { _intoCave->Start(); }
 bool BombablePortal::IsSwirling() const { return _intoCave->started(); }
 
 ROUTINE(BombablePortal::IntoCaveRoutine);
-Routine::Steps BombablePortal::IntoCaveRoutine() {
+Routine::Steps BombablePortal::IntoCaveRoutine(Ref<Player>) {
   const Ref<Managers> managers = Managers::Inst();
   const std::array monarchs{managers->dominion->playerOne, managers->dominion->playerTwo};
   for (const Ref<Player>& monarch : monarchs) {

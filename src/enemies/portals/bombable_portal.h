@@ -72,7 +72,8 @@ class BombablePortal : public Component, public Persistent::IBehaviour, public I
  private:
   float Outwards() const { return side == Side::Left ? -1.f : 1.f; }
   void RegisterAsMouth();
-  Routine::Steps IntoCaveRoutine();
+  /// Whoever set it off; the way in is the same for anyone.
+  Routine::Steps IntoCaveRoutine(Ref<Player> activatingPlayer);
   Routine::Steps DropStones();
   Vector3 PickReturnPosition() const;
   void ReturnHermits();
@@ -82,7 +83,7 @@ class BombablePortal : public Component, public Persistent::IBehaviour, public I
   Ref<SceneObject> _bombPoint;
   Ref<Material> _fullscreenMat;
   std::vector<Ref<FallingCaveRock>> fallingCaveRockPool;
-  ISkein<> _intoCave;
+  ISkein<Ref<Player>> _intoCave;
   ISkein<> _dropStones;
 };
 

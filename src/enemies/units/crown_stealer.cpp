@@ -53,11 +53,12 @@ bool IsPrey(Ref<Damageable> target) {
 }  // namespace
 
 struct CrownStealer::Behaviour : Routine::StateObject<CrownStealer> {
-  State startState = State::PlayerControl;
+  State startState{};  ///< A goto id; the start at creation leaves it at none and stops at the start mark.
   auto Arguments() { return std::tie(startState); }
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
     routine.Logged()
+        .Section<&Behaviour::SetUp>()
         .Section<&Behaviour::Begin>()
         .Section<&Behaviour::Frozen>(State::Frozen)
         .Section<&Behaviour::Chase>(State::Chase)
@@ -79,8 +80,14 @@ struct CrownStealer::Behaviour : Routine::StateObject<CrownStealer> {
     return self->FindOtherChargeTarget() ? State::Charge : now;
   }
 
-  Routine::Steps Begin() {
+  Routine::Steps SetUp() {
     Routine::SelectWith([this] { return Priorities(); });
+    co_return;
+  }
+
+  // The first start, at creation, stops here; every later one goes on to its state.
+  Routine::Steps Begin() {
+    co_yield Routine::StartsHere;
     co_yield Routine::Goto(startState);
   }
 
@@ -142,7 +149,7 @@ void CrownStealer::SetUp() {
   _touchedGround = {Animator::StringToHash("isTouchingGround"), Animator::StringToHash("isTouchingGroundFalse")};
   _pouncingAtPlayer = {Animator::StringToHash("IsPouncingAtPlayer"), Animator::StringToHash("IsPouncingAtPlayerFalse")};
   _goingDown = {Animator::StringToHash("GoingDown"), Animator::StringToHash("GoingDownFalse")};
-  behaviour = Skein::Create<Behaviour>(this);
+  behaviour = Skein::Create<Behaviour>(this, {.startNow = true});  // up to its start mark
 }
 
 void CrownStealer::OnEnable() {

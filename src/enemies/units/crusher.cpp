@@ -65,11 +65,12 @@ bool CanCrush(Ref<SceneObject> found) {
 }  // namespace
 
 struct Crusher::Behaviour : Routine::StateObject<Crusher> {
-  State startState = State::Approach;
+  State startState{};  ///< A goto id; the start at creation leaves it at none and stops at the start mark.
   auto Arguments() { return std::tie(startState); }
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
     routine.Logged()
+        .Section<&Behaviour::SetUp>()
         .Section<&Behaviour::Begin>()
         .Section<&Behaviour::PlayerControl>(State::PlayerControl)
         .Section<&Behaviour::Approach>(State::Approach)
@@ -91,8 +92,14 @@ struct Crusher::Behaviour : Routine::StateObject<Crusher> {
     return now == State::Approach && self->ShouldWindUp() ? State::WindUp : now;
   }
 
-  Routine::Steps Begin() {
+  Routine::Steps SetUp() {
     Routine::SelectWith([this] { return Priorities(); });
+    co_return;
+  }
+
+  // The first start, at creation, stops here; every later one goes on to its state.
+  Routine::Steps Begin() {
+    co_yield Routine::StartsHere;
     co_yield Routine::Goto(startState);
   }
 
@@ -204,7 +211,7 @@ void Crusher::SetUp() {
   _wallScanner = Scanner(object(), LayerMask::Of(Layers::Obstacles), _chargeRange, 1.f, 1.f);
   _playerScanner = Scanner(object(), LayerMask::Of(Layers::Player), _chargeRange, 1.f, 1.f);
   _wallScanner.rangeBehind = _playerScanner.rangeBehind = 0.f;
-  _behaviour = Skein::Create<Behaviour>(this);
+  _behaviour = Skein::Create<Behaviour>(this, {.startNow = true});  // up to its start mark
 }
 
 void Crusher::OnEnable() {

@@ -12,7 +12,9 @@
 #include "world/challenge/challenge_data.h"
 
 void ProgramDirector::Run_::Declare(Routine::Declaration<Run_> routine) {
-  routine.Section<&Run_::Begin>()
+  routine.Waits(3)
+      .Logged()
+      .Section<&Run_::Begin>()
       .Section<&Run_::Preload>(State::Preload)
       .Section<&Run_::LoadingLoaderScene>(State::LoadingLoaderScene)
       .Section<&Run_::Engagement_>(State::Engagement)

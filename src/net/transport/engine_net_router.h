@@ -96,7 +96,8 @@ class EngineNetRouter : public Component, public INetRouter {
   void OnServerDisconnect(Connection conn);
   void ForgetClient();
   void Refuse(Connection conn, NetworkMessageParams reason);
-  Routine::Steps SendLeadNowAndDisconnect(Connection conn, int reason, float seconds);
+  /// Keeps no router: the refused peer is let go even when this router has gone in the meantime.
+  static Routine::Steps SendLeadNowAndDisconnect(Connection conn, int reason, float seconds);
   void DropClientIfStalled();
   bool HasAdmittedClient() const { return IsClientPresent() && _joinStage >= JoinStage::AwaitingWorldRequest; }
   void DispatchOnHost(NetworkMessageCodes code, ByteView body);

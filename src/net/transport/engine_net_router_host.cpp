@@ -100,14 +100,16 @@ void EngineNetRouter::ForgetClient() {
 }
 
 void EngineNetRouter::Refuse(Connection conn, NetworkMessageParams reason) {
-  Skein::Create<&EngineNetRouter::SendLeadNowAndDisconnect>(this)->Start(conn, ToBits(reason), kRefusalGraceSeconds);
+  Skein::Create<&EngineNetRouter::SendLeadNowAndDisconnect>()->Start(conn, ToBits(reason));
 }
 
 ROUTINE(EngineNetRouter::SendLeadNowAndDisconnect).Defaults(Transport::Connection::None, 0, kRefusalGraceSeconds);
 Routine::Steps EngineNetRouter::SendLeadNowAndDisconnect(Connection conn, int reason, float seconds) {
-  _transport.Send(conn, ToBits(LEAVE_NOW), Serialize(IntMessage{reason}));
+  if (const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter()) {
+    router->_transport.Send(conn, ToBits(LEAVE_NOW), Serialize(IntMessage{reason}));
+  }
   co_yield Wait::For().RealSeconds(seconds);
-  _transport.Disconnect(conn);
+  if (const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter()) router->_transport.Disconnect(conn);
 }
 
 void EngineNetRouter::DropClientIfStalled() {

@@ -93,7 +93,8 @@ struct WarriorGhost::Behaviour : Routine::StateObject<WarriorGhost> {
   } locals;
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
-    routine.Section<&Behaviour::SetUp>()
+    routine.Logged()
+        .Section<&Behaviour::SetUp>()
         .Section<&Behaviour::Begin>()
         .Section<&Behaviour::Stand>(State::Stand)
         .Section<&Behaviour::FollowKnight>(State::FollowKnight)

@@ -136,11 +136,12 @@ class Declaration {
  public:
   explicit Declaration(SkeinDynamicSupport::IServer& server) : _server(&server) {}
 
-  /// The next section of the body. With an id (a single bit) it is a state, named after its method.
+  /// The next section of the body. With an id (a single bit) it is a state, named after its method unless a name is
+  /// given.
   template <auto Body, IntOrEnum T = int>
-  Declaration& Section(T id = {}) {
+  Declaration& Section(T id = {}, std::string_view name = {}) {
     _server->AddSection([](Instance& instance) { return (State(instance).*Body)(); }, static_cast<int>(id),
-                        Detail::NameOfValue<Body>());
+                        name.empty() ? Detail::NameOfValue<Body>() : name);
     return *this;
   }
 
@@ -172,6 +173,13 @@ class Declaration {
   /// Replaces the name made from the routine's own, which fills a "{0}".
   Declaration& Named(std::string_view name) {
     _server->SetDefaultName(name);
+    return *this;
+  }
+
+  /// The routine keeps no owner: it runs on after the object whose method it is has gone, so its body must not touch
+  /// that object.
+  Declaration& NoOwner() {
+    _server->hasThis = false;
     return *this;
   }
 
@@ -215,7 +223,7 @@ SkeinDynamicSupport::IServer Analyse() {
   server.argCount = Signature<SlotsOf<S>>::argCount;
   [&]<size_t... Index>(std::index_sequence<Index...>) {
     (server.slots.push_back(DescribeField<std::remove_reference_t<std::tuple_element_t<Index, SlotsOf<S>>>>(
-         "$P" + std::to_string(Index),
+         Index < Signature<SlotsOf<S>>::argCount ? "arg" + std::to_string(Index) : std::string("return"),
          [](Instance& instance) -> void* { return &std::get<Index>(InstanceOf<S>::From(instance).Arguments()); })),
      ...);
   }(std::make_index_sequence<std::tuple_size_v<SlotsOf<S>>>{});
@@ -243,7 +251,9 @@ auto Make(Owner* owner, const CreateOptions& options) {
 
   Skein::Parts parts{std::move(instance), SkeinDynamicSupport::GetServer(typeid(S), &Analyse<S>), {}};
   if (parts.support->writeDefaults) parts.support->writeDefaults(*parts.iterator);
-  if constexpr (std::is_base_of_v<Object, Owner>) parts.owner = owner;
+  if constexpr (std::is_base_of_v<Object, Owner>) {
+    if (parts.support->hasThis) parts.owner = owner;
+  }
 
   Shared<Made> routine;
   if constexpr (std::is_same_v<Made, Skein>) {

@@ -1,5 +1,6 @@
 #include "routine/support/descriptor.h"
 
+#include "routine/support/analysis.h"
 #include "routine/support/declaration.h"
 
 namespace {
@@ -60,7 +61,7 @@ IServer::IServer(std::type_index stateType, std::string_view qualifiedName)
 }
 
 std::string IServer::ToString() const {
-  return Format(isFallback ? "ReflectionServer for {0}.{1}" : "{0}.{1}_Server", ownerName, methodName);
+  return Format(isFallback ? "ReflectionServer for {0}" : "{0}_Server", fullName());
 }
 
 bool IServer::usesGoto() const {
@@ -90,7 +91,13 @@ void IServer::EnableLogging(int initCap, int maxLength) {
   logMaximumLength = std::clamp(maxLength, 1, MaxLogLength);
 }
 
+// As a goto mark in a body would: an id that is not a single bit, or that an earlier section has, names no state.
 void IServer::AddSection(Routine::Steps (*begin)(Routine::Instance&), int id, std::string_view qualifiedName) {
+  const bool taken = std::ranges::find(sections, id, &Section::id) != sections.end();
+  if (id != 0 && (!Skein::IsValidGotoID(id) || taken)) {
+    rejectedGotoIds.push_back(id);
+    id = 0;
+  }
   sections.push_back({begin, id, Routine::Detail::UnqualifiedName(qualifiedName)});
 }
 
@@ -119,9 +126,14 @@ std::shared_ptr<const IServer> FindServer(std::type_index iteratorType) {
 
 std::shared_ptr<const IServer> GetServer(std::type_index iteratorType, IServer (*analyse)()) {
   if (auto server = FindServer(iteratorType)) return server;
-  const auto fallback = std::make_shared<IServer>(analyse());
-  fallback->isFallback = true;
-  return (*TheRegistry().servers)[iteratorType] = fallback;
+  int warningCount = 0;
+  auto warningTypes = IteratorMethodInfo::Warning::None;
+  return CreateAndCacheServer(iteratorType, analyse, warningCount, warningTypes, nullptr);
+}
+
+void AddFallback(std::type_index iteratorType, std::shared_ptr<const IServer> server) {
+  Retain();
+  (*TheRegistry().servers)[iteratorType] = std::move(server);
 }
 
 }  // namespace SkeinDynamicSupport

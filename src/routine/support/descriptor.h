@@ -58,6 +58,8 @@ struct IServer {
   IServer(std::type_index stateType, std::string_view qualifiedName);
 
   std::string ToString() const;
+  /// The state object's type with its owners, as "Troll.Behaviour".
+  std::string fullName() const { return ownerName + "." + methodName; }
 
   bool usesGoto() const;
   /// `EndedPC` for an id that the routine does not have, so that a jump to it ends the routine.
@@ -87,6 +89,7 @@ struct IServer {
   std::vector<FieldInfo> locals;
   std::function<void(Routine::Instance&)> writeDefaults;
   std::vector<Section> sections;
+  std::vector<int> rejectedGotoIds;  ///< Declared on sections, but not single bits of their own.
 };
 
 using ServerMap = std::unordered_map<std::type_index, std::shared_ptr<const IServer>>;
@@ -101,6 +104,8 @@ bool assembliesInUse();
 std::shared_ptr<const IServer> GetServer(std::type_index iteratorType, IServer (*analyse)());
 /// Null when there is none so far.
 std::shared_ptr<const IServer> FindServer(std::type_index iteratorType);
+/// Keeps a descriptor made for a routine that the registry left out.
+void AddFallback(std::type_index iteratorType, std::shared_ptr<const IServer> server);
 
 }  // namespace SkeinDynamicSupport
 

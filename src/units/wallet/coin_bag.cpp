@@ -146,7 +146,7 @@ void CoinBag::Remove(bool isGem, int amount) {
   }
 }
 
-ROUTINE(CoinBag::DripCoins);
+ROUTINE(CoinBag::DripCoins).Waits(1);
 Routine::Steps CoinBag::DripCoins() {
   while (AreCoinsOwed()) {
     const bool isGem = _gemKind.toAdd > 0;
@@ -278,7 +278,7 @@ void CoinBag::StartHideLater(float delay) {
   _hideLater->Start(delay, {.resetIfStarted = true});
 }
 
-ROUTINE(CoinBag::HideLater).Waits(1);
+ROUTINE(CoinBag::HideLater);
 Routine::Steps CoinBag::HideLater(float delay) {
   co_yield Wait::For().Seconds(delay);
   StartHide();

@@ -22,7 +22,7 @@
 #include "world/nature/grass.h"
 #include "world/world.h"
 
-ROUTINE(Ghost::ProximityCoinDropping);
+ROUTINE(Ghost::ProximityCoinDropping).Waits(1);
 
 namespace {
 
@@ -62,7 +62,8 @@ struct Ghost::Behaviour : Routine::StateObject<Ghost> {
   } locals;
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
-    routine.Section<&Behaviour::Begin>()
+    routine.Logged()
+        .Section<&Behaviour::Begin>()
         .Section<&Behaviour::GetValidHint>(State::GetValidHint)
         .Section<&Behaviour::WaitForPlayer>(State::WaitForPlayer)
         .Section<&Behaviour::NewHint>(State::NewHint)

@@ -9,11 +9,11 @@
 #include "wildlife/guide/ghost.h"
 #include "wildlife/guide/ghost_hint_object_text.h"
 
-ROUTINE(Ghost::ShowObjectText);
-ROUTINE(Ghost::SetObjectPositionAndText).Defaults(nullptr, false, 0.f);
+ROUTINE(Ghost::ShowObjectText).Waits(1);
+ROUTINE(Ghost::SetObjectPositionAndText).Waits(1).Defaults(nullptr, false, 0.f);
 ROUTINE(Ghost::BeckonTextRoutine);
-ROUTINE(Ghost::SetBeckonTextPosition).Defaults(nullptr, false);
-ROUTINE(Ghost::BeckonDirectionRoutine);
+ROUTINE(Ghost::SetBeckonTextPosition).Waits(1).Defaults(nullptr, false);
+ROUTINE(Ghost::BeckonDirectionRoutine).Waits(1);
 
 namespace {
 
