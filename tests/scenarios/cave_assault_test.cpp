@@ -4,6 +4,7 @@
 #include "enemies/portals/bomb.h"
 #include "enemies/portals/bombable_portal.h"
 #include "enemies/portals/cliff_portal_state.h"
+#include "enemies/portals/greed_wall.h"
 #include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
@@ -110,9 +111,19 @@ TEST(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeats
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Shown);
   EXPECT_EQ(game.managers()->game->currentLevelConfig->caveEscapeTimer, 25.f);
 
+  // The realm's own gate on this side, and the cliff's beyond it.
+  std::vector<Ref<Portal>> gates = Scenes::FindComponents<Portal>();
+  std::erase_if(gates, [&](Ref<Portal> gate) { return gate->x() < 0.f || gate->type != Portal::Type::Regular; });
+  ASSERT_EQ(gates.size(), 1u);
+  game.Teleport(gates.front()->x() - 5.f);
+  game.Run(3.f);
+  game.Show("cave the realm's gate before the cliff");
   game.Teleport(island.shop->x() - 2.f);
   game.Run(3.f);
   game.Show("cave bomb shop and the cliff");
+  game.Teleport(mouth - 9.f);
+  game.Run(3.f);
+  game.Show("cave the cliff gate");
   ASSERT_TRUE(island.GoInside());
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Built);
   EXPECT_TRUE(game.managers()->caveHelper->InCave());
@@ -155,6 +166,12 @@ TEST(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeats
     game.Run(0.1f);
   }
   EXPECT_EQ(island.state(), State::FightingBoss);
+  const Ref<SceneObject> wall = Scenes::FindComponent<GreedWall>()->object();
+  EXPECT_GT(wall->x(), island.mouth->DetonatePosition()) << "the wall of greed stands at the back";
+  game.Teleport(wall->x() - 3.5f);
+  game.Run(2.f);
+  game.Show("cave the wall of greed");
+  CaveIsland::Remove(island.TrollsInside());
   game.Teleport(island.mouth->DetonatePosition() - 6.f);
   EXPECT_TRUE(game.RunUntil([&] { return !island.TrollsInside().empty(); }, 5.f)) << "the hill sends trolls";
   CaveIsland::Remove(island.TrollsInside());
@@ -180,11 +197,19 @@ TEST(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeats
   EXPECT_EQ(collapse->spawnedEnemies.size(), 50u);
   game.Show("cave collapsing");
 
-  // Out of the mouth before the escape time is up; 2 s later the greed is defeated.
-  ASSERT_TRUE(game.RideTo(mouth + 1.f, 20.f)) << "the monarch is at " << game.monarch()->x();
-  EXPECT_LT(Time::time() - lit, 25.f);
-  ASSERT_TRUE(game.RunUntil([&] { return island.state() == State::ExitCleanly; }, 1.f));
+  // Out of the mouth before the escape time is up, the last stretch on horseback; 2 s later the greed is defeated.
+  game.Teleport(mouth + 12.f);
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        game.Steer(-1);
+        return island.state() == State::ExitCleanly;
+      },
+      20.f))
+      << "the monarch is at " << game.monarch()->x() << ", the mouth at " << mouth;
+  game.Steer(0);
   const float out = Time::time() - island.assault->TimeInState();
+  EXPECT_LT(out - lit, 25.f);
+  EXPECT_LT(game.monarch()->x(), mouth) << "the monarch stands outside";
   game.Show("cave whiteout");
   ASSERT_TRUE(game.RunUntil([&] { return game.state() == GameState::GreedDefeat; }, 4.f));
   EXPECT_NEAR(Time::time() - out, 2.f, 0.1f);
