@@ -62,7 +62,7 @@ class CaveIsland {
 
   /// Buys the bomb and takes it into the cave, the monarch with it. Workers would roll it; here it is set down at each
   /// mark in turn.
-  ::testing::AssertionResult GoInside() {
+  ::testing::AssertionResult GoInside(std::string_view pictureAtTheMouth = {}) {
     game->SetCoins(30);
     if (!game->PayFor(shop))
       return ::testing::AssertionFailure() << "the bomb shop took no payment: can pay " << shop->CanPay(game->monarch())
@@ -76,6 +76,11 @@ class CaveIsland {
     bomb()->setX(mouth->WaitPosition());
     if (!game->RunUntil([&] { return state() == State::CaveEntrance; }, 1.f))
       return ::testing::AssertionFailure() << "the bomb did not wait at the mouth";
+    if (!pictureAtTheMouth.empty()) {
+      game->Teleport(mouth->x() - 4.f);
+      game->Run(2.f);
+      game->Show(pictureAtTheMouth);
+    }
     game->SetCoins(30);
     if (!game->PayFor(bomb()))
       return ::testing::AssertionFailure() << "the bomb took no payment at the mouth: can pay "
@@ -121,10 +126,7 @@ TEST(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeats
   game.Teleport(island.shop->x() - 2.f);
   game.Run(3.f);
   game.Show("cave bomb shop and the cliff");
-  game.Teleport(mouth - 9.f);
-  game.Run(3.f);
-  game.Show("cave the cliff gate");
-  ASSERT_TRUE(island.GoInside());
+  ASSERT_TRUE(island.GoInside("cave the bomb at the cliff gate"));
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Built);
   EXPECT_TRUE(game.managers()->caveHelper->InCave());
   EXPECT_FALSE(game.managers()->director->playing) << "the clock stands inside";
