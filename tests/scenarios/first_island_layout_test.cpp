@@ -54,3 +54,38 @@ TEST(FirstIslandLayout, TheCampLiesInTheMiddleBetweenTwoShoresAndTwoPortals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FirstIslandLayout, FromTheThirdIslandOnACliffWithItsCaveEndsTheEast) {
+  {
+    const LogCapture placed(LogCapture::ExpectFaults);
+    Scenes::Load("blocks");
+    RunFrames();
+  }
+  for (const char* biome : {"OakAndBirch", "Bamboo", "Ashfields", "Frostreach"}) {
+    for (int land = 1; land <= 5; ++land) {
+      for (const int seed : {1, 2, 3, 40, 500}) {
+        const std::string island = Format("Biomes/Islands/{0}{1}", biome, land);
+        SCOPED_TRACE(Format("{0}, seed {1}", island, seed));
+        int width = 0;
+        const std::vector<std::string> names = LayOut(island, seed, &width);
+        ASSERT_GE(names.size(), 2u);
+        EXPECT_GE(width, Content::Load<LevelConfig>(island)->minLevelWidth);
+        EXPECT_EQ(names.front(), "Wreck");
+        if (land < 3) {
+          EXPECT_EQ(names.back(), "Strand");
+          EXPECT_EQ(std::ranges::count(names, "Cave"), 0);
+          continue;
+        }
+        // The bomb shop's stretch lies right before the cliff, and the cave ends the island in place of the shore.
+        EXPECT_EQ(names.back(), "Cave");
+        EXPECT_EQ(names[names.size() - 2], "Cliff") << testing::PrintToString(names);
+        EXPECT_EQ(std::ranges::count(names, "Strand"), 0);
+        EXPECT_EQ(std::ranges::count(names, "Portal"), 2) << "the realm still has a gate on each side";
+      }
+    }
+  }
+}
+
+}  // namespace

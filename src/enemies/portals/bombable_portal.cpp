@@ -87,7 +87,8 @@ void BombablePortal::OnTriggerEnter(Ref<Collider> other) {
 
 // Going in and out
 
-void BombablePortal::Activate() { _intoCave->Start(); }
+void BombablePortal::Activate() { ActivatePortal(Scenes::FindComponent<Player>()); }
+void BombablePortal::ActivatePortal(Ref<Player>) { _intoCave->Start(); }
 bool BombablePortal::IsSwirling() const { return _intoCave->started(); }
 
 ROUTINE(BombablePortal::IntoCaveRoutine);

@@ -43,8 +43,10 @@ class BombablePortal : public Component, public Persistent::IBehaviour, public I
   float EnterPosition() const { return x() + Outwards() * bombEnterPosition; }
   float DetonatePosition() const { return _bombPoint->x(); }
 
-  /// Swirls the monarchs into the cave.
+  /// Swirls the monarchs into the cave, unless they are being swirled already.
   void Activate();
+  /// The same; whichever monarch asks, both go in.
+  void ActivatePortal(Ref<Player> player);
   bool IsSwirling() const;
   /// Stops or restarts the clock, and swaps the scenery.
   void OnTraversePortal(bool enter);

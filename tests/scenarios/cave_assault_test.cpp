@@ -1,0 +1,257 @@
+#include <optional>
+
+#include "common/scene/managers.h"
+#include "enemies/portals/bomb.h"
+#include "enemies/portals/bombable_portal.h"
+#include "enemies/portals/cliff_portal_state.h"
+#include "enemies/portals/greed_wall.h"
+#include "enemies/portals/payable_bomb_purchase.h"
+#include "enemies/portals/portal.h"
+#include "enemies/units/troll.h"
+#include "economy/payable_manager.h"
+#include "flow/game.h"
+#include "wildlife/guide/tutorial_manager.h"
+#include "monarch/player.h"
+#include "realm/director.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/damageable.h"
+#include "world/cave/cave_collapse_sequence.h"
+#include "world/cave/cave_enemy_spawner.h"
+#include "world/cave/cave_helper.h"
+#include "world/level/level_config.h"
+
+namespace {
+
+using State = CliffPortalState::State;
+
+/// The real game on an island whose east ends in a cliff with a cave, as from the third island on. The monarch cannot be
+/// hurt, so that the trolls of the cave only count.
+class CaveIsland {
+ public:
+  CaveIsland() {
+    Content::Define("Biomes/Islands/OakAndBirch1", "{extends: Biomes/Islands/OakAndBirch3}");
+    try {
+      game.emplace(Scenario::Options{});
+    } catch (const std::exception& error) {
+      road.Stop(error.what());
+      return;
+    }
+    game->monarch()->damageable->invulnerable = true;
+    // Past the first lessons, whose guide lets only one thing at a time be paid for.
+    game->managers()->tutorial->CompleteTutorial();
+    game->managers()->payables->SetPayableBlock(false);
+    game->managers()->payables->SetExclusivePayable({});
+    shop = game->Nearest<PayableBombRight>(1000.f);
+    assault = game->Nearest<CliffPortalState>(1000.f);
+    if (assault) mouth = assault->GetComponent<BombablePortal>();
+  }
+
+  bool ok() const { return game && shop && assault && mouth; }
+  State state() const { return assault->CurrentState(); }
+  Ref<Bomb> bomb() const { return Managers::Inst()->caveHelper->Getbomb(Side::Right); }
+  /// The trolls inside the cave, beyond its mouth.
+  std::vector<Ref<Troll>> TrollsInside() const {
+    std::vector<Ref<Troll>> inside = Scenes::FindComponents<Troll>();
+    std::erase_if(inside, [&](Ref<Troll> troll) { return troll->x() <= mouth->x(); });
+    return inside;
+  }
+  static void Remove(const std::vector<Ref<Troll>>& trolls) {
+    for (const Ref<Troll>& troll : trolls) Destroy(troll->object());
+  }
+
+  /// Buys the bomb and takes it into the cave, the monarch with it. Workers would roll it; here it is set down at each
+  /// mark in turn.
+  ::testing::AssertionResult GoInside(std::string_view pictureAtTheMouth = {}) {
+    game->SetCoins(30);
+    if (!game->PayFor(shop))
+      return ::testing::AssertionFailure() << "the bomb shop took no payment: can pay " << shop->CanPay(game->monarch())
+                                           << ", monarch at " << game->monarch()->x() << ", shop at " << shop->x()
+                                           << ", selected " << (game->monarch()->selectedPayable == shop)
+                                           << ", base " << shop->Payable::CanPay(game->monarch()) << ", can build "
+                                           << Managers::Inst()->caveHelper->GetData(Side::Right).CanBuildbomb()
+                                           << ", state " << int(state());
+    game->Run(0.2f);
+    if (!bomb() || state() != State::GoingToCave) return ::testing::AssertionFailure() << "no bomb on its way";
+    bomb()->setX(mouth->WaitPosition());
+    if (!game->RunUntil([&] { return state() == State::CaveEntrance; }, 1.f))
+      return ::testing::AssertionFailure() << "the bomb did not wait at the mouth";
+    if (!pictureAtTheMouth.empty()) {
+      game->Teleport(mouth->x() - 4.f);
+      game->Run(2.f);
+      game->Show(pictureAtTheMouth);
+    }
+    game->SetCoins(30);
+    if (!game->PayFor(bomb()))
+      return ::testing::AssertionFailure() << "the bomb took no payment at the mouth: can pay "
+                                           << bomb()->CanPay(game->monarch()) << ", monarch at " << game->monarch()->x()
+                                           << ", bomb at " << bomb()->x() << ", pay point " << bomb()->PlayerPayPoint()
+                                           << ", selected " << (game->monarch()->selectedPayable == bomb()) << ", mouth at "
+                                           << mouth->x() << ", wait at " << mouth->WaitPosition();
+    if (state() != State::GoingInsideCave) return ::testing::AssertionFailure() << "paid, yet in " << int(state());
+    bomb()->setX(mouth->EnterPosition() - 0.5f);
+    if (!game->RunUntil([&] { return state() == State::TraversingCave; }, 1.f))
+      return ::testing::AssertionFailure() << "the bomb did not go in";
+    if (!game->RunUntil([&] { return game->monarch()->x() > mouth->x() + 8.f; }, 4.f))
+      return ::testing::AssertionFailure() << "the monarch was not taken in";
+    game->Run(1.5f);  // until the swirl has cleared
+    return ::testing::AssertionSuccess();
+  }
+
+  Road road;
+  std::optional<Scenario> game;
+  Ref<PayableBombPurchase> shop;
+  Ref<CliffPortalState> assault;
+  Ref<BombablePortal> mouth;
+};
+
+TEST(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeatsTheGreed) {
+  CaveIsland island;
+  if (!island.game) ROAD_ENDS(island.road);
+  ASSERT_TRUE(island.ok()) << "the island has a cave, its mouth and a bomb shop";
+  Scenario& game = *island.game;
+  const float mouth = island.mouth->x();
+  EXPECT_GT(island.shop->x(), 0.f);
+  EXPECT_LT(island.shop->x(), mouth) << "the shop stands outside";
+  EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Shown);
+  EXPECT_EQ(game.managers()->game->currentLevelConfig->caveEscapeTimer, 25.f);
+
+  // The realm's own gate on this side, and the cliff's beyond it.
+  std::vector<Ref<Portal>> gates = Scenes::FindComponents<Portal>();
+  std::erase_if(gates, [&](Ref<Portal> gate) { return gate->x() < 0.f || gate->type != Portal::Type::Regular; });
+  ASSERT_EQ(gates.size(), 1u);
+  game.Teleport(gates.front()->x() - 5.f);
+  game.Run(3.f);
+  game.Show("cave the realm's gate before the cliff");
+  game.Teleport(island.shop->x() - 2.f);
+  game.Run(3.f);
+  game.Show("cave bomb shop and the cliff");
+  ASSERT_TRUE(island.GoInside("cave the bomb at the cliff gate"));
+  EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Built);
+  EXPECT_TRUE(game.managers()->caveHelper->InCave());
+  EXPECT_FALSE(game.managers()->director->playing) << "the clock stands inside";
+  game.Show("cave inside");
+
+  // Nothing is saved in there.
+  const size_t logged = island.road.entries().size();
+  game.managers()->game->TriggerSave();
+  game.Run(0.5f);
+  const auto& entries = island.road.entries();
+  EXPECT_TRUE(std::any_of(entries.begin() + std::ptrdiff_t(logged), entries.end(), [](const Log::Entry& entry) {
+    return entry.message.find("CanSave is false") != std::string::npos;
+  })) << "a save inside the cave is refused";
+
+  // A nest with the monarch within 5 heaves every 2 s and sends 4 or 5 trolls each time.
+  std::vector<Ref<CaveEnemySpawner>> nests = Scenes::FindComponents<CaveEnemySpawner>();
+  std::ranges::sort(nests, {}, [](Ref<CaveEnemySpawner> nest) { return nest->x(); });
+  ASSERT_EQ(nests.size(), 3u);
+  EXPECT_GT(nests.front()->x(), mouth);
+  game.Teleport(nests.front()->x() - 4.f);
+  std::vector<std::pair<float, size_t>> clusters;
+  for (const float start = Time::time(); Time::time() < start + 7.f; game.Frame()) {
+    const std::vector<Ref<Troll>> fresh = island.TrollsInside();
+    if (!fresh.empty()) clusters.emplace_back(Time::time(), fresh.size());
+    CaveIsland::Remove(fresh);
+  }
+  ASSERT_GE(clusters.size(), 3u);
+  for (size_t i = 0; i < clusters.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GE(clusters[i].second, 4u);
+    EXPECT_LE(clusters[i].second, 5u);
+    if (i > 0) EXPECT_NEAR(clusters[i].first - clusters[i - 1].first, 2.f, 0.1f);
+  }
+
+  // Cut down, the last nest leaves the hill to send the greed.
+  for (const Ref<CaveEnemySpawner>& nest : nests) {
+    const Ref<Damageable> body = nest->GetComponent<Damageable>();
+    body->ReceiveDamage(body->hitPoints(), game.monarch()->object(), DamageSource::Knight);
+    game.Run(0.1f);
+  }
+  EXPECT_EQ(island.state(), State::FightingBoss);
+  const Ref<SceneObject> wall = Scenes::FindComponent<GreedWall>()->object();
+  EXPECT_GT(wall->x(), island.mouth->DetonatePosition()) << "the wall of greed stands at the back";
+  game.Teleport(wall->x() - 3.5f);
+  game.Run(2.f);
+  game.Show("cave the wall of greed");
+  CaveIsland::Remove(island.TrollsInside());
+  game.Teleport(island.mouth->DetonatePosition() - 6.f);
+  EXPECT_TRUE(game.RunUntil([&] { return !island.TrollsInside().empty(); }, 5.f)) << "the hill sends trolls";
+  CaveIsland::Remove(island.TrollsInside());
+
+  // At the hill the bomb waits to be lit.
+  island.bomb()->setX(island.mouth->DetonatePosition() + 0.5f);
+  ASSERT_TRUE(game.RunUntil([&] { return island.state() == State::WaitingForLight; }, 1.f));
+  game.SetCoins(30);
+  ASSERT_TRUE(game.PayFor(island.bomb()));
+  ASSERT_EQ(island.state(), State::Detonating);
+  const float lit = Time::time();
+  game.Show("cave the bomb lit at the hill");
+
+  // The cave falls 2 s later: 3 trolls every 0.2 s, 50 in all.
+  const Ref<CaveCollapseSequence> collapse = game.Nearest<CaveCollapseSequence>(mouth + 30.f);
+  ASSERT_TRUE(collapse);
+  ASSERT_TRUE(game.RunUntil([&] { return !collapse->spawnedEnemies.empty(); }, 3.f));
+  EXPECT_NEAR(Time::time() - lit, 2.f, 0.1f);
+  EXPECT_EQ(collapse->spawnedEnemies.size(), 3u);
+  game.Run(0.2f);
+  EXPECT_EQ(collapse->spawnedEnemies.size(), 6u);
+  game.Run(4.f);
+  EXPECT_EQ(collapse->spawnedEnemies.size(), 50u);
+  game.Show("cave collapsing");
+
+  // Out of the mouth before the escape time is up, the last stretch on horseback; 2 s later the greed is defeated.
+  game.Teleport(mouth + 12.f);
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        game.Steer(-1);
+        return island.state() == State::ExitCleanly;
+      },
+      20.f))
+      << "the monarch is at " << game.monarch()->x() << ", the mouth at " << mouth;
+  game.Steer(0);
+  const float out = Time::time() - island.assault->TimeInState();
+  EXPECT_LT(out - lit, 25.f);
+  EXPECT_LT(game.monarch()->x(), mouth) << "the monarch stands outside";
+  game.Show("cave whiteout");
+  ASSERT_TRUE(game.RunUntil([&] { return game.state() == GameState::GreedDefeat; }, 4.f));
+  EXPECT_NEAR(Time::time() - out, 2.f, 0.1f);
+  EXPECT_TRUE(collapse->spawnedEnemies.empty()) << "the collapse's trolls are gone";
+  EXPECT_EQ(island.assault->GetComponent<Portal>()->state, Portal::State::Destroyed);
+  ROAD_ENDS(island.road);
+}
+
+TEST(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsIn) {
+  CaveIsland island;
+  if (!island.game) ROAD_ENDS(island.road);
+  ASSERT_TRUE(island.ok());
+  Scenario& game = *island.game;
+  const Ref<Portal> gate = island.assault->GetComponent<Portal>();
+  const Ref<Damageable> gateBody = gate->GetComponent<Damageable>();
+  const DamageSource hurtBy = gateBody->damagedBy;
+
+  game.Teleport(island.shop->x() - 2.f);
+  ASSERT_TRUE(island.GoInside());
+  EXPECT_EQ(gateBody->damagedBy, DamageSource::None) << "no one fells the gate while the bomb is on its way";
+
+  // Back at the way out for more than a second: the bomb goes up, and the monarch is outside again.
+  game.Teleport(island.mouth->x() + 1.f);
+  ASSERT_TRUE(game.RunUntil([&] { return island.state() == State::ExitCavePrematurely; }, 2.f));
+  ASSERT_TRUE(game.RunUntil([&] { return island.state() == State::None; }, 4.f));
+  EXPECT_FALSE(game.managers()->caveHelper->InCave());
+  EXPECT_LT(game.monarch()->x(), island.mouth->x());
+  EXPECT_TRUE(game.managers()->director->playing);
+  EXPECT_EQ(gateBody->damagedBy, hurtBy) << "the gate can be hurt again";
+  EXPECT_NE(gate->state, Portal::State::Passable);
+  game.Run(2.5f);
+  EXPECT_FALSE(island.bomb());
+  EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Destroyed);
+  EXPECT_NE(game.state(), GameState::Loss);
+
+  // Another bomb, and the monarch is taken in once more.
+  game.Teleport(island.shop->x() - 2.f);
+  ASSERT_TRUE(island.GoInside()) << "a second assault";
+  EXPECT_TRUE(game.managers()->caveHelper->InCave());
+  ROAD_ENDS(island.road);
+}
+
+}  // namespace
