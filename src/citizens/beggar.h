@@ -29,11 +29,14 @@ class Beggar : public Component,
                public ControllableCitizen {
  public:
   enum class State { Idle = 1, GrabCoin = 2, Duck = 4, GoToBaker = 8, PlayerControl = 16 };
+  enum class EatingState { NotEating, Eating, Ate };
 
   /// Leaves the camp for a loaf.
   void ComeToBaker(Ref<Baker> baker);
   void ForgetBaker();
   bool hasFoundBaker() const { return bool(_baker); }
+  /// At the bakery with a loaf, which it cannot be drawn away from.
+  bool isEating() const { return _eatingState == EatingState::Eating; }
   bool ShouldPlayerControl() const { return isControlled(); }
 
   void UpdateActionState(int direction, bool startSprint, bool stopSprint, bool sprintKeyPressed,
@@ -59,10 +62,7 @@ class Beggar : public Component,
 
  private:
   struct Behaviour;
-  enum class EatingState { NotEating, Eating, Ate };
-
   bool collectsForMonarch() const override { return false; }
-  bool isEating() const { return _eatingState == EatingState::Eating; }
   void OnStateChange(int previous, int next);
   bool ShouldCollectBread() const;
   Ref<Coin> FindCoin();

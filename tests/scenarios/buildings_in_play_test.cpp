@@ -11,6 +11,7 @@
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "wildlife/guide/tutorial_manager.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/droppables/coin.h"
@@ -30,14 +31,16 @@ TEST(BuildingsInPlay, TheWreckGrowsIntoAWharfWhoseFinishedBoatSailsAwayWhenTheSa
   EXPECT_LT(std::abs(dock->x() - wreck->x()), 12.f) << "on the same shore";
   EXPECT_FALSE(game->Nearest<Wharf>()) << "a new island holds the wreck, not a wharf";
 
-  // The portal on that side has fallen, or it would bar the way to the shore.
+  // This monarch has played before, or the tutorial's walls would bar the way to the shore; and the portal on that side
+  // has fallen.
+  game->managers()->tutorial->CompleteTutorial();
   for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>())
     if ((portal->x() < game->monarch()->x()) == (wreck->x() < game->monarch()->x()))
       portal->playerBlocker->SetActive(false);
   game->SetCoins(20);
   const Ref<PayableUpgrade> site = wreck->GetComponent<PayableUpgrade>();
   ASSERT_TRUE(game->PayFor(site)) << "wreck at " << wreck->x() << ", monarch at " << game->monarch()->x()
-                                  << ", can pay " << site->CanPay(game->monarch()) << ", selected "
+                                  << ", can pay " << site->CanPay(game->monarch()) << ", locked " << static_cast<int>(site->IsLocked(game->monarch())) << ", selected "
                                   << (game->monarch()->selectedPayable == site);
   game->Run(0.5f);
   const Ref<Wharf> wharf = game->Nearest<Wharf>(wreck->x());

@@ -1,0 +1,48 @@
+#include "buildings/construction/workable_building.h"
+#include "citizens/worker.h"
+#include "units/little_world.h"
+
+namespace {
+
+// How many of the workers are on their way to the site or at work on it.
+int CrewOf(const Ref<WorkableBuilding>& site, const std::vector<Ref<Worker>>& workers) {
+  return static_cast<int>(std::ranges::count_if(workers, [&](const Ref<Worker>& worker) {
+    return worker->currentWork() == site || worker->queuedWork() == site;
+  }));
+}
+
+TEST(ConstructionCrew, TwoOfThreeWorkersBuildAWallAndItStandsAfterItsWorkSteps) {
+  LittleWorld world;
+  const Ref<WorkableBuilding> site = world.Spawn<WorkableBuilding>("Prefabs/Buildings and Interactive/Wall1", 6.f);
+  // The two nearest and one far off.
+  const std::vector<Ref<Worker>> workers = {world.Spawn<Worker>("Prefabs/Characters/Worker", 3.f),
+                                            world.Spawn<Worker>("Prefabs/Characters/Worker", 9.f),
+                                            world.Spawn<Worker>("Prefabs/Characters/Worker", 30.f)};
+  RunFrames(2);
+  ASSERT_TRUE(site->underConstruction());
+  EXPECT_FALSE(site->activeInHierarchy()) << "the wall hides behind its scaffolding";
+  EXPECT_TRUE(Scenes::FindWithTag("ScaffoldingWall"));
+
+  int most = 0;
+  float lastPoints = 0.f;
+  int steps = 0;
+  const bool built = RunUntil(
+      [&] {
+        most = std::max(most, CrewOf(site, workers));
+        EXPECT_NE(workers[2]->currentWork(), site) << "the third has no place there";
+        if (site->currentBuildPoints() != lastPoints) {
+          ++steps;
+          lastPoints = site->currentBuildPoints();
+        }
+        return !site->underConstruction();
+      },
+      60.f);
+  ASSERT_TRUE(built);
+  EXPECT_EQ(most, 2);
+  EXPECT_EQ(steps, site->buildPoints) << "one step at a time";
+  RunFrames(2);
+  EXPECT_TRUE(site->activeInHierarchy());
+  EXPECT_FALSE(Scenes::FindWithTag("ScaffoldingWall"));
+}
+
+}  // namespace
