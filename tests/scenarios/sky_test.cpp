@@ -3,8 +3,13 @@
 #include "economy/payable_upgrade.h"
 #include "enemies/waves/enemy_manager.h"
 #include "monarch/player.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
 #include "presentation/blend/blender.h"
 #include "presentation/blend/blender_state_fader.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/sky/celestial_body.h"
 #include "realm/director.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
@@ -93,6 +98,48 @@ TEST(Sky, ANewWeatherSlidesInOverTheOldWhichFadesAndLeaves) {
   game->Run(2.f);
   EXPECT_FALSE(blender.FindState(clear, 0)) << "and leaves";
   EXPECT_EQ(blender.FindState(fog, 0), added);
+  ROAD_ENDS(road);
+}
+
+Ref<CelestialBody> FirstBody(CelestialBody::CelestialBodyType type) {
+  for (const Ref<CelestialBody>& body : Scenes::FindComponents<CelestialBody>()) {
+    if (body->celestialBodyType == type) return body;
+  }
+  return nullptr;
+}
+
+// The sun rises on the left and sets on the right; the moon waxes a seventh a day, and turns about every seven days.
+TEST(Sky, TheSunCrossesFromLeftToRightAndTheMoonKeepsItsWeek) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Director& clock = *game->managers()->director;
+  const MainCamera& view = *CameraMarshaller::Inst()->GetCamera(0);
+
+  const Ref<CelestialBody> sun = FirstBody(CelestialBody::CelestialBodyType::Sun);
+  ASSERT_TRUE(sun);
+  std::vector<float> across;
+  for (const float hour : {8.f, 11.f, 14.f, 17.f}) {
+    SkyAt(*game, hour);
+    across.push_back(sun->x() - view.x());
+    clock.ResumeTime();
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(across)) << Format("{0} {1} {2} {3}", across[0], across[1], across[2], across[3]);
+  EXPECT_LT(across.front(), 0.f);
+  EXPECT_GT(across.back(), 0.f);
+
+  const Ref<CelestialBody> moon = FirstBody(CelestialBody::CelestialBodyType::Moon);
+  ASSERT_TRUE(moon);
+  Material& phase = *moon->GetComponent<SpriteRenderer>()->material();
+  std::vector<int> turnsOn;
+  for (int day = 1; day <= 23; ++day) {
+    clock.SetTotalDaysInReign(day);
+    const float before = phase.GetFloat("_Reverse");
+    moon->IncrementMoonPhase();
+    EXPECT_FLOAT_EQ(phase.GetFloat("_Cutoff"), float((day - 1) % 7) / 7.f) << "day " << day;
+    if (phase.GetFloat("_Reverse") != before) turnsOn.push_back(day);
+  }
+  EXPECT_THAT(turnsOn, testing::ElementsAre(8, 15, 22));
   ROAD_ENDS(road);
 }
 
