@@ -73,4 +73,7 @@ struct FixedNetIds {
   static constexpr int P2HeimdalItemID = 977;
   static constexpr int P1LokiItemID = 978;
   static constexpr int P2LokiItemID = 979;
+  // The second monarch's kelpie and reindeer, each under an id of its own.
+  static constexpr int P2KelpieID = 980;
+  static constexpr int P2Reindeer_FrostreachID = 981;
 };

@@ -113,7 +113,7 @@ int NetworkPostbox::SteedTypeToCode(SteedType type) {
       SteedStaminaID, SteedBurstID,        SteedFastID,       SteedP1WolfID,         SteedTrapID,
       SteedBarrierID, SteedCarrowmireID,   SteedP2WolfID,     SteedP2GriffinID,      SteedP2WarhorseID,
       SteedP2StagID,  SteedGullingurstiID, SleipnirID,        Reindeer_FrostreachID, CatCartID,
-      KelpieID,       DayNightID};
+      KelpieID,       DayNightID,          P2KelpieID,        P2Reindeer_FrostreachID};
   const int index = static_cast<int>(type);
   return index >= 0 && index < std::ssize(kCodes) ? kCodes[index] : -1;
 }

@@ -1,4 +1,7 @@
+#include "enemies/portals/portal.h"
+#include "enemies/units/troll.h"
 #include "monarch/crown.h"
+#include "realm/dominion.h"
 #include "units/little_world.h"
 
 namespace {
@@ -20,6 +23,19 @@ TEST(Crown, FliesInSlowMotionThenHoversWhereItLands) {
   EXPECT_GE(lowest, 1.3f - 0.01f);
   EXPECT_LE(highest, 1.5f + 0.01f);
   EXPECT_GT(highest - lowest, 0.1f) << "It bobs";
+}
+
+TEST(Crown, ATrollKnocksItOffAPennilessMonarch) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  world.Spawn<Troll>("Prefabs/Enemies/Troll", 6.f);
+
+  ASSERT_TRUE(RunUntil([&] { return !monarch->hasCrown; }, 10.f));
+  RunFrames();
+  const Ref<Crown> crown = Managers::Inst()->dominion->GetNearestDroppedCrown(monarch->x());
+  ASSERT_TRUE(crown) << "The crown flies off";
+  EXPECT_GT(crown->y(), monarch->y()) << "from the monarch's head";
 }
 
 }  // namespace

@@ -13,13 +13,19 @@
 namespace {
 
 // The real templates of the units, with a holder that knows only them.
+// The first biome, for the figures on the steeds, the crowns and the colours of animals. It is there before the
+// managers, whose pools ask it for their templates, as on an island.
+constexpr std::string_view BiomesYaml = R"(
+name: Biomes
+components:
+  BiomeHolder:
+    _difficultyLevels: [{difficultyLevel: Normal, difficultyName: Normal}]
+    biomePathStrings: [Biomes/OakAndBirch]
+)";
+
 constexpr std::string_view WorldYaml = R"(
 name: Little World
 children:
-  - name: Biomes
-    components:
-      BiomeHolder:
-        _difficultyLevels: [{difficultyLevel: Normal, difficultyName: Normal}]
   - {extends: Prefabs/Managers/ChallengeHolder}
   - name: Managers
     components: {Managers: {}}
@@ -70,6 +76,11 @@ children:
 LittleWorld::LittleWorld() {
   // Until every remote call of the realm can name its enumerations, registering them faults; nothing of the units
   // depends on those calls.
+  {
+    LogCapture quiet;  // it is loaded on the spot, where an island would have loaded it before
+    ::Spawn(BiomesYaml);
+    BiomeHolder::Inst()->LoadedBiome();
+  }
   Ref<SceneObject> world;
   {
     LogCapture setUp(LogCapture::ExpectFaults);
@@ -82,11 +93,6 @@ LittleWorld::LittleWorld() {
   }
   managers = world->FindChild("Managers");
   ground = world->FindChild("Ground");
-  // The first biome, for the figures on the steeds and the colours of animals.
-  const Ref<BiomeHolder> biomes = BiomeHolder::Inst();
-  biomes->curBiomeData = Content::Load<BiomeData>("Biomes/OakAndBirch");
-  biomes->curBiomeAssets = Content::Load<BiomeSpecificAssets>("Biomes/Assets/OakAndBirch");
-  biomes->curBiomeAssets->InitializeAssets();
   // It is a quiet day, and as on any island the clock has run a while: timers that start at 0 are due.
   Managers::Inst()->dominion->BecomeSafe();
   RunSeconds(2.f);

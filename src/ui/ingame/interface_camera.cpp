@@ -40,7 +40,10 @@ void InterfaceCamera::OnDisable() {
 void InterfaceCamera::OnDestroy() { Destroy(interfaceTarget); }
 
 void InterfaceCamera::InitialiseRT(int width, int height) {
-  cachedWidth = std::min(width, WidestView);
+  // The texture is laid over the whole screen, so the view shows as many art pixels across as the screen's shape gives
+  // its height, whatever the texture's own width: at 1280x720 that is 384 of its 426.
+  const float shownWidth = std::round(static_cast<float>(height) * interfaceCam->aspect());
+  cachedWidth = std::min(static_cast<int>(shownWidth), WidestView);
   cachedHeight = height;
   RenderTexture::EnsureSize(interfaceTarget, width, height);
   interfaceCam->orthographicSize = static_cast<float>(height) / Sprite::PixelsPerUnit / 2.f;

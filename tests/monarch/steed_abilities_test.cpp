@@ -1,0 +1,112 @@
+#include "common/scene/managers.h"
+#include "monarch/player.h"
+#include "monarch/steeds/abilities/kelpie_ability.h"
+#include "monarch/steeds/abilities/steed_charge_fire_ability.h"
+#include "monarch/steeds/steed.h"
+#include "units/fire/damaging_area.h"
+#include "units/little_world.h"
+#include "realm/director.h"
+#include "services/audio/audio_emitter.h"
+#include "world/world.h"
+
+namespace {
+
+/// The first monarch, on a steed of that template.
+Ref<Steed> Mount(LittleWorld& world, std::string_view steedTemplate) {
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  const Ref<Steed> steed = world.Spawn<Steed>(steedTemplate, 0.f);
+  monarch->Ride(steed, false, false);
+  RunSeconds(0.5f);
+  return steed;
+}
+
+/// Lets the rider stand with no key held, as a person's controls would, frame by frame.
+void StandFor(Player& monarch, float seconds) {
+  for (int frame = 0; frame < int(seconds * 60.f); ++frame) {
+    monarch.UpdateActionState(0, false, false, false, false);
+    RunFrames();
+  }
+}
+
+bool Immobile(Ref<Steed> steed) { return steed->rider->actionState == PlayerActionState::Immobile; }
+
+int LiveAreas() {
+  int live = 0;
+  for (const Ref<DamagingArea>& area : Scenes::FindComponents<DamagingArea>()) live += area->activeInHierarchy();
+  return live;
+}
+
+TEST(SteedAbilities, SleipnirsOneSecondChargeLeavesFourFiresAndEnds) {
+  LittleWorld world;
+  const Ref<Steed> sleipnir = Mount(world, "Prefabs/Steeds/Sleipnir");
+  const Ref<Player> monarch = sleipnir->rider;
+  const float startX = monarch->x();
+
+  monarch->SetActionState(PlayerActionState::ManualAttack, 1);
+  RunSeconds(2.f);
+  EXPECT_EQ(LiveAreas(), 4) << "A spark every 0.3 s of the charge, each lighting a fire";
+  EXPECT_EQ(LittleWorld::Count<SleipnirSparks>(), 0) << "The sparks go out once they have lit their fires";
+  EXPECT_GT(monarch->x(), startX + 4.f) << "The charge carries the monarch forward";
+  EXPECT_FALSE(sleipnir->isManualAttackInProgress);
+
+  monarch->SetActionState(PlayerActionState::ManualAttack, 1);
+  RunSeconds(1.5f);
+  EXPECT_EQ(LiveAreas(), 4) << "Within its cooldown it does not charge again";
+}
+
+struct SpitCase {
+  const char* protocol;
+  int left;
+  bool firstSurvives;
+};
+
+class SpitLimit : public testing::TestWithParam<SpitCase> {};
+
+TEST_P(SpitLimit, AThirdSpitOverTheLimitOfTwo) {
+  LittleWorld world;
+  Content::Define("Tests/Spitter", Format("{{extends: Prefabs/Steeds/Lizard, components: {{Steed: {{maxNumberOfSpit: 2, "
+                                          "spitOverwriteProtocol: {0}, spitCooldown: 0.1, manualAttackStaminaCost: 0}}}}}}",
+                                          GetParam().protocol));
+  const Ref<Steed> lizard = Mount(world, "Tests/Spitter");
+  const Ref<Player> monarch = lizard->rider;
+
+  // Each spit lands 3 units further on, so that the fires can be told apart.
+  for (int spit = 0; spit < 3; ++spit) {
+    monarch->setPosition({3.f * float(spit), monarch->y(), monarch->z()});
+    monarch->SetActionState(PlayerActionState::Spit, 1);
+    RunSeconds(1.f);
+  }
+  RunSeconds(0.5f);
+  EXPECT_EQ(LiveAreas(), GetParam().left);
+  bool firstBurns = false;
+  for (const Ref<DamagingArea>& area : Scenes::FindComponents<DamagingArea>()) firstBurns |= area->x() < 1.5f;
+  EXPECT_EQ(firstBurns, GetParam().firstSurvives);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, SpitLimit,
+                         testing::Values(SpitCase{"Replace", 2, false}, SpitCase{"Ignore", 2, true},
+                                         SpitCase{"None", 3, true}),
+                         [](const auto& info) { return std::string(info.param.protocol); });
+
+TEST(SteedAbilities, TheKelpieTakesItsWinterFormOnceWhenTheSnowStarts) {
+  LittleWorld world;
+  const Ref<Steed> kelpie = Mount(world, "Prefabs/Steeds/Kelpie");
+  const Ref<SceneObject> summerSpit = kelpie->damagingAreaPrefab;
+  const Ref<SceneObject> growl = Content::Load<SceneObject>("Audio/Monarch/Growl");
+
+  Managers::Inst()->world->OnStartedSnowing();
+  EXPECT_EQ(kelpie->damagingAreaPrefab, Content::Load<SceneObject>("Prefabs/Steeds/KelpieFrost"));
+  EXPECT_EQ(kelpie->rearSound->object(), growl) << "It sounds its winter self";
+  EXPECT_TRUE(Immobile(kelpie)) << "It is held while it changes";
+
+  StandFor(*kelpie->rider, 2.f);
+  EXPECT_FALSE(Immobile(kelpie));
+  Managers::Inst()->world->OnStartedSnowing();
+  StandFor(*kelpie->rider, 0.1f);
+  EXPECT_FALSE(Immobile(kelpie)) << "Already in its winter form, it ignores more snow";
+
+  Managers::Inst()->director->OnWinterEnd();
+  EXPECT_EQ(kelpie->damagingAreaPrefab, summerSpit);
+}
+
+}  // namespace

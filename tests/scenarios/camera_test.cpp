@@ -1,0 +1,84 @@
+#include <optional>
+
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "engine/render/window.h"
+#include "monarch/player.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/camera/screen_manager.h"
+#include "realm/dominion.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+
+namespace {
+
+struct ScreenCase {
+  int width, height;
+  int zoom;
+  float unitsAcross, unitsHigh;
+  int bufferWidth, bufferHeight;
+};
+
+// Each screen shows a whole number of screen pixels to the art pixel, and the water's buffer is at most 216 art pixels
+// high.
+TEST(Camera, EachScreenGetsAWholeZoomAndAViewOfTheIsland) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const ScreenManager& screen = *game->managers()->screen;
+  const MainCamera& view = *CameraMarshaller::Inst()->GetCamera(0);
+
+  for (const ScreenCase& expected : {ScreenCase{1920, 1080, 5, 12.f, 6.75f, 384, 216},
+                                     ScreenCase{1280, 720, 3, 13.333333f, 7.5f, 426, 216},
+                                     ScreenCase{2560, 1440, 6, 13.333333f, 7.5f, 426, 216},
+                                     ScreenCase{3840, 2160, 9, 13.333333f, 7.5f, 426, 216}}) {
+    SCOPED_TRACE(Format("{0}x{1}", expected.width, expected.height));
+    Screen::SetResolution(expected.width, expected.height, false);
+    game->Run(0.5f);
+    EXPECT_EQ(screen.Zoom(), expected.zoom);
+    EXPECT_NEAR(screen.horizontalUnitsShown, expected.unitsAcross, 1e-4f);
+    EXPECT_NEAR(screen.verticalUnitsShown, expected.unitsHigh, 1e-4f);
+    EXPECT_NEAR(view.camera()->orthographicSize * 2.f, expected.unitsHigh, 1e-4f);
+    ASSERT_TRUE(view.ReflectionRendTexture());
+    EXPECT_EQ(view.ReflectionRendTexture()->width(), expected.bufferWidth);
+    EXPECT_EQ(view.ReflectionRendTexture()->height(), expected.bufferHeight);
+  }
+  EXPECT_EQ(screen.MaxZoom(), 10) << "3840x2160 may zoom in once more";
+  Screen::SetResolution(1280, 720, false);
+  game->Run(0.5f);
+  ROAD_ENDS(road);
+}
+
+// The camera follows the monarch in steps of an art pixel, and stops half a view short of the island's camera limits.
+TEST(Camera, FollowsInStepsOfAnArtPixelAndStopsShortOfTheLimits) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Screen::SetResolution(1920, 1080, false);
+  game->Run(0.5f);
+  const MainCamera& view = *CameraMarshaller::Inst()->GetCamera(0);
+  const Dominion& realm = *game->managers()->dominion;
+  ASSERT_TRUE(realm.cameraMinX && realm.cameraMaxX);
+
+  const float startX = view.x();
+  bool onTheGrid = true;
+  for (int frame = 0; frame < 300; ++frame) {
+    game->Steer(1, true);
+    game->Frame();
+    onTheGrid &= view.x() * 32.f == std::round(view.x() * 32.f);
+  }
+  game->ReleaseKeys();
+  EXPECT_GT(view.x(), startX + 2.f) << "It follows the monarch";
+  EXPECT_TRUE(onTheGrid) << "always on a whole art pixel";
+
+  for (const auto [limit, inward] : {std::pair{realm.cameraMinX->x(), 6.f}, {realm.cameraMaxX->x(), -6.f}}) {
+    game->Teleport(limit);
+    game->Run(8.f);
+    EXPECT_FLOAT_EQ(view.x(), limit + inward) << "It stops 6 units inside the limit";
+  }
+  Screen::SetResolution(1280, 720, false);
+  ROAD_ENDS(road);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <optional>
+
+#include "economy/payable_upgrade.h"
+#include "enemies/waves/enemy_manager.h"
+#include "monarch/player.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
+#include "presentation/blend/blender.h"
+#include "presentation/blend/blender_state_fader.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/sky/celestial_body.h"
+#include "realm/director.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/damageable.h"
+
+namespace {
+
+using Weather = BlenderState::Weather;
+using PartOfDay = BlenderState::PartOfDay;
+
+/// Sets the clock to `hour` and lets the sky follow, with the clock stopped so that the look holds for the picture.
+void SkyAt(Scenario& game, float hour) {
+  Director& clock = *game.managers()->director;
+  clock.AdvanceTimeTo(hour, true);
+  game.Run(2.f);
+  clock.PauseTime();
+  game.Run(30.f);
+}
+
+// The looks of the day, of a storm and of the red moon, as the game draws them, for a person to judge.
+TEST(Sky, TheLooksOfTheDayOfAStormAndOfTheRedMoon) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  // No night's wave takes the crown while the pictures are taken.
+  game->monarch()->GetComponent<Damageable>()->invulnerable = true;
+  // The camp's fire, lit, for the lights of the night.
+  game->SetCoins(10);
+  if (const Ref<PayableUpgrade> campfire = game->Nearest<PayableUpgrade>(0.f)) EXPECT_TRUE(game->PayFor(campfire));
+  game->SetCoins(12);
+  for (const auto& [hour, name] : {std::pair{6.f, "sky-dawn"}, {12.f, "sky-noon"}, {17.5f, "sky-dusk"}}) {
+    SkyAt(*game, hour);
+    game->Show(name);
+    game->managers()->director->ResumeTime();
+  }
+  SkyAt(*game, 23.f);
+  game->Show("sky-night");
+  EXPECT_TRUE(game->RideTo(game->Nearest<PayableUpgrade>(0.f)->x() + 3.f));
+  game->Run(1.f);
+  game->Show("lights-night");
+
+  game->managers()->enemies->StartRedMoon();
+  game->Run(12.f);
+  game->Show("sky-red-moon");
+  game->managers()->enemies->ClearRedMoon();
+  game->managers()->director->ResumeTime();
+
+  SkyAt(*game, 12.f);
+  Blender& blender = *game->managers()->blender;
+  const Season season = game->managers()->director->CurrentSeason();
+  const Ref<BlenderState> storm = blender.GetBlenderWeatherState(Weather::Thunderstorm, season, PartOfDay::Day);
+  ASSERT_TRUE(storm) << "The biome has a storm for the day";
+  blender.AddStateP1(storm, 1.f);
+  blender.AddStateP2(storm, 1.f);
+  game->Run(4.f);
+  game->Show("sky-storm");
+  ROAD_ENDS(road);
+}
+
+// A weather look added over 10 s rises while the old one holds for those 10 s; then the old one fades for 3 s and
+// leaves the stack.
+TEST(Sky, ANewWeatherSlidesInOverTheOldWhichFadesAndLeaves) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->managers()->director->PauseTime();  // no scheduled weather comes between
+  game->Run(12.f);
+
+  Blender& blender = *game->managers()->blender;
+  const Season season = game->managers()->director->CurrentSeason();
+  const Ref<BlenderState> clear = blender.GetBlenderWeatherState(Weather::Clear, season, PartOfDay::Day);
+  const Ref<BlenderState> fog = blender.GetBlenderWeatherState(Weather::Foggy, season, PartOfDay::Day);
+  ASSERT_TRUE(clear && fog);
+  const Blender::Fader old = blender.AddStateP1(clear, 0.f, 1.f, 1.f);
+  game->Run(4.f);
+  ASSERT_FLOAT_EQ(old->weight, 1.f);
+
+  const Blender::Fader added = blender.AddStateP1(fog, 10.f);
+  game->Run(5.f);
+  EXPECT_NEAR(added->weight, 0.5f, 0.05f) << "It rises over its 10 s";
+  EXPECT_FLOAT_EQ(old->weight, 1.f) << "The old look holds meanwhile";
+  game->Run(5.f + 1.5f);
+  EXPECT_FLOAT_EQ(added->weight, 1.f);
+  EXPECT_NEAR(old->weight, 0.5f, 0.05f) << "and then fades over 3 s";
+  game->Run(2.f);
+  EXPECT_FALSE(blender.FindState(clear, 0)) << "and leaves";
+  EXPECT_EQ(blender.FindState(fog, 0), added);
+  ROAD_ENDS(road);
+}
+
+Ref<CelestialBody> FirstBody(CelestialBody::CelestialBodyType type) {
+  for (const Ref<CelestialBody>& body : Scenes::FindComponents<CelestialBody>()) {
+    if (body->celestialBodyType == type) return body;
+  }
+  return nullptr;
+}
+
+// The sun rises on the left and sets on the right; the moon waxes a seventh a day, and turns about every seven days.
+TEST(Sky, TheSunCrossesFromLeftToRightAndTheMoonKeepsItsWeek) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Director& clock = *game->managers()->director;
+  const MainCamera& view = *CameraMarshaller::Inst()->GetCamera(0);
+
+  const Ref<CelestialBody> sun = FirstBody(CelestialBody::CelestialBodyType::Sun);
+  ASSERT_TRUE(sun);
+  std::vector<float> across;
+  for (const float hour : {8.f, 11.f, 14.f, 17.f}) {
+    SkyAt(*game, hour);
+    across.push_back(sun->x() - view.x());
+    clock.ResumeTime();
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(across)) << Format("{0} {1} {2} {3}", across[0], across[1], across[2], across[3]);
+  EXPECT_LT(across.front(), 0.f);
+  EXPECT_GT(across.back(), 0.f);
+
+  const Ref<CelestialBody> moon = FirstBody(CelestialBody::CelestialBodyType::Moon);
+  ASSERT_TRUE(moon);
+  Material& phase = *moon->GetComponent<SpriteRenderer>()->material();
+  std::vector<int> turnsOn;
+  for (int day = 1; day <= 23; ++day) {
+    clock.SetTotalDaysInReign(day);
+    const float before = phase.GetFloat("_Reverse");
+    moon->IncrementMoonPhase();
+    EXPECT_FLOAT_EQ(phase.GetFloat("_Cutoff"), float((day - 1) % 7) / 7.f) << "day " << day;
+    if (phase.GetFloat("_Reverse") != before) turnsOn.push_back(day);
+  }
+  EXPECT_THAT(turnsOn, testing::ElementsAre(8, 15, 22));
+  ROAD_ENDS(road);
+}
+
+}  // namespace
