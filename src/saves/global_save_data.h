@@ -49,6 +49,8 @@ class GlobalSaveData {
   static const ISkeinReturn<int, SaveLoadResult>& TryDeleteChallenge();
   /// The answer to a corrupt file: it and every island are renamed to "NAME.bad", and the record starts afresh.
   static void SetAsideAll();
+  /// What a load makes of the file's content. The record in use is replaced only when the answer is a success.
+  static SaveLoadResult Install(std::string_view json);
 
   // ---- What is being played
 
@@ -100,7 +102,6 @@ class GlobalSaveData {
 
  private:
   static std::unique_ptr<GlobalSaveData>& _loaded();
-  static SaveLoadResult Install(std::string_view json);
   void RepairAfterLoad();
 
   static Routine::Steps TryLoad_(Routine::Return<SaveLoadResult>& result);

@@ -49,6 +49,9 @@ class IslandSaveData {
 
   /// From plain JSON. Throws when it is none.
   static IslandSaveData CreateFromStream(ByteView stream);
+  /// What a load makes of the file's content, compressed or not. The island in use is replaced unless the content
+  /// cannot be read as a record.
+  static SaveLoadResult Install(ByteView file);
 
   // ---- The scene
 
@@ -86,7 +89,6 @@ class IslandSaveData {
  private:
   /// The scene as it stands, as compressed JSON.
   static Bytes Pack(bool useNetworkData);
-  static SaveLoadResult Install(ByteView file);
 
   static Routine::Steps TryLoad_(int campaignIndex, int land, int challengeId, Routine::Return<SaveLoadResult>& result);
   static Routine::Steps TrySave_(int campaign, int land, int challengeId, Routine::Return<SaveLoadResult>& result);

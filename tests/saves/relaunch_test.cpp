@@ -1,0 +1,125 @@
+// The game saved, quit and launched again: the second launch is a process of its own, as it is for a player.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "flow/game.h"
+#include "monarch/player.h"
+#include "routine/routine.h"
+#include "saves/global_save_data.h"
+#include "saves/persistent.h"
+#include "saves/persistent_registry.h"
+#include "saves/prefs_save_data.h"
+#include "services/audio/audio_manager.h"
+#include "support/scenario.h"
+#include "ui/menu/menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// What a relaunch must find again: the saved objects by template, where the walls stand, and the settings.
+std::string Survey(const GameDriver& game) {
+  std::map<std::string, int> counts;
+  std::vector<std::string> standing;
+  for (const Ref<Persistent>& persistent : PersistentRegistry::All()) {
+    if (!persistent || !persistent->ShouldPersist()) continue;
+    ++counts[persistent->templatePath().empty() ? persistent->name() : persistent->templatePath()];
+    if (persistent->CompareTag("Wall"))
+      standing.push_back(Format("{0} at {1:0.00}", persistent->templatePath(), persistent->x()));
+  }
+  std::ranges::sort(standing);
+  std::string survey;
+  for (const auto& [path, count] : counts) survey += Format("{0} x{1}\n", path, count);
+  for (const std::string& wall : standing) survey += wall + "\n";
+  survey += Format("sound volume {0}\n", game.managers()->audioManager->soundVolume());
+  return survey;
+}
+
+bool SaveAndWait(Scenario& game) {
+  bool saved = false;
+  Log::OnEntry().Subscribe(&saved, [&](const Log::Entry& entry) {
+    if (entry.message.starts_with("GlobalSaveData Save, Success")) saved = true;
+  });
+  game.managers()->game->TriggerSave();
+  const bool done = game.RunUntil([&] { return saved; }, 30.f);
+  Log::OnEntry().UnsubscribeAll(&saved);
+  return done;
+}
+
+/// The first launch, in a child process: it plays a little, saves and quits. What it saw is kept as the survey.
+std::string PlayAndSaveInAnotherProcess(const std::function<void(Scenario&)>& play) {
+  EXPECT_EQ(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()), 1)
+      << "the first launch is forked, which needs a process without threads";
+  const fs::path surveyFile = fs::path(TestFolder()) / "first-launch.txt";
+  const pid_t first = fork();
+  if (first == 0) {
+    int failed = 1;
+    try {
+      Scenario game;
+      play(game);
+      if (SaveAndWait(game)) {
+        std::ofstream(surveyFile) << Survey(game);
+        failed = testing::Test::HasFailure();
+      }
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "The first launch failed: %s\n", error.what());
+    }
+    std::_Exit(failed);
+  }
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first launch did not save";
+  std::ifstream in(surveyFile);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void BuildAndRecruit(Scenario& game) {
+  const float x = game.monarch()->x();
+  game.Spawn("Prefabs/Buildings and Interactive/Wall2", x + 6.f);
+  game.Spawn("Prefabs/Buildings and Interactive/Wall3", x - 7.f);
+  game.Spawn("Prefabs/Characters/Peasant", x + 2.f);
+  game.Spawn("Prefabs/Characters/Archer", x + 3.f);
+  game.managers()->audioManager->setSoundVolume(0.25f);
+  game.Run(1.f);
+}
+
+}  // namespace
+
+TEST(Relaunch, TheNextLaunchFindsTheRealmAndTheSettingsThatWereSaved) {
+  const std::string saved = PlayAndSaveInAnotherProcess(BuildAndRecruit);
+  ASSERT_THAT(saved, testing::HasSubstr("Wall2 at"));
+
+  Scenario game;
+  EXPECT_EQ(Survey(game), saved);
+  game.Show("relaunched");
+}
+
+// A global file that cannot be made sense of is set aside with the islands, and the game begins afresh.
+TEST(Relaunch, ADamagedGlobalFileIsSetAsideWithItsIslands) {
+  const std::string saved = PlayAndSaveInAnotherProcess(BuildAndRecruit);
+  const fs::path folder = fs::path(Scenario::home()) / "Release";
+  ASSERT_TRUE(fs::exists(folder / "global-v35")) << folder;
+  const std::string garbage = "{\"campaigns\": [garbage";
+  std::ofstream(folder / "global-v35", std::ios::binary) << garbage;
+
+  // The launch tells the player that the saves were damaged, and goes on once that is acknowledged.
+  GameDriver game(Scenario::InTestHome());
+  const auto dialog = [] { return Menu::InstExists() && Menu::Inst()->showGenericDialog->running(); };
+  ASSERT_TRUE(game.RunUntil(dialog, 60.f));
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        game.Tap(KeyCode::Return);
+        return !dialog();
+      },
+      10.f));
+  ASSERT_TRUE(game.RunUntilPlaying());
+  std::ifstream aside(folder / "global-v35.bad");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), garbage);
+  EXPECT_TRUE(fs::exists(folder / "island-v35-c0-l0.bad"));
+  EXPECT_NE(Survey(game), saved);
+  EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2")));
+}
