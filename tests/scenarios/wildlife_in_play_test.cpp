@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "economy/payable_upgrade.h"
 #include "engine/physics/rigidbody.h"
 #include "monarch/player.h"
 #include "realm/dominion.h"
@@ -87,6 +88,9 @@ TEST(WildlifeInPlay, AMonarchRidingByScattersAShrubsBirds) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
+  // The lit camp lets the new monarch out into the woods.
+  game->SetCoins(10);
+  ASSERT_TRUE(game->PayFor(game->Nearest<PayableUpgrade>(game->managers()->dominion->campfirePosition)));
   std::vector<Ref<BirdsShrub>> shrubs = Scenes::FindComponents<BirdsShrub>();
   ASSERT_FALSE(shrubs.empty()) << "the first island has no shrub with birds";
   const float monarch = game->monarch()->x();
