@@ -8,6 +8,7 @@
 #include "scenarios/road.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
+#include "units/wallet/wallet.h"
 #include "wildlife/guide/ghost.h"
 #include "wildlife/guide/ghost_hint_data.h"
 #include "wildlife/guide/ghost_hint_object_text.h"
@@ -55,6 +56,46 @@ TEST(FirstIsland, TheGuideShowsTheWayToTheCamp) {
       },
       10.f);
   EXPECT_TRUE(movedOn) << "the guide still teaches the lit camp";
+  ROAD_ENDS(road);
+}
+
+}  // namespace
+
+namespace {
+
+// Each new hint fills the purse up to what it teaches, and the guide leads the monarch there and waits a little short.
+TEST(FirstIsland, TheGuideTopsUpThePurseLeadsTheWayAndStopsShortOfTheHint) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const auto ghost = [] { return Scenes::FindComponent<Ghost>(); };
+  ASSERT_TRUE(game->RunUntil([&] { return ghost() && ghost()->CurrentHintData(); }, 20.f));
+  game->SetCoins(10);
+  ASSERT_TRUE(game->PayFor(game->Nearest<PayableUpgrade>(game->managers()->dominion->campfirePosition)));
+  game->SetCoins(0);
+  const Ref<GhostHintData> lit = ghost()->CurrentHintData();
+  ASSERT_TRUE(game->RunUntil([&] { return ghost()->CurrentHintData() != lit && ghost()->CurrentHintData(); }, 30.f));
+  const Ref<GhostHintData> next = ghost()->CurrentHintData();
+  ASSERT_GT(next->coinsTopUp, 0);
+  EXPECT_EQ(game->monarch()->GetComponent<Wallet>()->coins(), next->coinsTopUp);
+
+  const float hint = ghost()->CurrentHintPosition();
+  const float way = Mathf::Sign(hint - game->monarch()->x());
+  const auto lead = [&] { return (ghost()->x() - game->monarch()->x()) * way; };
+  game->Run(6.f);
+  EXPECT_NEAR(lead(), ghost()->minPlayerDist, 0.35f) << "by a standing monarch it waits ahead, on the way to the hint";
+
+  const bool near = game->RunUntil(
+      [&] {
+        game->Steer(static_cast<int>(way));
+        return std::abs(hint - game->monarch()->x()) < 6.f;
+      },
+      60.f);
+  game->ReleaseKeys();
+  ASSERT_TRUE(near);
+  game->Run(6.f);
+  EXPECT_NEAR((hint - ghost()->x()) * way, ghost()->goalDist, 0.2f) << "near the hint it goes ahead and stops short";
+  game->Show("guide-at-the-vagrants");
   ROAD_ENDS(road);
 }
 
