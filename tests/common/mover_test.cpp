@@ -7,8 +7,9 @@ namespace {
 
 /// A walker with nothing but its mover: no routine of its own gives it orders.
 Ref<Mover> Strider(LittleWorld& world, float x) {
-  static const bool defined = (Content::Define("Tests/Strider", "extends: Prefabs/Base/Walker\n"
-                                                                "components: {Mover: {}}"),
+  static const bool defined = (Content::Define("Tests/Strider",
+                                               "extends: Prefabs/Base/Walker\n"
+                                               "components: {Mover: {}}"),
                                true);
   (void)defined;
   const Ref<Mover> mover = world.Spawn<Mover>("Tests/Strider", x);

@@ -1,5 +1,5 @@
-#include "common/units/fixed_transform.h"
 #include "common/units/state_machine.h"
+#include "common/units/fixed_transform.h"
 #include "support/testing.h"
 
 namespace {

@@ -94,9 +94,8 @@ TEST(WildlifeInPlay, AMonarchRidingByScattersAShrubsBirds) {
   std::vector<Ref<BirdsShrub>> shrubs = Scenes::FindComponents<BirdsShrub>();
   ASSERT_FALSE(shrubs.empty()) << "the first island has no shrub with birds";
   const float monarch = game->monarch()->x();
-  const Ref<BirdsShrub> shrub = std::ranges::max(shrubs, {}, [&](const Ref<BirdsShrub>& one) {
-    return one->birdCount() * 1000.f - std::abs(one->x() - monarch);
-  });
+  const Ref<BirdsShrub> shrub = std::ranges::max(
+      shrubs, {}, [&](const Ref<BirdsShrub>& one) { return one->birdCount() * 1000.f - std::abs(one->x() - monarch); });
   EXPECT_EQ(shrub->birdCount(), shrub->maxBirds);
   EXPECT_EQ(shrub->maxBirds, 6);
   game->Show("wildlife-birds-before");
