@@ -4,6 +4,7 @@
 #include "economy/payable_upgrade.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
+#include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "services/text/localized_text.h"
@@ -12,6 +13,7 @@
 #include "wildlife/guide/ghost.h"
 #include "wildlife/guide/ghost_hint_data.h"
 #include "wildlife/guide/ghost_hint_object_text.h"
+#include "wildlife/guide/tutorial_manager.h"
 
 namespace {
 
@@ -45,8 +47,14 @@ TEST(FirstIsland, TheGuideShowsTheWayToTheCamp) {
   const Ref<PayableUpgrade> campfire = game->Nearest<PayableUpgrade>(0.f);
   if (!campfire) road.Stop("The first island has no campfire to pay for");
   if (!campfire) ROAD_ENDS(road);
-  // The camp takes coins while the guide teaches it.
+  // The camp takes coins while the guide teaches it, and nothing else does.
   EXPECT_TRUE(game->managers()->payables->CanPay(campfire));
+  std::vector<Ref<PayableUpgrade>> others = Scenes::FindComponents<PayableUpgrade>();
+  std::erase(others, campfire);
+  ASSERT_FALSE(others.empty());
+  for (const Ref<PayableUpgrade>& other : others) {
+    EXPECT_FALSE(game->managers()->payables->CanPay(other)) << other->name() << " takes coins during the lesson";
+  }
   game->SetCoins(10);
   EXPECT_TRUE(game->PayFor(campfire));
   const bool movedOn = game->RunUntil(
@@ -96,6 +104,22 @@ TEST(FirstIsland, TheGuideTopsUpThePurseLeadsTheWayAndStopsShortOfTheHint) {
   game->Run(6.f);
   EXPECT_NEAR((hint - ghost()->x()) * way, ghost()->goalDist, 0.2f) << "near the hint it goes ahead and stops short";
   game->Show("guide-at-the-vagrants");
+
+  // The lessons end at the first question after the first day, such as a vagrants' camp asks when it is short of
+  // vagrants; then everything can be paid again, and the clock runs at its own pace.
+  Director& clock = *game->managers()->director;
+  const int day = clock.TotalDaysInReign();
+  clock.AdvanceTimeTo(23.99f);
+  ASSERT_TRUE(game->RunUntil([&] { return clock.TotalDaysInReign() > day; }, 5.f));
+  EXPECT_TRUE(game->managers()->tutorial->isStartingTutorialComplete());
+  ASSERT_TRUE(game->RunUntil([&] { return !ghost()->CurrentHintData(); }, 30.f))
+      << "still teaching " << ghost()->CurrentHintData()->name();
+  EXPECT_EQ(clock.clockSpeedModifier, 1.f);
+  std::vector<Ref<PayableUpgrade>> all = Scenes::FindComponents<PayableUpgrade>();
+  ASSERT_FALSE(all.empty());
+  for (const Ref<PayableUpgrade>& payable : all) {
+    EXPECT_TRUE(game->managers()->payables->CanPay(payable)) << payable->name();
+  }
   ROAD_ENDS(road);
 }
 
