@@ -1,13 +1,17 @@
 #include <optional>
 
+#include "buildings/construction/workable_building.h"
+#include "buildings/walls/wall.h"
 #include "economy/payable_upgrade.h"
 #include "engine/physics/rigidbody.h"
 #include "monarch/player.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "units/damageable.h"
 #include "wildlife/aquatic_population_controller.h"
 #include "wildlife/birds_shrub.h"
+#include "wildlife/boar.h"
 #include "wildlife/deer.h"
 #include "wildlife/population_controller.h"
 
@@ -106,6 +110,54 @@ TEST(WildlifeInPlay, AMonarchRidingByScattersAShrubsBirds) {
   game->ReleaseKeys();
   EXPECT_EQ(shrub->birdCount(), 0);
   game->Show("wildlife-birds-scattered");
+  ROAD_ENDS(road);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WildlifeInPlay, ABoarChargesAStoneWallBouncesOffStunnedAndGoesHome) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->SetCoins(10);
+  ASSERT_TRUE(game->PayFor(game->Nearest<PayableUpgrade>(game->managers()->dominion->campfirePosition)));
+  const float x = game->monarch()->x();
+  const Ref<Wall> wall = game->Spawn("Prefabs/Buildings and Interactive/Wall3", x + 8.f)->GetComponent<Wall>();
+  wall->GetComponent<WorkableBuilding>()->IncrementBuild(1000);
+  const Ref<Damageable> stone = wall->GetComponent<Damageable>();
+  game->Run(0.5f);
+  const int hitPoints = stone->hitPoints();
+  const Ref<Boar> boar = game->Spawn("Prefabs/Wildlife/Boar", x + 16.f)->GetComponent<Boar>();
+
+  struct Change {
+    Boar::State state;
+    float seconds, x;
+  };
+  std::vector<Change> changes{{boar->state(), 0.f, boar->x()}};
+  float fastest = 0.f;
+  for (int frame = 1; frame <= 60 * 20 && changes.back().state != Boar::State::Retreat; ++frame) {
+    game->Frame();
+    if (boar->state() != changes.back().state)
+      changes.push_back({boar->state(), frame * GameDriver::frameSeconds, boar->x()});
+    if (boar->state() == Boar::State::Charge)
+      fastest = std::max(fastest, std::abs(boar->GetComponent<Rigidbody>()->velocity().x));
+  }
+  const auto first = [&](Boar::State state) { return std::ranges::find(changes, state, &Change::state); };
+  const auto charge = first(Boar::State::Charge), stunned = first(Boar::State::Stunned);
+  ASSERT_NE(charge, changes.end()) << "the boar never charged";
+  EXPECT_LE(charge->x - wall->x(), boar->chargeRange + 0.1f) << "it charges only from within its range";
+  EXPECT_FLOAT_EQ(fastest, 3.f);
+  ASSERT_NE(stunned, changes.end()) << "the stone wall did not stun it";
+  ASSERT_NE(stunned + 1, changes.end());
+  EXPECT_GE(stunned[1].seconds - stunned->seconds, 1.f);
+  EXPECT_LE(stunned[1].seconds - stunned->seconds, 2.05f);
+  EXPECT_NE(std::find_if(stunned, changes.end(), [](const Change& c) { return c.state == Boar::State::Roar; }),
+            changes.end())
+      << "it roars before it goes";
+  EXPECT_EQ(changes.back().state, Boar::State::Retreat);
+  EXPECT_EQ(stone->hitPoints(), hitPoints);
   ROAD_ENDS(road);
 }
 
