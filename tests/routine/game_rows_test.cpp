@@ -48,8 +48,9 @@ TEST(GameRows, TwoRoutinesOfOneNameAreTwoRowsAndOwnerlessOnesKeepNoOwner) {
   const auto fades = RowsNamed("Engagement.FadeSprite");
   ASSERT_EQ(fades.size(), 2u);
   EXPECT_NE(fades[0]->iteratorType, fades[1]->iteratorType);
-  for (const std::string_view name : {"EngineNetRouter.SendLeadNowAndDisconnect", "Game.ShowCinematicRoutine",
-                                      "Ninja.doPreFishing", "Pikeman.doPostFishing", "ShopPlanner.DespawnBuildingRoutine"}) {
+  for (const std::string_view name :
+       {"EngineNetRouter.SendLeadNowAndDisconnect", "Game.ShowCinematicRoutine", "Ninja.doPreFishing",
+        "Pikeman.doPostFishing", "ShopPlanner.DespawnBuildingRoutine"}) {
     EXPECT_FALSE(Row(name).hasThis) << name;
   }
   EXPECT_TRUE(Row("Ninja.doFishingAction").hasThis);

@@ -142,9 +142,9 @@ TEST(RoutineDigest, TheChangeHashFollowsTheDeclarationAndNothingElse) {
 
   auto waits = Row<1>("&Ledger::Count_", "4");
   waits->initialWaitCapacity = 1;
-  for (const IteratorMethodInfo& other : {IteratorMethodInfo(Row<1>("&Ledger::Count_", "5")),
-                                          IteratorMethodInfo(Row<1>("&Ledger::Counts_", "4")),
-                                          IteratorMethodInfo(waits)}) {
+  for (const IteratorMethodInfo& other :
+       {IteratorMethodInfo(Row<1>("&Ledger::Count_", "5")), IteratorMethodInfo(Row<1>("&Ledger::Counts_", "4")),
+        IteratorMethodInfo(waits)}) {
     EXPECT_FALSE(first == other) << other.ToString();
     EXPECT_NE(first.GetHashCode(), other.GetHashCode()) << other.ToString();
   }

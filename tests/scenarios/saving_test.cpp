@@ -19,11 +19,10 @@ TEST(Saving, ASaveCalledWithoutArgumentsWritesTheIslandAndTheGlobalRecord) {
 
   const GlobalSaveData& global = *GlobalSaveData::loaded();
   const fs::path globalFile = Filer::folder() / GlobalSaveData::filename();
-  const fs::path islandFile =
-      Filer::folder() / IslandSaveData::GetFilePropsForLand(global.currentCampaign(),
-                                                            CampaignSaveData::current()->currentLand,
-                                                            global.currentChallenge())
-                            .filename;
+  const fs::path islandFile = Filer::folder() / IslandSaveData::GetFilePropsForLand(
+                                                    global.currentCampaign(), CampaignSaveData::current()->currentLand,
+                                                    global.currentChallenge())
+                                                    .filename;
   fs::remove(globalFile);
   fs::remove(islandFile);
 
