@@ -357,6 +357,8 @@ Outcome UpdateAssembly(const std::string& outputPath, bool force) {
   return UpdateAssembly(outputPath, force, LinkedServers());
 }
 
+Outcome UpdateAssemblyToGeneratedPath(bool force) { return UpdateAssembly("", force); }
+
 Outcome UpdateAssembly(const std::string& outputPath, bool force,
                        const std::vector<std::shared_ptr<const SkeinDynamicSupport::IServer>>& given) {
   Log::Info("SkeinDynamicSupportAssemblies.UpdateAssembly({0}, {1}, {2}, {3})", ModuleName, false, force, outputPath);

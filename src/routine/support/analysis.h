@@ -143,6 +143,8 @@ Outcome UpdateAssembly(const std::string& outputPath, bool force,
                        const std::vector<std::shared_ptr<const SkeinDynamicSupport::IServer>>& servers);
 /// The same over every routine that is linked into the program.
 Outcome UpdateAssembly(const std::string& outputPath, bool force);
+/// A run without an output folder, which only says that it was asked for.
+Outcome UpdateAssemblyToGeneratedPath(bool force);
 
 /// Every linked descriptor, in the order of the digest.
 std::vector<std::shared_ptr<const SkeinDynamicSupport::IServer>> LinkedServers();
