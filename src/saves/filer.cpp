@@ -13,24 +13,6 @@ using Result = SaveLoadResult;
 struct Filer::State {
   static IAgent& agent() { return state().ownAgent ? *state().ownAgent : *state().platformAgent; }
 
-  // The agent's operations, each as a routine of its own.
-  static Steps AgentInit(Return<bool>& success) {
-    success = true;
-    if (Steps preparation = agent().Init(success)) {
-      success = false;
-      co_yield std::move(preparation);
-    }
-  }
-  static Steps AgentLoad(std::string filename, Return<LoadResult>& result) { return agent().TryLoad(filename, result); }
-  static Steps AgentSave(std::string filename, std::string title, std::string details, Bytes stream,
-                         Return<Result>& result) {
-    return agent().TrySave(filename, title, details, std::move(stream), result);
-  }
-  static Steps AgentDelete(std::string filename, Return<Result>& result) { return agent().TryDelete(filename, result); }
-  static Steps AgentGetExists(std::string filename, Return<bool>& result) {
-    return agent().TryGetExists(filename, result);
-  }
-
   // The agent is one or the other.
   Ref<IAgent> platformAgent;
   std::unique_ptr<IAgent> ownAgent;
@@ -42,12 +24,6 @@ struct Filer::State {
 
   std::vector<const Turn*> turns;  ///< The first may use the agent.
 };
-
-ROUTINE(Filer::State::AgentInit).Named("Filer.IAgent.Init");
-ROUTINE(Filer::State::AgentLoad).Named("Filer.IAgent.TryLoad").Waits(0);
-ROUTINE(Filer::State::AgentSave).Named("Filer.IAgent.TrySave").Waits(0);
-ROUTINE(Filer::State::AgentDelete).Named("Filer.IAgent.TryDelete").Waits(0);
-ROUTINE(Filer::State::AgentGetExists).Named("Filer.IAgent.TryGetExists").Waits(0);
 
 /// A place in the queue for the agent. It lives in its operation's frame, so it is given up however that ends.
 class Filer::Turn {
@@ -119,7 +95,15 @@ Steps Filer::Init_(Return<bool>& success) {
   }
   success = false;
   ChooseAgent();
-  co_yield SaveCall::Await(success.value, Skein::Create<&State::AgentInit>());
+  if (const ISkeinReturn<bool> init = State::agent().InitRoutine()) {
+    co_yield SaveCall::Await(success.value, init);
+  } else {
+    success = true;
+    if (Steps preparation = State::agent().Init(success)) {
+      success = false;
+      co_yield std::move(preparation);
+    }
+  }
   if (!success.value) co_return;
 
   state().TryLoad = Skein::Create<&Filer::TryLoad_>();
@@ -137,7 +121,7 @@ Steps Filer::TryLoad_(std::string filename, Return<LoadResult>& result) {
     result = LoadResult{LoadFail(Result::Subsystem)};
     co_return;
   }
-  co_yield SaveCall::Await(result.value, Skein::Create<&State::AgentLoad>(), filename);
+  co_yield SaveCall::Await(result.value, State::agent().TryLoadRoutine(), filename);
 }
 
 ROUTINE(Filer::TrySave_).Waits(1);
@@ -150,7 +134,7 @@ Steps Filer::TrySave_(std::string filename, std::string title, std::string detai
     result = SaveFail(Result::Subsystem);
     co_return;
   }
-  co_yield SaveCall::Await(result.value, Skein::Create<&State::AgentSave>(), filename, title, details, stream);
+  co_yield SaveCall::Await(result.value, State::agent().TrySaveRoutine(), filename, title, details, stream);
   if (result.value == (Result::Save | Result::Success)) OnFileSaved(filename, stream);
 }
 
@@ -158,7 +142,7 @@ ROUTINE(Filer::TryDelete_).Waits(1);
 Steps Filer::TryDelete_(std::string filename, Return<Result>& result) {
   const Turn turn;
   co_yield turn.UntilItHasCome();
-  co_yield SaveCall::Await(result.value, Skein::Create<&State::AgentDelete>(), filename);
+  co_yield SaveCall::Await(result.value, State::agent().TryDeleteRoutine(), filename);
   if (result.value != (Result::Delete | Result::Success)) co_return;
   ProtectedFiles::Release(filename);
   OnFileDeleted(filename);
@@ -166,7 +150,7 @@ Steps Filer::TryDelete_(std::string filename, Return<Result>& result) {
 
 ROUTINE(Filer::TryGetExists_).Waits(1);
 Steps Filer::TryGetExists_(std::string filename, Return<bool>& result) {
-  co_yield SaveCall::Await(result.value, Skein::Create<&State::AgentGetExists>(), filename);
+  co_yield SaveCall::Await(result.value, State::agent().TryGetExistsRoutine(), filename);
 }
 
 bool Filer::TrySetAside(const std::string& filename) {

@@ -25,6 +25,14 @@ class Filer {
     virtual Routine::Steps TryGetExists(std::string filename, Routine::Return<bool>& result) = 0;
     /// Moves a file out of the game's way without destroying it. False where that cannot be done.
     virtual bool TrySetAside(const std::string&) { return false; }
+
+    // The operations above as routines of their own, each declared by its agent.
+    /// None where Init is no routine: it then runs within the facade's own.
+    virtual ISkeinReturn<bool> InitRoutine() { return {}; }
+    virtual ISkeinReturn<std::string, LoadResult> TryLoadRoutine() = 0;
+    virtual ISkeinReturn<std::string, std::string, std::string, Bytes, SaveLoadResult> TrySaveRoutine() = 0;
+    virtual ISkeinReturn<std::string, SaveLoadResult> TryDeleteRoutine() = 0;
+    virtual ISkeinReturn<std::string, bool> TryGetExistsRoutine() = 0;
   };
   class FileAgent;
   class DummyAgent;

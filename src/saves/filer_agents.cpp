@@ -9,6 +9,16 @@ using Routine::Return;
 using Routine::Steps;
 using Result = SaveLoadResult;
 
+// The rows are named as the storage agents of the other platforms are.
+ROUTINE(Filer::FileAgent::TryLoad).Named("DotNetAgent.Filer.IAgent.TryLoad").Waits(0);
+ROUTINE(Filer::FileAgent::TrySave).Named("DotNetAgent.Filer.IAgent.TrySave").Waits(0);
+ROUTINE(Filer::FileAgent::TryDelete).Named("DotNetAgent.Filer.IAgent.TryDelete").Waits(0);
+ROUTINE(Filer::FileAgent::TryGetExists).Named("DotNetAgent.Filer.IAgent.TryGetExists").Waits(0);
+ROUTINE(Filer::DummyAgent::TryLoad).Named("DummyAgent.Filer.IAgent.TryLoad").Waits(0).NoOwner();
+ROUTINE(Filer::DummyAgent::TrySave).Named("DummyAgent.Filer.IAgent.TrySave").Waits(0).NoOwner();
+ROUTINE(Filer::DummyAgent::TryDelete).Named("DummyAgent.Filer.IAgent.TryDelete").Waits(0).NoOwner();
+ROUTINE(Filer::DummyAgent::TryGetExists).Named("DummyAgent.Filer.IAgent.TryGetExists").Waits(0).NoOwner();
+
 bool Filer::FileAgent::onCompatiblePlatform() const {
   if (!Device::IsConsole()) return true;
   try {
@@ -86,6 +96,19 @@ bool Filer::FileAgent::TrySetAside(const std::string& filename) {
   }
 }
 
+ISkeinReturn<std::string, LoadResult> Filer::FileAgent::TryLoadRoutine() {
+  return Skein::Create<&FileAgent::TryLoad>(this);
+}
+ISkeinReturn<std::string, std::string, std::string, Bytes, Result> Filer::FileAgent::TrySaveRoutine() {
+  return Skein::Create<&FileAgent::TrySave>(this);
+}
+ISkeinReturn<std::string, Result> Filer::FileAgent::TryDeleteRoutine() {
+  return Skein::Create<&FileAgent::TryDelete>(this);
+}
+ISkeinReturn<std::string, bool> Filer::FileAgent::TryGetExistsRoutine() {
+  return Skein::Create<&FileAgent::TryGetExists>(this);
+}
+
 Steps Filer::DummyAgent::Init(Return<bool>&) { return {}; }
 
 Steps Filer::DummyAgent::TryLoad(std::string, Return<LoadResult>& result) {
@@ -106,4 +129,17 @@ Steps Filer::DummyAgent::TryDelete(std::string, Return<Result>& result) {
 Steps Filer::DummyAgent::TryGetExists(std::string, Return<bool>& result) {
   result = false;
   co_return;
+}
+
+ISkeinReturn<std::string, LoadResult> Filer::DummyAgent::TryLoadRoutine() {
+  return Skein::Create<&DummyAgent::TryLoad>(this);
+}
+ISkeinReturn<std::string, std::string, std::string, Bytes, Result> Filer::DummyAgent::TrySaveRoutine() {
+  return Skein::Create<&DummyAgent::TrySave>(this);
+}
+ISkeinReturn<std::string, Result> Filer::DummyAgent::TryDeleteRoutine() {
+  return Skein::Create<&DummyAgent::TryDelete>(this);
+}
+ISkeinReturn<std::string, bool> Filer::DummyAgent::TryGetExistsRoutine() {
+  return Skein::Create<&DummyAgent::TryGetExists>(this);
 }

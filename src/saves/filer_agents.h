@@ -13,6 +13,10 @@ class Filer::FileAgent : public Filer::IAgent {
   Routine::Steps TryDelete(std::string filename, Routine::Return<SaveLoadResult>& result) override;
   Routine::Steps TryGetExists(std::string filename, Routine::Return<bool>& result) override;
   bool TrySetAside(const std::string& filename) override;
+  ISkeinReturn<std::string, LoadResult> TryLoadRoutine() override;
+  ISkeinReturn<std::string, std::string, std::string, Bytes, SaveLoadResult> TrySaveRoutine() override;
+  ISkeinReturn<std::string, SaveLoadResult> TryDeleteRoutine() override;
+  ISkeinReturn<std::string, bool> TryGetExistsRoutine() override;
 
  private:
   /// Throws unless the name is that of a file directly inside the folder.
@@ -32,4 +36,8 @@ class Filer::DummyAgent : public Filer::IAgent {
   Routine::Steps TryDelete(std::string filename, Routine::Return<SaveLoadResult>& result) override;
   Routine::Steps TryGetExists(std::string filename, Routine::Return<bool>& result) override;
   bool TrySetAside(const std::string&) override { return true; }
+  ISkeinReturn<std::string, LoadResult> TryLoadRoutine() override;
+  ISkeinReturn<std::string, std::string, std::string, Bytes, SaveLoadResult> TrySaveRoutine() override;
+  ISkeinReturn<std::string, SaveLoadResult> TryDeleteRoutine() override;
+  ISkeinReturn<std::string, bool> TryGetExistsRoutine() override;
 };

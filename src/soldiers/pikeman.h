@@ -42,8 +42,8 @@ class Pikeman : public Fisher,
   enum class State {
     Sheltering = 1,
     Positioning = 2,
-    Guarding = 4,   ///< Declared, but nothing leads into it.
-    Pursuing = 8,   ///< Nothing leads into it either.
+    Guarding = 4,  ///< Declared, but nothing leads into it.
+    Pursuing = 8,  ///< Nothing leads into it either.
     Thrusting = 16,
     Held = 32,
     Grabbed = 64,

@@ -17,7 +17,7 @@
 
 ROUTINE(ShopPlanner::PlanShops);
 ROUTINE(ShopPlanner::ValidateShops);
-ROUTINE(ShopPlanner::ShuffleEdgePreferenceShops).Defaults(Side::Left);
+ROUTINE(ShopPlanner::ShuffleEdgePreferenceShops);  // every call names its side
 ROUTINE(ShopPlanner::DespawnShop).Defaults(ShopType::Bow);
 ROUTINE(ShopPlanner::DespawnBuildingRoutine).Defaults(nullptr);
 

@@ -28,7 +28,7 @@ constexpr float SpeedAfterLanding = 0.3f;
 }  // namespace
 
 struct Troll::Behaviour : Routine::StateObject<Troll> {
-  State startState = State::Chase;
+  State startState{};  ///< A goto id, which every start gives.
   auto Arguments() { return std::tie(startState); }
 
   struct Locals {

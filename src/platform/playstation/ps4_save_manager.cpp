@@ -7,6 +7,12 @@
 
 REFLECT(PS4SaveManager, Component) {}
 
+ROUTINE(PS4SaveManager::Init).Named("PS4SaveManager.Filer.IAgent.Init").Waits(0);
+ROUTINE(PS4SaveManager::TryLoad).Named("PS4SaveManager.Filer.IAgent.TryLoad").Waits(3).NoOwner();
+ROUTINE(PS4SaveManager::TrySave).Named("PS4SaveManager.Filer.IAgent.TrySave").Waits(3).NoOwner();
+ROUTINE(PS4SaveManager::TryDelete).Named("PS4SaveManager.Filer.IAgent.TryDelete").Waits(3).NoOwner();
+ROUTINE(PS4SaveManager::TryGetExists).Named("PS4SaveManager.Filer.IAgent.TryGetExists").Waits(0).NoOwner();
+
 namespace {
 
 using Result = SaveLoadResult;
@@ -175,4 +181,18 @@ Routine::Steps PS4SaveManager::TryGetExists(std::string filename, Routine::Retur
     result = false;
   }
   co_return;
+}
+
+ISkeinReturn<bool> PS4SaveManager::InitRoutine() { return Skein::Create<&PS4SaveManager::Init>(this); }
+ISkeinReturn<std::string, LoadResult> PS4SaveManager::TryLoadRoutine() {
+  return Skein::Create<&PS4SaveManager::TryLoad>(this);
+}
+ISkeinReturn<std::string, std::string, std::string, Bytes, SaveLoadResult> PS4SaveManager::TrySaveRoutine() {
+  return Skein::Create<&PS4SaveManager::TrySave>(this);
+}
+ISkeinReturn<std::string, SaveLoadResult> PS4SaveManager::TryDeleteRoutine() {
+  return Skein::Create<&PS4SaveManager::TryDelete>(this);
+}
+ISkeinReturn<std::string, bool> PS4SaveManager::TryGetExistsRoutine() {
+  return Skein::Create<&PS4SaveManager::TryGetExists>(this);
 }

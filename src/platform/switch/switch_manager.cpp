@@ -3,6 +3,12 @@
 #include "engine/os/device.h"
 #include "routine/routine.h"
 
+ROUTINE(SwitchManager::Init).Named("SwitchManager.Filer.IAgent.Init").NoOwner();
+ROUTINE(SwitchManager::TryLoad).Named("SwitchManager.Filer.IAgent.TryLoad").Waits(3).NoOwner();
+ROUTINE(SwitchManager::TrySave).Named("SwitchManager.Filer.IAgent.TrySave").Waits(3).NoOwner();
+ROUTINE(SwitchManager::TryDelete).Named("SwitchManager.Filer.IAgent.TryDelete").Waits(3).NoOwner();
+ROUTINE(SwitchManager::TryGetExists).Named("SwitchManager.Filer.IAgent.TryGetExists").Waits(0).NoOwner();
+
 REFLECT(SwitchManager, Component) { FIELD(applicationId); }
 
 bool SwitchManager::onCompatiblePlatform() const { return Device::platform() == RuntimePlatform::Switch; }
@@ -35,3 +41,17 @@ Routine::Steps SwitchManager::TryDelete(std::string, Routine::Return<SaveLoadRes
 }
 
 Routine::Steps SwitchManager::TryGetExists(std::string, Routine::Return<bool>& result) { co_yield result = false; }
+
+ISkeinReturn<bool> SwitchManager::InitRoutine() { return Skein::Create<&SwitchManager::Init>(this); }
+ISkeinReturn<std::string, LoadResult> SwitchManager::TryLoadRoutine() {
+  return Skein::Create<&SwitchManager::TryLoad>(this);
+}
+ISkeinReturn<std::string, std::string, std::string, Bytes, SaveLoadResult> SwitchManager::TrySaveRoutine() {
+  return Skein::Create<&SwitchManager::TrySave>(this);
+}
+ISkeinReturn<std::string, SaveLoadResult> SwitchManager::TryDeleteRoutine() {
+  return Skein::Create<&SwitchManager::TryDelete>(this);
+}
+ISkeinReturn<std::string, bool> SwitchManager::TryGetExistsRoutine() {
+  return Skein::Create<&SwitchManager::TryGetExists>(this);
+}

@@ -69,6 +69,11 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
                          Routine::Return<SaveLoadResult>& result) override;
   Routine::Steps TryDelete(std::string filename, Routine::Return<SaveLoadResult>& result) override;
   Routine::Steps TryGetExists(std::string filename, Routine::Return<bool>& result) override;
+  ISkeinReturn<bool> InitRoutine() override;
+  ISkeinReturn<std::string, LoadResult> TryLoadRoutine() override;
+  ISkeinReturn<std::string, std::string, std::string, Bytes, SaveLoadResult> TrySaveRoutine() override;
+  ISkeinReturn<std::string, SaveLoadResult> TryDeleteRoutine() override;
+  ISkeinReturn<std::string, bool> TryGetExistsRoutine() override;
 
   void OnEnable() override;
   void OnUpdate() override;

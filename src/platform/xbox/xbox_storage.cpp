@@ -7,6 +7,11 @@
 
 ROUTINE(XboxManager::AcquireStorageReference);
 ROUTINE(XboxManager::ReInitHack);
+ROUTINE(XboxManager::Init).Named("XboxManager.Filer.IAgent.Init");
+ROUTINE(XboxManager::TryLoad).Named("XboxManager.Filer.IAgent.TryLoad").Waits(3);
+ROUTINE(XboxManager::TrySave).Named("XboxManager.Filer.IAgent.TrySave").Waits(3);
+ROUTINE(XboxManager::TryDelete).Named("XboxManager.Filer.IAgent.TryDelete").Waits(3);
+ROUTINE(XboxManager::TryGetExists).Named("XboxManager.Filer.IAgent.TryGetExists").Waits(0);
 
 namespace {
 
@@ -196,4 +201,18 @@ Routine::Steps XboxManager::TryDelete(std::string filename, Routine::Return<Save
   co_yield DeleteLegacyBlob(filename);
   Log::Info("XboxManager deleted {0}: {1}", filename, CodeName(erase->result));
   result = erase->success() ? Result::Delete | Result::Success : DeleteFail(Result::Subsystem);
+}
+
+ISkeinReturn<bool> XboxManager::InitRoutine() { return Skein::Create<&XboxManager::Init>(this); }
+ISkeinReturn<std::string, LoadResult> XboxManager::TryLoadRoutine() {
+  return Skein::Create<&XboxManager::TryLoad>(this);
+}
+ISkeinReturn<std::string, std::string, std::string, Bytes, SaveLoadResult> XboxManager::TrySaveRoutine() {
+  return Skein::Create<&XboxManager::TrySave>(this);
+}
+ISkeinReturn<std::string, SaveLoadResult> XboxManager::TryDeleteRoutine() {
+  return Skein::Create<&XboxManager::TryDelete>(this);
+}
+ISkeinReturn<std::string, bool> XboxManager::TryGetExistsRoutine() {
+  return Skein::Create<&XboxManager::TryGetExists>(this);
 }

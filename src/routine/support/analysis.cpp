@@ -222,8 +222,8 @@ std::shared_ptr<const IServer> CreateReflectionServer(const IteratorMethodInfo& 
   return server;
 }
 
-std::shared_ptr<const IServer> CreateAndCacheServer(std::type_index iteratorType, IServer (*analyse)(), int& warningCount,
-                                                    Warning& warningTypes, std::string* log) {
+std::shared_ptr<const IServer> CreateAndCacheServer(std::type_index iteratorType, IServer (*analyse)(),
+                                                    int& warningCount, Warning& warningTypes, std::string* log) {
   const IteratorMethodInfo info(std::make_shared<IServer>(analyse()));
   if (log) info.GetDigest(*log, warningCount, warningTypes);
 
@@ -308,14 +308,13 @@ void PrependAssemblyLoadResult(std::string* log, int playerServers, int editorSe
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) text.insert(at + 1, "\t");
     return Prepend(log, "\nFailed to load assemblies:\n\t" + text + "\n\n");
   }
-  Prepend(log,
-          Format("\nDynamic support assemblies loaded.\nPlayer servers: {0}, editor servers: {1}.\n", playerServers,
-                 editorServers));
+  Prepend(log, Format("\nDynamic support assemblies loaded.\nPlayer servers: {0}, editor servers: {1}.\n",
+                      playerServers, editorServers));
 }
 
 void AppendServerCodeGenFail(std::string* log, const std::string& typeName, const std::exception& failure) {
-  Append(log, "Failed to use code-generation to create a server for '" + typeName + "':\n\t" + Indented(failure) +
-                  "\n\n");
+  Append(log,
+         "Failed to use code-generation to create a server for '" + typeName + "':\n\t" + Indented(failure) + "\n\n");
 }
 
 void AppendServerCreateFail(std::string* log, const std::string& typeName, const std::exception& failure) {
@@ -358,6 +357,8 @@ Outcome UpdateAssembly(const std::string& outputPath, bool force) {
   return UpdateAssembly(outputPath, force, LinkedServers());
 }
 
+Outcome UpdateAssemblyToGeneratedPath(bool force) { return UpdateAssembly("", force); }
+
 Outcome UpdateAssembly(const std::string& outputPath, bool force,
                        const std::vector<std::shared_ptr<const SkeinDynamicSupport::IServer>>& given) {
   Log::Info("SkeinDynamicSupportAssemblies.UpdateAssembly({0}, {1}, {2}, {3})", ModuleName, false, force, outputPath);
@@ -371,7 +372,8 @@ Outcome UpdateAssembly(const std::string& outputPath, bool force,
 
   Log::Info("Trying to Get Source Types");
   auto servers = given;
-  std::ranges::stable_sort(servers, {}, [](const auto& server) { return server->ownerName + "." + server->methodName; });
+  std::ranges::stable_sort(servers, {},
+                           [](const auto& server) { return server->ownerName + "." + server->methodName; });
 
   Log::Info("Starting to process types");
   std::vector<IteratorMethodInfo> analyses;
@@ -384,14 +386,12 @@ Outcome UpdateAssembly(const std::string& outputPath, bool force,
       analysis.GetDigest(text, warningCount, warningTypes);
       text += "\n";
       for (const int id : server->rejectedGotoIds) {
-        Log::Warning("The goto id {0} of {1} is not a single bit of its own and was left out", id,
-                     analysis.fullName());
+        Log::Warning("The goto id {0} of {1} is not a single bit of its own and was left out", id, analysis.fullName());
       }
     } catch (const std::exception& failure) {
       failed = true;
-      const std::string report =
-          Format("\nWhile analysing method of {0}.{1} in {2}:\n{3}\n", server->ownerName, server->methodName,
-                 ModuleName, failure.what());
+      const std::string report = Format("\nWhile analysing method of {0}.{1} in {2}:\n{3}\n", server->ownerName,
+                                        server->methodName, ModuleName, failure.what());
       Log::Error("{0}", report);
       failures += report;
     }

@@ -96,8 +96,9 @@ const IteratorMethodInfo& GetIteratorMethodInfo(std::type_index iteratorType);
 
 /// The descriptor of a routine that was left out of the registry, made from `analyse` (its field table) and kept in the
 /// registry's map. With a log, the analysis's digest and the outcome of each attempt go into it.
-std::shared_ptr<const IServer> CreateAndCacheServer(std::type_index iteratorType, IServer (*analyse)(), int& warningCount,
-                                                    IteratorMethodInfo::Warning& warningTypes, std::string* log);
+std::shared_ptr<const IServer> CreateAndCacheServer(std::type_index iteratorType, IServer (*analyse)(),
+                                                    int& warningCount, IteratorMethodInfo::Warning& warningTypes,
+                                                    std::string* log);
 /// Descriptor types are compiled into the game, never generated while it runs: this always throws.
 std::shared_ptr<const IServer> CreateCodeGenServer(const IteratorMethodInfo& info, std::string* log);
 /// A descriptor that reaches the state object through the field handles of the analysis.
@@ -142,6 +143,8 @@ Outcome UpdateAssembly(const std::string& outputPath, bool force,
                        const std::vector<std::shared_ptr<const SkeinDynamicSupport::IServer>>& servers);
 /// The same over every routine that is linked into the program.
 Outcome UpdateAssembly(const std::string& outputPath, bool force);
+/// A run without an output folder, which only says that it was asked for.
+Outcome UpdateAssemblyToGeneratedPath(bool force);
 
 /// Every linked descriptor, in the order of the digest.
 std::vector<std::shared_ptr<const SkeinDynamicSupport::IServer>> LinkedServers();

@@ -228,6 +228,14 @@ SkeinDynamicSupport::IServer Analyse() {
      ...);
   }(std::make_index_sequence<std::tuple_size_v<SlotsOf<S>>>{});
 
+  // A state object's arguments default to what its members start with.
+  if constexpr (!PlainRoutine<S>) {
+    S probe{};
+    [&]<size_t... Index>(std::index_sequence<Index...>) {
+      ((server.slots[Index].defaultText = TextOf(std::get<Index>(probe.Arguments()))), ...);
+    }(std::make_index_sequence<Signature<SlotsOf<S>>::argCount>{});
+  }
+
   if constexpr (PlainRoutine<S>) {
     server.AddSection([](Instance& instance) { return InstanceOf<S>::From(instance).Body(); }, 0, qualifiedName);
   } else {

@@ -1,0 +1,59 @@
+#include "routine/routine.h"
+#include "routine/support/analysis.h"
+#include "support/testing.h"
+
+namespace {
+
+using SkeinDynamicSupport::IServer;
+
+std::vector<std::shared_ptr<const IServer>> RowsNamed(std::string_view name) {
+  std::vector<std::shared_ptr<const IServer>> rows;
+  for (const auto& row : SkeinDynamicSupportAssemblies::LinkedServers()) {
+    if (row->defaultName == name) rows.push_back(row);
+  }
+  return rows;
+}
+
+const IServer& Row(std::string_view name) {
+  const auto rows = RowsNamed(name);
+  if (rows.size() != 1) throw std::runtime_error(Format("{0} rows named {1}", rows.size(), name));
+  return *rows.front();
+}
+
+// What a goto to each id finds: the resume point of its section, or none, which ends the routine.
+TEST(GameRows, GotoIdsFindTheSectionsOfTheirOwnRoutineOnly) {
+  const IServer& pikeman = Row("Pikeman.Behaviour");
+  EXPECT_EQ(pikeman.GetGotoPCFromID(4), IServer::EndedPC) << "Guarding is declared but has no section";
+  EXPECT_EQ(pikeman.GetGotoNameFromID(8), "Pursuing");
+  EXPECT_EQ(pikeman.GetGotoNameFromID(64), "Grabbed");
+
+  const IServer& troll = Row("Troll.Behaviour");
+  EXPECT_EQ(troll.GetGotoNameFromID(4), "Retreat");
+  EXPECT_EQ(troll.GetGotoIDFromName("PlayerControl"), 256);
+  EXPECT_EQ(troll.GetGotoIDFromName("Grabbed"), 0) << "a state of other routines";
+
+  const IServer& run = Row("Game.Run");
+  EXPECT_GT(run.GetGotoPCFromID(2048), run.GetGotoPCFromID(2)) << "WaitingForP2 lies after Playing";
+  EXPECT_LT(run.GetGotoPCFromID(2048), run.GetGotoPCFromID(4)) << "and before Menu";
+  EXPECT_EQ(run.GetGotoPCFromID(4096), IServer::EndedPC);
+
+  const IServer& program = Row("ProgramDirector.Run");
+  EXPECT_EQ(program.GetGotoIDFromName("Preload"), 8192);
+  EXPECT_EQ(program.GetGotoIDFromName("ForceDisconnect"), 0);
+  EXPECT_EQ(program.GetGotoPCFromID(1024), IServer::EndedPC);
+  EXPECT_EQ(program.initialWaitCapacity, 3);
+}
+
+TEST(GameRows, TwoRoutinesOfOneNameAreTwoRowsAndOwnerlessOnesKeepNoOwner) {
+  const auto fades = RowsNamed("Engagement.FadeSprite");
+  ASSERT_EQ(fades.size(), 2u);
+  EXPECT_NE(fades[0]->iteratorType, fades[1]->iteratorType);
+  for (const std::string_view name :
+       {"EngineNetRouter.SendLeadNowAndDisconnect", "Game.ShowCinematicRoutine", "Ninja.doPreFishing",
+        "Pikeman.doPostFishing", "ShopPlanner.DespawnBuildingRoutine"}) {
+    EXPECT_FALSE(Row(name).hasThis) << name;
+  }
+  EXPECT_TRUE(Row("Ninja.doFishingAction").hasThis);
+}
+
+}  // namespace
