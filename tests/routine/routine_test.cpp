@@ -38,6 +38,7 @@ class Drill : public Component {
   Routine::Steps CountUpdates();
   Routine::Steps CountRealUpdates();
   Routine::Steps SkipThrough();
+  Routine::Steps StopMyself();
 
   struct Watch;
   struct Prelude;
@@ -47,12 +48,14 @@ class Drill : public Component {
   ISkeinReturn<int> nap;
   ISkein<> watch;
   ISkein<> prelude;
+  ISkein<> stopper;
 
   State wanted = State::Guard;
   int askResult = -1;
   int updates = 0, realUpdates = 0;
   std::vector<double> skippedDeltas;
   int napsTaken = 0;
+  int stopperEntries = 0;
   bool timedSeconds = false, timedRealSeconds = false;
 };
 
@@ -142,6 +145,15 @@ Routine::Steps Drill::SkipThrough() {
   skippedDeltas.push_back(-1.0);
 }
 
+ROUTINE(Drill::StopMyself);
+Routine::Steps Drill::StopMyself() {
+  ++stopperEntries;
+  stopper->Stop();  // a request that reaches a routine while it runs is dropped
+  stopper->Stop();
+  heard.push_back("went on");
+  co_yield Wait::For().Seconds(100.f);
+}
+
 /// A routine with states, whose every wait also ends when `wanted` names another state.
 struct Drill::Watch : Routine::StateObject<Drill> {
   struct Locals {
@@ -219,6 +231,17 @@ TEST_F(RoutineTest, ARoutineThatNeverWaitsIsStoppedAsHungAndTheGameGoesOn) {
   RunFrames(3);
   EXPECT_TRUE(drill->spin->stopped());
   EXPECT_EQ(log.Count("Drill.Spin"), 1);
+}
+
+TEST_F(RoutineTest, ARoutineThatStopsItselfTwiceIsNeitherStoppedNorEnteredAgain) {
+  drill->stopper = Skein::Create<&Drill::StopMyself>(drill.get());
+  drill->stopper->Start();
+  RunFrames(3);
+  EXPECT_TRUE(drill->stopper->running());
+  EXPECT_EQ(drill->stopperEntries, 1);
+  EXPECT_THAT(TakeHeard(), ElementsAre("went on"));
+  drill->stopper->Stop();  // from outside it stops
+  EXPECT_TRUE(drill->stopper->stopped());
 }
 
 TEST_F(RoutineTest, ACallerPassesArgumentsAndPopsTheResultOnce) {
