@@ -26,78 +26,89 @@ void RunTo(Scenario& game, float hour) {
   game.Run(0.2f);
 }
 
-TEST(RealmClock, TheDayComesAtSixTheDangerAtTwentyAndTheNextDayAtMidnight) {
+/// The first island, just begun, with its clock and its realm at hand. A test ends with ROAD_ENDS(road).
+class RealmInPlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!game) {
+      ROAD_SKIPS_IF_BLOCKED(road);
+      road.FailOnOtherFaults();
+      GTEST_FAIL() << "the game did not get to play";
+    }
+    clock = game->managers()->director.get();
+    realm = game->managers()->dominion.get();
+    centre = realm->campfirePosition;
+  }
+
   Road road;
   std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Director& clock = *game->managers()->director;
-  Dominion& realm = *game->managers()->dominion;
+  Director* clock = nullptr;
+  Dominion* realm = nullptr;
+  float centre = 0.f;  ///< The campfire's
+};
+using RealmBorders = RealmInPlay;
+using RealmClock = RealmInPlay;
+using RealmCrowns = RealmInPlay;
+using RealmSoldiers = RealmInPlay;
+using RealmStart = RealmInPlay;
 
-  EXPECT_EQ(clock.dayStartsAt, 4.f);
-  EXPECT_GE(clock.currentTime(), 4.f);
-  EXPECT_LT(clock.currentTime(), 6.f) << "the island stands before the day";
-  EXPECT_FALSE(realm.isDaytime);
-  EXPECT_FALSE(realm.isSafe());
+TEST_F(RealmClock, TheDayComesAtSixTheDangerAtTwentyAndTheNextDayAtMidnight) {
+  EXPECT_EQ(clock->dayStartsAt, 4.f);
+  EXPECT_GE(clock->currentTime(), 4.f);
+  EXPECT_LT(clock->currentTime(), 6.f) << "the island stands before the day";
+  EXPECT_FALSE(realm->isDaytime);
+  EXPECT_FALSE(realm->isSafe());
 
   RunTo(*game, 6.1f);
-  EXPECT_TRUE(realm.isDaytime);
-  EXPECT_TRUE(realm.isSafe()) << "a quiet morning is safe";
+  EXPECT_TRUE(realm->isDaytime);
+  EXPECT_TRUE(realm->isSafe()) << "a quiet morning is safe";
   game->Run(1.f);
   game->Show("realm-dawn-of-day-one");  // no day counter yet
 
   RunTo(*game, 19.9f);
-  EXPECT_TRUE(realm.isSafe());
+  EXPECT_TRUE(realm->isSafe());
   RunTo(*game, 20.05f);
-  EXPECT_FALSE(realm.isDaytime);
-  EXPECT_FALSE(realm.isSafe());
+  EXPECT_FALSE(realm->isDaytime);
+  EXPECT_FALSE(realm->isSafe());
 
-  const int day = clock.TotalDaysInReign();
+  const int day = clock->TotalDaysInReign();
   RunTo(*game, 23.99f);
-  EXPECT_EQ(clock.TotalDaysInReign(), day + 1);
-  EXPECT_LT(clock.currentTime(), 1.f);
-  EXPECT_FALSE(realm.isSafe()) << "midnight is no morning";
+  EXPECT_EQ(clock->TotalDaysInReign(), day + 1);
+  EXPECT_LT(clock->currentTime(), 1.f);
+  EXPECT_FALSE(realm->isSafe()) << "midnight is no morning";
   RunTo(*game, 6.1f);
   game->Run(1.f);
   game->Show("realm-dawn-of-day-two");  // the day counter shows the second day
   ROAD_ENDS(road);
 }
 
-TEST(RealmClock, TheFirstIslandsCalendarHasItsRedMoonsAndSeasons) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  const Director& clock = *game->managers()->director;
-
+TEST_F(RealmClock, TheFirstIslandsCalendarHasItsRedMoonsAndSeasons) {
   std::vector<int> bossDays;
   for (int day = 1; day <= 14; ++day) {
-    if (clock.GetDay(day) == DayType::bossDay) bossDays.push_back(day);
+    if (clock->GetDay(day) == DayType::bossDay) bossDays.push_back(day);
   }
   EXPECT_THAT(bossDays, testing::ElementsAre(5, 12));
-  EXPECT_NE(clock.GetSeasonFromDay(6), Season::Summer);
-  EXPECT_EQ(clock.GetSeasonFromDay(7), Season::Summer);
-  EXPECT_NE(clock.GetSeasonFromDay(27), Season::Spring);
-  EXPECT_EQ(clock.GetSeasonFromDay(28), Season::Spring);
+  EXPECT_NE(clock->GetSeasonFromDay(6), Season::Summer);
+  EXPECT_EQ(clock->GetSeasonFromDay(7), Season::Summer);
+  EXPECT_NE(clock->GetSeasonFromDay(27), Season::Spring);
+  EXPECT_EQ(clock->GetSeasonFromDay(28), Season::Spring);
   ROAD_ENDS(road);
 }
 
-TEST(RealmClock, APortalOpensSixHoursBeforeItsWaveLeavesAndASaveKeepsTheQueue) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Director& clock = *game->managers()->director;
-  const Ref<Portal> portal = game->managers()->dominion->ClosestSpawner(Side::Right);
+TEST_F(RealmClock, APortalOpensSixHoursBeforeItsWaveLeavesAndASaveKeepsTheQueue) {
+  const Ref<Portal> portal = realm->ClosestSpawner(Side::Right);
   ASSERT_TRUE(portal);
-  const Ref<Wave> wave = clock.GetWaveProfileForDay(clock.TotalDaysInReign())->GetWaveOfType(WaveType::Regular);
+  const Ref<Wave> wave = clock->GetWaveProfileForDay(clock->TotalDaysInReign())->GetWaveOfType(WaveType::Regular);
   ASSERT_TRUE(wave);
 
-  clock.ClearAllEvents(false);
-  const int today = clock.TotalDaysInReign();
+  clock->ClearAllEvents(false);
+  const int today = clock->TotalDaysInReign();
   const float travel = game->managers()->enemies->GetWaveTravelTime(wave, portal->x(), today);
   ASSERT_GT(travel, 0.f);
-  clock.ScheduleWaveToday(wave, Side::Right, 1.f);  // an hour after midnight
+  clock->ScheduleWaveToday(wave, Side::Right, 1.f);  // an hour after midnight
 
   std::optional<float> opens, leaves;
-  for (const DirectorEvent& event : clock.events()) {
+  for (const DirectorEvent& event : clock->events()) {
     if (event.startDay != today || event.side != Side::Right) continue;
     if (event.type == DirectorEvent::Type::OpenPortal) opens = event.startTime;
     if (event.type == DirectorEvent::Type::SpawnWave) leaves = event.startTime;
@@ -108,13 +119,13 @@ TEST(RealmClock, APortalOpensSixHoursBeforeItsWaveLeavesAndASaveKeepsTheQueue) {
 
   const auto queue = [&] {
     std::vector<std::string> names;
-    for (const DirectorEvent& event : clock.events()) names.push_back(event.ToString());
+    for (const DirectorEvent& event : clock->events()) names.push_back(event.ToString());
     return names;
   };
   const std::vector<std::string> before = queue();
-  const SavedRecord saved = clock.RetrieveData();
-  clock.ClearAllEvents(true);
-  clock.ApplyData(saved);
+  const SavedRecord saved = clock->RetrieveData();
+  clock->ClearAllEvents(true);
+  clock->ApplyData(saved);
   EXPECT_EQ(queue(), before);
   ROAD_ENDS(road);
 }
@@ -126,40 +137,30 @@ void RemoveTheWalls(Dominion& realm) {
   realm.CalculateBordersNow();
 }
 
-TEST(RealmBorders, LieFourFromTheCampfireThenAtTheOutermostWallInsideThePortal) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Dominion& realm = *game->managers()->dominion;
-  const float centre = realm.campfirePosition;
-  RemoveTheWalls(realm);
-  EXPECT_FLOAT_EQ(realm.border.left, centre - 4.f);
-  EXPECT_FLOAT_EQ(realm.border.right, centre + 4.f);
+TEST_F(RealmBorders, LieFourFromTheCampfireThenAtTheOutermostWallInsideThePortal) {
+  RemoveTheWalls(*realm);
+  EXPECT_FLOAT_EQ(realm->border.left, centre - 4.f);
+  EXPECT_FLOAT_EQ(realm->border.right, centre + 4.f);
 
-  const float portal = realm.ClosestSpawner(Side::Right)->x();
+  const float portal = realm->ClosestSpawner(Side::Right)->x();
   const float inner = centre + 9.f, outer = centre + 16.f;
   ASSERT_LT(outer, portal - 2.f) << "the island is too narrow for the walls of this test";
   game->Spawn("Prefabs/Buildings and Interactive/Wall1", inner);
   game->Spawn("Prefabs/Buildings and Interactive/Wall1", outer);
   game->Spawn("Prefabs/Buildings and Interactive/Wall1", portal + 3.f);  // outside the portal: it does not count
   game->Run(0.5f);
-  realm.CalculateBordersNow();
-  EXPECT_NEAR(realm.border.right, outer, 0.5f);
-  EXPECT_FLOAT_EQ(realm.border.left, centre - 4.f);
+  realm->CalculateBordersNow();
+  EXPECT_NEAR(realm->border.right, outer, 0.5f);
+  EXPECT_FLOAT_EQ(realm->border.left, centre - 4.f);
   ROAD_ENDS(road);
 }
 
-TEST(RealmSoldiers, FreeArchersSplitBetweenTheSidesAndJobsLeaveTwoOfThemFree) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Dominion& realm = *game->managers()->dominion;
-  const float centre = realm.campfirePosition;
+TEST_F(RealmSoldiers, FreeArchersSplitBetweenTheSidesAndJobsLeaveTwoOfThemFree) {
   for (int i = 0; i < 6; ++i) game->Spawn("Prefabs/Characters/Archer", centre + static_cast<float>(i % 3));
   game->Run(1.f);
-  realm.DistributeArchers();
+  realm->DistributeArchers();
   int left = 0, right = 0;
-  for (const Ref<Archer>& archer : realm.Archers()) {
+  for (const Ref<Archer>& archer : realm->Archers()) {
     left += archer->side() == Side::Left;
     right += archer->side() == Side::Right;
   }
@@ -170,55 +171,45 @@ TEST(RealmSoldiers, FreeArchersSplitBetweenTheSidesAndJobsLeaveTwoOfThemFree) {
   for (int i = 0; i < 10; ++i) game->Spawn("Tests/Post", centre + 2.f + static_cast<float>(i));
   game->Run(2.f);
   int free = 0;
-  for (const Ref<Archer>& archer : realm.Archers()) free += archer->isAvailable();
-  EXPECT_EQ(free, realm.minFreeArchers) << "ten posts take all the archers but two";
+  for (const Ref<Archer>& archer : realm->Archers()) free += archer->isAvailable();
+  EXPECT_EQ(free, realm->minFreeArchers) << "ten posts take all the archers but two";
   ROAD_ENDS(road);
 }
 
-TEST(RealmSoldiers, PikemenStandFourToAWallFromTheOutsideInAndAHornCallHoldsUntilRepeatedOrSafe) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Dominion& realm = *game->managers()->dominion;
-  const float centre = realm.campfirePosition;
-  RemoveTheWalls(realm);
+TEST_F(RealmSoldiers, PikemenStandFourToAWallFromTheOutsideInAndAHornCallHoldsUntilRepeatedOrSafe) {
+  RemoveTheWalls(*realm);
   const Ref<Wall> inner = game->Spawn("Prefabs/Buildings and Interactive/Wall1", centre + 9.f)->GetComponent<Wall>();
   const Ref<Wall> outer = game->Spawn("Prefabs/Buildings and Interactive/Wall1", centre + 16.f)->GetComponent<Wall>();
   for (const Ref<Wall>& wall : {inner, outer}) wall->GetComponent<WorkableBuilding>()->IncrementBuild(1000);
   for (int i = 0; i < 6; ++i) game->Spawn("Prefabs/Characters/Pikeman", centre + 1.f);
   game->Run(0.5f);
-  realm.CalculateBordersNow();
-  realm.BecomeUnsafe();
+  realm->CalculateBordersNow();
+  realm->BecomeUnsafe();
   int atInner = 0, atOuter = 0;
-  for (const Ref<Pikeman>& pikeman : realm.Pikemen()) {
+  for (const Ref<Pikeman>& pikeman : realm->Pikemen()) {
     atInner += pikeman->assignedGP.wall == inner;
     atOuter += pikeman->assignedGP.wall == outer;
   }
-  EXPECT_EQ(atOuter, realm.maxPikemenPerWall);
+  EXPECT_EQ(atOuter, realm->maxPikemenPerWall);
   EXPECT_EQ(atInner, 2);
 
-  EXPECT_TRUE(realm.TryHornCall(centre + 5.f, inner, 1.f));
+  EXPECT_TRUE(realm->TryHornCall(centre + 5.f, inner, 1.f));
   game->Run(2.f);
-  EXPECT_TRUE(realm.HasOverrideGuardPosition());
-  EXPECT_EQ(realm.GetGuardPosition(Side::Left).x, realm.GetGuardPosition(Side::Right).x);
-  EXPECT_FALSE(realm.TryHornCall(centre + 5.f, inner, 1.f)) << "a second call ends the first";
-  EXPECT_FALSE(realm.HasOverrideGuardPosition());
-  EXPECT_TRUE(realm.TryHornCall(centre + 5.f, inner, 1.f));
-  realm.BecomeSafe();
-  EXPECT_FALSE(realm.HasOverrideGuardPosition()) << "a safe realm ends the call";
+  EXPECT_TRUE(realm->HasOverrideGuardPosition());
+  EXPECT_EQ(realm->GetGuardPosition(Side::Left).x, realm->GetGuardPosition(Side::Right).x);
+  EXPECT_FALSE(realm->TryHornCall(centre + 5.f, inner, 1.f)) << "a second call ends the first";
+  EXPECT_FALSE(realm->HasOverrideGuardPosition());
+  EXPECT_TRUE(realm->TryHornCall(centre + 5.f, inner, 1.f));
+  realm->BecomeSafe();
+  EXPECT_FALSE(realm->HasOverrideGuardPosition()) << "a safe realm ends the call";
   ROAD_ENDS(road);
 }
 
-TEST(RealmStart, CoinsGemsAndVagrantsLieAroundANewCamp) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Dominion& realm = *game->managers()->dominion;
-  const float centre = realm.campfirePosition;
+TEST_F(RealmStart, CoinsGemsAndVagrantsLieAroundANewCamp) {
   for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) DestroyImmediate(coin->object());
   game->Run(0.2f);
 
-  realm.SpawnStartingCoins(true, 6, 3);
+  realm->SpawnStartingCoins(true, 6, 3);
   game->Run(0.5f);
   int coins = 0, gems = 0;
   for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) {
@@ -236,67 +227,50 @@ TEST(RealmStart, CoinsGemsAndVagrantsLieAroundANewCamp) {
   EXPECT_EQ(coins, 6);
   EXPECT_EQ(gems, 3);
 
-  ASSERT_FALSE(realm.beggars().empty());
-  for (const Ref<Beggar>& vagrant : realm.beggars()) EXPECT_LE(std::abs(vagrant->x() - centre), 8.5f);
+  ASSERT_FALSE(realm->beggars().empty());
+  for (const Ref<Beggar>& vagrant : realm->beggars()) EXPECT_LE(std::abs(vagrant->x() - centre), 8.5f);
   ROAD_ENDS(road);
 }
 
-}  // namespace
-
-namespace {
-
-TEST(RealmCrowns, AThiefHeadsForTheNearerPrizeAndPlayerOneInheritsTheOnlyCrown) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Dominion& realm = *game->managers()->dominion;
-  const Ref<Player> one = realm.playerOne;
+TEST_F(RealmCrowns, AThiefHeadsForTheNearerPrizeAndPlayerOneInheritsTheOnlyCrown) {
+  const Ref<Player> one = realm->playerOne;
   const float x = one->x();
   const Ref<Crown> dropped = game->Spawn("Prefabs/Monarch/Crown", x + 10.f)->GetComponent<Crown>();
-  realm.droppedP2Crown = dropped;
+  realm->droppedP2Crown = dropped;
   game->Run(0.5f);
   const float crownX = dropped->x();
 
-  EXPECT_EQ(realm.GetNearestPlayerOrCrown(x + 1.f), one->object());
-  EXPECT_EQ(realm.GetNearestPlayerOrCrown(crownX - 1.f), dropped->object());
-  EXPECT_EQ(realm.GetNearestPlayerOrCrown(crownX + 30.f), dropped->object());
-  EXPECT_EQ(realm.GetNearestPlayerOrCrown((one->x() + crownX) / 2.f), dropped->object()) << "a tie goes to the crown";
+  EXPECT_EQ(realm->GetNearestPlayerOrCrown(x + 1.f), one->object());
+  EXPECT_EQ(realm->GetNearestPlayerOrCrown(crownX - 1.f), dropped->object());
+  EXPECT_EQ(realm->GetNearestPlayerOrCrown(crownX + 30.f), dropped->object());
+  EXPECT_EQ(realm->GetNearestPlayerOrCrown((one->x() + crownX) / 2.f), dropped->object()) << "a tie goes to the crown";
 
   // Co-op ends with the second monarch wearing the only crown.
-  realm.droppedP2Crown = nullptr;
+  realm->droppedP2Crown = nullptr;
   DestroyImmediate(dropped->object());
   one->hasCrown = false;
-  realm.playerTwo->hasCrown = true;
-  realm.CheckCrownsAfterCoop();
+  realm->playerTwo->hasCrown = true;
+  realm->CheckCrownsAfterCoop();
   EXPECT_TRUE(one->hasCrown);
-  EXPECT_FALSE(realm.playerTwo->hasCrown);
-  EXPECT_EQ(realm.GetCrownsLeft(), 1);
+  EXPECT_FALSE(realm->playerTwo->hasCrown);
+  EXPECT_EQ(realm->GetCrownsLeft(), 1);
   ROAD_ENDS(road);
 }
 
-}  // namespace
-
-namespace {
-
-TEST(RealmBorders, OnceTheCastleStandsABannerFollowsAFarBorderAfterFiveSeconds) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Dominion& realm = *game->managers()->dominion;
-  const float centre = realm.campfirePosition;
-  RemoveTheWalls(realm);
+TEST_F(RealmBorders, OnceTheCastleStandsABannerFollowsAFarBorderAfterFiveSeconds) {
+  RemoveTheWalls(*realm);
   const Ref<Wall> far = game->Spawn("Prefabs/Buildings and Interactive/Wall1", centre + 20.f)->GetComponent<Wall>();
   far->GetComponent<WorkableBuilding>()->IncrementBuild(1000);
   game->Run(0.5f);
-  realm.castleBuilt = true;  // as the castle's completion leaves it
-  realm.CalculateBordersNow();
+  realm->castleBuilt = true;  // as the castle's completion leaves it
+  realm->CalculateBordersNow();
 
   game->Run(4.5f);
-  EXPECT_FALSE(realm.borderBanner.right) << "the banner waits 5 s";
+  EXPECT_FALSE(realm->borderBanner.right) << "the banner waits 5 s";
   game->Run(3.f);
-  ASSERT_TRUE(realm.borderBanner.right);
-  EXPECT_NEAR(realm.borderBanner.right->x(), realm.border.right + 3.f, 0.1f);
-  EXPECT_FALSE(realm.borderBanner.left) << "a border 4 from the centre has none";
+  ASSERT_TRUE(realm->borderBanner.right);
+  EXPECT_NEAR(realm->borderBanner.right->x(), realm->border.right + 3.f, 0.1f);
+  EXPECT_FALSE(realm->borderBanner.left) << "a border 4 from the centre has none";
   ROAD_ENDS(road);
 }
 

@@ -78,8 +78,7 @@ TEST(FirstIsland, TheGuideTopsUpThePurseLeadsTheWayAndStopsShortOfTheHint) {
   if (!game) ROAD_ENDS(road);
   const auto ghost = [] { return Scenes::FindComponent<Ghost>(); };
   ASSERT_TRUE(game->RunUntil([&] { return ghost() && ghost()->CurrentHintData(); }, 20.f));
-  game->SetCoins(10);
-  ASSERT_TRUE(game->PayFor(game->Nearest<PayableUpgrade>(game->managers()->dominion->campfirePosition)));
+  ASSERT_TRUE(game->LightTheCamp());
   game->SetCoins(0);
   const Ref<GhostHintData> lit = ghost()->CurrentHintData();
   ASSERT_TRUE(game->RunUntil([&] { return ghost()->CurrentHintData() != lit && ghost()->CurrentHintData(); }, 30.f));

@@ -93,8 +93,7 @@ TEST(WildlifeInPlay, AMonarchRidingByScattersAShrubsBirds) {
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   // The lit camp lets the new monarch out into the woods.
-  game->SetCoins(10);
-  ASSERT_TRUE(game->PayFor(game->Nearest<PayableUpgrade>(game->managers()->dominion->campfirePosition)));
+  ASSERT_TRUE(game->LightTheCamp());
   std::vector<Ref<BirdsShrub>> shrubs = Scenes::FindComponents<BirdsShrub>();
   ASSERT_FALSE(shrubs.empty()) << "the first island has no shrub with birds";
   const float monarch = game->monarch()->x();
@@ -121,8 +120,7 @@ TEST(WildlifeInPlay, ABoarChargesAStoneWallBouncesOffStunnedAndGoesHome) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  game->SetCoins(10);
-  ASSERT_TRUE(game->PayFor(game->Nearest<PayableUpgrade>(game->managers()->dominion->campfirePosition)));
+  ASSERT_TRUE(game->LightTheCamp());
   const float x = game->monarch()->x();
   const Ref<Wall> wall = game->Spawn("Prefabs/Buildings and Interactive/Wall3", x + 8.f)->GetComponent<Wall>();
   wall->GetComponent<WorkableBuilding>()->IncrementBuild(1000);

@@ -24,6 +24,9 @@ class Scenario : public GameDriver {
     return options;
   }
 
+  /// Pays for the camp's fire, which also opens the tutorial's walls around a new camp. False when it is not paid.
+  [[nodiscard]] bool LightTheCamp();
+
   /// Keeps a picture as NAME.png in the folder that HEARTHWARD_SHOTS names, for a person to look at.
   void Show(std::string_view name) const {
     if (const char* folder = std::getenv("HEARTHWARD_SHOTS")) TakePicture(Format("{0}/{1}.png", folder, name));
