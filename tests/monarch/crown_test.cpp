@@ -2,6 +2,9 @@
 #include "enemies/units/troll.h"
 #include "monarch/crown.h"
 #include "realm/dominion.h"
+#include "units/damageable.h"
+#include "units/wallet/wallet.h"
+#include "economy/hermits/hermit.h"
 #include "units/little_world.h"
 
 namespace {
@@ -37,5 +40,39 @@ TEST(Crown, ATrollKnocksItOffAPennilessMonarch) {
   ASSERT_TRUE(crown) << "The crown flies off";
   EXPECT_GT(crown->y(), monarch->y()) << "from the monarch's head";
 }
+
+struct HitCase {
+  const char* name;
+  int coins;
+  bool withPassenger;
+  DamageSource source;
+  int coinsLeft;
+  bool keepsPassenger, keepsCrown;
+};
+
+class AHit : public testing::TestWithParam<HitCase> {};
+
+// A hit costs the passenger, else a coin, else the crown; a crown stealer takes the crown whatever there is.
+TEST_P(AHit, CostsThePassengerElseACoinElseTheCrown) {
+  const HitCase& hit = GetParam();
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f, hit.coins);
+  if (hit.withPassenger) monarch->PickUpPassenger(world.Spawn<Hermit>("Prefabs/Characters/HermitHorse", 0.f), false);
+  RunFrames();
+
+  monarch->GetComponent<Damageable>()->ReceiveDamage(1, nullptr, hit.source);
+  RunFrames();
+  EXPECT_EQ(monarch->GetComponent<Wallet>()->coins(), hit.coinsLeft);
+  EXPECT_EQ(bool(monarch->passenger), hit.keepsPassenger);
+  EXPECT_EQ(monarch->hasCrown, hit.keepsCrown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AHit,
+    testing::Values(HitCase{"Passenger", 5, true, DamageSource::Troll, 5, false, true},
+                    HitCase{"Coin", 5, false, DamageSource::Troll, 4, false, true},
+                    HitCase{"Crown", 0, false, DamageSource::Troll, 0, false, false},
+                    HitCase{"Stealer", 5, true, DamageSource::Stealer, 5, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
