@@ -28,17 +28,28 @@ TEST(Crown, FliesInSlowMotionThenHoversWhereItLands) {
   EXPECT_GT(highest - lowest, 0.1f) << "It bobs";
 }
 
-TEST(Crown, ATrollKnocksItOffAPennilessMonarch) {
+TEST(Crown, ATrollKnocksItOffAPennilessMonarchAndATouchPutsItBack) {
   LittleWorld world;
   world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
   const Ref<Player> monarch = world.SpawnMonarch(0.f);
-  world.Spawn<Troll>("Prefabs/Enemies/Troll", 6.f);
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 6.f);
 
   ASSERT_TRUE(RunUntil([&] { return !monarch->hasCrown; }, 10.f));
+  Destroy(troll->object());  // so that it does not carry the crown off
   RunFrames();
   const Ref<Crown> crown = Managers::Inst()->dominion->GetNearestDroppedCrown(monarch->x());
   ASSERT_TRUE(crown) << "The crown flies off";
   EXPECT_GT(crown->y(), monarch->y()) << "from the monarch's head";
+
+  // It settles into its hover; then the monarch rides up and touches it, and it goes back to the head at once.
+  ASSERT_TRUE(RunUntil([] { return Time::timeScale() == 1.f; }, 10.f));
+  RunSeconds(3.f);
+  monarch->setX(crown->x());
+  const Ref<SceneObject> lyingIn = crown->object()->parent();
+  float touchedFor = 0.f;
+  for (; crown->object()->parent() == lyingIn && touchedFor < 2.f; touchedFor += Time::deltaTime()) RunFrames();
+  EXPECT_LE(touchedFor, 0.2f + 3.f / 60.f) << "It flies back onto the head in 0.2 s";
+  EXPECT_TRUE(RunUntil([&] { return monarch->hasCrown; }, 2.f)) << "and is worn once its glow has faded";
 }
 
 struct HitCase {
