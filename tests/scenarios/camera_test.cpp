@@ -46,6 +46,8 @@ TEST(Camera, EachScreenGetsAWholeZoomAndAViewOfTheIsland) {
     ASSERT_TRUE(view.ReflectionRendTexture());
     EXPECT_EQ(view.ReflectionRendTexture()->width(), expected.bufferWidth);
     EXPECT_EQ(view.ReflectionRendTexture()->height(), expected.bufferHeight);
+    // The shore in the water, and the coin bag in its corner, at the two common screens.
+    if (expected.width <= 1920) game->Show(Format("screen-{0}x{1}", expected.width, expected.height));
   }
   EXPECT_EQ(screen.MaxZoom(), 10) << "3840x2160 may zoom in once more";
   Screen::SetResolution(1280, 720, false);

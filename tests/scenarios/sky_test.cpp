@@ -12,6 +12,8 @@
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/sky/celestial_body.h"
+#include "presentation/weather/precipitation.h"
+#include "engine/render/particle_system.h"
 #include "realm/director.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
@@ -65,9 +67,20 @@ TEST(Sky, TheLooksOfTheDayOfAStormAndOfTheRedMoon) {
   const Season season = game->managers()->director->CurrentSeason();
   const Ref<BlenderState> storm = blender.GetBlenderWeatherState(Weather::Thunderstorm, season, PartOfDay::Day);
   ASSERT_TRUE(storm) << "The biome has a storm for the day";
+  const auto raining = [] {
+    bool falls = false;
+    for (const Ref<Precipitation>& rain : Scenes::FindComponents<Precipitation>()) {
+      falls |= rain->GetComponent<ParticleSystem>()->emitting;
+    }
+    return falls;
+  };
+  const auto rainValue = [] { return Blender::StateFor(0).Get(BlenderState::FloatField::Rain); };
+  EXPECT_EQ(raining(), rainValue() > 0.1f) << "Rain falls while its value is above 0.1: " << rainValue();
   blender.AddStateP1(storm, 1.f);
   blender.AddStateP2(storm, 1.f);
   game->Run(4.f);
+  EXPECT_GT(rainValue(), 0.1f);
+  EXPECT_TRUE(raining()) << "It pours in the storm";
   game->Show("sky-storm");
   ROAD_ENDS(road);
 }
