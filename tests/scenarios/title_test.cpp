@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "presentation/scenery/debris.h"
+#include "net/byte_buffer.h"
 #include "presentation/scenery/title.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
@@ -40,6 +41,15 @@ TEST(Title, AMonarchNearbySetsItCrumblingAndItsPiecesFallOverSixteenSeconds) {
   game->Show("title-crumbling");
   game->Run(9.f);
   EXPECT_EQ(Fallen(*title), pieces);
+
+  // A client who joins now is told that it has crumbled, and takes its own title away.
+  ByteBuffer::PrepWriteBuffer();
+  title->GetSerializationData();
+  const Bytes caughtUp = ByteBuffer::Finalise();
+  ByteBuffer::PrepReadBuffer(caughtUp);
+  title->DeserializeFromData();
+  game->Frame();
+  EXPECT_FALSE(title) << "A client who joins later sees no title";
   ROAD_ENDS(road);
 }
 
