@@ -1,4 +1,5 @@
 #include "common/scene/managers.h"
+#include "common/units/mover.h"
 #include "monarch/player.h"
 #include "monarch/steeds/abilities/kelpie_ability.h"
 #include "monarch/steeds/abilities/steed_charge_fire_ability.h"
@@ -52,6 +53,36 @@ TEST(SteedAbilities, SleipnirsOneSecondChargeLeavesFourFiresAndEnds) {
   monarch->SetActionState(PlayerActionState::ManualAttack, 1);
   RunSeconds(1.5f);
   EXPECT_EQ(LiveAreas(), 4) << "Within its cooldown it does not charge again";
+}
+
+// Breaking into a gallop, the burst horse bolts for ten seconds; it bolts again only once it has got its breath, and a
+// gallop that goes on does not set it off again.
+TEST(SteedAbilities, TheBurstHorseBoltsWhenItBreaksIntoAGallop) {
+  LittleWorld world;
+  const Ref<Steed> horse = Mount(world, "Prefabs/Steeds/Horse Burst");
+  Player& monarch = *horse->rider;
+  const auto gallop = [&](float seconds, bool start) {
+    for (int frame = 0; frame < int(seconds * 60.f); ++frame) {
+      monarch.UpdateActionState(1, start && frame == 0, false, true, false);
+      RunFrames();
+    }
+  };
+  const auto boost = [&] { return monarch.mover->ActualSpeed() / horse->runSpeed; };
+
+  gallop(1.f, true);
+  ASSERT_TRUE(monarch.isRunning());
+  EXPECT_GT(boost(), 1.3f) << "It bolts";
+  horse->stamina = 1.f;
+  gallop(9.5f, false);
+  horse->stamina = 1.f;
+  EXPECT_NEAR(boost(), 1.f, 0.01f) << "for ten seconds, and the gallop goes on at its own pace";
+
+  for (int frame = 0; frame < 30; ++frame) {
+    monarch.UpdateActionState(0, false, true, false, false);
+    RunFrames();
+  }
+  gallop(0.5f, true);
+  EXPECT_NEAR(boost(), 1.f, 0.01f) << "Within its cooldown, a new gallop does not bolt";
 }
 
 struct SpitCase {
