@@ -1,7 +1,9 @@
 #include "common/scene/managers.h"
 #include "common/units/mover.h"
 #include "monarch/player.h"
+#include "enemies/waves/enemy_manager.h"
 #include "monarch/steeds/abilities/kelpie_ability.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
 #include "monarch/steeds/abilities/steed_charge_fire_ability.h"
 #include "monarch/steeds/steed.h"
 #include "units/fire/damaging_area.h"
@@ -83,6 +85,39 @@ TEST(SteedAbilities, TheBurstHorseBoltsWhenItBreaksIntoAGallop) {
   }
   gallop(0.5f, true);
   EXPECT_NEAR(boost(), 1.f, 0.01f) << "Within its cooldown, a new gallop does not bolt";
+}
+
+// The horse of day and night takes the hour's colours and pace, and the red moon's until dawn.
+TEST(SteedAbilities, TheHorseOfDayAndNightFollowsTheHourAndTheRedMoon) {
+  LittleWorld world;
+  const Ref<Steed> horse = Mount(world, "Prefabs/Steeds/Horse DayNight_frostreach");
+  const Managers& managers = *Managers::Inst();
+  const auto maneIs = [&](std::string_view hex) {
+    const Color mane = horse->spriteFX()->recolorA(), wanted = *Color::FromHex(hex);
+    return std::abs(mane.r - wanted.r) < 0.01f && std::abs(mane.g - wanted.g) < 0.01f &&
+           std::abs(mane.b - wanted.b) < 0.01f;
+  };
+
+  managers.director->OnDayPhaseChange(DayPhase::Day);
+  RunSeconds(4.5f);
+  EXPECT_TRUE(maneIs("#fff1b8"));
+  EXPECT_FLOAT_EQ(horse->runSpeed, 3.8f);
+
+  managers.director->OnDayPhaseChange(DayPhase::Night);
+  RunSeconds(4.5f);
+  EXPECT_TRUE(maneIs("#7fb8ff"));
+  EXPECT_FLOAT_EQ(horse->runSpeed, 4.8f);
+
+  managers.enemies->isRedMoon = true;
+  managers.enemies->OnRedMoonStart();
+  managers.director->OnDayPhaseChange(DayPhase::Evening);
+  RunSeconds(4.5f);
+  EXPECT_TRUE(maneIs("#ff3030")) << "The red moon's colours hold until dawn";
+  EXPECT_FLOAT_EQ(horse->runSpeed, 4.2f) << "while a change of phase sets the pace again";
+  managers.director->OnDayPhaseChange(DayPhase::Dawn);
+  RunSeconds(4.5f);
+  EXPECT_TRUE(maneIs("#f2a65a"));
+  managers.enemies->isRedMoon = false;
 }
 
 struct SpitCase {
