@@ -1,5 +1,6 @@
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
+#include "saves/saved_record.h"
 #include "monarch/steeds/steed_spawn.h"
 #include "units/little_world.h"
 
@@ -51,6 +52,17 @@ TEST(SteedShrine, AMountedSteedFreesTheOldOneAndAStabledOneTakesItsPlace) {
   EXPECT_EQ(monarch->steed(), bear);
   EXPECT_EQ(stag->CurrentMode(), SteedMode::Stabled) << "The stag takes the bear's place in the stable";
   EXPECT_EQ(stag->price, Steed::TamedPrice);
+
+  // Both come back so from the island's file.
+  const SavedRecord freeHorse = horse->RetrieveData(), stabledStag = stag->RetrieveData();
+  const Ref<Steed> horseAgain = world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", 5.f);
+  const Ref<Steed> stagAgain = world.Spawn<Steed>("Prefabs/Steeds/Stag", 6.f);
+  RunFrames();
+  horseAgain->ApplyData(freeHorse);
+  stagAgain->ApplyData(stabledStag);
+  EXPECT_EQ(horseAgain->CurrentMode(), SteedMode::Free);
+  EXPECT_EQ(stagAgain->CurrentMode(), SteedMode::Stabled);
+  EXPECT_EQ(stagAgain->price, Steed::TamedPrice);
 }
 
 }  // namespace
