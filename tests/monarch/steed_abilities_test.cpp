@@ -120,6 +120,19 @@ TEST(SteedAbilities, TheHorseOfDayAndNightFollowsTheHourAndTheRedMoon) {
   managers.enemies->isRedMoon = false;
 }
 
+// The griffin beats its wings and blows the foes near it away, where they would have come on.
+TEST(SteedAbilities, TheGriffinBlowsTheFoesNearItAway) {
+  LittleWorld world;
+  const Ref<Steed> griffin = Mount(world, "Prefabs/Steeds/Griffin P1");
+  const Ref<SceneObject> troll = world.Spawn("Prefabs/Enemies/Troll", 1.5f);
+  RunFrames();
+  const float trollAt = troll->x();
+  griffin->rider->SetActionState(PlayerActionState::ManualAttack, 1);
+  RunSeconds(1.f);
+  EXPECT_GT(troll->x(), trollAt + 0.5f) << "The troll is blown away";
+  EXPECT_FALSE(griffin->isManualAttackInProgress);
+}
+
 struct SpitCase {
   const char* protocol;
   int left;
