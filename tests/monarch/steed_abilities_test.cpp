@@ -6,6 +6,7 @@
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "monarch/steeds/abilities/steed_charge_fire_ability.h"
 #include "monarch/steeds/steed.h"
+#include "units/damageable.h"
 #include "units/fire/damaging_area.h"
 #include "units/little_world.h"
 #include "realm/director.h"
@@ -131,6 +132,20 @@ TEST(SteedAbilities, TheGriffinBlowsTheFoesNearItAway) {
   RunSeconds(1.f);
   EXPECT_GT(troll->x(), trollAt + 0.5f) << "The troll is blown away";
   EXPECT_FALSE(griffin->isManualAttackInProgress);
+}
+
+// The wolf leaps and bites what is before it, once a leap.
+TEST(SteedAbilities, TheWolfLeapsAndBitesTheFoeBeforeIt) {
+  LittleWorld world;
+  const Ref<Steed> wolf = Mount(world, "Prefabs/Steeds/Wolf P1");
+  wolf->rider->GetComponent<Damageable>()->invulnerable = true;  // the troll's blow would slow the world for the crown
+  const Ref<Damageable> troll = world.Spawn<Damageable>("Prefabs/Enemies/Troll", 1.2f);
+  RunFrames();
+  troll->setHitPoints(20);
+  wolf->rider->SetActionState(PlayerActionState::ManualAttack, 1);
+  RunSeconds(1.f);
+  EXPECT_EQ(troll->hitPoints(), 20 - wolf->attackDamage);
+  EXPECT_FALSE(wolf->isManualAttackInProgress) << "The leap is over";
 }
 
 struct SpitCase {
