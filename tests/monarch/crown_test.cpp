@@ -2,6 +2,9 @@
 #include "enemies/units/troll.h"
 #include "monarch/crown.h"
 #include "realm/dominion.h"
+#include "units/damageable.h"
+#include "units/wallet/wallet.h"
+#include "economy/hermits/hermit.h"
 #include "units/little_world.h"
 
 namespace {
@@ -25,17 +28,62 @@ TEST(Crown, FliesInSlowMotionThenHoversWhereItLands) {
   EXPECT_GT(highest - lowest, 0.1f) << "It bobs";
 }
 
-TEST(Crown, ATrollKnocksItOffAPennilessMonarch) {
+TEST(Crown, ATrollKnocksItOffAPennilessMonarchAndATouchPutsItBack) {
   LittleWorld world;
   world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
   const Ref<Player> monarch = world.SpawnMonarch(0.f);
-  world.Spawn<Troll>("Prefabs/Enemies/Troll", 6.f);
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 6.f);
 
   ASSERT_TRUE(RunUntil([&] { return !monarch->hasCrown; }, 10.f));
+  Destroy(troll->object());  // so that it does not carry the crown off
   RunFrames();
   const Ref<Crown> crown = Managers::Inst()->dominion->GetNearestDroppedCrown(monarch->x());
   ASSERT_TRUE(crown) << "The crown flies off";
   EXPECT_GT(crown->y(), monarch->y()) << "from the monarch's head";
+
+  // It settles into its hover; then the monarch rides up and touches it, and it goes back to the head at once.
+  ASSERT_TRUE(RunUntil([] { return Time::timeScale() == 1.f; }, 10.f));
+  RunSeconds(3.f);
+  monarch->setX(crown->x());
+  const Ref<SceneObject> lyingIn = crown->object()->parent();
+  float touchedFor = 0.f;
+  for (; crown->object()->parent() == lyingIn && touchedFor < 2.f; touchedFor += Time::deltaTime()) RunFrames();
+  EXPECT_LE(touchedFor, 0.2f + 3.f / 60.f) << "It flies back onto the head in 0.2 s";
+  EXPECT_TRUE(RunUntil([&] { return monarch->hasCrown; }, 2.f)) << "and is worn once its glow has faded";
 }
+
+struct HitCase {
+  const char* name;
+  int coins;
+  bool withPassenger;
+  DamageSource source;
+  int coinsLeft;
+  bool keepsPassenger, keepsCrown;
+};
+
+class AHit : public testing::TestWithParam<HitCase> {};
+
+// A hit costs the passenger, else a coin, else the crown; a crown stealer takes the crown whatever there is.
+TEST_P(AHit, CostsThePassengerElseACoinElseTheCrown) {
+  const HitCase& hit = GetParam();
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f, hit.coins);
+  if (hit.withPassenger) monarch->PickUpPassenger(world.Spawn<Hermit>("Prefabs/Characters/HermitHorse", 0.f), false);
+  RunFrames();
+
+  monarch->GetComponent<Damageable>()->ReceiveDamage(1, nullptr, hit.source);
+  RunFrames();
+  EXPECT_EQ(monarch->GetComponent<Wallet>()->coins(), hit.coinsLeft);
+  EXPECT_EQ(bool(monarch->passenger), hit.keepsPassenger);
+  EXPECT_EQ(monarch->hasCrown, hit.keepsCrown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AHit,
+    testing::Values(HitCase{"Passenger", 5, true, DamageSource::Troll, 5, false, true},
+                    HitCase{"Coin", 5, false, DamageSource::Troll, 4, false, true},
+                    HitCase{"Crown", 0, false, DamageSource::Troll, 0, false, false},
+                    HitCase{"Stealer", 5, true, DamageSource::Stealer, 5, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,6 +35,36 @@ TEST(Gallop, DrainsTheSteedWhichPuffsWhenNearlySpentAndTiresWhenSpent) {
   Gallop(*monarch, 0.2f / -horse->runStaminaRate + 0.2f, started);
   EXPECT_FALSE(monarch->isRunning()) << "Spent, it can gallop no more";
   EXPECT_TRUE(monarch->IsTired());
+
+  // Urged on again, it rears.
+  started = false;
+  bool reared = false;
+  for (int frame = 0; frame < 120 && !reared; ++frame) {
+    monarch->UpdateActionState(1, frame % 20 == 0, false, true, false);
+    RunFrames();
+    reared = monarch->IsRearing();
+  }
+  EXPECT_TRUE(reared) << "A tired steed urged into a gallop rears";
+}
+
+// A meal fills the steed's wind and gives it a while of galloping for free, its hooves sparkling.
+TEST(Gallop, AMealRefillsTheSteedAndGivesAFreeSparklingGallop) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  const Ref<Steed> horse = monarch->steed();
+  RunSeconds(0.5f);
+  horse->stamina = 0.3f;
+  horse->EatingDone();
+  EXPECT_EQ(horse->stamina, 1.f);
+
+  bool started = false;
+  Gallop(*monarch, 2.f, started);
+  EXPECT_TRUE(monarch->isRunning());
+  EXPECT_EQ(horse->stamina, 1.f) << "Well fed, it gallops without tiring";
+  EXPECT_TRUE(horse->footSparklesActive()) << "and its hooves sparkle";
+  Gallop(*monarch, horse->wellFedDuration, started);
+  EXPECT_LT(horse->stamina, 1.f) << "until the meal wears off";
+  EXPECT_FALSE(horse->footSparklesActive());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "common/scene/managers.h"
+#include "common/units/mover.h"
 #include "monarch/player.h"
+#include "enemies/waves/enemy_manager.h"
 #include "monarch/steeds/abilities/kelpie_ability.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
 #include "monarch/steeds/abilities/steed_charge_fire_ability.h"
 #include "monarch/steeds/steed.h"
+#include "units/damageable.h"
 #include "units/fire/damaging_area.h"
 #include "units/little_world.h"
 #include "realm/director.h"
@@ -52,6 +56,96 @@ TEST(SteedAbilities, SleipnirsOneSecondChargeLeavesFourFiresAndEnds) {
   monarch->SetActionState(PlayerActionState::ManualAttack, 1);
   RunSeconds(1.5f);
   EXPECT_EQ(LiveAreas(), 4) << "Within its cooldown it does not charge again";
+}
+
+// Breaking into a gallop, the burst horse bolts for ten seconds; it bolts again only once it has got its breath, and a
+// gallop that goes on does not set it off again.
+TEST(SteedAbilities, TheBurstHorseBoltsWhenItBreaksIntoAGallop) {
+  LittleWorld world;
+  const Ref<Steed> horse = Mount(world, "Prefabs/Steeds/Horse Burst");
+  Player& monarch = *horse->rider;
+  const auto gallop = [&](float seconds, bool start) {
+    for (int frame = 0; frame < int(seconds * 60.f); ++frame) {
+      monarch.UpdateActionState(1, start && frame == 0, false, true, false);
+      RunFrames();
+    }
+  };
+  const auto boost = [&] { return monarch.mover->ActualSpeed() / horse->runSpeed; };
+
+  gallop(1.f, true);
+  ASSERT_TRUE(monarch.isRunning());
+  EXPECT_GT(boost(), 1.3f) << "It bolts";
+  horse->stamina = 1.f;
+  gallop(9.5f, false);
+  horse->stamina = 1.f;
+  EXPECT_NEAR(boost(), 1.f, 0.01f) << "for ten seconds, and the gallop goes on at its own pace";
+
+  for (int frame = 0; frame < 30; ++frame) {
+    monarch.UpdateActionState(0, false, true, false, false);
+    RunFrames();
+  }
+  gallop(0.5f, true);
+  EXPECT_NEAR(boost(), 1.f, 0.01f) << "Within its cooldown, a new gallop does not bolt";
+}
+
+// The horse of day and night takes the hour's colours and pace, and the red moon's until dawn.
+TEST(SteedAbilities, TheHorseOfDayAndNightFollowsTheHourAndTheRedMoon) {
+  LittleWorld world;
+  const Ref<Steed> horse = Mount(world, "Prefabs/Steeds/Horse DayNight_frostreach");
+  const Managers& managers = *Managers::Inst();
+  const auto maneIs = [&](std::string_view hex) {
+    const Color mane = horse->spriteFX()->recolorA(), wanted = *Color::FromHex(hex);
+    return std::abs(mane.r - wanted.r) < 0.01f && std::abs(mane.g - wanted.g) < 0.01f &&
+           std::abs(mane.b - wanted.b) < 0.01f;
+  };
+
+  managers.director->OnDayPhaseChange(DayPhase::Day);
+  RunSeconds(4.5f);
+  EXPECT_TRUE(maneIs("#fff1b8"));
+  EXPECT_FLOAT_EQ(horse->runSpeed, 3.8f);
+
+  managers.director->OnDayPhaseChange(DayPhase::Night);
+  RunSeconds(4.5f);
+  EXPECT_TRUE(maneIs("#7fb8ff"));
+  EXPECT_FLOAT_EQ(horse->runSpeed, 4.8f);
+
+  managers.enemies->isRedMoon = true;
+  managers.enemies->OnRedMoonStart();
+  managers.director->OnDayPhaseChange(DayPhase::Evening);
+  RunSeconds(4.5f);
+  EXPECT_TRUE(maneIs("#ff3030")) << "The red moon's colours hold until dawn";
+  EXPECT_FLOAT_EQ(horse->runSpeed, 4.2f) << "while a change of phase sets the pace again";
+  managers.director->OnDayPhaseChange(DayPhase::Dawn);
+  RunSeconds(4.5f);
+  EXPECT_TRUE(maneIs("#f2a65a"));
+  managers.enemies->isRedMoon = false;
+}
+
+// The griffin beats its wings and blows the foes near it away, where they would have come on.
+TEST(SteedAbilities, TheGriffinBlowsTheFoesNearItAway) {
+  LittleWorld world;
+  const Ref<Steed> griffin = Mount(world, "Prefabs/Steeds/Griffin P1");
+  const Ref<SceneObject> troll = world.Spawn("Prefabs/Enemies/Troll", 1.5f);
+  RunFrames();
+  const float trollAt = troll->x();
+  griffin->rider->SetActionState(PlayerActionState::ManualAttack, 1);
+  RunSeconds(1.f);
+  EXPECT_GT(troll->x(), trollAt + 0.5f) << "The troll is blown away";
+  EXPECT_FALSE(griffin->isManualAttackInProgress);
+}
+
+// The wolf leaps and bites what is before it, once a leap.
+TEST(SteedAbilities, TheWolfLeapsAndBitesTheFoeBeforeIt) {
+  LittleWorld world;
+  const Ref<Steed> wolf = Mount(world, "Prefabs/Steeds/Wolf P1");
+  wolf->rider->GetComponent<Damageable>()->invulnerable = true;  // the troll's blow would slow the world for the crown
+  const Ref<Damageable> troll = world.Spawn<Damageable>("Prefabs/Enemies/Troll", 1.2f);
+  RunFrames();
+  troll->setHitPoints(20);
+  wolf->rider->SetActionState(PlayerActionState::ManualAttack, 1);
+  RunSeconds(1.f);
+  EXPECT_EQ(troll->hitPoints(), 20 - wolf->attackDamage);
+  EXPECT_FALSE(wolf->isManualAttackInProgress) << "The leap is over";
 }
 
 struct SpitCase {

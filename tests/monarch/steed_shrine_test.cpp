@@ -1,4 +1,6 @@
+#include "monarch/player.h"
 #include "monarch/steeds/steed.h"
+#include "saves/saved_record.h"
 #include "monarch/steeds/steed_spawn.h"
 #include "units/little_world.h"
 
@@ -25,6 +27,42 @@ TEST(SteedShrine, APaidShrineGivesBirthToItsSteedWhichWaitsBeforeItWanders) {
   RunSeconds(4.5f);
   EXPECT_NEAR(stag->x(), bornAt, 0.05f) << "It stands a while where it was born";
   ASSERT_TRUE(RunUntil([&] { return std::abs(stag->x() - bornAt) > 0.5f; }, 30.f)) << "and then wanders";
+}
+
+// Mounting a free steed leaves the old one free where it stood; taking one out of a stable puts the old one in its
+// place, for 3 coins.
+TEST(SteedShrine, AMountedSteedFreesTheOldOneAndAStabledOneTakesItsPlace) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  const Ref<Steed> horse = monarch->steed();
+  const Ref<Steed> stag = world.Spawn<Steed>("Prefabs/Steeds/Stag", 0.5f);
+  RunFrames();
+  monarch->Ride(stag, false, false);
+  RunSeconds(1.f);
+  EXPECT_EQ(monarch->steed(), stag);
+  ASSERT_TRUE(horse) << "The old steed stays on the island";
+  EXPECT_EQ(horse->CurrentMode(), SteedMode::Free);
+  EXPECT_NE(horse->object()->parent(), monarch->object());
+
+  const Ref<Steed> bear = world.Spawn<Steed>("Prefabs/Steeds/Bear", 1.f);
+  RunFrames();
+  bear->SetMode(SteedMode::Stabled);
+  bear->Stable(5);
+  monarch->Ride(bear, false, false);
+  EXPECT_EQ(monarch->steed(), bear);
+  EXPECT_EQ(stag->CurrentMode(), SteedMode::Stabled) << "The stag takes the bear's place in the stable";
+  EXPECT_EQ(stag->price, Steed::TamedPrice);
+
+  // Both come back so from the island's file.
+  const SavedRecord freeHorse = horse->RetrieveData(), stabledStag = stag->RetrieveData();
+  const Ref<Steed> horseAgain = world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", 5.f);
+  const Ref<Steed> stagAgain = world.Spawn<Steed>("Prefabs/Steeds/Stag", 6.f);
+  RunFrames();
+  horseAgain->ApplyData(freeHorse);
+  stagAgain->ApplyData(stabledStag);
+  EXPECT_EQ(horseAgain->CurrentMode(), SteedMode::Free);
+  EXPECT_EQ(stagAgain->CurrentMode(), SteedMode::Stabled);
+  EXPECT_EQ(stagAgain->price, Steed::TamedPrice);
 }
 
 }  // namespace

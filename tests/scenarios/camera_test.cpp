@@ -7,7 +7,10 @@
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/camera/screen_manager.h"
+#include "engine/render/shader.h"
 #include "realm/dominion.h"
+#include "saves/prefs_save_data.h"
+#include "ui/menu/menu.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 
@@ -43,6 +46,8 @@ TEST(Camera, EachScreenGetsAWholeZoomAndAViewOfTheIsland) {
     ASSERT_TRUE(view.ReflectionRendTexture());
     EXPECT_EQ(view.ReflectionRendTexture()->width(), expected.bufferWidth);
     EXPECT_EQ(view.ReflectionRendTexture()->height(), expected.bufferHeight);
+    // The shore in the water, and the coin bag in its corner, at the two common screens.
+    if (expected.width <= 1920) game->Show(Format("screen-{0}x{1}", expected.width, expected.height));
   }
   EXPECT_EQ(screen.MaxZoom(), 10) << "3840x2160 may zoom in once more";
   Screen::SetResolution(1280, 720, false);
@@ -78,6 +83,52 @@ TEST(Camera, FollowsInStepsOfAnArtPixelAndStopsShortOfTheLimits) {
     EXPECT_FLOAT_EQ(view.x(), limit + inward) << "It stops 6 units inside the limit";
   }
   Screen::SetResolution(1280, 720, false);
+  ROAD_ENDS(road);
+}
+
+// Local co-op splits the screen, each half following its own monarch; the orientation turns at once and is kept in the
+// settings that start-up reads. Splitting with the curtain takes a quarter second each way; merging needs none.
+TEST(Camera, LocalCoopSplitsTheViewAndMergesItAgain) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  CameraMarshaller& cameras = *CameraMarshaller::Inst();
+  const Dominion& realm = *game->managers()->dominion;
+
+  Menu::Inst()->HandleCoopToggle(true);
+  game->Run(0.1f);
+  ASSERT_TRUE(cameras.camerasCurrentlySplit());
+  const Ref<MainCamera> second = cameras.GetCamera(1);
+  ASSERT_TRUE(second->isActiveAndEnabled());
+  EXPECT_TRUE(second->IsTarget(realm.playerTwo->object())) << "The second half follows the second monarch";
+  EXPECT_TRUE(cameras.GetCamera(0)->IsTarget(realm.playerOne->object()));
+  EXPECT_EQ(Shader::GetGlobalInt("_DrawSecond"), 1);
+  game->Show("coop-split");
+
+  const int horizontal = Shader::GetGlobalInt("_HorizontalSplit");
+  cameras.ToggleSplitOrientation();
+  EXPECT_EQ(Shader::GetGlobalInt("_HorizontalSplit"), 1 - horizontal) << "It turns at once";
+  EXPECT_EQ(PrefsSaveData::loaded()->GetInt(CameraMarshaller::SplitOrientation, -1), 1 - horizontal)
+      << "and is kept for the next start";
+  game->Run(0.1f);
+  game->Show("coop-split-turned");
+  cameras.ToggleSplitOrientation();
+
+  Menu::Inst()->HandleCoopToggle(false);
+  game->Run(GameDriver::frameSeconds * 2.f);
+  EXPECT_FALSE(cameras.camerasCurrentlySplit()) << "Merging needs no curtain";
+
+  Menu::Inst()->HandleCoopToggle(true);
+  game->Run(0.1f);
+  cameras.StartMergeCameras();
+  game->Run(0.1f);
+  cameras.StartSplitCameras(false);
+  game->Run(0.2f);
+  EXPECT_FALSE(cameras.camerasCurrentlySplit()) << "Behind a curtain that takes 0.25 s to close";
+  game->Run(0.1f);
+  EXPECT_TRUE(cameras.camerasCurrentlySplit());
+  Menu::Inst()->HandleCoopToggle(false);
+  game->Run(0.5f);
   ROAD_ENDS(road);
 }
 

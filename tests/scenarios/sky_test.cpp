@@ -3,6 +3,8 @@
 #include "economy/payable_upgrade.h"
 #include "enemies/waves/enemy_manager.h"
 #include "monarch/player.h"
+#include "net/byte_buffer.h"
+#include "saves/saved_record.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "presentation/blend/blender.h"
@@ -10,6 +12,8 @@
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/sky/celestial_body.h"
+#include "presentation/weather/precipitation.h"
+#include "engine/render/particle_system.h"
 #include "realm/director.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
@@ -63,9 +67,20 @@ TEST(Sky, TheLooksOfTheDayOfAStormAndOfTheRedMoon) {
   const Season season = game->managers()->director->CurrentSeason();
   const Ref<BlenderState> storm = blender.GetBlenderWeatherState(Weather::Thunderstorm, season, PartOfDay::Day);
   ASSERT_TRUE(storm) << "The biome has a storm for the day";
+  const auto raining = [] {
+    bool falls = false;
+    for (const Ref<Precipitation>& rain : Scenes::FindComponents<Precipitation>()) {
+      falls |= rain->GetComponent<ParticleSystem>()->emitting;
+    }
+    return falls;
+  };
+  const auto rainValue = [] { return Blender::StateFor(0).Get(BlenderState::FloatField::Rain); };
+  EXPECT_EQ(raining(), rainValue() > 0.1f) << "Rain falls while its value is above 0.1: " << rainValue();
   blender.AddStateP1(storm, 1.f);
   blender.AddStateP2(storm, 1.f);
   game->Run(4.f);
+  EXPECT_GT(rainValue(), 0.1f);
+  EXPECT_TRUE(raining()) << "It pours in the storm";
   game->Show("sky-storm");
   ROAD_ENDS(road);
 }
@@ -98,6 +113,56 @@ TEST(Sky, ANewWeatherSlidesInOverTheOldWhichFadesAndLeaves) {
   game->Run(2.f);
   EXPECT_FALSE(blender.FindState(clear, 0)) << "and leaves";
   EXPECT_EQ(blender.FindState(fog, 0), added);
+  ROAD_ENDS(road);
+}
+
+/// The weather looks of a stack, with their weights to a tenth, a frame of fading aside: what a peer sends a joining client.
+std::vector<std::string> Looks(const Blender::Stack& stack) {
+  std::vector<std::string> looks;
+  for (const Blender::Fader& fader : stack) {
+    if (fader->state->category != BlenderState::Category::Weather) continue;
+    looks.push_back(Format("{0} {1}", fader->state->name(), std::round(fader->weight * 10.f) / 10.f));
+  }
+  return looks;
+}
+
+// Halfway through a change of weather, a reload and a joining client's catch-up give the same sky; a look that the
+// biome does not have is left out with a note, and the rest still comes.
+TEST(Sky, AReloadAndAJoiningClientSeeTheSameSky) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->managers()->director->PauseTime();
+  Blender& blender = *game->managers()->blender;
+  const Season season = game->managers()->director->CurrentSeason();
+  const Ref<BlenderState> fog = blender.GetBlenderWeatherState(Weather::Foggy, season, PartOfDay::Day);
+  ASSERT_TRUE(fog);
+  blender.AddStateP1(fog, 10.f);
+  blender.AddStateP2(fog, 10.f);
+  game->Run(5.f);
+
+  const std::vector<std::string> before = Looks(blender.stackP1);
+  SavedRecord saved = blender.RetrieveData();
+  blender.ApplyData(saved);
+  EXPECT_EQ(Looks(blender.stackP1), before) << "after a reload";
+  game->Run(6.f);
+  EXPECT_NEAR(blender.FindState(fog, 0)->weight, 1.f, 1e-4f) << "and the new look goes on rising";
+
+  const std::vector<std::string> settled = Looks(blender.stackP1);
+  blender.WriteBlenderState();
+  const Bytes message = ByteBuffer::Finalise();
+  ByteBuffer::PrepReadBuffer(message);
+  blender.ReadBlenderState();
+  EXPECT_EQ(Looks(blender.stackP1), settled) << "on a client that has caught up";
+
+  BlenderData strange = saved.As<BlenderData>();
+  strange.statesP1.insert(strange.statesP1.begin() + 1, BlenderStateFaderData{.name = "No Such Look", .weight = 1.f});
+  {
+    LogCapture log;
+    blender.ApplyData(SavedRecord(strange));
+    EXPECT_TRUE(log.Contains("No Such Look"));
+  }
+  EXPECT_EQ(blender.stackP1.size(), saved.As<BlenderData>().statesP1.size()) << "Only the unknown look is left out";
   ROAD_ENDS(road);
 }
 

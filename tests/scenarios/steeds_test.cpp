@@ -1,0 +1,38 @@
+#include <optional>
+
+#include "monarch/player.h"
+#include "monarch/steeds/steed.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/damageable.h"
+#include "units/fire/damaging_area.h"
+
+namespace {
+
+// On the island, Sleipnir's charge carries the monarch forward and strings four fires out behind it.
+TEST(Steeds, SleipnirChargesThroughATrailOfFireOnTheIsland) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Player> monarch = game->monarch();
+  monarch->GetComponent<Damageable>()->invulnerable = true;
+  const Ref<Steed> sleipnir = game->Spawn("Prefabs/Steeds/Sleipnir", monarch->x() + 1.f)->GetComponent<Steed>();
+  game->Run(0.5f);
+  monarch->Ride(sleipnir, false, false);
+  game->Run(1.f);
+
+  const float startX = monarch->x();
+  monarch->SetActionState(PlayerActionState::ManualAttack, 1);
+  game->Run(0.95f);
+  game->Show("steed-sleipnir-charge");
+  game->Run(0.55f);
+  std::vector<float> fires;
+  for (const Ref<DamagingArea>& fire : Scenes::FindComponents<DamagingArea>()) fires.push_back(fire->x() - startX);
+  std::ranges::sort(fires);
+  ASSERT_EQ(fires.size(), 4u);
+  EXPECT_GT(fires.back() - fires.front(), 4.f) << "strung out along the charge";
+  EXPECT_GT(monarch->x(), startX + 6.f);
+  ROAD_ENDS(road);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include <optional>
+
+#include "presentation/scenery/debris.h"
+#include "net/byte_buffer.h"
+#include "presentation/scenery/title.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+
+namespace {
+
+int Fallen(const Title& title) {
+  int fallen = 0;
+  for (const Ref<Debris>& piece : title.GetComponentsInChildren<Debris>(true)) {
+    fallen += piece->localPosition().y < piece->originalPosition.y - 0.25f;
+  }
+  return fallen;
+}
+
+// The title stands over the landing. A monarch within 10 units sets it shuddering; 5.5 s later its pieces begin to
+// fall, and over 16 s they all come down.
+TEST(Title, AMonarchNearbySetsItCrumblingAndItsPiecesFallOverSixteenSeconds) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Title> title = game->Nearest<Title>();
+  ASSERT_TRUE(title) << "A new island has its title";
+  ASSERT_TRUE(game->RideTo(title->x() - 4.f));
+  title->Reset();
+  game->Run(0.5f);
+  game->Show("title");
+  const int pieces = int(title->GetComponentsInChildren<Debris>(true).size());
+  ASSERT_EQ(pieces, 10);
+  EXPECT_EQ(Fallen(*title), 0);
+
+  game->Run(1.f + 5.f);
+  EXPECT_EQ(Fallen(*title), 0) << "It shudders for 5.5 s first";
+  EXPECT_TRUE(game->RunUntil([&] { return Fallen(*title) > 0; }, 3.f)) << "and then begins to fall";
+  game->Run(8.f);
+  EXPECT_GT(Fallen(*title), 2);
+  EXPECT_LT(Fallen(*title), pieces - 2) << "a piece at a time";
+  game->Show("title-crumbling");
+  game->Run(9.f);
+  EXPECT_EQ(Fallen(*title), pieces);
+
+  // A client who joins now is told that it has crumbled, and takes its own title away.
+  ByteBuffer::PrepWriteBuffer();
+  title->GetSerializationData();
+  const Bytes caughtUp = ByteBuffer::Finalise();
+  ByteBuffer::PrepReadBuffer(caughtUp);
+  title->DeserializeFromData();
+  game->Frame();
+  EXPECT_FALSE(title) << "A client who joins later sees no title";
+  ROAD_ENDS(road);
+}
+
+}  // namespace
