@@ -1,5 +1,7 @@
 #include "enemies/units/troll.h"
 #include "enemies/portals/portal.h"
+#include "enemies/waves/enemy_blueprint.h"
+#include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "units/little_world.h"
 #include "units/wallet/wallet.h"
@@ -37,6 +39,24 @@ TEST(Troll, KnocksACoinOutOfTheMonarchsPurseAndRunsOffWithIt) {
   const float grabbedAt = troll->x();
   RunSeconds(2.f);
   EXPECT_GT(troll->x(), grabbedAt + 1.f) << "It runs back to its portal with the coin";
+}
+
+TEST(Troll, AToughOneHasFourHitPointsAndLosesItsMaskAtItsLast) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  const Ref<Troll> troll = EnemyBlueprint{.type = EnemyType::ToughTroll}.Instantiate({8.f, 0.f, 0.f}).As<Troll>();
+  ASSERT_TRUE(troll);
+  RunFrames();
+  const Ref<Damageable> body = troll->GetComponent<Damageable>();
+  EXPECT_EQ(body->hitPoints(), 4);
+  EXPECT_TRUE(troll->mask()) << "it wears a mask";
+
+  for (const auto& [blow, masked] : {std::pair{2, true}, {1, false}}) {
+    body->ReceiveDamage(blow, troll->object(), DamageSource::Knight);
+    RunFrames();
+    EXPECT_EQ(bool(troll->mask()), masked) << "at " << body->hitPoints();
+  }
+  EXPECT_EQ(body->hitPoints(), 1);
 }
 
 }  // namespace

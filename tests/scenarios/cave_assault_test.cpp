@@ -8,6 +8,8 @@
 #include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
+#include "economy/teleporters/teleporter_rift.h"
+#include "presentation/scenery/debris.h"
 #include "economy/payable_manager.h"
 #include "flow/game.h"
 #include "wildlife/guide/tutorial_manager.h"
@@ -251,6 +253,37 @@ TEST(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsIn)
   game.Teleport(island.shop->x() - 2.f);
   ASSERT_TRUE(island.GoInside()) << "a second assault";
   EXPECT_TRUE(game.managers()->caveHelper->InCave());
+  ROAD_ENDS(island.road);
+}
+
+TEST(CaveAssault, AFelledCliffGateLeavesNoRiftAndRebuildsItselfFromItsRubble) {
+  CaveIsland island;
+  if (!island.game) ROAD_ENDS(island.road);
+  ASSERT_TRUE(island.ok());
+  Scenario& game = *island.game;
+  const Ref<Portal> gate = island.assault->GetComponent<Portal>();
+  const Ref<Damageable> body = gate->GetComponent<Damageable>();
+  std::vector<Ref<Debris>> rubble = Scenes::FindComponents<Debris>();
+  std::erase_if(rubble, [&](Ref<Debris> chunk) { return std::abs(chunk->x() - gate->x()) > 8.f; });
+  ASSERT_FALSE(rubble.empty()) << "the cliff has rock to lose";
+
+  game.Teleport(island.mouth->x() - 5.f);
+  game.Run(2.f);
+  body->ReceiveDamage(body->hitPoints(), game.monarch()->object(), DamageSource::Knight);
+  game.Run(2.f);
+  EXPECT_EQ(gate->state, Portal::State::Rebuilding);
+  EXPECT_FALSE(game.Nearest<TeleporterRift>(gate->x()) &&
+               std::abs(game.Nearest<TeleporterRift>(gate->x())->x() - gate->x()) < 2.f)
+      << "no rift";
+  const auto inPlace = [&] {
+    return std::ranges::count_if(rubble, [](Ref<Debris> chunk) {
+      return Vector2(chunk->localPosition()) == Vector2(chunk->originalPosition);
+    });
+  };
+  EXPECT_EQ(inPlace(), 0) << "its rock has fallen";
+  game.Show("cave a felled cliff gate");
+  ASSERT_TRUE(game.RunUntil([&] { return inPlace() > 0; }, 15.f)) << "the rock flies back, one piece at a time";
+  EXPECT_EQ(gate->state, Portal::State::Rebuilding);
   ROAD_ENDS(island.road);
 }
 

@@ -1,0 +1,72 @@
+#include <optional>
+
+#include "common/scene/managers.h"
+#include "economy/teleporters/teleporter_rift.h"
+#include "enemies/portals/portal.h"
+#include "enemies/units/troll.h"
+#include "enemies/waves/enemy_manager.h"
+#include "monarch/player.h"
+#include "realm/director.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/damageable.h"
+
+namespace {
+
+Ref<Portal> GateOnTheRight() {
+  for (const Ref<Portal>& gate : Scenes::FindComponents<Portal>())
+    if (gate->x() > 0.f && gate->type == Portal::Type::Regular) return gate;
+  return nullptr;
+}
+
+std::vector<Ref<Troll>> Trolls() { return Scenes::FindComponents<Troll>(); }
+
+TEST(EnemiesInPlay, AFelledGateLeavesARiftAndDarknessAndTwoHoursLaterTheGreedRetaliateWhileTheClockStands) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->damageable->invulnerable = true;
+  const Ref<EnemyManager> enemies = game->managers()->enemies;
+  const Ref<Director> director = game->managers()->director;
+  const Ref<Portal> gate = GateOnTheRight();
+  ASSERT_TRUE(gate);
+  const float at = gate->x();
+  EXPECT_TRUE(Trolls().empty());
+
+  game->Teleport(at - 6.f);
+  game->Run(2.f);
+  game->Show("enemies a gate of the greed");
+  const Ref<Damageable> body = gate->GetComponent<Damageable>();
+  body->ReceiveDamage(body->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+  const float fell = Time::time();
+  game->Run(0.5f);
+  EXPECT_EQ(gate->state, Portal::State::Crumbled);
+  const Ref<TeleporterRift> rift = game->Nearest<TeleporterRift>(at);
+  ASSERT_TRUE(rift) << "it leaves a rift";
+  EXPECT_NEAR(rift->x(), at, 0.5f);
+  EXPECT_TRUE(enemies->isDarkness) << "and brings darkness";
+  EXPECT_TRUE(enemies->isDangerous());
+  game->Run(1.5f);
+  game->Show("enemies a felled gate and its rift");
+
+  // The clock stands from the fall until the danger is over.
+  const float clock = director->currentTime();
+  ASSERT_TRUE(game->RunUntil([] { return !Trolls().empty(); }, 25.f)) << "the greed retaliate";
+  const float retaliation = Time::time() - fell;
+  EXPECT_GT(retaliation, 20.f) << "two game hours later";
+  EXPECT_LT(retaliation, 21.5f) << "once the queue at a gate has begun to flow";
+  EXPECT_EQ(director->currentTime(), clock);
+
+  // Once the greed are gone, the clock goes on.
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        for (const Ref<Troll>& troll : Trolls()) Destroy(troll->object());
+        return director->currentTime() != clock;
+      },
+      40.f))
+      << "the clock goes on; dangerous " << enemies->isDangerous() << ", darkness " << enemies->isDarkness;
+  EXPECT_FALSE(enemies->isDangerous());
+  ROAD_ENDS(road);
+}
+
+}  // namespace
