@@ -6,6 +6,10 @@
 #include "enemies/portals/cliff_portal_state.h"
 #include "enemies/portals/greed_wall.h"
 #include "enemies/portals/payable_bomb_purchase.h"
+#include "enemies/portals/payable_forge.h"
+#include "net/fixed_net_ids.h"
+#include "net/network_postbox.h"
+#include "world/world.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
 #include "economy/teleporters/teleporter_rift.h"
@@ -284,6 +288,35 @@ TEST(CaveAssault, AFelledCliffGateLeavesNoRiftAndRebuildsItselfFromItsRubble) {
   game.Show("cave a felled cliff gate");
   ASSERT_TRUE(game.RunUntil([&] { return inPlace() > 0; }, 15.f)) << "the rock flies back, one piece at a time";
   EXPECT_EQ(gate->state, Portal::State::Rebuilding);
+  ROAD_ENDS(island.road);
+}
+
+TEST(CaveAssault, TheForgesBombBelongsToTheCaveAndMarchesWithItsEscort) {
+  CaveIsland island;
+  if (!island.game) ROAD_ENDS(island.road);
+  ASSERT_TRUE(island.ok());
+  Scenario& game = *island.game;
+  // The forge's bomb counter alone, outside the camp, where no shop planner minds it.
+  const Ref<SceneObject> forge = Content::Load<SceneObject>("Prefabs/Buildings and Interactive/ShopForge");
+  const Ref<SceneObject> original = forge->FindChild("BombCounter");
+  ASSERT_TRUE(original);
+  const Ref<PayableForge> counter =
+      Instantiate(original, {island.shop->x() - 12.f, 0.875f, 0.8f}, 0.f, game.managers()->world->gameLayer)
+          ->GetComponent<PayableForge>();
+  ASSERT_TRUE(counter);
+  // Paid for as every payable is; what matters here is the bomb that comes of it.
+  ASSERT_TRUE(counter->CanPay(game.monarch()));
+  counter->Pay();
+  game.Run(0.2f);
+
+  const Ref<Bomb> bomb = island.bomb();
+  ASSERT_TRUE(bomb) << "the bomb is the cave's";
+  EXPECT_NEAR(bomb->x(), counter->x() + 1.2f, 0.3f);
+  EXPECT_EQ(bomb->explicitSide, Side::Right);
+  EXPECT_EQ(NetworkPostbox::GetNetID(bomb->object()), FixedNetIds::BombIDRight);
+  EXPECT_TRUE(game.managers()->caveHelper->GetData(Side::Right).SpawnedFormation) << "with its escort";
+  EXPECT_EQ(island.state(), State::GoingToCave);
+  EXPECT_FALSE(island.shop->CanPay(game.monarch())) << "one bomb at a time";
   ROAD_ENDS(island.road);
 }
 
