@@ -4,6 +4,8 @@
 #include "economy/teleporters/teleporter_rift.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
+#include "enemies/waves/wave.h"
+#include "realm/dominion.h"
 #include "enemies/waves/enemy_manager.h"
 #include "monarch/player.h"
 #include "realm/director.h"
@@ -66,6 +68,38 @@ TEST(EnemiesInPlay, AFelledGateLeavesARiftAndDarknessAndTwoHoursLaterTheGreedRet
       40.f))
       << "the clock goes on; dangerous " << enemies->isDangerous() << ", darkness " << enemies->isDarkness;
   EXPECT_FALSE(enemies->isDangerous());
+  ROAD_ENDS(road);
+}
+
+TEST(EnemiesInPlay, AtDawnTheTrollsOfARegularWaveRetreatAndThoseOfABossWaveDoNot) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->damageable->invulnerable = true;
+  const Ref<EnemyManager> enemies = game->managers()->enemies;
+  const Ref<Director> director = game->managers()->director;
+  Content::Define("Tests/Waves/Regular", "{type: Wave, numTrolls: 3}");
+  Content::Define("Tests/Waves/Boss", "{type: Wave, numTrolls: 3, bossWave: true}");
+  const int day = director->CurrentDayForSpawning();
+  for (const char* wave : {"Tests/Waves/Regular", "Tests/Waves/Boss"}) {
+    ASSERT_TRUE(enemies->SpawnWave(Content::Load<Wave>(wave), day, day, 1, Side::Right)) << wave;
+  }
+  ASSERT_TRUE(game->RunUntil([] { return Trolls().size() == 6; }, 15.f));
+  const auto retreating = [] {
+    return std::ranges::count_if(Trolls(), [](Ref<Troll> troll) { return troll->shouldRetreat; });
+  };
+  EXPECT_EQ(retreating(), 0);
+  EXPECT_EQ(std::ranges::count_if(Trolls(), [](Ref<Troll> troll) { return troll->retreatAtDawn; }), 3);
+
+  // Through the night to the realm's morning.
+  const float morning = game->managers()->dominion->dayStart;
+  director->AdvanceTimeTo(morning - 1.f, true);
+  game->Run(1.f);
+  EXPECT_EQ(retreating(), 0) << "not in the night";
+  director->AdvanceTimeTo(morning + 0.5f);
+  game->Run(1.f);
+  EXPECT_EQ(retreating(), 3) << "the regular wave's three go home";
+  for (const Ref<Troll>& troll : Trolls()) EXPECT_EQ(troll->shouldRetreat, troll->retreatAtDawn);
   ROAD_ENDS(road);
 }
 
