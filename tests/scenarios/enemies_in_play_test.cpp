@@ -3,7 +3,9 @@
 #include "common/scene/managers.h"
 #include "economy/teleporters/teleporter_rift.h"
 #include "enemies/portals/portal.h"
+#include "enemies/units/crown_stealer.h"
 #include "enemies/units/troll.h"
+#include "monarch/crown.h"
 #include "enemies/waves/wave.h"
 #include "realm/dominion.h"
 #include "enemies/waves/enemy_manager.h"
@@ -100,6 +102,58 @@ TEST(EnemiesInPlay, AtDawnTheTrollsOfARegularWaveRetreatAndThoseOfABossWaveDoNot
   game->Run(1.f);
   EXPECT_EQ(retreating(), 3) << "the regular wave's three go home";
   for (const Ref<Troll>& troll : Trolls()) EXPECT_EQ(troll->shouldRetreat, troll->retreatAtDawn);
+  ROAD_ENDS(road);
+}
+
+/// The crown thief comes for the monarch, who has nothing to give but the crown; the test waits until it runs with it.
+Ref<Crown> CrownInAThiefsHands(Scenario& game) {
+  game.SetCoins(0);
+  game.Spawn("Prefabs/Enemies/Stealer", game.monarch()->x() + 4.f);
+  Ref<Crown> crown;
+  const bool taken = game.RunUntil(
+      [&] {
+        crown = Scenes::FindComponent<Crown>();
+        return crown && crown->heldByFoe();
+      },
+      30.f);
+  return taken ? crown : nullptr;
+}
+
+TEST(EnemiesInPlay, KillingTheCrownThiefWithinTwelveOfTheMonarchSavesTheReign) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Crown> crown = CrownInAThiefsHands(*game);
+  ASSERT_TRUE(crown) << "the thief has the crown";
+  const Ref<CrownStealer> thief = game->Nearest<CrownStealer>();
+  ASSERT_TRUE(thief);
+  game->Teleport(thief->x() - 8.f);
+  const Ref<Damageable> body = thief->GetComponent<Damageable>();
+  body->ReceiveDamage(body->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+  // Even once the monarch is far from where it fell, the reign goes on.
+  game->Run(1.f);
+  game->Teleport(game->monarch()->x() - 30.f);
+  game->Run(6.f);
+  EXPECT_NE(game->state(), GameState::Loss);
+  EXPECT_FALSE(crown && crown->heldByFoe());
+  ROAD_ENDS(road);
+}
+
+TEST(EnemiesInPlay, ALoneMonarchTwelveOrMoreFromTheCrownThiefAtACheckLosesTheReign) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Crown> crown = CrownInAThiefsHands(*game);
+  ASSERT_TRUE(crown) << "the thief has the crown";
+  // The thief runs for a gate away from the camp; the monarch falls behind it, towards the camp.
+  const auto behind = [&](float distance) { return crown->x() + (crown->x() < 0.f ? distance : -distance); };
+  const float taken = Time::time();
+  for (game->Teleport(behind(11.f)); Time::time() < taken + 6.f; game->Frame()) game->Teleport(behind(11.f));
+  EXPECT_NE(game->state(), GameState::Loss) << "within 12 there is still hope";
+  game->Teleport(behind(13.f));
+  const float away = Time::time();
+  ASSERT_TRUE(game->RunUntil([&] { return game->state() == GameState::Loss; }, 6.f)) << "the reign is lost; the game is in " << int(game->state()) << ", crowned " << game->monarch()->hasCrown << ", held " << (crown && crown->heldByFoe()) << ", crown at " << (crown ? crown->x() : 0.f) << ", monarch at " << game->monarch()->x();
+  EXPECT_LE(Time::time() - away, 2.6f) << "at the next check";
   ROAD_ENDS(road);
 }
 
