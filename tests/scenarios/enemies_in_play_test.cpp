@@ -7,6 +7,10 @@
 #include "enemies/units/troll.h"
 #include "monarch/crown.h"
 #include "enemies/waves/wave.h"
+#include "presentation/blend/blender.h"
+#include "presentation/blend/blender_state.h"
+#include "realm/clock/land_data.h"
+#include "realm/clock/times_of_day.h"
 #include "realm/dominion.h"
 #include "enemies/waves/enemy_manager.h"
 #include "monarch/player.h"
@@ -154,6 +158,38 @@ TEST(EnemiesInPlay, ALoneMonarchTwelveOrMoreFromTheCrownThiefAtACheckLosesTheRei
   const float away = Time::time();
   ASSERT_TRUE(game->RunUntil([&] { return game->state() == GameState::Loss; }, 6.f)) << "the reign is lost; the game is in " << int(game->state()) << ", crowned " << game->monarch()->hasCrown << ", held " << (crown && crown->heldByFoe()) << ", crown at " << (crown ? crown->x() : 0.f) << ", monarch at " << game->monarch()->x();
   EXPECT_LE(Time::time() - away, 2.6f) << "at the next check";
+  ROAD_ENDS(road);
+}
+
+TEST(EnemiesInPlay, OnABossDayTheRedMoonRisesInTheEvening) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->damageable->invulnerable = true;
+  const Ref<Director> director = game->managers()->director;
+  const Ref<EnemyManager> enemies = game->managers()->enemies;
+  int bossDay = 2;
+  while (bossDay < 100 && director->GetDay(bossDay) != DayType::bossDay) ++bossDay;
+  ASSERT_LT(bossDay, 100) << "the calendar has a boss day";
+
+  // Through the night before it, to its morning.
+  director->SetTotalDaysInReign(bossDay);
+  const float morning = game->managers()->dominion->dayStart;
+  director->AdvanceTimeTo(morning - 1.f, true);
+  game->Run(1.f);
+  director->AdvanceTimeTo(morning + 0.5f);
+  game->Run(1.f);
+  ASSERT_EQ(director->CurrentDayForSpawning(), bossDay);
+  EXPECT_TRUE(enemies->isRedMoon) << "the day is a red moon's";
+  const Ref<BlenderState> sky = Content::Load<BlenderState>("Blender/OakAndBirch/Red Moon");
+  const Ref<Blender> blender = game->managers()->blender;
+  EXPECT_FALSE(blender->FindState(sky, 0)) << "but it has not risen by day";
+
+  director->AdvanceTimeTo(director->CurrentTimesOfDay()->eveningStart + 0.2f);
+  game->Run(1.f);
+  EXPECT_TRUE(blender->FindState(sky, 0)) << "it rises in the evening";
+  game->Run(10.f);
+  game->Show("enemies the red moon");
   ROAD_ENDS(road);
 }
 
