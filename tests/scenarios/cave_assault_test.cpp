@@ -19,6 +19,7 @@
 #include "wildlife/guide/tutorial_manager.h"
 #include "monarch/player.h"
 #include "realm/director.h"
+#include "saves/saved_record.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
@@ -317,6 +318,27 @@ TEST(CaveAssault, TheForgesBombBelongsToTheCaveAndMarchesWithItsEscort) {
   EXPECT_TRUE(game.managers()->caveHelper->GetData(Side::Right).SpawnedFormation) << "with its escort";
   EXPECT_EQ(island.state(), State::GoingToCave);
   EXPECT_FALSE(island.shop->CanPay(game.monarch())) << "one bomb at a time";
+  ROAD_ENDS(island.road);
+}
+
+TEST(CaveAssault, AnAssaultLoadedAtTheMouthHoldsForAFrameAndResumesThereWithoutReplayingItsStart) {
+  CaveIsland island;
+  if (!island.game) ROAD_ENDS(island.road);
+  ASSERT_TRUE(island.ok());
+  Scenario& game = *island.game;
+  const Ref<Portal> gate = island.assault->GetComponent<Portal>();
+  const Portal::State before = gate->state;
+  const SavedRecord saved = CliffPortalStateData{State::CaveEntrance};
+
+  island.assault->ApplyData(saved);
+  EXPECT_EQ(island.state(), State::RestoreSavedState);
+  EXPECT_TRUE(game.managers()->caveHelper->ShouldBlockSaving()) << "nor is it saved meanwhile";
+  EXPECT_EQ(island.assault->RetrieveData().As<CliffPortalStateData>().currentState, State::CaveEntrance)
+      << "a save in the meantime keeps the state it holds";
+  game.Frame();
+  EXPECT_EQ(island.state(), State::CaveEntrance);
+  EXPECT_EQ(gate->state, before) << "the gate was not opened again for the bomb on its way";
+  EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Built);
   ROAD_ENDS(island.road);
 }
 
