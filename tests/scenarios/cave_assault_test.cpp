@@ -240,10 +240,19 @@ TEST(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsIn)
   ASSERT_TRUE(island.GoInside());
   EXPECT_EQ(gateBody->damagedBy, DamageSource::None) << "no one fells the gate while the bomb is on its way";
 
-  // Back at the way out for more than a second: the bomb goes up, and the monarch is outside again.
+  // Back at the way out for more than a second: the bomb left behind goes up on its own, which the assault passes
+  // through, and the monarch is outside again.
   game.Teleport(island.mouth->x() + 1.f);
-  ASSERT_TRUE(game.RunUntil([&] { return island.state() == State::ExitCavePrematurely; }, 2.f));
-  ASSERT_TRUE(game.RunUntil([&] { return island.state() == State::None; }, 4.f));
+  std::vector<State> passed{island.state()};
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        if (passed.back() != island.state()) passed.push_back(island.state());
+        return island.state() == State::None;
+      },
+      6.f));
+  EXPECT_EQ(passed, (std::vector{State::TraversingCave, State::PrematureDetonation, State::ExitCavePrematurely,
+                                 State::None}))
+      << "out of the cave, the bomb goes up and the assault ends";
   EXPECT_FALSE(game.managers()->caveHelper->InCave());
   EXPECT_LT(game.monarch()->x(), island.mouth->x());
   EXPECT_TRUE(game.managers()->director->playing);
