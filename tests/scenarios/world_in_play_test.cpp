@@ -6,6 +6,8 @@
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "world/level/level.h"
+#include "world/nature/forest.h"
+#include "world/nature/forest_item.h"
 #include "world/level/level_config.h"
 #include "world/world.h"
 
@@ -42,6 +44,41 @@ TEST(WorldInPlay, TheWindTurnsAtMostAtOneTwentiethASecond) {
   }
   EXPECT_GT(most - least, 0.5f) << "and does turn within 200 s";
   ROAD_ENDS(road);
+}
+
+TEST(WorldInPlay, FellingTheOutermostTreeShrinksTheForestAndAShrubByTheNewEdgeFadesFiveToFifteenSecondsLater) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  // Of the forests that hold both trees and shrubs, the one farthest east, felled from its outer end.
+  for (const Ref<Forest>& forest : Scenes::FindComponents<Forest>()) {
+    std::vector<Ref<ForestItem>> trees, shrubs;
+    for (const Ref<ForestItem>& item : Scenes::FindComponents<ForestItem>())
+      if (item->forest() == forest) (item->controlsForestSize ? trees : shrubs).push_back(item);
+    if (trees.size() < 2 || shrubs.empty()) continue;
+    const Ref<ForestItem> outermost = std::ranges::max(trees, {}, [](Ref<ForestItem> tree) { return tree->x(); });
+    const Rect before = forest->GetRegion();
+
+    Destroy(outermost->object());
+    game->Frame();
+    game->Frame();
+    ASSERT_TRUE(forest);
+    const Rect after = forest->GetRegion();
+    EXPECT_LT(after.xMax(), before.xMax()) << "the forest shrinks";
+    EXPECT_EQ(after.xMin(), before.xMin());
+
+    std::vector<Ref<ForestItem>> edge;
+    for (const Ref<ForestItem>& shrub : shrubs)
+      if (shrub->DistanceFromForestEdge() < 1.f) edge.push_back(shrub);
+    if (edge.empty()) continue;
+    const float felled = Time::time();
+    ASSERT_TRUE(game->RunUntil([&] { return std::ranges::all_of(edge, [](Ref<ForestItem> s) { return !s; }); }, 20.f));
+    EXPECT_GE(Time::time() - felled, 5.f) << "not at once";
+    EXPECT_LE(Time::time() - felled, 15.f + 2.f) << "but within 15 s and its fading";
+    ROAD_ENDS(road);
+  }
+  FAIL() << "no forest with a shrub by its outer edge";
 }
 
 }  // namespace
