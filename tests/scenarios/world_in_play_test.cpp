@@ -5,6 +5,10 @@
 #include "flow/game.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "economy/wilds/payable_bush.h"
+#include "realm/director.h"
+#include "realm/dominion.h"
+#include "wildlife/boar_spawn_group.h"
 #include "world/level/level.h"
 #include "world/nature/forest.h"
 #include "world/nature/forest_item.h"
@@ -79,6 +83,55 @@ TEST(WorldInPlay, FellingTheOutermostTreeShrinksTheForestAndAShrubByTheNewEdgeFa
     ROAD_ENDS(road);
   }
   FAIL() << "no forest with a shrub by its outer edge";
+}
+
+TEST(WorldInPlay, InWinterBerryBushesAndABoarGroupComeOutsideTheBordersAndAfterwardsTheBushesGoOneAtATime) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Director& director = *game->managers()->director;
+  World& world = *game->managers()->world;
+  const Dominion& realm = *game->managers()->dominion;
+  int day = 1;
+  while (day < 400 && director.GetSeasonFromDay(day) != Season::Winter) ++day;
+  ASSERT_LT(day, 400) << "the calendar has a winter";
+  // Well into it, when it has fully set in.
+  const int deep = day + int(game->managers()->game->currentLevelConfig->seasonChangeDays) + 1;
+  ASSERT_EQ(director.GetSeasonFromDay(deep), Season::Winter);
+  director.SetTotalDaysInReign(deep);
+  director.SetCurrentSeason(Season::Winter);
+  ASSERT_TRUE(game->RunUntil([&] { return world.IsWinter(); }, 5.f));
+
+  std::vector<float> sprouted;
+  for (const float start = Time::time(); Time::time() < start + 45.f; game->Frame()) {
+    if (world.berryBushes().size() > sprouted.size()) sprouted.push_back(Time::time());
+  }
+  ASSERT_GE(sprouted.size(), 2u) << "berries grow";
+  EXPECT_LE(world.berryBushes().size(), 5u);
+  for (size_t i = 1; i < sprouted.size(); ++i) EXPECT_GE(sprouted[i] - sprouted[i - 1], 6.f - 0.05f) << i;
+  const auto outside = [&](float x) { return !realm.IsWithinWalls(x); };
+  std::vector<float> places;
+  for (const Ref<PayableBush>& bush : world.berryBushes()) places.push_back(bush->x());
+  std::ranges::sort(places);
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_TRUE(outside(places[i])) << places[i];
+    if (i > 0) EXPECT_GE(places[i] - places[i - 1], 8.f);
+  }
+  ASSERT_TRUE(world.boarSpawnGroup) << "and the boars come out";
+  EXPECT_TRUE(outside(world.boarSpawnGroup->x()));
+
+  // Once winter is over, the bushes go one every 6 s.
+  const size_t grown = world.berryBushes().size();
+  director.SetCurrentSeason(Season::Spring);
+  ASSERT_TRUE(game->RunUntil([&] { return !world.IsWinter(); }, 5.f));
+  std::vector<float> gone;
+  for (const float start = Time::time(); Time::time() < start + 6.f * float(grown) + 3.f; game->Frame()) {
+    if (grown - world.berryBushes().size() > gone.size()) gone.push_back(Time::time());
+  }
+  EXPECT_EQ(gone.size(), grown);
+  for (size_t i = 1; i < gone.size(); ++i) EXPECT_NEAR(gone[i] - gone[i - 1], 6.f, 0.1f) << i;
+  EXPECT_FALSE(world.boarSpawnGroup);
+  ROAD_ENDS(road);
 }
 
 }  // namespace
