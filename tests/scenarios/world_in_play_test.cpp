@@ -10,6 +10,7 @@
 #include "realm/dominion.h"
 #include "wildlife/boar_spawn_group.h"
 #include "world/level/level.h"
+#include "world/nature/grass.h"
 #include "world/nature/forest.h"
 #include "world/nature/forest_item.h"
 #include "world/level/level_config.h"
@@ -85,7 +86,7 @@ TEST(WorldInPlay, FellingTheOutermostTreeShrinksTheForestAndAShrubByTheNewEdgeFa
   FAIL() << "no forest with a shrub by its outer edge";
 }
 
-TEST(WorldInPlay, InWinterBerryBushesAndABoarGroupComeOutsideTheBordersAndAfterwardsTheBushesGoOneAtATime) {
+TEST(WorldInPlay, InWinterTheGrassRecedesBerryBushesAndBoarsComeBeyondTheBordersAndTheBushesGoOneAtATimeAfter) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
@@ -100,12 +101,19 @@ TEST(WorldInPlay, InWinterBerryBushesAndABoarGroupComeOutsideTheBordersAndAfterw
   ASSERT_EQ(director.GetSeasonFromDay(deep), Season::Winter);
   director.SetTotalDaysInReign(deep);
   director.SetCurrentSeason(Season::Winter);
+  const auto grassHeight = [] {
+    int total = 0;
+    for (const Ref<Grass>& patch : Scenes::FindComponents<Grass>()) total += patch->stage();
+    return total;
+  };
+  const int summerGrass = grassHeight();
   ASSERT_TRUE(game->RunUntil([&] { return world.IsWinter(); }, 5.f));
 
   std::vector<float> sprouted;
   for (const float start = Time::time(); Time::time() < start + 45.f; game->Frame()) {
     if (world.berryBushes().size() > sprouted.size()) sprouted.push_back(Time::time());
   }
+  EXPECT_LT(grassHeight(), summerGrass) << "and the grass recedes";
   ASSERT_GE(sprouted.size(), 2u) << "berries grow";
   EXPECT_LE(world.berryBushes().size(), 5u);
   for (size_t i = 1; i < sprouted.size(); ++i) EXPECT_GE(sprouted[i] - sprouted[i - 1], 6.f - 0.05f) << i;
