@@ -26,6 +26,7 @@
 #include "world/cave/cave_collapse_sequence.h"
 #include "world/cave/cave_enemy_spawner.h"
 #include "world/cave/cave_helper.h"
+#include "world/cave/falling_cave_rock.h"
 #include "world/level/level_config.h"
 
 namespace {
@@ -137,6 +138,8 @@ TEST(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeats
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Built);
   EXPECT_TRUE(game.managers()->caveHelper->InCave());
   EXPECT_FALSE(game.managers()->director->playing) << "the clock stands inside";
+  EXPECT_TRUE(game.RunUntil([] { return !Scenes::FindComponents<FallingCaveRock>().empty(); }, 4.f))
+      << "stones fall from the roof";
   game.Show("cave inside");
 
   // Nothing is saved in there.

@@ -135,6 +135,8 @@ void BombablePortal::OnTraversePortal(bool enter) {
   Managers::Inst()->caveHelper->SetInCave(side, enter);
   for (const Ref<SceneObject>& outside : inPortalDisabledObjects) outside->SetActive(!enter);
   for (const Ref<SceneObject>& inside : inPortalEnabledObjects) inside->SetActive(enter);
+  // Loose stones fall from the roof for as long as somebody is inside.
+  if (enter) StartDroppingStones();
 }
 
 void BombablePortal::RepositionPlayer(Ref<Player> player) const {
