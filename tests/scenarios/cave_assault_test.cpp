@@ -354,4 +354,31 @@ TEST(CaveAssault, AnAssaultLoadedAtTheMouthHoldsForAFrameAndResumesThereWithoutR
   ROAD_ENDS(island.road);
 }
 
+TEST(CaveAssault, ABombDestroyedBeforeTheCaveLeavesTheGateOpenToBlowsAndTheShopReadyToSellAnother) {
+  CaveIsland island;
+  if (!island.game) ROAD_ENDS(island.road);
+  ASSERT_TRUE(island.ok());
+  Scenario& game = *island.game;
+  const Ref<Damageable> gate = island.assault->GetComponent<Damageable>();
+  const DamageSource hurtBy = gate->damagedBy;
+  game.Teleport(island.shop->x() - 2.f);
+  game.SetCoins(30);
+  ASSERT_TRUE(game.PayFor(island.shop));
+  game.Run(0.2f);
+  ASSERT_TRUE(island.bomb());
+  EXPECT_EQ(gate->damagedBy, DamageSource::None);
+
+  const Ref<Damageable> bomb = island.bomb()->GetComponent<Damageable>();
+  bomb->ReceiveDamage(bomb->hitPoints(), game.monarch()->object(), DamageSource::Troll);
+  game.Frame();
+  EXPECT_EQ(island.state(), State::None);
+  EXPECT_EQ(gate->damagedBy, hurtBy) << "the gate can be hurt again";
+  EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Destroyed);
+  game.Run(2.5f);
+  EXPECT_FALSE(island.bomb()) << "the bomb has gone up";
+  game.SetCoins(30);
+  EXPECT_TRUE(island.shop->CanPay(game.monarch())) << "and another can be bought";
+  ROAD_ENDS(island.road);
+}
+
 }  // namespace
