@@ -1,5 +1,6 @@
 #include "enemies/units/boss.h"
 #include "enemies/units/troll.h"
+#include "units/damageable.h"
 #include "units/little_world.h"
 
 namespace {
@@ -26,6 +27,24 @@ TEST(Boss, VomitsThreeTrollsAtAMonarchAheadOfItAtMostEveryTwentySeconds) {
   EXPECT_LT(births[2] - births[0], 1.f) << "The first three come up together";
   EXPECT_GE(births[3] - births[0], 20.f) << "The next ones come no sooner than twenty seconds later";
   EXPECT_LT(births[5] - births[3], 1.f);
+}
+
+TEST(Boss, BashesAWallForTwentyTwo) {
+  LittleWorld world;
+  world.SpawnMonarch(-8.f, 100);
+  const Ref<Damageable> wall = Spawn(R"(
+name: Wall
+tag: Wall
+position: [0, 0.875, 0]
+components:
+  Damageable: {useHitPoints: true, initialHitPoints: 100, surface: Structure, damagedBy: [Ogre]}
+children:
+  - {name: Block, layer: Obstacles, components: {BoxCollider: {size: [0.4, 2], offset: [0, 1]}}}
+)")->GetComponent<Damageable>();
+  world.Spawn<Boss>("Prefabs/Enemies/Boss", 8.f);
+
+  ASSERT_TRUE(RunUntil([&] { return wall->hitPoints() < 100; }, 60.f)) << "it comes to the wall and bashes it";
+  EXPECT_EQ(wall->hitPoints(), 100 - 22);
 }
 
 }  // namespace

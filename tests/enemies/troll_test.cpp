@@ -1,5 +1,8 @@
 #include "enemies/units/troll.h"
 #include "enemies/portals/portal.h"
+#include "common/units/util.h"
+#include "enemies/waves/enemy_blueprint.h"
+#include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "units/little_world.h"
 #include "units/wallet/wallet.h"
@@ -37,6 +40,45 @@ TEST(Troll, KnocksACoinOutOfTheMonarchsPurseAndRunsOffWithIt) {
   const float grabbedAt = troll->x();
   RunSeconds(2.f);
   EXPECT_GT(troll->x(), grabbedAt + 1.f) << "It runs back to its portal with the coin";
+}
+
+TEST(Troll, AToughOneHasFourHitPointsAndLosesItsMaskAtItsLast) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  const Ref<Troll> troll =
+      EnemyBlueprint{.type = EnemyType::ToughTroll}.Instantiate({8.f, Util::GroundY, 0.f}).As<Troll>();
+  ASSERT_TRUE(troll);
+  RunFrames();
+  const Ref<Damageable> body = troll->GetComponent<Damageable>();
+  EXPECT_EQ(body->hitPoints(), 4);
+  EXPECT_TRUE(troll->mask()) << "it wears a mask";
+
+  for (const auto& [blow, masked] : {std::pair{2, true}, {1, false}}) {
+    body->ReceiveDamage(blow, troll->object(), DamageSource::Knight);
+    RunFrames();
+    EXPECT_EQ(bool(troll->mask()), masked) << "at " << body->hitPoints();
+  }
+  EXPECT_EQ(body->hitPoints(), 1);
+}
+
+TEST(Troll, AToughOneRamsAWallForThree) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  world.SpawnMonarch(-8.f, 100);
+  // The least of a wall as the greed see one: a structure whose solid block is its child.
+  const Ref<Damageable> wall = Spawn(R"(
+name: Wall
+tag: Wall
+position: [0, 0.875, 0]
+components:
+  Damageable: {useHitPoints: true, initialHitPoints: 24, surface: Structure, damagedBy: [Troll]}
+children:
+  - {name: Block, layer: Obstacles, components: {BoxCollider: {size: [0.4, 2], offset: [0, 1]}}}
+)")->GetComponent<Damageable>();
+  const Ref<Troll> troll =
+      EnemyBlueprint{.type = EnemyType::ToughTroll}.Instantiate({8.f, Util::GroundY, 0.f}).As<Troll>();
+  ASSERT_TRUE(RunUntil([&] { return wall->hitPoints() < 24; }, 30.f)) << "it is at " << troll->x();
+  EXPECT_EQ(wall->hitPoints(), 24 - 3);
 }
 
 }  // namespace

@@ -6,19 +6,27 @@
 #include "enemies/portals/cliff_portal_state.h"
 #include "enemies/portals/greed_wall.h"
 #include "enemies/portals/payable_bomb_purchase.h"
+#include "enemies/portals/payable_forge.h"
+#include "net/fixed_net_ids.h"
+#include "net/network_postbox.h"
+#include "world/world.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
+#include "economy/teleporters/teleporter_rift.h"
+#include "presentation/scenery/debris.h"
 #include "economy/payable_manager.h"
 #include "flow/game.h"
 #include "wildlife/guide/tutorial_manager.h"
 #include "monarch/player.h"
 #include "realm/director.h"
+#include "saves/saved_record.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
 #include "world/cave/cave_collapse_sequence.h"
 #include "world/cave/cave_enemy_spawner.h"
 #include "world/cave/cave_helper.h"
+#include "world/cave/falling_cave_rock.h"
 #include "world/level/level_config.h"
 
 namespace {
@@ -130,6 +138,8 @@ TEST(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeats
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Built);
   EXPECT_TRUE(game.managers()->caveHelper->InCave());
   EXPECT_FALSE(game.managers()->director->playing) << "the clock stands inside";
+  EXPECT_TRUE(game.RunUntil([] { return !Scenes::FindComponents<FallingCaveRock>().empty(); }, 4.f))
+      << "stones fall from the roof";
   game.Show("cave inside");
 
   // Nothing is saved in there.
@@ -233,10 +243,19 @@ TEST(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsIn)
   ASSERT_TRUE(island.GoInside());
   EXPECT_EQ(gateBody->damagedBy, DamageSource::None) << "no one fells the gate while the bomb is on its way";
 
-  // Back at the way out for more than a second: the bomb goes up, and the monarch is outside again.
+  // Back at the way out for more than a second: the bomb left behind goes up on its own, which the assault passes
+  // through, and the monarch is outside again.
   game.Teleport(island.mouth->x() + 1.f);
-  ASSERT_TRUE(game.RunUntil([&] { return island.state() == State::ExitCavePrematurely; }, 2.f));
-  ASSERT_TRUE(game.RunUntil([&] { return island.state() == State::None; }, 4.f));
+  std::vector<State> passed{island.state()};
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        if (passed.back() != island.state()) passed.push_back(island.state());
+        return island.state() == State::None;
+      },
+      6.f));
+  EXPECT_EQ(passed, (std::vector{State::TraversingCave, State::PrematureDetonation, State::ExitCavePrematurely,
+                                 State::None}))
+      << "out of the cave, the bomb goes up and the assault ends";
   EXPECT_FALSE(game.managers()->caveHelper->InCave());
   EXPECT_LT(game.monarch()->x(), island.mouth->x());
   EXPECT_TRUE(game.managers()->director->playing);
@@ -251,6 +270,114 @@ TEST(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsIn)
   game.Teleport(island.shop->x() - 2.f);
   ASSERT_TRUE(island.GoInside()) << "a second assault";
   EXPECT_TRUE(game.managers()->caveHelper->InCave());
+  ROAD_ENDS(island.road);
+}
+
+TEST(CaveAssault, AFelledCliffGateLeavesNoRiftAndRebuildsItselfFromItsRubble) {
+  CaveIsland island;
+  if (!island.game) ROAD_ENDS(island.road);
+  ASSERT_TRUE(island.ok());
+  Scenario& game = *island.game;
+  const Ref<Portal> gate = island.assault->GetComponent<Portal>();
+  const Ref<Damageable> body = gate->GetComponent<Damageable>();
+  std::vector<Ref<Debris>> rubble = Scenes::FindComponents<Debris>();
+  std::erase_if(rubble, [&](Ref<Debris> chunk) { return std::abs(chunk->x() - gate->x()) > 8.f; });
+  ASSERT_FALSE(rubble.empty()) << "the cliff has rock to lose";
+
+  game.Teleport(island.mouth->x() - 5.f);
+  game.Run(2.f);
+  body->ReceiveDamage(body->hitPoints(), game.monarch()->object(), DamageSource::Knight);
+  game.Run(2.f);
+  EXPECT_EQ(gate->state, Portal::State::Rebuilding);
+  EXPECT_FALSE(game.Nearest<TeleporterRift>(gate->x()) &&
+               std::abs(game.Nearest<TeleporterRift>(gate->x())->x() - gate->x()) < 2.f)
+      << "no rift";
+  const auto inPlace = [&] {
+    return std::ranges::count_if(rubble, [](Ref<Debris> chunk) {
+      return Vector2(chunk->localPosition()) == Vector2(chunk->originalPosition);
+    });
+  };
+  EXPECT_EQ(inPlace(), 0) << "its rock has fallen";
+  game.Show("cave a felled cliff gate");
+  ASSERT_TRUE(game.RunUntil([&] { return inPlace() > 0; }, 15.f)) << "the rock flies back, one piece at a time";
+  EXPECT_EQ(gate->state, Portal::State::Rebuilding);
+  ROAD_ENDS(island.road);
+}
+
+TEST(CaveAssault, TheForgesBombBelongsToTheCaveAndMarchesWithItsEscort) {
+  CaveIsland island;
+  if (!island.game) ROAD_ENDS(island.road);
+  ASSERT_TRUE(island.ok());
+  Scenario& game = *island.game;
+  // The forge's bomb counter alone, outside the camp, where no shop planner minds it.
+  const Ref<SceneObject> forge = Content::Load<SceneObject>("Prefabs/Buildings and Interactive/ShopForge");
+  const Ref<SceneObject> original = forge->FindChild("BombCounter");
+  ASSERT_TRUE(original);
+  const Ref<PayableForge> counter =
+      Instantiate(original, {island.shop->x() - 12.f, 0.875f, 0.8f}, 0.f, game.managers()->world->gameLayer)
+          ->GetComponent<PayableForge>();
+  ASSERT_TRUE(counter);
+  // Paid for as every payable is; what matters here is the bomb that comes of it.
+  ASSERT_TRUE(counter->CanPay(game.monarch()));
+  counter->Pay();
+  game.Run(0.2f);
+
+  const Ref<Bomb> bomb = island.bomb();
+  ASSERT_TRUE(bomb) << "the bomb is the cave's";
+  EXPECT_NEAR(bomb->x(), counter->x() + 1.2f, 0.3f);
+  EXPECT_EQ(bomb->explicitSide, Side::Right);
+  EXPECT_EQ(NetworkPostbox::GetNetID(bomb->object()), FixedNetIds::BombIDRight);
+  EXPECT_TRUE(game.managers()->caveHelper->GetData(Side::Right).SpawnedFormation) << "with its escort";
+  EXPECT_EQ(island.state(), State::GoingToCave);
+  EXPECT_FALSE(island.shop->CanPay(game.monarch())) << "one bomb at a time";
+  ROAD_ENDS(island.road);
+}
+
+TEST(CaveAssault, AnAssaultLoadedAtTheMouthHoldsForAFrameAndResumesThereWithoutReplayingItsStart) {
+  CaveIsland island;
+  if (!island.game) ROAD_ENDS(island.road);
+  ASSERT_TRUE(island.ok());
+  Scenario& game = *island.game;
+  const Ref<Portal> gate = island.assault->GetComponent<Portal>();
+  const Portal::State before = gate->state;
+  const SavedRecord saved = CliffPortalStateData{State::CaveEntrance};
+
+  island.assault->ApplyData(saved);
+  EXPECT_EQ(island.state(), State::RestoreSavedState);
+  EXPECT_TRUE(game.managers()->caveHelper->ShouldBlockSaving()) << "nor is it saved meanwhile";
+  EXPECT_EQ(island.assault->RetrieveData().As<CliffPortalStateData>().currentState, State::CaveEntrance)
+      << "a save in the meantime keeps the state it holds";
+  game.Frame();
+  EXPECT_EQ(island.state(), State::CaveEntrance);
+  EXPECT_EQ(gate->state, before) << "the gate was not opened again for the bomb on its way";
+  EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Built);
+  ROAD_ENDS(island.road);
+}
+
+TEST(CaveAssault, ABombDestroyedBeforeTheCaveLeavesTheGateOpenToBlowsAndTheShopReadyToSellAnother) {
+  CaveIsland island;
+  if (!island.game) ROAD_ENDS(island.road);
+  ASSERT_TRUE(island.ok());
+  Scenario& game = *island.game;
+  const Ref<Damageable> gate = island.assault->GetComponent<Damageable>();
+  const DamageSource hurtBy = gate->damagedBy;
+  game.Teleport(island.shop->x() - 2.f);
+  game.SetCoins(30);
+  ASSERT_TRUE(game.PayFor(island.shop));
+  game.Run(0.2f);
+  ASSERT_TRUE(island.bomb());
+  EXPECT_EQ(gate->damagedBy, DamageSource::None);
+
+  const Ref<Damageable> bomb = island.bomb()->GetComponent<Damageable>();
+  bomb->ReceiveDamage(bomb->hitPoints(), game.monarch()->object(), DamageSource::Troll);
+  game.Frame();
+  EXPECT_EQ(island.state(), State::None);
+  EXPECT_EQ(gate->damagedBy, hurtBy) << "the gate can be hurt again";
+  EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Destroyed);
+  game.Run(2.5f);
+  EXPECT_FALSE(island.bomb()) << "the bomb has gone up";
+  game.SetCoins(30);
+  EXPECT_TRUE(island.shop->CanPay(game.monarch())) << "and another can be bought";
   ROAD_ENDS(island.road);
 }
 

@@ -71,6 +71,7 @@ TEST(FirstIslandLayout, FromTheThirdIslandOnACliffWithItsCaveEndsTheEast) {
         int width = 0;
         const std::vector<std::string> names = LayOut(island, seed, &width);
         ASSERT_GE(names.size(), 2u);
+        EXPECT_EQ(LayOut(island, seed), names) << "one seed lays out one island";
         EXPECT_GE(width, Content::Load<LevelConfig>(island)->minLevelWidth);
         EXPECT_EQ(names.front(), "Wreck");
         if (land < 3) {

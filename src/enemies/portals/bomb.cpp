@@ -144,8 +144,14 @@ void Bomb::OnUpdate() {
     RollWithEscort();
   } else if (state == CaveState::GoingInsideCave) {
     _mover->SetGoalNoSkein(Assault()->CaveEnterPosition(), _speed);
-  } else if (state == CaveState::ExitCavePrematurely || (state == CaveState::None && !_explodePrematurely->started())) {
+  } else if (state == CaveState::ExitCavePrematurely) {
+    // Left behind in the cave, it goes up; the assault hears of it as of any bomb lost inside.
     Destroy(object());
+    Assault()->SetBombDestroyed();
+  } else if (state == CaveState::None) {
+    // An idle bomb is the host's to clear away; one that is going up is left to its blast.
+    if (!NetworkBigBoss::HasWorldAuth()) return;
+    if (!_explodePrematurely->started()) return Destroy(object());
   }
   UpdateRollSound();
 }

@@ -39,6 +39,7 @@ REFLECT(BombablePortal, Component) {
   FIELD(inPortalDisabledObjects);
   FIELD(inPortalEnabledObjects);
   FIELD(fullscreenMaterial);
+  FIELD(fullscreenExitMaterial);
   FIELD(fallingCaveRockPrefab);
   FIELD(swirlAudio);
   FIELD(gemPrefab);
@@ -66,6 +67,7 @@ void BombablePortal::OnCreate() {
   _intoCave = Skein::Create<&BombablePortal::IntoCaveRoutine>(this);
   _dropStones = Skein::Create<&BombablePortal::DropStones>(this);
   _fullscreenMat = Material::Copy(fullscreenMaterial);
+  _fullscreenExitMat = Material::Copy(fullscreenExitMaterial);
   side = SideOf(x());
   RegisterAsMouth();
 }
@@ -77,7 +79,10 @@ void BombablePortal::OnStart() {
   }
 }
 
-void BombablePortal::OnDestroy() { Destroy(_fullscreenMat); }
+void BombablePortal::OnDestroy() {
+  Destroy(_fullscreenMat);
+  Destroy(_fullscreenExitMat);
+}
 
 void BombablePortal::RegisterAsMouth() { Managers::Inst()->caveHelper->GetData(side).bombablePortal = this; }
 
@@ -88,7 +93,8 @@ void BombablePortal::OnTriggerEnter(Ref<Collider> other) {
 // Going in and out
 
 void BombablePortal::Activate() { ActivatePortal(Scenes::FindComponent<Player>()); }
-void BombablePortal::ActivatePortal(Ref<Player>) { _intoCave->Start(); }
+/// Once the routine is over, a later assault may take the monarchs in again.
+void BombablePortal::ActivatePortal(Ref<Player> player) { _intoCave->Start(player); }
 bool BombablePortal::IsSwirling() const { return _intoCave->started(); }
 
 ROUTINE(BombablePortal::IntoCaveRoutine);
@@ -103,6 +109,7 @@ Routine::Steps BombablePortal::IntoCaveRoutine(Ref<Player>) {
   GetComponent<Damageable>()->setEnabled(false);
   PlayAt(swirlAudio, position());
 
+  _fullscreenExitMat->SetFloat("_Side", side == Side::Left ? 1.f : 0.f);
   for (float t = 0.f; t < 1.f; t += Time::deltaTime() / SwirlTime) {
     ShowFullscreenEffect(_fullscreenMat, side == Side::Left, t);
     co_yield Wait::ForUpdate;
@@ -114,6 +121,7 @@ Routine::Steps BombablePortal::IntoCaveRoutine(Ref<Player>) {
   OnTraversePortal(true);
   co_yield Wait::For().Seconds(BlindTime);
 
+  _fullscreenExitMat->SetFloat("_Side", side == Side::Left ? 0.f : 1.f);
   for (float t = 1.f; t > 0.f; t -= Time::deltaTime() / SwirlTime) {
     ShowFullscreenEffect(_fullscreenMat, side != Side::Left, t);
     co_yield Wait::ForUpdate;
@@ -127,6 +135,8 @@ void BombablePortal::OnTraversePortal(bool enter) {
   Managers::Inst()->caveHelper->SetInCave(side, enter);
   for (const Ref<SceneObject>& outside : inPortalDisabledObjects) outside->SetActive(!enter);
   for (const Ref<SceneObject>& inside : inPortalEnabledObjects) inside->SetActive(enter);
+  // Loose stones fall from the roof for as long as somebody is inside.
+  if (enter) StartDroppingStones();
 }
 
 void BombablePortal::RepositionPlayer(Ref<Player> player) const {

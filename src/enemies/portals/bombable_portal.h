@@ -30,6 +30,7 @@ class BombablePortal : public Component, public Persistent::IBehaviour, public I
   std::vector<Ref<SceneObject>> inPortalDisabledObjects;
   std::vector<Ref<SceneObject>> inPortalEnabledObjects;
   Ref<Material> fullscreenMaterial;
+  Ref<Material> fullscreenExitMaterial;
   Ref<FallingCaveRock> fallingCaveRockPrefab;
   Ref<AudioEmitter> swirlAudio;
   Ref<SceneObject> gemPrefab;
@@ -84,6 +85,7 @@ class BombablePortal : public Component, public Persistent::IBehaviour, public I
 
   Ref<SceneObject> _bombPoint;
   Ref<Material> _fullscreenMat;
+  Ref<Material> _fullscreenExitMat;  ///< Swept the same way as the swirl.
   std::vector<Ref<FallingCaveRock>> fallingCaveRockPool;
   ISkein<Ref<Player>> _intoCave;
   ISkein<> _dropStones;

@@ -1,0 +1,34 @@
+#include "enemies/portals/portal.h"
+#include "enemies/units/crusher.h"
+#include "units/damageable.h"
+#include "units/little_world.h"
+
+namespace {
+
+TEST(Crusher, AWallThatHoldsStunsItForOneToTwoSeconds) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 25.f);
+  world.SpawnMonarch(-6.f);
+  // The least of a wall: a structure on the enemy's side of its solid block.
+  const Ref<Damageable> wall = Spawn(R"(
+name: Wall
+tag: Wall
+position: [0, 0.875, 0]
+components:
+  Damageable: {useHitPoints: true, initialHitPoints: 40, surface: Structure, damagedBy: [Crusher]}
+children:
+  - {name: Block, layer: Obstacles, components: {BoxCollider: {size: [0.4, 2], offset: [0, 1]}}}
+)")->GetComponent<Damageable>();
+  // A crusher only comes on while there are trolls out to follow.
+  world.Spawn("Prefabs/Enemies/Troll", 22.f);
+  const Ref<Crusher> crusher = world.Spawn<Crusher>("Prefabs/Enemies/Crusher", 10.f);
+
+  ASSERT_TRUE(RunUntil([&] { return crusher->IsStunned; }, 30.f)) << "it charges the wall; it is at " << crusher->x();
+  EXPECT_EQ(wall->hitPoints(), 40 - 6) << "which holds";
+  const float stunned = Time::time();
+  ASSERT_TRUE(RunUntil([&] { return !crusher->IsStunned; }, 5.f));
+  EXPECT_GE(Time::time() - stunned, 1.f);
+  EXPECT_LE(Time::time() - stunned, 2.05f);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include <optional>
+
+#include "common/scene/managers.h"
+#include "economy/teleporters/teleporter_rift.h"
+#include "enemies/portals/portal.h"
+#include "enemies/units/crown_stealer.h"
+#include "enemies/units/troll.h"
+#include "monarch/crown.h"
+#include "enemies/waves/wave.h"
+#include "presentation/blend/blender.h"
+#include "presentation/blend/blender_state.h"
+#include "realm/clock/land_data.h"
+#include "realm/clock/times_of_day.h"
+#include "realm/dominion.h"
+#include "enemies/waves/enemy_manager.h"
+#include "monarch/player.h"
+#include "realm/director.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/damageable.h"
+
+namespace {
+
+Ref<Portal> GateOnTheRight() {
+  for (const Ref<Portal>& gate : Scenes::FindComponents<Portal>())
+    if (gate->x() > 0.f && gate->type == Portal::Type::Regular) return gate;
+  return nullptr;
+}
+
+std::vector<Ref<Troll>> Trolls() { return Scenes::FindComponents<Troll>(); }
+
+TEST(EnemiesInPlay, AFelledGateLeavesARiftAndDarknessAndTwoHoursLaterTheGreedRetaliateWhileTheClockStands) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->damageable->invulnerable = true;
+  const Ref<EnemyManager> enemies = game->managers()->enemies;
+  const Ref<Director> director = game->managers()->director;
+  const Ref<Portal> gate = GateOnTheRight();
+  ASSERT_TRUE(gate);
+  const float at = gate->x();
+  EXPECT_TRUE(Trolls().empty());
+
+  game->Teleport(at - 6.f);
+  game->Run(2.f);
+  game->Show("enemies a gate of the greed");
+  const Ref<Damageable> body = gate->GetComponent<Damageable>();
+  body->ReceiveDamage(body->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+  const float fell = Time::time();
+  game->Run(0.5f);
+  EXPECT_EQ(gate->state, Portal::State::Crumbled);
+  const Ref<TeleporterRift> rift = game->Nearest<TeleporterRift>(at);
+  ASSERT_TRUE(rift) << "it leaves a rift";
+  EXPECT_NEAR(rift->x(), at, 0.5f);
+  EXPECT_TRUE(enemies->isDarkness) << "and brings darkness";
+  EXPECT_TRUE(enemies->isDangerous());
+  game->Run(1.5f);
+  game->Show("enemies a felled gate and its rift");
+
+  // The clock stands from the fall until the danger is over.
+  const float clock = director->currentTime();
+  ASSERT_TRUE(game->RunUntil([] { return !Trolls().empty(); }, 25.f)) << "the greed retaliate";
+  const float retaliation = Time::time() - fell;
+  EXPECT_GT(retaliation, 20.f) << "two game hours later";
+  EXPECT_LT(retaliation, 21.5f) << "once the queue at a gate has begun to flow";
+  EXPECT_EQ(director->currentTime(), clock);
+
+  // Once the greed are gone, the clock goes on.
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        for (const Ref<Troll>& troll : Trolls()) Destroy(troll->object());
+        return director->currentTime() != clock;
+      },
+      40.f))
+      << "the clock goes on; dangerous " << enemies->isDangerous() << ", darkness " << enemies->isDarkness;
+  EXPECT_FALSE(enemies->isDangerous());
+  ROAD_ENDS(road);
+}
+
+TEST(EnemiesInPlay, AtDawnTheTrollsOfARegularWaveRetreatAndThoseOfABossWaveDoNot) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->damageable->invulnerable = true;
+  const Ref<EnemyManager> enemies = game->managers()->enemies;
+  const Ref<Director> director = game->managers()->director;
+  Content::Define("Tests/Waves/Regular", "{type: Wave, numTrolls: 3}");
+  Content::Define("Tests/Waves/Boss", "{type: Wave, numTrolls: 3, bossWave: true}");
+  const int day = director->CurrentDayForSpawning();
+  for (const char* wave : {"Tests/Waves/Regular", "Tests/Waves/Boss"}) {
+    ASSERT_TRUE(enemies->SpawnWave(Content::Load<Wave>(wave), day, day, 1, Side::Right)) << wave;
+  }
+  ASSERT_TRUE(game->RunUntil([] { return Trolls().size() == 6; }, 15.f));
+  const auto retreating = [] {
+    return std::ranges::count_if(Trolls(), [](Ref<Troll> troll) { return troll->shouldRetreat; });
+  };
+  EXPECT_EQ(retreating(), 0);
+  EXPECT_EQ(std::ranges::count_if(Trolls(), [](Ref<Troll> troll) { return troll->retreatAtDawn; }), 3);
+
+  // Through the night to the realm's morning.
+  const float morning = game->managers()->dominion->dayStart;
+  director->AdvanceTimeTo(morning - 1.f, true);
+  game->Run(1.f);
+  EXPECT_EQ(retreating(), 0) << "not in the night";
+  director->AdvanceTimeTo(morning + 0.5f);
+  game->Run(1.f);
+  EXPECT_EQ(retreating(), 3) << "the regular wave's three go home";
+  for (const Ref<Troll>& troll : Trolls()) EXPECT_EQ(troll->shouldRetreat, troll->retreatAtDawn);
+  ROAD_ENDS(road);
+}
+
+/// The crown thief comes for the monarch, who has nothing to give but the crown; the test waits until it runs with it.
+Ref<Crown> CrownInAThiefsHands(Scenario& game) {
+  game.SetCoins(0);
+  game.Spawn("Prefabs/Enemies/Stealer", game.monarch()->x() + 4.f);
+  Ref<Crown> crown;
+  const bool taken = game.RunUntil(
+      [&] {
+        crown = Scenes::FindComponent<Crown>();
+        return crown && crown->heldByFoe();
+      },
+      30.f);
+  return taken ? crown : nullptr;
+}
+
+TEST(EnemiesInPlay, KillingTheCrownThiefWithinTwelveOfTheMonarchSavesTheReign) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Crown> crown = CrownInAThiefsHands(*game);
+  ASSERT_TRUE(crown) << "the thief has the crown";
+  const Ref<CrownStealer> thief = game->Nearest<CrownStealer>();
+  ASSERT_TRUE(thief);
+  game->Teleport(thief->x() - 8.f);
+  const Ref<Damageable> body = thief->GetComponent<Damageable>();
+  body->ReceiveDamage(body->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+  // Even once the monarch is far from where it fell, the reign goes on.
+  game->Run(1.f);
+  game->Teleport(game->monarch()->x() - 30.f);
+  game->Run(6.f);
+  EXPECT_NE(game->state(), GameState::Loss);
+  EXPECT_FALSE(crown && crown->heldByFoe());
+  ROAD_ENDS(road);
+}
+
+TEST(EnemiesInPlay, ALoneMonarchTwelveOrMoreFromTheCrownThiefAtACheckLosesTheReign) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Crown> crown = CrownInAThiefsHands(*game);
+  ASSERT_TRUE(crown) << "the thief has the crown";
+  // The thief runs for a gate away from the camp; the monarch falls behind it, towards the camp.
+  const auto behind = [&](float distance) { return crown->x() + (crown->x() < 0.f ? distance : -distance); };
+  const float taken = Time::time();
+  for (game->Teleport(behind(11.f)); Time::time() < taken + 6.f; game->Frame()) game->Teleport(behind(11.f));
+  EXPECT_NE(game->state(), GameState::Loss) << "within 12 there is still hope";
+  game->Teleport(behind(13.f));
+  const float away = Time::time();
+  ASSERT_TRUE(game->RunUntil([&] { return game->state() == GameState::Loss; }, 6.f)) << "the reign is lost; the game is in " << int(game->state()) << ", crowned " << game->monarch()->hasCrown << ", held " << (crown && crown->heldByFoe()) << ", crown at " << (crown ? crown->x() : 0.f) << ", monarch at " << game->monarch()->x();
+  EXPECT_LE(Time::time() - away, 2.6f) << "at the next check";
+  ROAD_ENDS(road);
+}
+
+TEST(EnemiesInPlay, OnABossDayTheRedMoonRisesInTheEvening) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->damageable->invulnerable = true;
+  const Ref<Director> director = game->managers()->director;
+  const Ref<EnemyManager> enemies = game->managers()->enemies;
+  int bossDay = 2;
+  while (bossDay < 100 && director->GetDay(bossDay) != DayType::bossDay) ++bossDay;
+  ASSERT_LT(bossDay, 100) << "the calendar has a boss day";
+
+  // Through the night before it, to its morning.
+  director->SetTotalDaysInReign(bossDay);
+  const float morning = game->managers()->dominion->dayStart;
+  director->AdvanceTimeTo(morning - 1.f, true);
+  game->Run(1.f);
+  director->AdvanceTimeTo(morning + 0.5f);
+  game->Run(1.f);
+  ASSERT_EQ(director->CurrentDayForSpawning(), bossDay);
+  EXPECT_TRUE(enemies->isRedMoon) << "the day is a red moon's";
+  const Ref<BlenderState> sky = Content::Load<BlenderState>("Blender/OakAndBirch/Red Moon");
+  const Ref<Blender> blender = game->managers()->blender;
+  EXPECT_FALSE(blender->FindState(sky, 0)) << "but it has not risen by day";
+
+  director->AdvanceTimeTo(director->CurrentTimesOfDay()->eveningStart + 0.2f);
+  game->Run(1.f);
+  EXPECT_TRUE(blender->FindState(sky, 0)) << "it rises in the evening";
+  game->Run(10.f);
+  game->Show("enemies the red moon");
+  ROAD_ENDS(road);
+}
+
+}  // namespace

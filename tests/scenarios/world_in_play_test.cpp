@@ -1,0 +1,145 @@
+#include <optional>
+
+#include "common/scene/managers.h"
+#include "engine/physics/collider.h"
+#include "flow/game.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "economy/wilds/payable_bush.h"
+#include "realm/director.h"
+#include "realm/dominion.h"
+#include "wildlife/boar_spawn_group.h"
+#include "world/level/level.h"
+#include "world/nature/grass.h"
+#include "world/nature/forest.h"
+#include "world/nature/forest_item.h"
+#include "world/level/level_config.h"
+#include "world/world.h"
+
+namespace {
+
+TEST(WorldInPlay, TheIslandIsAtLeastItsWidthWithGroundAtItsHeightAndBoundsEightWithinIt) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<SceneObject> ground = game->managers()->level->ground;
+  const Ref<BoxCollider> box = ground->GetComponent<BoxCollider>();
+  const float width = box->size().x;
+  EXPECT_GE(width, float(game->managers()->game->currentLevelConfig->minLevelWidth));
+  EXPECT_EQ(box->size().y, 0.875f);
+  EXPECT_EQ(box->bounds().yMax(), 0.875f) << "the ground is 0.875 high";
+  const World& world = *game->managers()->world;
+  EXPECT_FLOAT_EQ(world.GetWorldBounds(Side::Left), ground->x() - width / 2.f + 8.f);
+  EXPECT_FLOAT_EQ(world.GetWorldBounds(Side::Right), ground->x() + width / 2.f - 8.f);
+  ROAD_ENDS(road);
+}
+
+TEST(WorldInPlay, TheWindTurnsAtMostAtOneTwentiethASecond) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const World& world = *game->managers()->world;
+  float last = world.Wind(), least = last, most = last;
+  for (const float start = Time::time(); Time::time() < start + 200.f; game->Frame()) {
+    const float now = world.Wind();
+    EXPECT_LE(std::abs(now - last), 0.05f * Time::deltaTime() + 1e-6f) << "at " << Time::time();
+    least = std::min(least, now);
+    most = std::max(most, now);
+    last = now;
+  }
+  EXPECT_GT(most - least, 0.5f) << "and does turn within 200 s";
+  ROAD_ENDS(road);
+}
+
+TEST(WorldInPlay, FellingTheOutermostTreeShrinksTheForestAndAShrubByTheNewEdgeFadesFiveToFifteenSecondsLater) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  // Of the forests that hold both trees and shrubs, the one farthest east, felled from its outer end.
+  for (const Ref<Forest>& forest : Scenes::FindComponents<Forest>()) {
+    std::vector<Ref<ForestItem>> trees, shrubs;
+    for (const Ref<ForestItem>& item : Scenes::FindComponents<ForestItem>())
+      if (item->forest() == forest) (item->controlsForestSize ? trees : shrubs).push_back(item);
+    if (trees.size() < 2 || shrubs.empty()) continue;
+    const Ref<ForestItem> outermost = std::ranges::max(trees, {}, [](Ref<ForestItem> tree) { return tree->x(); });
+    const Rect before = forest->GetRegion();
+
+    Destroy(outermost->object());
+    game->Frame();
+    game->Frame();
+    ASSERT_TRUE(forest);
+    const Rect after = forest->GetRegion();
+    EXPECT_LT(after.xMax(), before.xMax()) << "the forest shrinks";
+    EXPECT_EQ(after.xMin(), before.xMin());
+
+    std::vector<Ref<ForestItem>> edge;
+    for (const Ref<ForestItem>& shrub : shrubs)
+      if (shrub->DistanceFromForestEdge() < 1.f) edge.push_back(shrub);
+    if (edge.empty()) continue;
+    const float felled = Time::time();
+    ASSERT_TRUE(game->RunUntil([&] { return std::ranges::all_of(edge, [](Ref<ForestItem> s) { return !s; }); }, 20.f));
+    EXPECT_GE(Time::time() - felled, 5.f) << "not at once";
+    EXPECT_LE(Time::time() - felled, 15.f + 2.f) << "but within 15 s and its fading";
+    ROAD_ENDS(road);
+  }
+  FAIL() << "no forest with a shrub by its outer edge";
+}
+
+TEST(WorldInPlay, InWinterTheGrassRecedesBerryBushesAndBoarsComeBeyondTheBordersAndTheBushesGoOneAtATimeAfter) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Director& director = *game->managers()->director;
+  World& world = *game->managers()->world;
+  const Dominion& realm = *game->managers()->dominion;
+  int day = 1;
+  while (day < 400 && director.GetSeasonFromDay(day) != Season::Winter) ++day;
+  ASSERT_LT(day, 400) << "the calendar has a winter";
+  // Well into it, when it has fully set in.
+  const int deep = day + int(game->managers()->game->currentLevelConfig->seasonChangeDays) + 1;
+  ASSERT_EQ(director.GetSeasonFromDay(deep), Season::Winter);
+  director.SetTotalDaysInReign(deep);
+  director.SetCurrentSeason(Season::Winter);
+  const auto grassHeight = [] {
+    int total = 0;
+    for (const Ref<Grass>& patch : Scenes::FindComponents<Grass>()) total += patch->stage();
+    return total;
+  };
+  const int summerGrass = grassHeight();
+  ASSERT_TRUE(game->RunUntil([&] { return world.IsWinter(); }, 5.f));
+
+  std::vector<float> sprouted;
+  for (const float start = Time::time(); Time::time() < start + 45.f; game->Frame()) {
+    if (world.berryBushes().size() > sprouted.size()) sprouted.push_back(Time::time());
+  }
+  EXPECT_LT(grassHeight(), summerGrass) << "and the grass recedes";
+  ASSERT_GE(sprouted.size(), 2u) << "berries grow";
+  EXPECT_LE(world.berryBushes().size(), 5u);
+  for (size_t i = 1; i < sprouted.size(); ++i) EXPECT_GE(sprouted[i] - sprouted[i - 1], 6.f - 0.05f) << i;
+  const auto outside = [&](float x) { return !realm.IsWithinWalls(x); };
+  std::vector<float> places;
+  for (const Ref<PayableBush>& bush : world.berryBushes()) places.push_back(bush->x());
+  std::ranges::sort(places);
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_TRUE(outside(places[i])) << places[i];
+    if (i > 0) EXPECT_GE(places[i] - places[i - 1], 8.f);
+  }
+  ASSERT_TRUE(world.boarSpawnGroup) << "and the boars come out";
+  EXPECT_TRUE(outside(world.boarSpawnGroup->x()));
+
+  // Once winter is over, the bushes go one every 6 s.
+  const size_t grown = world.berryBushes().size();
+  director.SetCurrentSeason(Season::Spring);
+  ASSERT_TRUE(game->RunUntil([&] { return !world.IsWinter(); }, 5.f));
+  std::vector<float> gone;
+  for (const float start = Time::time(); Time::time() < start + 6.f * float(grown) + 3.f; game->Frame()) {
+    if (grown - world.berryBushes().size() > gone.size()) gone.push_back(Time::time());
+  }
+  EXPECT_EQ(gone.size(), grown);
+  for (size_t i = 1; i < gone.size(); ++i) EXPECT_NEAR(gone[i] - gone[i - 1], 6.f, 0.1f) << i;
+  EXPECT_FALSE(world.boarSpawnGroup);
+  ROAD_ENDS(road);
+}
+
+}  // namespace
