@@ -1,19 +1,19 @@
 #include <optional>
 
 #include "common/scene/managers.h"
+#include "economy/wilds/payable_bush.h"
 #include "engine/physics/collider.h"
 #include "flow/game.h"
-#include "scenarios/road.h"
-#include "support/scenario.h"
-#include "economy/wilds/payable_bush.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
 #include "wildlife/boar_spawn_group.h"
 #include "world/level/level.h"
-#include "world/nature/grass.h"
+#include "world/level/level_config.h"
 #include "world/nature/forest.h"
 #include "world/nature/forest_item.h"
-#include "world/level/level_config.h"
+#include "world/nature/grass.h"
 #include "world/world.h"
 
 namespace {
@@ -127,6 +127,11 @@ TEST(WorldInPlay, InWinterTheGrassRecedesBerryBushesAndBoarsComeBeyondTheBorders
   }
   ASSERT_TRUE(world.boarSpawnGroup) << "and the boars come out";
   EXPECT_TRUE(outside(world.boarSpawnGroup->x()));
+  // The bush joins its forest where it stands: the forest keeps to the wilds, and the bush is not at its edge.
+  ASSERT_TRUE(world.boarSpawnGroup->parentForest);
+  const Rect woods = world.boarSpawnGroup->parentForest->GetRegion();
+  EXPECT_TRUE(outside(woods.xMin()) && outside(woods.xMax())) << woods.xMin() << " to " << woods.xMax();
+  EXPECT_GE(world.boarSpawnGroup->GetComponent<ForestItem>()->DistanceFromForestEdge(), 1.f);
 
   // Once winter is over, the bushes go one every 6 s.
   const size_t grown = world.berryBushes().size();

@@ -50,6 +50,7 @@ bool Forest::SetRegion(const Rect& region, bool allowClient) {
 
 void Forest::Add(Ref<ForestItem> item) {
   if (!item) return Log::Info("Attempted to add null forest item!");
+  item->UpdateRect();  // one that came after the forests were made has none yet
   SetRegion(Util::RectUnion(GetRegion(), item->rect()));
   _forestItems.push_back(item);
 }
