@@ -5,6 +5,7 @@
 #include "engine/render/window.h"
 #include "services/text/language.h"
 #include "services/text/texts.h"
+#include "common/scene/managers.h"
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
 
@@ -86,5 +87,27 @@ TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Menus, testing::Values(MenuSize{1280, 720}, MenuSize{1920, 1080}),
                          [](const auto& size) { return Format("{0}x{1}", size.param.width, size.param.height); });
+
+}  // namespace
+
+namespace {
+
+// The menu's split-screen button asks first, and a yes brings the second monarch onto a screen of its own.
+TEST(SplitScreen, TheMenuStartsItAfterAYes) {
+  Scenario game;
+  game.Run(20.f);
+  game.Tap(KeyCode::Escape);
+  game.Run(0.5f);
+  const Ref<Menu> menu = Menu::Inst();
+  menu->FindChild("Main/Buttons/SplitScreen")->GetComponent<Button>()->Click();
+  const Ref<CanvasGroup> prompt = menu->FindChild("CoopPrompt")->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 2.f));
+  game.Show("split-screen-prompt");
+  game.Run(1.f);
+  game.Tap(KeyCode::Return);
+  ASSERT_TRUE(game.RunUntil([] { return Managers::IsP2Active() && !Menu::IsMenuShown(); }, 10.f));
+  game.Run(6.f);
+  game.Show("split-screen");
+}
 
 }  // namespace
