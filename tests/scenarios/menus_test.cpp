@@ -1,3 +1,7 @@
+#include <filesystem>
+
+#include "common/scene/managers.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
@@ -5,7 +9,6 @@
 #include "engine/render/window.h"
 #include "services/text/language.h"
 #include "services/text/texts.h"
-#include "common/scene/managers.h"
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
 
@@ -17,7 +20,6 @@ struct MenuSize {
 
 class Menus : public testing::TestWithParam<MenuSize> {
  protected:
-
   Ref<Menu> menu() const { return Menu::Inst(); }
   Ref<CanvasGroup> Panel(std::string_view name) const { return menu()->FindChild(name)->GetComponent<CanvasGroup>(); }
   void Press(std::string_view path) const { menu()->FindChild(path)->GetComponent<Button>()->Click(); }
@@ -108,6 +110,104 @@ TEST(SplitScreen, TheMenuStartsItAfterAYes) {
   ASSERT_TRUE(game.RunUntil([] { return Managers::IsP2Active() && !Menu::IsMenuShown(); }, 10.f));
   game.Run(6.f);
   game.Show("split-screen");
+}
+
+}  // namespace
+
+namespace {
+
+using Files = std::map<std::string, std::filesystem::file_time_type>;
+
+Files FilesIn(const std::string& folder) {
+  Files files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().filename() != "log.txt") {
+      files[entry.path().string()] = entry.last_write_time();
+    }
+  }
+  return files;
+}
+
+std::vector<std::string> Changed(const Files& before, const Files& after) {
+  std::vector<std::string> changed;
+  for (const auto& [file, time] : after) {
+    if (!before.contains(file) || before.at(file) != time) changed.push_back(file);
+  }
+  return changed;
+}
+
+class OptionsPanel : public testing::Test {
+ protected:
+  void Open() {
+    game->Tap(KeyCode::Escape);
+    game->Run(1.f);
+    Press("Main/Buttons/Options");
+    game->Run(0.5f);
+  }
+  // The options, then the main panel.
+  void Close() {
+    game->Tap(KeyCode::Escape);
+    game->Run(0.5f);
+    game->Tap(KeyCode::Escape);
+    game->Run(1.f);
+  }
+  void Press(std::string_view path) const { Menu::Inst()->FindChild(path)->GetComponent<Button>()->Click(); }
+  std::string Shown(std::string_view picker) const {
+    return Menu::Inst()->FindChild(Format("Options/Box/{0}/Value", picker))->GetComponent<Text>()->text;
+  }
+  float Mixer(const std::string& parameter) const {
+    return Content::Load<AudioMixer>("Audio/MainMixer")->GetFloat(parameter);
+  }
+
+  std::optional<Scenario> game{std::in_place};
+};
+
+// Sound and music go by tenths; the mixer hears decibels, and the choice is kept with the device's settings only.
+TEST_F(OptionsPanel, VolumesStepByTenthsAndAreKeptInTheGlobalFileOnly) {
+  EXPECT_NEAR(Mixer("MusicVol"), -7.96f, 0.01f) << "full music is played at 0.4";
+
+  Files before = FilesIn(Scenario::home());
+  Open();
+  Close();
+  EXPECT_EQ(Changed(before, FilesIn(Scenario::home())), std::vector<std::string>()) << "nothing was pressed";
+
+  Open();
+  for (int press = 0; press < 3; ++press) {
+    Press("Options/Box/Sound/Left");
+    game->Run(0.1f);
+  }
+  EXPECT_EQ(Shown("Sound"), "7");
+  EXPECT_NEAR(Mixer("SFXVol"), 20.f * std::log10(0.7f), 0.01f);
+  Press("Options/Box/Music/Left");
+  game->Run(0.1f);
+  before = FilesIn(Scenario::home());
+  Close();
+  const std::vector<std::string> written = Changed(before, FilesIn(Scenario::home()));
+  ASSERT_EQ(written.size(), 1u) << ::testing::PrintToString(written);
+  EXPECT_THAT(written.front(), testing::HasSubstr("global"));
+
+  game.reset();
+  game.emplace();
+  Open();
+  EXPECT_EQ(Shown("Sound"), "7") << "after a relaunch";
+  EXPECT_EQ(Shown("Music"), "9");
+}
+
+// The next language shows at once on the open panel, and is the one that the game starts in next time.
+TEST_F(OptionsPanel, AnotherLanguageShowsAtOnceAndAfterARelaunch) {
+  const auto title = [] { return Menu::Inst()->FindChild("Options/Box/Title")->GetComponent<Text>()->text; };
+  Open();
+  EXPECT_EQ(title(), "OPTIONS");
+  Press("Options/Box/Language/Right");
+  game->Run(0.1f);
+  EXPECT_EQ(title(), "OPTIONEN");
+  EXPECT_EQ(Shown("Language"), "Deutsch");
+  Close();
+
+  game.reset();
+  game.emplace();
+  Open();
+  EXPECT_EQ(title(), "OPTIONEN");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
+#include "buildings/construction/workable_building.h"
 #include "common/scene/managers.h"
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "support/scenario.h"
-#include "buildings/construction/workable_building.h"
 #include "units/damageable.h"
 
 namespace {
@@ -29,7 +29,8 @@ TEST(NightBattle, ArchersBehindAWallShootTheTrollsThatComeAtIt) {
   }
   const int health = trolls.front()->hitPoints();
   const auto hurt = [&] {
-    return std::ranges::any_of(trolls, [&](const Ref<Damageable>& troll) { return !troll || troll->hitPoints() < health; });
+    return std::ranges::any_of(trolls,
+                               [&](const Ref<Damageable>& troll) { return !troll || troll->hitPoints() < health; });
   };
   ASSERT_TRUE(game.RunUntil(hurt, 30.f));
   game.Run(0.4f);
