@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 
 #include "common/scene/managers.h"
 #include "engine/audio/audio_mixer.h"
@@ -208,6 +209,42 @@ TEST_F(OptionsPanel, AnotherLanguageShowsAtOnceAndAfterARelaunch) {
   game.emplace();
   Open();
   EXPECT_EQ(title(), "OPTIONEN");
+}
+
+}  // namespace
+
+namespace {
+
+// A save that cannot be written asks what to do; once the folder is mended, trying again saves and closes the menu.
+TEST(SaveFromTheMenu, AFailedSaveIsAskedAboutAndTriedAgain) {
+  Scenario game;
+  const std::filesystem::path saves = Scenario::home() + "/Release";
+  const std::filesystem::path island = saves / "island-v35-c0-l0";
+  ASSERT_TRUE(game.RunUntil([&] { return std::filesystem::exists(island); }, 30.f)) << "the first save";
+  const auto savedAt = std::filesystem::last_write_time(island);
+
+  game.Tap(KeyCode::Escape);
+  game.Run(1.f);
+  const Ref<Menu> menu = Menu::Inst();
+  std::filesystem::rename(saves, saves.string() + ".away");
+  {
+    std::ofstream blocker(saves);
+  }
+  menu->FindChild("Main/Buttons/Save")->GetComponent<Button>()->Click();
+  const Ref<CanvasGroup> prompt = menu->FindChild("Save Failure Prompt")->GetComponent<CanvasGroup>();
+  {
+    const LogCapture log(LogCapture::ExpectFaults);
+    ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 10.f));
+  }
+  game.Show("save-failure");
+
+  std::filesystem::remove(saves);
+  std::filesystem::rename(saves.string() + ".away", saves);
+  game.Run(0.5f);
+  menu->FindChild("Save Failure Prompt/Box/TryAgain")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(game.RunUntil([] { return !Menu::IsMenuShown(); }, 10.f));
+  EXPECT_GT(std::filesystem::last_write_time(island), savedAt);
+  EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
 }  // namespace
