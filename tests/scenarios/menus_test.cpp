@@ -12,6 +12,7 @@
 #include "services/text/texts.h"
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
+#include "world/cave/cave_helper.h"
 
 namespace {
 
@@ -245,6 +246,19 @@ TEST(SaveFromTheMenu, AFailedSaveIsAskedAboutAndTriedAgain) {
   ASSERT_TRUE(game.RunUntil([] { return !Menu::IsMenuShown(); }, 10.f));
   EXPECT_GT(std::filesystem::last_write_time(island), savedAt);
   EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+// Nothing can be saved in a cave.
+TEST(SaveFromTheMenu, BothSaveButtonsAreOffInACave) {
+  Scenario game;
+  game.managers()->caveHelper->SetInCave(Side::Left, true);
+  game.Tap(KeyCode::Escape);
+  game.Run(1.f);
+  for (const char* button : {"Save", "SaveAndQuit"}) {
+    EXPECT_FALSE(Menu::Inst()->FindChild(Format("Main/Buttons/{0}", button))->GetComponent<Button>()->interactable)
+        << button;
+  }
+  EXPECT_TRUE(Menu::Inst()->FindChild("Main/Buttons/Continue")->GetComponent<Button>()->interactable);
 }
 
 }  // namespace
