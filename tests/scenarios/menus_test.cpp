@@ -8,10 +8,12 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/render/window.h"
+#include "saves/global_save_data.h"
 #include "services/text/language.h"
 #include "services/text/texts.h"
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
+#include "ui/slots/save_data_panel.h"
 #include "world/cave/cave_helper.h"
 
 namespace {
@@ -259,6 +261,60 @@ TEST(SaveFromTheMenu, BothSaveButtonsAreOffInACave) {
         << button;
   }
   EXPECT_TRUE(Menu::Inst()->FindChild("Main/Buttons/Continue")->GetComponent<Button>()->interactable);
+}
+
+}  // namespace
+
+namespace {
+
+class CampaignSlots : public testing::Test {
+ protected:
+  void OpenCampaigns() {
+    game.Tap(KeyCode::Escape);
+    game.Run(1.f);
+    Menu::Inst()->FindChild("Main/Buttons/Campaign")->GetComponent<Button>()->Click();
+    game.Run(1.f);
+  }
+  Ref<SaveDataPanel> Card(int slot) const {
+    return Menu::Inst()->FindChild("Campaigns")->GetComponentsInChildren<SaveDataPanel>().at(slot);
+  }
+  void Press(int slot, std::string_view button) {
+    Card(slot)->FindChild(button)->GetComponent<Button>()->Click();
+    game.Run(0.5f);
+  }
+  static int Current() { return GlobalSaveData::loaded()->currentCampaign(); }
+  static std::filesystem::path IslandFile(int campaign) {
+    return Format("{0}/Release/island-v35-c{1}-l0", Scenario::home(), campaign);
+  }
+
+  Scenario game;
+};
+
+// Playing another slot keeps the running game first; a restart of a slot that is not played clears it for a new game.
+TEST_F(CampaignSlots, PlayAnotherSlotAndRestartOneThatIsNotCurrent) {
+  ASSERT_TRUE(game.RunUntil([] { return std::filesystem::exists(IslandFile(0)); }, 30.f));
+  OpenCampaigns();
+  Press(1, "New/Start");
+  ASSERT_TRUE(game.RunUntilPlaying());
+  ASSERT_EQ(Current(), 1);
+  ASSERT_TRUE(game.RunUntil([] { return std::filesystem::exists(IslandFile(1)); }, 30.f));
+
+  const auto secondSavedAt = std::filesystem::last_write_time(IslandFile(1));
+  game.Run(2.f);
+  OpenCampaigns();
+  Press(0, "Used/Play");
+  ASSERT_TRUE(game.RunUntilPlaying());
+  EXPECT_EQ(Current(), 0);
+  EXPECT_GT(std::filesystem::last_write_time(IslandFile(1)), secondSavedAt) << "the game left was saved";
+
+  OpenCampaigns();
+  Press(1, "Used/Restart");
+  Press(1, "Question/Yes");
+  game.Show("campaigns-after-restart");
+  EXPECT_FALSE(std::filesystem::exists(IslandFile(1)));
+  EXPECT_TRUE(Card(1)->FindChild("New")->activeSelf());
+  EXPECT_FALSE(Card(1)->FindChild("Used")->activeSelf());
+  EXPECT_EQ(Current(), 0);
 }
 
 }  // namespace
