@@ -1,17 +1,25 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/color/color_functions.h"
 #include "common/scene/managers.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/input_field.h"
+#include "engine/canvas/method_binding.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/render/window.h"
+#include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
 #include "services/text/language.h"
 #include "services/text/texts.h"
 #include "support/scenario.h"
+#include "ui/heraldry/coat_of_arms.h"
 #include "ui/menu/menu.h"
 #include "ui/slots/save_data_panel.h"
 #include "world/cave/cave_helper.h"
@@ -141,7 +149,7 @@ std::vector<std::string> Changed(const Files& before, const Files& after) {
 }
 
 class OptionsPanel : public testing::Test {
- protected:
+ public:
   void Open() {
     game->Tap(KeyCode::Escape);
     game->Run(1.f);
@@ -163,52 +171,104 @@ class OptionsPanel : public testing::Test {
     return Content::Load<AudioMixer>("Audio/MainMixer")->GetFloat(parameter);
   }
 
-  std::optional<Scenario> game{std::in_place};
+  /// Plays a first launch in a process of its own, which ends with it, so that the test's own launch after it starts
+  /// from what that one left on disk alone. False when one of its checks failed.
+  template <class FirstLaunch>
+  static bool Before(FirstLaunch firstLaunch) {
+    const pid_t child = fork();
+    if (child == 0) {
+      {
+        OptionsPanel first;
+        first.game.emplace();
+        firstLaunch(first);
+      }
+      _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  void TestBody() override {}
+
+  std::optional<Scenario> game;
 };
 
 // Sound and music go by tenths; the mixer hears decibels, and the choice is kept with the device's settings only.
 TEST_F(OptionsPanel, VolumesStepByTenthsAndAreKeptInTheGlobalFileOnly) {
-  EXPECT_NEAR(Mixer("MusicVol"), -7.96f, 0.01f) << "full music is played at 0.4";
+  const bool firstLaunchPassed = Before([](OptionsPanel& first) {
+    EXPECT_NEAR(first.Mixer("MusicVol"), -7.96f, 0.01f) << "full music is played at 0.4";
 
-  Files before = FilesIn(Scenario::home());
-  Open();
-  Close();
-  EXPECT_EQ(Changed(before, FilesIn(Scenario::home())), std::vector<std::string>()) << "nothing was pressed";
+    Files before = FilesIn(Scenario::home());
+    first.Open();
+    first.Close();
+    EXPECT_EQ(Changed(before, FilesIn(Scenario::home())), std::vector<std::string>()) << "nothing was pressed";
 
-  Open();
-  for (int press = 0; press < 3; ++press) {
-    Press("Options/Box/Sound/Left");
-    game->Run(0.1f);
-  }
-  EXPECT_EQ(Shown("Sound"), "7");
-  EXPECT_NEAR(Mixer("SFXVol"), 20.f * std::log10(0.7f), 0.01f);
-  Press("Options/Box/Music/Left");
-  game->Run(0.1f);
-  before = FilesIn(Scenario::home());
-  Close();
-  const std::vector<std::string> written = Changed(before, FilesIn(Scenario::home()));
-  ASSERT_EQ(written.size(), 1u) << ::testing::PrintToString(written);
-  EXPECT_THAT(written.front(), testing::HasSubstr("global"));
+    first.Open();
+    for (int press = 0; press < 3; ++press) {
+      first.Press("Options/Box/Sound/Left");
+      first.game->Run(0.1f);
+    }
+    EXPECT_EQ(first.Shown("Sound"), "7");
+    EXPECT_NEAR(first.Mixer("SFXVol"), 20.f * std::log10(0.7f), 0.01f);
+    first.Press("Options/Box/Music/Left");
+    first.game->Run(0.1f);
+    before = FilesIn(Scenario::home());
+    first.Close();
+    const std::vector<std::string> written = Changed(before, FilesIn(Scenario::home()));
+    ASSERT_EQ(written.size(), 1u) << ::testing::PrintToString(written);
+    EXPECT_THAT(written.front(), testing::HasSubstr("global"));
+  });
+  ASSERT_TRUE(firstLaunchPassed);
 
-  game.reset();
   game.emplace();
   Open();
   EXPECT_EQ(Shown("Sound"), "7") << "after a relaunch";
   EXPECT_EQ(Shown("Music"), "9");
 }
 
+// A blazon typed into the options paints the shield, and the realm keeps it.
+TEST_F(OptionsPanel, ABlazonColoursTheShieldAndIsKept) {
+  const auto hex = [](Color colour) { return ColorFunctions::ColorToHex(Color32(colour)).substr(2); };
+  const auto expectCoat = [&](const char* when) {
+    const CoatOfArms& coat = CampaignSaveData::current()->coatOfArms();
+    EXPECT_EQ(hex(coat.primaryColor), "DD0000") << when;
+    EXPECT_EQ(hex(coat.secondaryColor), "202020") << when;
+    EXPECT_EQ(hex(coat.emblemColor), "E5E5E5") << when;
+    EXPECT_EQ(coat.patternIndex, 4) << when;
+    EXPECT_EQ(coat.emblemIndex, 1) << when;
+  };
+  const bool firstLaunchPassed = Before([&](OptionsPanel& first) {
+    first.Open();
+    const Ref<InputField> words = Menu::Inst()->FindChild("Options/Box/Blazon/Words")->GetComponent<InputField>();
+    words->text = "gules chevron sable stag argent";
+    MethodBinding::Call(words->changeMethod, *words, words->text);
+    first.game->Run(0.1f);
+    first.Press("Options/Box/Blazon/Set");
+    first.game->Run(0.5f);
+    expectCoat("once set");
+    first.Close();
+  });
+  ASSERT_TRUE(firstLaunchPassed);
+
+  game.emplace();
+  expectCoat("after a relaunch");
+}
+
 // The next language shows at once on the open panel, and is the one that the game starts in next time.
 TEST_F(OptionsPanel, AnotherLanguageShowsAtOnceAndAfterARelaunch) {
   const auto title = [] { return Menu::Inst()->FindChild("Options/Box/Title")->GetComponent<Text>()->text; };
-  Open();
-  EXPECT_EQ(title(), "OPTIONS");
-  Press("Options/Box/Language/Right");
-  game->Run(0.1f);
-  EXPECT_EQ(title(), "OPTIONEN");
-  EXPECT_EQ(Shown("Language"), "Deutsch");
-  Close();
+  const bool firstLaunchPassed = Before([&](OptionsPanel& first) {
+    first.Open();
+    EXPECT_EQ(title(), "OPTIONS");
+    first.Press("Options/Box/Language/Right");
+    first.game->Run(0.1f);
+    EXPECT_EQ(title(), "OPTIONEN");
+    EXPECT_EQ(first.Shown("Language"), "Deutsch");
+    first.Close();
+  });
+  ASSERT_TRUE(firstLaunchPassed);
 
-  game.reset();
   game.emplace();
   Open();
   EXPECT_EQ(title(), "OPTIONEN");
