@@ -1,0 +1,52 @@
+#include "common/scene/managers.h"
+#include "monarch/player.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
+#include "services/audio/ambient_manager.h"
+#include "services/audio/ambient_region.h"
+#include "support/scenario.h"
+#include "world/nature/gaps.h"
+
+namespace {
+
+using Snapshot = AmbientManager::AudioSnapshots;
+
+// The forest's sound rises over its first eight units, and another place's changing share does not take it away.
+TEST(Ambience, TheForestRisesOverItsEdgeAndHoldsWhileAnotherRegionChanges) {
+  Scenario game;
+  const Ref<AmbientManager> ambient = game.managers()->ambient;
+  // The widest forest, from its end nearer the camp.
+  Ref<AmbientRegion> forest;
+  const auto width = [](const Ref<AmbientRegion>& region) { return region->GetComponent<GAPS>()->GetRegion().width; };
+  for (const Ref<AmbientRegion>& region : AmbientRegion::all()) {
+    if (region->region == AmbientManager::Region::Forest && (!forest || width(region) > width(forest))) forest = region;
+  }
+  ASSERT_TRUE(forest) << "no forest on the island";
+  const Rect area = forest->GetComponent<GAPS>()->GetRegion();
+  ASSERT_GT(area.width, 18.f);
+  const float inward = std::abs(area.xMin()) < std::abs(area.xMax()) ? 1.f : -1.f;
+  const float edge = inward > 0.f ? area.xMin() : area.xMax();
+  const Ref<SceneObject> camera = CameraMarshaller::Inst()->GetCamera(0)->object();
+
+  std::vector<float> heard;
+  for (const float depth : {-2.f, 2.f, 4.f, 6.f}) {
+    game.Teleport(edge + inward * depth);
+    game.Run(6.f);
+    // The forest's rectangle follows its trees.
+    const Rect now = forest->GetComponent<GAPS>()->GetRegion();
+    const float inside = std::min(camera->x() - now.xMin(), now.xMax() - camera->x());
+    const float expected = Mathf::Clamp01(inside / 8.f);
+    EXPECT_NEAR(ambient->GetAcualSnapshotWeight(Snapshot::Forest), expected, 0.02f) << "at " << depth;
+    heard.push_back(ambient->GetAcualSnapshotWeight(Snapshot::Forest));
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(heard));
+  EXPECT_GT(heard.back(), 0.5f);
+
+  ambient->SetRegionWeight(AmbientManager::Region::Castle, 0.f, 0);
+  game.Run(1.f);
+  EXPECT_NEAR(ambient->GetAcualSnapshotWeight(Snapshot::Forest), forest->GetWeight(0), 0.01f)
+      << "another region changed";
+  EXPECT_GT(ambient->GetAcualSnapshotWeight(Snapshot::Forest), 0.5f);
+}
+
+}  // namespace
