@@ -1,7 +1,9 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
+#include "engine/core/utf8.h"
 #include "flow/game.h"
 #include "realm/director.h"
+#include "services/text/language.h"
 #include "support/scenario.h"
 #include "ui/ingame/interface_overlay.h"
 #include "ui/menu/menu.h"
@@ -65,6 +67,25 @@ TEST(Overlay, AGreedDefeatShowsTheVignetteAndTwoSetsOfStatistics) {
     for (size_t row = 1; row < rows.size(); ++row) EXPECT_NEAR(rows[row] - rows[row - 1], 1.f, 0.1f);
   }
   EXPECT_GT(sets[1].front() - sets[0].back(), 5.f) << "the first set lingers";
+}
+
+}  // namespace
+
+namespace {
+
+// A campaign that is lost says so, with the day that it reached.
+TEST(Overlay, ALostCampaignShowsItsMessageAndDay) {
+  Scenario game;
+  game.managers()->director->SetTotalDaysInReign(14);
+  const Ref<InterfaceOverlay> overlay = game.managers()->game->interfaceOverlay;
+  const Ref<Text> message = overlay->FindChild("Result")->GetComponent<Text>();
+  const Ref<Text> day = overlay->FindChild("ResultDays")->GetComponent<Text>();
+  game.managers()->game->Lose(false);
+  ASSERT_TRUE(game.RunUntil([&] { return overlay->activeInHierarchy() && message->crossFadedAlpha() > 0.99f; }, 60.f));
+  EXPECT_EQ(message->text, Utf8::ToUpper(Language::Get("gameOver"))) << "in the capitals of the big text";
+  ASSERT_TRUE(game.RunUntil([&] { return day->crossFadedAlpha() > 0.99f; }, 5.f));
+  EXPECT_EQ(day->text, "xiv");
+  game.Show("lost");
 }
 
 }  // namespace
