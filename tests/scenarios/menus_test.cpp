@@ -378,3 +378,27 @@ TEST_F(CampaignSlots, PlayAnotherSlotAndRestartOneThatIsNotCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A prompt of the start-up, before any island is there, answers presses with its sounds and goes on.
+TEST(StartUpPrompt, ABadSaveIsAnsweredBeforeAnyIslandIsLoaded) {
+  const std::filesystem::path saves = Scenario::home() + "/Release";
+  std::filesystem::create_directories(saves);
+  std::ofstream(saves / "global-v35") << R"({"serializedSaveDataVersion":99999})";
+
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(game.RunUntil([] { return Menu::InstExists(); }, 30.f));
+  const Ref<CanvasGroup> prompt = Menu::Inst()->FindChild("InvalidVersion")->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 30.f));
+  EXPECT_FALSE(Managers::InstExists()) << "no island yet";
+  game.Run(1.f);
+  Menu::Inst()->FindChild("InvalidVersion/Box/Second")->GetComponent<Button>()->Click();
+  const Ref<CanvasGroup> confirmation = Menu::Inst()->FindChild("GenericDialog")->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(game.RunUntil([&] { return confirmation->alpha > 0.99f; }, 5.f)) << "it asks once more";
+  game.Run(1.f);
+  Menu::Inst()->FindChild("GenericDialog/Box/OkCancelOptions/Ok")->GetComponent<Button>()->Click();
+  EXPECT_TRUE(game.RunUntilPlaying()) << "the bad save was put away and a new game begun";
+}
+
+}  // namespace
