@@ -1,9 +1,12 @@
 #include "common/scene/managers.h"
+#include "engine/audio/audio_source.h"
 #include "monarch/player.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
 #include "services/audio/ambient_manager.h"
 #include "services/audio/ambient_region.h"
+#include "services/audio/audio_emitter.h"
+#include "services/audio/audio_manager.h"
 #include "support/scenario.h"
 #include "world/nature/gaps.h"
 
@@ -47,6 +50,35 @@ TEST(Ambience, TheForestRisesOverItsEdgeAndHoldsWhileAnotherRegionChanges) {
   EXPECT_NEAR(ambient->GetAcualSnapshotWeight(Snapshot::Forest), forest->GetWeight(0), 0.01f)
       << "another region changed";
   EXPECT_GT(ambient->GetAcualSnapshotWeight(Snapshot::Forest), 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+Ref<AudioEmitter> Playing(std::string_view track) {
+  for (const Ref<AudioEmitter>& instance : Scenes::FindComponents<AudioEmitter>()) {
+    if (instance->isPlaying() && instance->name().starts_with(track)) return instance;
+  }
+  return nullptr;
+}
+
+// A new tune takes over from the one playing, which fades out over a second.
+TEST(Music, ANewTrackFadesTheOldOneOutOverASecond) {
+  Scenario game;
+  const Ref<AudioManager> audio = game.managers()->audioManager;
+  audio->PlayTrack(Content::Load<AudioEmitter>("Audio/Music/Meadow"));
+  game.Run(1.f);
+  const Ref<AudioEmitter> old = Playing("Meadow");
+  ASSERT_TRUE(old);
+  const float full = old->source()->volume;
+  audio->PlayTrack(Content::Load<AudioEmitter>("Audio/Music/Evening"));
+  game.Run(0.5f);
+  EXPECT_TRUE(Playing("Evening"));
+  EXPECT_TRUE(old->isPlaying());
+  EXPECT_NEAR(old->source()->volume, full / 2.f, full * 0.15f) << "half way";
+  game.Run(0.6f);
+  EXPECT_FALSE(old->isPlaying());
 }
 
 }  // namespace
