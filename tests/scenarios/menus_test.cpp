@@ -13,7 +13,10 @@
 #include "engine/canvas/method_binding.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
+#include "engine/input/controller.h"
+#include "engine/input/input.h"
 #include "engine/render/window.h"
+#include "routine/core/skein4r.h"
 #include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
 #include "services/text/language.h"
@@ -399,6 +402,40 @@ TEST(StartUpPrompt, ABadSaveIsAnsweredBeforeAnyIslandIsLoaded) {
   game.Run(1.f);
   Menu::Inst()->FindChild("GenericDialog/Box/OkCancelOptions/Ok")->GetComponent<Button>()->Click();
   EXPECT_TRUE(game.RunUntilPlaying()) << "the bad save was put away and a new game begun";
+}
+
+}  // namespace
+
+namespace {
+
+// A second pad that speaks up asks once whether to share the screen; unplugged during co-op, it asks whether to end it.
+TEST(SecondPad, AsksOnceForSplitScreenAndAgainWhenUnplugged) {
+  Scenario game;
+  game.Run(2.f);
+  const Ref<Menu> menu = Menu::Inst();
+  Input::Feed::ConnectPad("XInput pad");  // the first monarch's own
+  Controller& pad = Input::Feed::ConnectPad("Sony pad");
+  int prompts = 0;
+  bool wasAsking = false;
+  // Presses in quick succession, while the prompt comes up.
+  for (int frame = 0; frame < 60; ++frame) {
+    pad.SetButtonValue(ToBits(PadButton::West), frame % 10 < 5);
+    game.Frame();
+    const bool asking = menu->showCoopPrompt->running();
+    prompts += asking && !wasAsking;
+    wasAsking = asking;
+  }
+  pad.SetButtonValue(ToBits(PadButton::West), false);
+  EXPECT_EQ(prompts, 1);
+  ASSERT_TRUE(menu->showCoopPrompt->running());
+  game.Run(1.f);
+  menu->FindChild("CoopPrompt/Box/First")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(game.RunUntil([] { return Managers::COOP_ENABLED && !Menu::IsMenuShown(); }, 10.f));
+
+  game.Run(2.f);
+  Input::Feed::DisconnectPad(pad);
+  EXPECT_TRUE(game.RunUntil([&] { return menu->showCoopEndPrompt->running(); }, 10.f));
+  game.Show("coop-end-prompt");
 }
 
 }  // namespace
