@@ -22,7 +22,9 @@
 #include "services/text/language.h"
 #include "services/text/texts.h"
 #include "support/scenario.h"
+#include "ui/heraldry/blazon_editor.h"
 #include "ui/heraldry/coat_of_arms.h"
+#include "ui/heraldry/shield_status.h"
 #include "ui/menu/menu.h"
 #include "ui/slots/save_data_panel.h"
 #include "world/cave/cave_helper.h"
@@ -93,6 +95,14 @@ TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
       game.Tap(KeyCode::Escape);
       game.Run(0.5f);
     }
+
+    menu()->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->editorButton->Click();
+    const Ref<BlazonEditor> editor = menu()->GetComponentInChildren<BlazonEditor>(true);
+    ASSERT_TRUE(game.RunUntil([&] { return editor->GetComponent<CanvasGroup>()->alpha > 0.99f; }, 2.f));
+    ExpectTextsFit(editor->GetComponent<CanvasGroup>());
+    game.Show(Format("menu-{0}x{1}-{2}-BlazonEditor", GetParam().width, GetParam().height, language));
+    game.Tap(KeyCode::Escape);
+    game.Run(0.5f);
 
     game.Tap(KeyCode::Escape);
     game.Run(0.1f);
