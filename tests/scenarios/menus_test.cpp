@@ -25,6 +25,7 @@
 #include "ui/heraldry/blazon_editor.h"
 #include "ui/heraldry/coat_of_arms.h"
 #include "ui/heraldry/shield_status.h"
+#include "ui/menu/credits.h"
 #include "ui/menu/menu.h"
 #include "ui/slots/save_data_panel.h"
 #include "world/cave/cave_helper.h"
@@ -103,6 +104,13 @@ TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
     game.Show(Format("menu-{0}x{1}-{2}-BlazonEditor", GetParam().width, GetParam().height, language));
     game.Tap(KeyCode::Escape);
     game.Run(0.5f);
+
+    Press("Main/Buttons/Credits");
+    game.Run(12.f);
+    game.Show(Format("menu-{0}x{1}-{2}-Credits", GetParam().width, GetParam().height, language));
+    game.Tap(KeyCode::Escape);
+    ASSERT_TRUE(game.RunUntil([] { return !Credits::Inst()->playing(); }, 10.f)) << "the credits stop at Back";
+    EXPECT_TRUE(Menu::IsMenuShown());
 
     game.Tap(KeyCode::Escape);
     game.Run(0.1f);
