@@ -1,7 +1,9 @@
 #include "common/scene/managers.h"
 #include "engine/input/input.h"
 #include "engine/render/window.h"
+#include "flow/game_types.h"
 #include "monarch/player.h"
+#include "saves/global_save_data.h"
 #include "services/input/input_action_ids.h"
 #include "services/input/touch_controls.h"
 #include "support/scenario.h"
@@ -43,5 +45,38 @@ TEST(Touch, DragsWalkGallopAndPay) {
   game.Run(0.2f);
   EXPECT_FALSE(Input::GetPlayer(0).GetButton(InputActionIds::Pay));
 }
+
+}  // namespace
+
+namespace {
+
+/// Launches on touch and presses on to the intro, with the tutorial done before or not.
+bool TappedThriceInTheIntroSkips(bool tutorialDone) {
+  Input::Feed::TouchSupported(true);
+  GameDriver game(Scenario::InTestHome());
+  const bool reached = game.RunUntil(
+      [&] {
+        if (GlobalSaveData::loaded()) GlobalSaveData::loaded()->SetHasCompletedTutorial(tutorialDone);
+        if (game.state() == GameState::Intro) return true;
+        game.PressOnTowardsPlay();
+        return false;
+      },
+      180.f);
+  EXPECT_TRUE(reached) << "the game got to its intro";
+  game.ReleaseKeys();
+  game.Run(2.f);
+  const Vector2 spot{Screen::width() * 0.5f, Screen::height() * 0.5f};
+  for (int tap = 0; tap < 3; ++tap) {
+    Input::Feed::TouchDown(tap + 1, spot);
+    game.Run(0.1f);
+    Input::Feed::TouchUp(tap + 1);
+    game.Run(0.1f);
+  }
+  return game.RunUntil([&] { return game.state() == GameState::Playing; }, 3.f);
+}
+
+TEST(Touch, ThreeTapsSkipTheIntroOnceTheTutorialIsDone) { EXPECT_TRUE(TappedThriceInTheIntroSkips(true)); }
+
+TEST(Touch, ThreeTapsDoNotSkipTheFirstIntro) { EXPECT_FALSE(TappedThriceInTheIntroSkips(false)); }
 
 }  // namespace
