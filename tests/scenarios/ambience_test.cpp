@@ -1,4 +1,5 @@
 #include "common/scene/managers.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "monarch/player.h"
 #include "presentation/camera/camera_marshaller.h"
@@ -9,6 +10,7 @@
 #include "services/audio/audio_manager.h"
 #include "support/scenario.h"
 #include "world/nature/gaps.h"
+#include "world/world.h"
 
 namespace {
 
@@ -79,6 +81,24 @@ TEST(Music, ANewTrackFadesTheOldOneOutOverASecond) {
   EXPECT_NEAR(old->source()->volume, full / 2.f, full * 0.15f) << "half way";
   game.Run(0.6f);
   EXPECT_FALSE(old->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// An island begins in a calm, and a calm leaves the wind at 0.3 of its loudness.
+TEST(Ambience, ACalmSetsTheWindToItsQuietestLevel) {
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        game.PressOnTowardsPlay();
+        return Managers::InstExists() && Managers::Inst()->ambient && Managers::Inst()->world &&
+               Managers::Inst()->ambient->ambientMixer->GetFloat("WindVol") != 0.f;
+      },
+      180.f));
+  EXPECT_NEAR(Managers::Inst()->world->WindSpeedCapped(), 0.f, 0.01f) << "a calm";
+  EXPECT_NEAR(Managers::Inst()->ambient->ambientMixer->GetFloat("WindVol"), -10.45f, 0.05f);
 }
 
 }  // namespace
