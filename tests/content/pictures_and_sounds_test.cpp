@@ -92,9 +92,8 @@ TEST(PicturesAndSounds, EveryRendererAndEveryClipShowsAPicture) {
         for (const AnimationClip::SpriteTrack& track : state.clip.sprites) {
           const Ref<SceneObject> shown = track.child.empty() ? animator->object() : animator->FindChild(track.child);
           if (shown) animated.insert(shown);
-          const bool showsSomething = std::ranges::any_of(track.frames, [&](const Ref<Sprite>& frame) {
-            return frame && frames.Shows(frame);
-          });
+          const bool showsSomething =
+              std::ranges::any_of(track.frames, [&](const Ref<Sprite>& frame) { return frame && frames.Shows(frame); });
           EXPECT_TRUE(showsSomething) << Where(animator) << ": the state " << state.name << " shows no picture";
         }
       }
@@ -102,7 +101,8 @@ TEST(PicturesAndSounds, EveryRendererAndEveryClipShowsAPicture) {
     for (const Ref<SpriteRenderer>& renderer : prefab->GetComponentsInChildren<SpriteRenderer>(true)) {
       ++renderers;
       if (renderer->sprite) {
-        EXPECT_TRUE(frames.Shows(renderer->sprite)) << Where(renderer) << ": " << renderer->sprite->name() << " is empty";
+        EXPECT_TRUE(frames.Shows(renderer->sprite))
+            << Where(renderer) << ": " << renderer->sprite->name() << " is empty";
         continue;
       }
       const auto picks = [](const Ref<SceneObject>& holder) {

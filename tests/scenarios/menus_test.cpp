@@ -1,12 +1,34 @@
+#include <filesystem>
+#include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/color/color_functions.h"
+#include "common/scene/managers.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/input_field.h"
+#include "engine/canvas/method_binding.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
+#include "engine/input/controller.h"
+#include "engine/input/input.h"
 #include "engine/render/window.h"
+#include "routine/core/skein4r.h"
+#include "saves/campaign_save_data.h"
+#include "saves/global_save_data.h"
 #include "services/text/language.h"
 #include "services/text/texts.h"
 #include "support/scenario.h"
+#include "ui/heraldry/blazon_editor.h"
+#include "ui/heraldry/coat_of_arms.h"
+#include "ui/heraldry/shield_status.h"
+#include "ui/menu/credits.h"
 #include "ui/menu/menu.h"
+#include "ui/slots/save_data_panel.h"
+#include "world/cave/cave_helper.h"
 
 namespace {
 
@@ -16,7 +38,6 @@ struct MenuSize {
 
 class Menus : public testing::TestWithParam<MenuSize> {
  protected:
-
   Ref<Menu> menu() const { return Menu::Inst(); }
   Ref<CanvasGroup> Panel(std::string_view name) const { return menu()->FindChild(name)->GetComponent<CanvasGroup>(); }
   void Press(std::string_view path) const { menu()->FindChild(path)->GetComponent<Button>()->Click(); }
@@ -76,6 +97,21 @@ TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
       game.Run(0.5f);
     }
 
+    menu()->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->editorButton->Click();
+    const Ref<BlazonEditor> editor = menu()->GetComponentInChildren<BlazonEditor>(true);
+    ASSERT_TRUE(game.RunUntil([&] { return editor->GetComponent<CanvasGroup>()->alpha > 0.99f; }, 2.f));
+    ExpectTextsFit(editor->GetComponent<CanvasGroup>());
+    game.Show(Format("menu-{0}x{1}-{2}-BlazonEditor", GetParam().width, GetParam().height, language));
+    game.Tap(KeyCode::Escape);
+    game.Run(0.5f);
+
+    Press("Main/Buttons/Credits");
+    game.Run(12.f);
+    game.Show(Format("menu-{0}x{1}-{2}-Credits", GetParam().width, GetParam().height, language));
+    game.Tap(KeyCode::Escape);
+    ASSERT_TRUE(game.RunUntil([] { return !Credits::Inst()->playing(); }, 10.f)) << "the credits stop at Back";
+    EXPECT_TRUE(Menu::IsMenuShown());
+
     game.Tap(KeyCode::Escape);
     game.Run(0.1f);
     EXPECT_EQ(Time::timeScale(), 1.f) << "Back again resumes play";
@@ -86,5 +122,338 @@ TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Menus, testing::Values(MenuSize{1280, 720}, MenuSize{1920, 1080}),
                          [](const auto& size) { return Format("{0}x{1}", size.param.width, size.param.height); });
+
+}  // namespace
+
+namespace {
+
+// The menu's split-screen button asks first, and a yes brings the second monarch onto a screen of its own.
+TEST(SplitScreen, TheMenuStartsItAfterAYes) {
+  Scenario game;
+  game.Run(20.f);
+  game.Tap(KeyCode::Escape);
+  game.Run(0.5f);
+  const Ref<Menu> menu = Menu::Inst();
+  menu->FindChild("Main/Buttons/SplitScreen")->GetComponent<Button>()->Click();
+  const Ref<CanvasGroup> prompt = menu->FindChild("CoopPrompt")->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 2.f));
+  game.Show("split-screen-prompt");
+  game.Run(1.f);
+  game.Tap(KeyCode::Return);
+  ASSERT_TRUE(game.RunUntil([] { return Managers::IsP2Active() && !Menu::IsMenuShown(); }, 10.f));
+  game.Run(6.f);
+  game.Show("split-screen");
+}
+
+}  // namespace
+
+namespace {
+
+using Files = std::map<std::string, std::filesystem::file_time_type>;
+
+Files FilesIn(const std::string& folder) {
+  Files files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().filename() != "log.txt") {
+      files[entry.path().string()] = entry.last_write_time();
+    }
+  }
+  return files;
+}
+
+std::vector<std::string> Changed(const Files& before, const Files& after) {
+  std::vector<std::string> changed;
+  for (const auto& [file, time] : after) {
+    if (!before.contains(file) || before.at(file) != time) changed.push_back(file);
+  }
+  return changed;
+}
+
+class OptionsPanel : public testing::Test {
+ public:
+  void Open() {
+    game->Tap(KeyCode::Escape);
+    game->Run(1.f);
+    Press("Main/Buttons/Options");
+    game->Run(0.5f);
+  }
+  // The options, then the main panel.
+  void Close() {
+    game->Tap(KeyCode::Escape);
+    game->Run(0.5f);
+    game->Tap(KeyCode::Escape);
+    game->Run(1.f);
+  }
+  void Press(std::string_view path) const { Menu::Inst()->FindChild(path)->GetComponent<Button>()->Click(); }
+  std::string Shown(std::string_view picker) const {
+    return Menu::Inst()->FindChild(Format("Options/Box/{0}/Value", picker))->GetComponent<Text>()->text;
+  }
+  float Mixer(const std::string& parameter) const {
+    return Content::Load<AudioMixer>("Audio/MainMixer")->GetFloat(parameter);
+  }
+
+  /// Plays a first launch in a process of its own, which ends with it, so that the test's own launch after it starts
+  /// from what that one left on disk alone. False when one of its checks failed.
+  template <class FirstLaunch>
+  static bool Before(FirstLaunch firstLaunch) {
+    const pid_t child = fork();
+    if (child == 0) {
+      {
+        OptionsPanel first;
+        first.game.emplace();
+        firstLaunch(first);
+      }
+      _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  void TestBody() override {}
+
+  std::optional<Scenario> game;
+};
+
+// Sound and music go by tenths; the mixer hears decibels, and the choice is kept with the device's settings only.
+TEST_F(OptionsPanel, VolumesStepByTenthsAndAreKeptInTheGlobalFileOnly) {
+  const bool firstLaunchPassed = Before([](OptionsPanel& first) {
+    EXPECT_NEAR(first.Mixer("MusicVol"), -7.96f, 0.01f) << "full music is played at 0.4";
+
+    Files before = FilesIn(Scenario::home());
+    first.Open();
+    first.Close();
+    EXPECT_EQ(Changed(before, FilesIn(Scenario::home())), std::vector<std::string>()) << "nothing was pressed";
+
+    first.Open();
+    for (int press = 0; press < 3; ++press) {
+      first.Press("Options/Box/Sound/Left");
+      first.game->Run(0.1f);
+    }
+    EXPECT_EQ(first.Shown("Sound"), "7");
+    EXPECT_NEAR(first.Mixer("SFXVol"), 20.f * std::log10(0.7f), 0.01f);
+    first.Press("Options/Box/Music/Left");
+    first.game->Run(0.1f);
+    before = FilesIn(Scenario::home());
+    first.Close();
+    const std::vector<std::string> written = Changed(before, FilesIn(Scenario::home()));
+    ASSERT_EQ(written.size(), 1u) << ::testing::PrintToString(written);
+    EXPECT_THAT(written.front(), testing::HasSubstr("global"));
+  });
+  ASSERT_TRUE(firstLaunchPassed);
+
+  game.emplace();
+  Open();
+  EXPECT_EQ(Shown("Sound"), "7") << "after a relaunch";
+  EXPECT_EQ(Shown("Music"), "9");
+}
+
+// A blazon typed into the options paints the shield, and the realm keeps it.
+TEST_F(OptionsPanel, ABlazonColoursTheShieldAndIsKept) {
+  const auto hex = [](Color colour) { return ColorFunctions::ColorToHex(Color32(colour)).substr(2); };
+  const auto expectCoat = [&](const char* when) {
+    const CoatOfArms& coat = CampaignSaveData::current()->coatOfArms();
+    EXPECT_EQ(hex(coat.primaryColor), "DD0000") << when;
+    EXPECT_EQ(hex(coat.secondaryColor), "202020") << when;
+    EXPECT_EQ(hex(coat.emblemColor), "E5E5E5") << when;
+    EXPECT_EQ(coat.patternIndex, 4) << when;
+    EXPECT_EQ(coat.emblemIndex, 1) << when;
+  };
+  const bool firstLaunchPassed = Before([&](OptionsPanel& first) {
+    first.Open();
+    const Ref<InputField> words = Menu::Inst()->FindChild("Options/Box/Blazon/Words")->GetComponent<InputField>();
+    words->text = "gules chevron sable stag argent";
+    MethodBinding::Call(words->changeMethod, *words, words->text);
+    first.game->Run(0.1f);
+    first.Press("Options/Box/Blazon/Set");
+    first.game->Run(0.5f);
+    expectCoat("once set");
+    first.Close();
+  });
+  ASSERT_TRUE(firstLaunchPassed);
+
+  game.emplace();
+  expectCoat("after a relaunch");
+}
+
+// The next language shows at once on the open panel, and is the one that the game starts in next time.
+TEST_F(OptionsPanel, AnotherLanguageShowsAtOnceAndAfterARelaunch) {
+  const auto title = [] { return Menu::Inst()->FindChild("Options/Box/Title")->GetComponent<Text>()->text; };
+  const bool firstLaunchPassed = Before([&](OptionsPanel& first) {
+    first.Open();
+    EXPECT_EQ(title(), "OPTIONS");
+    first.Press("Options/Box/Language/Right");
+    first.game->Run(0.1f);
+    EXPECT_EQ(title(), "OPTIONEN");
+    EXPECT_EQ(first.Shown("Language"), "Deutsch");
+    first.Close();
+  });
+  ASSERT_TRUE(firstLaunchPassed);
+
+  game.emplace();
+  Open();
+  EXPECT_EQ(title(), "OPTIONEN");
+}
+
+}  // namespace
+
+namespace {
+
+// A save that cannot be written asks what to do; once the folder is mended, trying again saves and closes the menu.
+TEST(SaveFromTheMenu, AFailedSaveIsAskedAboutAndTriedAgain) {
+  Scenario game;
+  const std::filesystem::path saves = Scenario::home() + "/Release";
+  const std::filesystem::path island = saves / "island-v35-c0-l0";
+  ASSERT_TRUE(game.RunUntil([&] { return std::filesystem::exists(island); }, 30.f)) << "the first save";
+  const auto savedAt = std::filesystem::last_write_time(island);
+
+  game.Tap(KeyCode::Escape);
+  game.Run(1.f);
+  const Ref<Menu> menu = Menu::Inst();
+  std::filesystem::rename(saves, saves.string() + ".away");
+  {
+    std::ofstream blocker(saves);
+  }
+  menu->FindChild("Main/Buttons/Save")->GetComponent<Button>()->Click();
+  const Ref<CanvasGroup> prompt = menu->FindChild("Save Failure Prompt")->GetComponent<CanvasGroup>();
+  {
+    const LogCapture log(LogCapture::ExpectFaults);
+    ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 10.f));
+  }
+  game.Show("save-failure");
+
+  std::filesystem::remove(saves);
+  std::filesystem::rename(saves.string() + ".away", saves);
+  game.Run(0.5f);
+  menu->FindChild("Save Failure Prompt/Box/TryAgain")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(game.RunUntil([] { return !Menu::IsMenuShown(); }, 10.f));
+  EXPECT_GT(std::filesystem::last_write_time(island), savedAt);
+  EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+// Nothing can be saved in a cave.
+TEST(SaveFromTheMenu, BothSaveButtonsAreOffInACave) {
+  Scenario game;
+  game.managers()->caveHelper->SetInCave(Side::Left, true);
+  game.Tap(KeyCode::Escape);
+  game.Run(1.f);
+  for (const char* button : {"Save", "SaveAndQuit"}) {
+    EXPECT_FALSE(Menu::Inst()->FindChild(Format("Main/Buttons/{0}", button))->GetComponent<Button>()->interactable)
+        << button;
+  }
+  EXPECT_TRUE(Menu::Inst()->FindChild("Main/Buttons/Continue")->GetComponent<Button>()->interactable);
+}
+
+}  // namespace
+
+namespace {
+
+class CampaignSlots : public testing::Test {
+ protected:
+  void OpenCampaigns() {
+    game.Tap(KeyCode::Escape);
+    game.Run(1.f);
+    Menu::Inst()->FindChild("Main/Buttons/Campaign")->GetComponent<Button>()->Click();
+    game.Run(1.f);
+  }
+  Ref<SaveDataPanel> Card(int slot) const {
+    return Menu::Inst()->FindChild("Campaigns")->GetComponentsInChildren<SaveDataPanel>().at(slot);
+  }
+  void Press(int slot, std::string_view button) {
+    Card(slot)->FindChild(button)->GetComponent<Button>()->Click();
+    game.Run(0.5f);
+  }
+  static int Current() { return GlobalSaveData::loaded()->currentCampaign(); }
+  static std::filesystem::path IslandFile(int campaign) {
+    return Format("{0}/Release/island-v35-c{1}-l0", Scenario::home(), campaign);
+  }
+
+  Scenario game;
+};
+
+// Playing another slot keeps the running game first; a restart of a slot that is not played clears it for a new game.
+TEST_F(CampaignSlots, PlayAnotherSlotAndRestartOneThatIsNotCurrent) {
+  ASSERT_TRUE(game.RunUntil([] { return std::filesystem::exists(IslandFile(0)); }, 30.f));
+  OpenCampaigns();
+  Press(1, "New/Start");
+  ASSERT_TRUE(game.RunUntilPlaying());
+  ASSERT_EQ(Current(), 1);
+  ASSERT_TRUE(game.RunUntil([] { return std::filesystem::exists(IslandFile(1)); }, 30.f));
+
+  const auto secondSavedAt = std::filesystem::last_write_time(IslandFile(1));
+  game.Run(2.f);
+  OpenCampaigns();
+  Press(0, "Used/Play");
+  ASSERT_TRUE(game.RunUntilPlaying());
+  EXPECT_EQ(Current(), 0);
+  EXPECT_GT(std::filesystem::last_write_time(IslandFile(1)), secondSavedAt) << "the game left was saved";
+
+  OpenCampaigns();
+  Press(1, "Used/Restart");
+  Press(1, "Question/Yes");
+  game.Show("campaigns-after-restart");
+  EXPECT_FALSE(std::filesystem::exists(IslandFile(1)));
+  EXPECT_TRUE(Card(1)->FindChild("New")->activeSelf());
+  EXPECT_FALSE(Card(1)->FindChild("Used")->activeSelf());
+  EXPECT_EQ(Current(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A prompt of the start-up, before any island is there, answers presses with its sounds and goes on.
+TEST(StartUpPrompt, ABadSaveIsAnsweredBeforeAnyIslandIsLoaded) {
+  const std::filesystem::path saves = Scenario::home() + "/Release";
+  std::filesystem::create_directories(saves);
+  std::ofstream(saves / "global-v35") << R"({"serializedSaveDataVersion":99999})";
+
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(game.RunUntil([] { return Menu::InstExists(); }, 30.f));
+  const Ref<CanvasGroup> prompt = Menu::Inst()->FindChild("InvalidVersion")->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 30.f));
+  EXPECT_FALSE(Managers::InstExists()) << "no island yet";
+  game.Run(1.f);
+  Menu::Inst()->FindChild("InvalidVersion/Box/Second")->GetComponent<Button>()->Click();
+  const Ref<CanvasGroup> confirmation = Menu::Inst()->FindChild("GenericDialog")->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(game.RunUntil([&] { return confirmation->alpha > 0.99f; }, 5.f)) << "it asks once more";
+  game.Run(1.f);
+  Menu::Inst()->FindChild("GenericDialog/Box/OkCancelOptions/Ok")->GetComponent<Button>()->Click();
+  EXPECT_TRUE(game.RunUntilPlaying()) << "the bad save was put away and a new game begun";
+}
+
+}  // namespace
+
+namespace {
+
+// A second pad that speaks up asks once whether to share the screen; unplugged during co-op, it asks whether to end it.
+TEST(SecondPad, AsksOnceForSplitScreenAndAgainWhenUnplugged) {
+  Scenario game;
+  game.Run(2.f);
+  const Ref<Menu> menu = Menu::Inst();
+  Input::Feed::ConnectPad("XInput pad");  // the first monarch's own
+  Controller& pad = Input::Feed::ConnectPad("Sony pad");
+  int prompts = 0;
+  bool wasAsking = false;
+  // Presses in quick succession, while the prompt comes up.
+  for (int frame = 0; frame < 60; ++frame) {
+    pad.SetButtonValue(ToBits(PadButton::West), frame % 10 < 5);
+    game.Frame();
+    const bool asking = menu->showCoopPrompt->running();
+    prompts += asking && !wasAsking;
+    wasAsking = asking;
+  }
+  pad.SetButtonValue(ToBits(PadButton::West), false);
+  EXPECT_EQ(prompts, 1);
+  ASSERT_TRUE(menu->showCoopPrompt->running());
+  game.Run(1.f);
+  menu->FindChild("CoopPrompt/Box/First")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(game.RunUntil([] { return Managers::COOP_ENABLED && !Menu::IsMenuShown(); }, 10.f));
+
+  game.Run(2.f);
+  Input::Feed::DisconnectPad(pad);
+  EXPECT_TRUE(game.RunUntil([&] { return menu->showCoopEndPrompt->running(); }, 10.f));
+  game.Show("coop-end-prompt");
+}
 
 }  // namespace

@@ -15,8 +15,10 @@ class PanelLevel {
 
   int level() const { return _level; }
   bool isClosed() const { return _depth->value() < _level; }
-  /// Met at once when the panel has been closed already.
-  Wait UntilClosed() const { return Wait::Until().Smaller(*_depth, _level, {.allowPreMetLater = true}); }
+  /// Met at once when the panel has been closed already, as after a press that closed it.
+  Wait UntilClosed() const {
+    return Wait::Until().Smaller(*_depth, _level, {.allowPreMetNow = true, .allowPreMetLater = true});
+  }
   Wait UntilPressOrClosed(int pressArgument) const { return Wait::Until().ArgChange(pressArgument) | UntilClosed(); }
 
  private:

@@ -1,0 +1,104 @@
+#include "common/scene/managers.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "monarch/player.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
+#include "services/audio/ambient_manager.h"
+#include "services/audio/ambient_region.h"
+#include "services/audio/audio_emitter.h"
+#include "services/audio/audio_manager.h"
+#include "support/scenario.h"
+#include "world/nature/gaps.h"
+#include "world/world.h"
+
+namespace {
+
+using Snapshot = AmbientManager::AudioSnapshots;
+
+// The forest's sound rises over its first eight units, and another place's changing share does not take it away.
+TEST(Ambience, TheForestRisesOverItsEdgeAndHoldsWhileAnotherRegionChanges) {
+  Scenario game;
+  const Ref<AmbientManager> ambient = game.managers()->ambient;
+  // The widest forest, from its end nearer the camp.
+  Ref<AmbientRegion> forest;
+  const auto width = [](const Ref<AmbientRegion>& region) { return region->GetComponent<GAPS>()->GetRegion().width; };
+  for (const Ref<AmbientRegion>& region : AmbientRegion::all()) {
+    if (region->region == AmbientManager::Region::Forest && (!forest || width(region) > width(forest))) forest = region;
+  }
+  ASSERT_TRUE(forest) << "no forest on the island";
+  const Rect area = forest->GetComponent<GAPS>()->GetRegion();
+  ASSERT_GT(area.width, 18.f);
+  const float inward = std::abs(area.xMin()) < std::abs(area.xMax()) ? 1.f : -1.f;
+  const float edge = inward > 0.f ? area.xMin() : area.xMax();
+  const Ref<SceneObject> camera = CameraMarshaller::Inst()->GetCamera(0)->object();
+
+  std::vector<float> heard;
+  for (const float depth : {-2.f, 2.f, 4.f, 6.f}) {
+    game.Teleport(edge + inward * depth);
+    game.Run(6.f);
+    // The forest's rectangle follows its trees.
+    const Rect now = forest->GetComponent<GAPS>()->GetRegion();
+    const float inside = std::min(camera->x() - now.xMin(), now.xMax() - camera->x());
+    const float expected = Mathf::Clamp01(inside / 8.f);
+    EXPECT_NEAR(ambient->GetAcualSnapshotWeight(Snapshot::Forest), expected, 0.02f) << "at " << depth;
+    heard.push_back(ambient->GetAcualSnapshotWeight(Snapshot::Forest));
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(heard));
+  EXPECT_GT(heard.back(), 0.5f);
+
+  ambient->SetRegionWeight(AmbientManager::Region::Castle, 0.f, 0);
+  game.Run(1.f);
+  EXPECT_NEAR(ambient->GetAcualSnapshotWeight(Snapshot::Forest), forest->GetWeight(0), 0.01f)
+      << "another region changed";
+  EXPECT_GT(ambient->GetAcualSnapshotWeight(Snapshot::Forest), 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+Ref<AudioEmitter> Playing(std::string_view track) {
+  for (const Ref<AudioEmitter>& instance : Scenes::FindComponents<AudioEmitter>()) {
+    if (instance->isPlaying() && instance->name().starts_with(track)) return instance;
+  }
+  return nullptr;
+}
+
+// A new tune takes over from the one playing, which fades out over a second.
+TEST(Music, ANewTrackFadesTheOldOneOutOverASecond) {
+  Scenario game;
+  const Ref<AudioManager> audio = game.managers()->audioManager;
+  audio->PlayTrack(Content::Load<AudioEmitter>("Audio/Music/Meadow"));
+  game.Run(1.f);
+  const Ref<AudioEmitter> old = Playing("Meadow");
+  ASSERT_TRUE(old);
+  const float full = old->source()->volume;
+  audio->PlayTrack(Content::Load<AudioEmitter>("Audio/Music/Evening"));
+  game.Run(0.5f);
+  EXPECT_TRUE(Playing("Evening"));
+  EXPECT_TRUE(old->isPlaying());
+  EXPECT_NEAR(old->source()->volume, full / 2.f, full * 0.15f) << "half way";
+  game.Run(0.6f);
+  EXPECT_FALSE(old->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// An island begins in a calm, and a calm leaves the wind at 0.3 of its loudness.
+TEST(Ambience, ACalmSetsTheWindToItsQuietestLevel) {
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        game.PressOnTowardsPlay();
+        return Managers::InstExists() && Managers::Inst()->ambient && Managers::Inst()->world &&
+               Managers::Inst()->ambient->ambientMixer->GetFloat("WindVol") != 0.f;
+      },
+      180.f));
+  EXPECT_NEAR(Managers::Inst()->world->WindSpeedCapped(), 0.f, 0.01f) << "a calm";
+  EXPECT_NEAR(Managers::Inst()->ambient->ambientMixer->GetFloat("WindVol"), -10.45f, 0.05f);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
+#include "engine/core/utf8.h"
+#include "flow/game.h"
+#include "realm/director.h"
+#include "services/text/language.h"
+#include "support/scenario.h"
+#include "ui/ingame/interface_overlay.h"
+#include "ui/menu/menu.h"
+
+namespace {
+
+// The day of the reign comes up in numerals at dawn, stays for ten seconds and fades.
+TEST(Overlay, DawnShowsTheDayOfTheReignForTenSeconds) {
+  Scenario game;
+  const Ref<Director> director = game.managers()->director;
+  director->SetTotalDaysInReign(13);
+  director->AdvanceTimeTo(23.9f);
+  ASSERT_TRUE(game.RunUntil([&] { return director->TotalDaysInReign() == 14; }, 30.f));
+  director->AdvanceTimeTo(7.9f);
+  const Ref<InterfaceOverlay> overlay = game.managers()->game->interfaceOverlay;
+  const Ref<Text> day = overlay->FindChild("Day")->GetComponent<Text>();
+  ASSERT_TRUE(game.RunUntil([&] { return overlay->activeInHierarchy() && day->crossFadedAlpha() > 0.99f; }, 30.f));
+  EXPECT_EQ(director->TotalDaysInReign(), 14);
+  EXPECT_EQ(day->text, "xiv");
+  game.Show("day-fourteen");
+
+  game.Run(9.f);
+  EXPECT_GT(day->crossFadedAlpha(), 0.99f) << "still there after 9 s";
+  game.Run(2.5f);
+  EXPECT_LT(day->crossFadedAlpha(), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// Beating the greed darkens the screen to 0.6, then counts two sets of five figures up, a row a second, the first set
+// staying five seconds once it is complete before the second begins.
+TEST(Overlay, AGreedDefeatShowsTheVignetteAndTwoSetsOfStatistics) {
+  Scenario game;
+  const Ref<InterfaceOverlay> overlay = game.managers()->game->interfaceOverlay;
+  const Ref<Image> vignette = overlay->FindChild("Vignette")->GetComponent<Image>();
+  game.managers()->game->DefeatGreed(false);
+  ASSERT_TRUE(game.RunUntil([&] { return vignette->alpha() > 0.59f; }, 5.f));
+  game.Run(1.f);
+  EXPECT_NEAR(vignette->alpha(), 0.6f, 0.01f);
+
+  const Ref<SceneObject> panel = Menu::Inst()->FindChild("Statistics");
+  const auto rowShows = [&](size_t row) {
+    return panel->FindChild(Format("{0}/Label", row))->GetComponent<Text>()->alpha() > 0.5f;
+  };
+  // When each row of each set came up.
+  std::vector<std::vector<float>> sets;
+  for (float elapsed = 0.f; elapsed < 40.f && sets.size() <= 2; elapsed += GameDriver::frameSeconds) {
+    game.Frame();
+    if (!panel->activeInHierarchy()) continue;
+    if (sets.empty() || (sets.back().size() == 5 && !rowShows(0))) sets.emplace_back();
+    std::vector<float>& rows = sets.back();
+    if (rows.size() < 5 && rowShows(rows.size())) rows.push_back(elapsed);
+    if (sets.size() == 2 && rows.size() == 5) break;
+  }
+  game.Show("statistics");
+  ASSERT_EQ(sets.size(), 2u);
+  for (const std::vector<float>& rows : sets) {
+    ASSERT_EQ(rows.size(), 5u);
+    for (size_t row = 1; row < rows.size(); ++row) EXPECT_NEAR(rows[row] - rows[row - 1], 1.f, 0.1f);
+  }
+  EXPECT_GT(sets[1].front() - sets[0].back(), 5.f) << "the first set lingers";
+}
+
+}  // namespace
+
+namespace {
+
+// A campaign that is lost says so, with the day that it reached.
+TEST(Overlay, ALostCampaignShowsItsMessageAndDay) {
+  Scenario game;
+  game.managers()->director->SetTotalDaysInReign(14);
+  const Ref<InterfaceOverlay> overlay = game.managers()->game->interfaceOverlay;
+  const Ref<Text> message = overlay->FindChild("Result")->GetComponent<Text>();
+  const Ref<Text> day = overlay->FindChild("ResultDays")->GetComponent<Text>();
+  game.managers()->game->Lose(false);
+  ASSERT_TRUE(game.RunUntil([&] { return overlay->activeInHierarchy() && message->crossFadedAlpha() > 0.99f; }, 60.f));
+  EXPECT_EQ(message->text, Utf8::ToUpper(Language::Get("gameOver"))) << "in the capitals of the big text";
+  ASSERT_TRUE(game.RunUntil([&] { return day->crossFadedAlpha() > 0.99f; }, 5.f));
+  EXPECT_EQ(day->text, "xiv");
+  game.Show("lost");
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <optional>
+
+#include "buildings/ship/boat.h"
+#include "buildings/ship/boat_sail_position.h"
+#include "buildings/ship/wharf.h"
+#include "buildings/ship/wreck_placeholder.h"
+#include "economy/payable_upgrade.h"
+#include "enemies/portals/portal.h"
+#include "engine/canvas/rect_transform.h"
+#include "monarch/player.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "ui/map/map_timeline_menu.h"
+#include "ui/menu/menu.h"
+#include "wildlife/guide/tutorial_manager.h"
+
+namespace {
+
+// Sailing away opens the map, which waits a moment and slides to the land that has just come within reach. The island
+// being left cannot be chosen, and there is no closing the map without choosing.
+TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  // The shortest way to a boat at the pier: a monarch who has played before, the portal on that shore fallen, every
+  // plank built in and the boat pushed there.
+  const Ref<WreckPlaceholder> wreck = game->Nearest<WreckPlaceholder>();
+  const Ref<BoatSailPosition> dock = game->Nearest<BoatSailPosition>();
+  ASSERT_TRUE(wreck && dock);
+  game->managers()->tutorial->CompleteTutorial();
+  for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>())
+    if ((portal->x() < game->monarch()->x()) == (wreck->x() < game->monarch()->x()))
+      portal->playerBlocker->SetActive(false);
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(wreck->GetComponent<PayableUpgrade>()));
+  game->Run(0.5f);
+  const Ref<Wharf> wharf = game->Nearest<Wharf>(wreck->x());
+  ASSERT_TRUE(wharf);
+  wharf->CatchupBoat(0, 0);
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(wharf));
+  game->Run(0.5f);
+  const Ref<Boat> boat = game->Nearest<Boat>(wharf->x());
+  ASSERT_TRUE(boat);
+  boat->setX(dock->x());
+  ASSERT_TRUE(game->RunUntil([&] { return dock->boat() == boat; }, 2.f));
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(dock));
+
+  const Ref<Menu> menu = Menu::Inst();
+  // The player presses on through the boat's leaving.
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        game->Tap(KeyCode::S);
+        return menu->MapState() != MapTimelineState::Closed;
+      },
+      90.f))
+      << "the game is in " << static_cast<int>(game->state());
+  const Ref<MapTimelineMenu> map = menu->mapTimelineMenu;
+  const Ref<RectTransform> lands = map->FindChild("Frame/Map/Scroll/Window/Lands")->GetComponent<RectTransform>();
+  const float start = lands->anchoredPosition.x;
+  game->Run(0.4f);
+  EXPECT_NEAR(lands->anchoredPosition.x, start, 0.01f) << "it waits half a second";
+  EXPECT_TRUE(game->RunUntil([&] { return std::abs(lands->anchoredPosition.x + 250.f) < 2.f; }, 10.f))
+      << "it reached " << lands->anchoredPosition.x;
+  game->Show("sailing-away-map");
+
+  game->Tap(KeyCode::Escape);
+  game->Run(1.f);
+  EXPECT_NE(menu->MapState(), MapTimelineState::Closed) << "Escape does not close it";
+  map->OnButtonLeft();
+  game->Run(1.f);
+  map->OnButtonConfirm();
+  game->Run(1.f);
+  EXPECT_NE(menu->MapState(), MapTimelineState::Closed) << "the island being left cannot be chosen";
+  ROAD_ENDS(road);
+}
+
+}  // namespace
