@@ -2,6 +2,7 @@
 #include "engine/physics/collider.h"
 #include "soldiers/pike_head.h"
 #include "soldiers/pikeman.h"
+#include "units/damage_source.h"
 #include "units/damageable.h"
 #include "units/droppables/degradable_tool.h"
 #include "units/little_world.h"
@@ -40,6 +41,30 @@ TEST(Pikeman, APikeLeavesAPeasantAfterItsLastHitOnAnEnemy) {
     EXPECT_FALSE(pikeman->activeInHierarchy()) << "the last one breaks it";
     EXPECT_EQ(LittleWorld::Count<Peasant>(), 1);
   }
+}
+
+TEST(Pikeman, ADroppedPikeKeepsItsUsesAndSoDoesItsSave) {
+  LittleWorld world;
+  world.Spawn<DegradableTool>("Prefabs/Objects/ToolPike", 3.f, 0.2f);
+  world.Spawn<Peasant>("Prefabs/Characters/Peasant", 0.f);
+  ASSERT_TRUE(RunUntil([] { return LittleWorld::Count<Pikeman>() > 0; }, 20.f));
+  const Ref<Pikeman> pikeman = LittleWorld::Find<Pikeman>();
+  for (int hit = 0; hit < 4; ++hit) pikeman->DecrementPikeUses();
+  ASSERT_EQ(pikeman->remainingPikeUses, 8);
+
+  pikeman->GetComponent<Damageable>()->ReceiveDamage(1, Spawn("{}"), DamageSource::Troll);
+  RunSeconds(0.5f);
+  ASSERT_FALSE(pikeman->activeInHierarchy());
+  const Ref<DegradableTool> dropped = LittleWorld::Find<DegradableTool>();
+  ASSERT_TRUE(dropped) << "a hit makes him drop it";
+  EXPECT_EQ(dropped->currentUses, 8);
+
+  const SavedRecord saved = dropped->RetrieveData();
+  const Ref<DegradableTool> loaded = Spawn("{extends: Prefabs/Objects/ToolPike, active: false}")->GetComponent<DegradableTool>();
+  loaded->ApplyData(saved);
+  loaded->object()->SetActive(true);
+  RunFrames();
+  EXPECT_EQ(loaded->currentUses, 8) << "and a reload keeps what is left of it";
 }
 
 }  // namespace
