@@ -1,0 +1,52 @@
+#include <optional>
+
+#include "citizens/worker.h"
+#include "monarch/player.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/droppables/coin.h"
+#include "units/wallet/wallet.h"
+
+namespace {
+
+TEST(UnitsInPlay, ACitizenTouchedByTheMonarchThrowsHimAllButOneCoinATenthOfASecondApart) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  // Coins lying about would go into his purse too.
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) Destroy(coin->object());
+  game->Run(0.1f);
+  const float x = game->monarch()->x();
+  const Ref<Wallet> purse = game->Spawn("Prefabs/Characters/Worker", x + 3.f)->GetComponent<Wallet>();
+  game->Run(0.5f);
+  purse->setCoins(5);
+  const int before = game->monarch()->wallet()->coins();
+  // The monarch walks up to him.
+  std::vector<float> thrown;
+  int held = purse->coins();
+  std::optional<float> touched;
+  (void)game->RunUntil(
+      [&] {
+        if (!touched && std::abs(game->monarch()->x() - purse->x()) < 0.55f) touched = Time::time();
+        if (!touched) game->SteerTowards(purse->x());
+        else game->Steer(0);
+        for (; held > purse->coins(); --held) thrown.push_back(Time::time());
+        held = purse->coins();
+        return thrown.size() >= 4 && Time::time() > thrown.back() + 0.5f;
+      },
+      10.f);
+  ASSERT_TRUE(touched);
+  ASSERT_EQ(thrown.size(), 4u) << "he keeps one";
+  EXPECT_EQ(purse->coins(), 1);
+  EXPECT_GE(thrown[0] - *touched, 0.38f) << "after a pause";
+  EXPECT_LE(thrown[0] - *touched, 0.8f);
+  for (size_t coin = 1; coin < thrown.size(); ++coin) EXPECT_NEAR(thrown[coin] - thrown[coin - 1], 0.1f, 0.02f);
+  game->Show("taxes");
+  const float where = purse->x();
+  for (const float to : {where - 3.f, where + 3.f, where - 3.f}) (void)game->RideTo(to, 10.f);
+  EXPECT_EQ(game->monarch()->wallet()->coins(), before + 4) << "and the monarch gathers them";
+  ROAD_ENDS(road);
+}
+
+}  // namespace
