@@ -1,10 +1,13 @@
 #include <optional>
 
 #include "citizens/worker.h"
+#include "flow/game.h"
 #include "monarch/player.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "units/droppables/chest.h"
 #include "units/droppables/coin.h"
+#include "world/level/level_config.h"
 #include "units/wallet/wallet.h"
 
 namespace {
@@ -46,6 +49,46 @@ TEST(UnitsInPlay, ACitizenTouchedByTheMonarchThrowsHimAllButOneCoinATenthOfASeco
   const float where = purse->x();
   for (const float to : {where - 3.f, where + 3.f, where - 3.f}) (void)game->RideTo(to, 10.f);
   EXPECT_EQ(game->monarch()->wallet()->coins(), before + 4) << "and the monarch gathers them";
+  ROAD_ENDS(road);
+}
+
+TEST(UnitsInPlay, AChestSpillsItsCoinsTimesTheIncomeAndIsGoneElevenSecondsAfterTheLast) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) Destroy(coin->object());
+  game->managers()->game->currentLevelConfig->incomeMultiplier = 1.5f;
+
+  const float x = game->monarch()->x() + 4.f;
+  const Ref<Chest> chest = game->Spawn("Prefabs/Objects/ChestCoins", x)->GetComponent<Chest>();
+  ASSERT_EQ(chest->coins, 5);
+  game->Run(0.5f);
+  const auto spilled = [&] {
+    return std::ranges::count_if(Scenes::FindComponents<Coin>(), [&](const Ref<Coin>& coin) {
+      return coin->isActiveAndEnabled() && std::abs(coin->x() - x) < 4.f;
+    });
+  };
+  std::optional<float> touched, first, last;
+  long count = 0;
+  (void)game->RunUntil(
+      [&] {
+        if (!touched && std::abs(game->monarch()->x() - x) < 0.65f) touched = Time::time();
+        if (!touched) game->SteerTowards(x);
+        else game->Steer(0);
+        if (spilled() > count) {
+          count = spilled();
+          if (!first) first = Time::time();
+          last = Time::time();
+        }
+        return last && Time::time() > *last + 1.f;
+      },
+      15.f);
+  ASSERT_TRUE(touched && first);
+  EXPECT_EQ(count, 8) << "five and a half again, rounded to even";
+  EXPECT_NEAR(*first - *touched, 0.4f, 0.1f) << "a moment after the touch";
+  game->Show("chest");
+  ASSERT_TRUE(game->RunUntil([&] { return !chest; }, 12.f));
+  EXPECT_NEAR(Time::time() - *last, 11.f, 0.2f) << "it lingers and fades";
   ROAD_ENDS(road);
 }
 
