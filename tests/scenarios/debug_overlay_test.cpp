@@ -4,6 +4,7 @@
 #include "citizens/workable_tree.h"
 #include "citizens/worker.h"
 #include "debug/custom_logger.h"
+#include "debug/debug_button.h"
 #include "debug/debug_cheats.h"
 #include "debug/debug_tools.h"
 #include "economy/payable_upgrade.h"
@@ -11,6 +12,9 @@
 #include "engine/canvas/text.h"
 #include "monarch/player.h"
 #include "realm/dominion.h"
+#include "routine/routine.h"
+#include "saves/filer.h"
+#include "ui/menu/menu.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/wallet/wallet.h"
@@ -81,6 +85,8 @@ TEST(DebugOverlay, OpensOnQuickPressesAndItsCheatsChangeMoneyTimeAndSwitches) {
   ASSERT_TRUE(overlay.tools->IsOpen());
   game->Run(0.1f);
   EXPECT_EQ(overlay.TextOf("Readouts/Line/Ping"), "PING: -") << "offline";
+  EXPECT_FALSE(overlay.Find("Main/Actions/Realm/BuildSettlement")->GetComponent<DebugButton>()->availableToClient)
+      << "a client may not press what only the host may do";
   game->Show("debug overlay");
 
   const Ref<Wallet> purse = game->monarch()->wallet();
@@ -186,6 +192,73 @@ TEST(DebugOverlay, SpawnsSixAheadOfTheMonarchAndKeepsItsPanelsTheSameSizeWhenReb
     overlay.Press("Main/Tabs/Saves");
     EXPECT_EQ(overlay.CopiesIn("Main/Saves/Slots").size(), 9u) << "rebuild " << rebuild;
   }
+  ROAD_ENDS(road);
+}
+
+TEST(DebugOverlay, TeleportsToThePlacesTheIslandHasAndStopsShortOfACave) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Overlay overlay(*game);
+  overlay.PressDebug(5);
+  ASSERT_TRUE(overlay.tools->IsOpen());
+  overlay.Press("Main/Tabs/Teleport");
+  game->Frame();
+  const auto usable = [&](std::string_view place) {
+    return overlay.Find(Format("Main/Teleport/{0}", place))->GetComponent<Button>()->interactable;
+  };
+  EXPECT_TRUE(usable("Campfire"));
+  EXPECT_FALSE(usable("RightCave")) << "the first island has no cave";
+  EXPECT_FALSE(usable("Lighthouse"));
+  game->Show("debug teleport");
+
+  const float campfire = game->managers()->dominion->campfirePosition;
+  overlay.Press("Main/Teleport/Campfire");
+  EXPECT_FLOAT_EQ(game->monarch()->x(), campfire);
+
+  const Ref<SceneObject> cave = game->Spawn("Prefabs/Enemies/PortalCliff", campfire + 60.f);
+  game->Frame();
+  overlay.Press("Main/Teleport/RightCave");
+  EXPECT_FLOAT_EQ(game->monarch()->x(), cave->x() - 10.f) << "ten short of it";
+  game->Frame();
+  EXPECT_TRUE(usable("RightCave"));
+  ROAD_ENDS(road);
+}
+
+TEST(DebugOverlay, AFakedSaveFailureRaisesThePromptAndTheDecayLogShowsThirtyLinesAtATime) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Overlay overlay(*game);
+  overlay.PressDebug(5);
+  ASSERT_TRUE(overlay.tools->IsOpen());
+
+  overlay.Press("Main/Tabs/Saves");
+  overlay.Press("Main/Saves/Global/ToggleFakeSaveFailure");
+  game->Frame();
+  EXPECT_EQ(overlay.TextOf("Main/Saves/Global/ToggleFakeSaveFailure"), "DISABLE FAKE SAVE FAILURE");
+  const std::vector<Ref<Button>> slots = overlay.CopiesIn("Main/Saves/Slots");
+  const auto saveDefault = std::ranges::find_if(
+      slots, [](const Ref<Button>& button) { return button->GetComponent<Text>()->text == "SAVE DEFAULT"; });
+  ASSERT_NE(saveDefault, slots.end());
+  (*saveDefault)->Click();
+  EXPECT_TRUE(game->RunUntil([] { return Menu::Inst()->showSaveFailurePrompt->running(); }, 5.f))
+      << "the save fails, and the player is asked what to do";
+  game->Show("debug save failure");
+  Filer::fakeSaveFailure = false;
+
+  std::string log;
+  for (int line = 1; line <= 40; ++line) log += Format("line {0}\n", line);
+  overlay.tools->SetDecayLog(log);
+  overlay.Press("Main/Tabs/Decay");
+  overlay.Press("Main/Decay/Controls/DecayShowLog");
+  const auto shown = [&] {
+    const std::string text = overlay.TextOf("Main/Decay/Log");
+    return std::pair(std::ranges::count(text, '\n'), text.substr(0, text.find('\n')));
+  };
+  EXPECT_EQ(shown(), std::pair(30l, std::string("LINE 1")));
+  overlay.Press("Main/Decay/Controls/DecayScrollLogDown");
+  EXPECT_EQ(shown(), std::pair(30l, std::string("LINE 4"))) << "it scrolls by three";
   ROAD_ENDS(road);
 }
 
