@@ -4,6 +4,9 @@
 #include "citizens/workable_tree.h"
 #include "citizens/worker.h"
 #include "debug/custom_logger.h"
+#include "enemies/portals/bomb.h"
+#include "soldiers/archer.h"
+#include "soldiers/knight.h"
 #include "debug/debug_button.h"
 #include "debug/debug_cheats.h"
 #include "debug/debug_tools.h"
@@ -259,6 +262,39 @@ TEST(DebugOverlay, AFakedSaveFailureRaisesThePromptAndTheDecayLogShowsThirtyLine
   EXPECT_EQ(shown(), std::pair(30l, std::string("LINE 1")));
   overlay.Press("Main/Decay/Controls/DecayScrollLogDown");
   EXPECT_EQ(shown(), std::pair(30l, std::string("LINE 4"))) << "it scrolls by three";
+  ROAD_ENDS(road);
+}
+
+TEST(DebugOverlay, TheCaveScenarioBringsAnArmyAndABombBeforeTheCave) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const float campfire = game->managers()->dominion->campfirePosition;
+  const Ref<SceneObject> cave = game->Spawn("Prefabs/Enemies/PortalCliff", campfire + 60.f);
+  game->Run(0.5f);
+  Overlay overlay(*game);
+  overlay.PressDebug(5);
+  ASSERT_TRUE(overlay.tools->IsOpen());
+  const auto count = [](auto type) { return Scenes::FindComponents<typename decltype(type)::type>().size(); };
+  const size_t workers = count(std::type_identity<Worker>()), archers = count(std::type_identity<Archer>());
+
+  overlay.Press("Main/Actions/Realm/GoToCave");
+  game->Run(0.2f);
+  EXPECT_NEAR(game->monarch()->x(), cave->x() - 20.f, 0.5f) << "twenty short of the cave";
+  EXPECT_EQ(game->monarch()->localScale().x, 1.f) << "and facing it";
+  game->Run(1.5f);
+  EXPECT_EQ(count(std::type_identity<Worker>()), workers + 3);
+  EXPECT_EQ(count(std::type_identity<Archer>()), archers + 12);
+  const std::vector<Ref<Knight>> knights = Scenes::FindComponents<Knight>();
+  ASSERT_EQ(knights.size(), 3u);
+  for (const Ref<Knight>& knight : knights) {
+    const Ref<Wallet> purse = knight->GetComponentInChildren<Wallet>();
+    EXPECT_EQ(purse->coins(), purse->maxCoins) << "with full purses";
+  }
+  EXPECT_TRUE(Scenes::FindComponent<Bomb>()) << "and a bomb";
+  overlay.Press("Main/Tabs/Close");
+  game->Run(0.5f);
+  game->Show("debug cave");
   ROAD_ENDS(road);
 }
 
