@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "citizens/pets/dog.h"
 #include "citizens/worker.h"
 #include "flow/game.h"
 #include "monarch/player.h"
@@ -7,6 +8,7 @@
 #include "support/scenario.h"
 #include "units/droppables/chest.h"
 #include "units/droppables/coin.h"
+#include "wildlife/guide/tutorial_manager.h"
 #include "world/level/level_config.h"
 #include "units/wallet/wallet.h"
 
@@ -89,6 +91,33 @@ TEST(UnitsInPlay, AChestSpillsItsCoinsTimesTheIncomeAndIsGoneElevenSecondsAfterT
   game->Show("chest");
   ASSERT_TRUE(game->RunUntil([&] { return !chest; }, 12.f));
   EXPECT_NEAR(Time::time() - *last, 11.f, 0.2f) << "it lingers and fades";
+  ROAD_ENDS(road);
+}
+
+TEST(UnitsInPlay, ADogFollowsAMonarchWhoRidesOffAndBarksAtAnEnemyWithinTwenty) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->managers()->tutorial->CompleteTutorial();
+  const float x = game->monarch()->x();
+  const Ref<Dog> dog = game->Spawn("Prefabs/Characters/Dog", x + 1.f)->GetComponent<Dog>();
+  game->Run(1.f);
+  EXPECT_NE(dog->state(), Dog::State::Follow) << "a monarch close by needs no following";
+
+  bool followed = false;
+  (void)game->RunUntil(
+      [&] {
+        followed = followed || dog->state() == Dog::State::Follow;
+        return game->SteerTowards(x + 9.f);
+      },
+      20.f);
+  game->Steer(0);
+  EXPECT_TRUE(followed) << "a monarch who rides off is followed";
+  EXPECT_TRUE(game->RunUntil([&] { return std::abs(dog->x() - game->monarch()->x()) < 3.f; }, 10.f));
+
+  game->Spawn("Prefabs/Enemies/Troll", dog->x() + 15.f);
+  EXPECT_TRUE(game->RunUntil([&] { return dog->state() == Dog::State::Bark; }, 3.f)) << "a troll fifteen away";
+  game->Show("dog barks");
   ROAD_ENDS(road);
 }
 
