@@ -1,6 +1,7 @@
 #include "citizens/character.h"
 #include "citizens/peasant.h"
 #include "economy/shops/payable_shield.h"
+#include "platform/stats/stats.h"
 #include "soldiers/archer.h"
 #include "soldiers/knight.h"
 #include "soldiers/npc_shield_user.h"
@@ -61,6 +62,34 @@ TEST(Knight, OnlyInTheNorthMustAnArcherHoldAShieldToFollowHim) {
   ASSERT_NE(northern, archer);
   EXPECT_TRUE(northern->GetComponent<NpcShieldUser>());
   EXPECT_EQ(Content::Load<BiomeData>("Biomes/OakAndBirch")->GetAssetSwapForThis(archer), archer);
+}
+
+TEST(Knight, ChargingHeStopsShortOfThePortalAndItsFallCountsOnce) {
+  LittleWorld world;
+  const Ref<SceneObject> portal = world.Spawn("Prefabs/Enemies/Portal", 30.f);
+  const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", 4.f);
+  for (const float x : {2.f, 3.f, 5.f, 6.f, -20.f, -25.f}) world.Spawn<Archer>("Prefabs/Characters/Archer", x);
+  ASSERT_TRUE(RunUntil([&] { return knight->numArchers() > 0; }, 12.f));
+  ASSERT_TRUE(knight->CanCharge());
+  knight->DoCharge();
+  const float before = Managers::Inst()->stats->GetStat(Stat::PortalsBeatenWithSquire);
+
+  float last = knight->x();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const bool still = std::abs(knight->x() - last) < 0.001f && knight->x() > 20.f;
+        last = knight->x();
+        return still;
+      },
+      30.f));
+  const float gap = portal->x() - knight->x();
+  EXPECT_GE(gap, 2.5f - 0.3f) << "he stops short of it";
+  EXPECT_LE(gap, 4.f + 0.3f);
+
+  // His archers bring it down; what the portal's fall does to the island is not his business.
+  portal->GetComponent<Damageable>()->isDead = true;
+  RunSeconds(5.f);
+  EXPECT_EQ(Managers::Inst()->stats->GetStat(Stat::PortalsBeatenWithSquire), before + 1.f) << "its fall counts once";
 }
 
 }  // namespace
