@@ -7,6 +7,7 @@
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/droppables/chest.h"
+#include "units/wallet/coin_bag.h"
 #include "units/droppables/coin.h"
 #include "wildlife/guide/tutorial_manager.h"
 #include "world/level/level_config.h"
@@ -118,6 +119,39 @@ TEST(UnitsInPlay, ADogFollowsAMonarchWhoRidesOffAndBarksAtAnEnemyWithinTwenty) {
   game->Spawn("Prefabs/Enemies/Troll", dog->x() + 15.f);
   EXPECT_TRUE(game->RunUntil([&] { return dog->state() == Dog::State::Bark; }, 3.f)) << "a troll fifteen away";
   game->Show("dog barks");
+  ROAD_ENDS(road);
+}
+
+TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondAndItsCoinsDripInAFifthOfASecondApart) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->SetCoins(0);
+  game->Run(1.f);
+  // The monarch's bag, which stands open by the campfire's price.
+  const std::vector<Ref<CoinBag>> bags = Scenes::FindComponents<CoinBag>();
+  const auto open = std::ranges::find_if(
+      bags, [](const Ref<CoinBag>& one) { return one->fadeState() != CoinBag::FadeState::Hidden; });
+  ASSERT_NE(open, bags.end());
+  const Ref<CoinBag> bag = *open;
+  bag->HideImmediate();
+  game->SetCoins(6);
+  bag->StartShow();
+  const float shown = Time::time();
+  std::vector<float> dripped;
+  std::optional<float> opened;
+  (void)game->RunUntil(
+      [&] {
+        if (!opened && bag->fadeState() == CoinBag::FadeState::Open) opened = Time::time() - shown;
+        while (dripped.size() < bag->heap().size()) dripped.push_back(Time::time());
+        return opened && dripped.size() >= 6;
+      },
+      5.f);
+  ASSERT_TRUE(opened);
+  EXPECT_NEAR(*opened, 0.6f, 0.05f);
+  ASSERT_EQ(dripped.size(), 6u);
+  for (size_t coin = 1; coin < dripped.size(); ++coin) EXPECT_NEAR(dripped[coin] - dripped[coin - 1], 0.2f, 0.02f);
+  game->Show("coin bag");
   ROAD_ENDS(road);
 }
 
