@@ -62,6 +62,8 @@ TEST(Knight, OnlyInTheNorthMustAnArcherHoldAShieldToFollowHim) {
   ASSERT_NE(northern, archer);
   EXPECT_TRUE(northern->GetComponent<NpcShieldUser>());
   EXPECT_EQ(Content::Load<BiomeData>("Biomes/OakAndBirch")->GetAssetSwapForThis(archer), archer);
+  const Ref<SceneObject> worker = Content::Load<SceneObject>("Prefabs/Characters/Worker");
+  EXPECT_TRUE(north->GetAssetSwapForThis(worker)->GetComponent<NpcShieldUser>()) << "and so does the worker";
 }
 
 TEST(Knight, ChargingHeStopsShortOfThePortalAndItsFallCountsOnce) {
