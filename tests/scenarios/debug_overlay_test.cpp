@@ -81,6 +81,20 @@ TEST(DebugOverlay, OpensOnQuickPressesAndItsCheatsChangeMoneyTimeAndSwitches) {
   }
   EXPECT_FALSE(overlay.tools->IsOpen());
 
+  // In the pause menu the presses do nothing.
+  game->Tap(KeyCode::Escape);
+  game->Run(0.1f);
+  ASSERT_TRUE(Menu::IsMenuShown());
+  overlay.PressDebug(5);
+  EXPECT_FALSE(overlay.tools->IsOpen()) << "not in the menu";
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        game->Tap(KeyCode::Escape);
+        return !Menu::IsMenuShown();
+      },
+      5.f));
+  game->Run(1.f);
+
   overlay.PressDebug(4);
   EXPECT_FALSE(overlay.tools->IsOpen()) << "a release build wants five";
   game->Run(1.f);
