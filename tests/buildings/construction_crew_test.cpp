@@ -1,5 +1,7 @@
 #include "buildings/construction/workable_building.h"
 #include "citizens/worker.h"
+#include "economy/border/payable_border.h"
+#include "realm/dominion.h"
 #include "units/little_world.h"
 
 namespace {
@@ -43,6 +45,24 @@ TEST(ConstructionCrew, TwoOfThreeWorkersBuildAWallAndItStandsAfterItsWorkSteps) 
   RunFrames(2);
   EXPECT_TRUE(site->activeInHierarchy());
   EXPECT_FALSE(Scenes::FindWithTag("ScaffoldingWall"));
+}
+
+TEST(ConstructionCrew, NobodyBuildsWithinSixOfAPortal) {
+  LittleWorld world;
+  // A finished wall moves the border, which the realm marks with a banner.
+  Managers::Inst()->dominion->borderPrefab =
+      Content::Load<SceneObject>("Prefabs/Buildings and Interactive/Border")->GetComponent<PayableBorder>();
+  const Ref<SceneObject> portal = world.Spawn("Prefabs/Enemies/Portal", 24.f);
+  const Ref<WorkableBuilding> tooNear = world.Spawn<WorkableBuilding>("Prefabs/Buildings and Interactive/Wall1", 18.5f);
+  const Ref<Worker> worker = world.Spawn<Worker>("Prefabs/Characters/Worker", 12.f);
+  RunSeconds(5.f);
+  EXPECT_NE(worker->currentWork(), tooNear);
+  EXPECT_NE(worker->queuedWork(), tooNear);
+  EXPECT_EQ(tooNear->currentBuildPoints(), 0.f) << "a site " << portal->x() - tooNear->x() << " from the portal";
+
+  const Ref<WorkableBuilding> inside = world.Spawn<WorkableBuilding>("Prefabs/Buildings and Interactive/Wall1", 17.5f);
+  ASSERT_TRUE(RunUntil([&] { return !inside->underConstruction(); }, 60.f)) << "one a little further in is built";
+  EXPECT_TRUE(tooNear->underConstruction());
 }
 
 }  // namespace

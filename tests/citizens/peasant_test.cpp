@@ -12,6 +12,10 @@ TEST(Peasant, RunsToABowAndBecomesAnArcherInTheSameSkin) {
   const Ref<Peasant> peasant = world.Spawn<Peasant>("Prefabs/Characters/Peasant", 0.f);
   const Color skin = peasant->GetComponent<Character>()->skinColor();
 
+  RunSeconds(1.f);
+  const float from = peasant->x();
+  RunSeconds(1.f);
+  EXPECT_NEAR(peasant->x() - from, 1.4f, 0.1f) << "he runs to it";
   ASSERT_TRUE(RunUntil([] { return LittleWorld::Count<Archer>() > 0; }, 20.f));
   const Ref<Archer> archer = LittleWorld::Find<Archer>();
   EXPECT_NEAR(archer->x(), 12.f, 0.6f);

@@ -1,0 +1,327 @@
+#include <optional>
+
+#include "buildings/construction/workable_building.h"
+#include "citizens/workable_tree.h"
+#include "citizens/worker.h"
+#include "debug/custom_logger.h"
+#include "enemies/portals/bomb.h"
+#include "soldiers/archer.h"
+#include "soldiers/knight.h"
+#include "debug/debug_button.h"
+#include "debug/debug_cheats.h"
+#include "debug/debug_tools.h"
+#include "economy/payable_upgrade.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/text.h"
+#include "monarch/player.h"
+#include "realm/dominion.h"
+#include "routine/routine.h"
+#include "saves/filer.h"
+#include "ui/menu/menu.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/wallet/wallet.h"
+
+namespace {
+
+/// The developer overlay of the running game, pressed by the names of its buttons.
+class Overlay {
+ public:
+  explicit Overlay(Scenario& game) : _game(game), tools(Scenes::FindComponents<DebugTools>(true).at(0)) {}
+
+  /// Quick presses of the Debug key, as a person would make them.
+  void PressDebug(int times) {
+    for (int press = 0; press < times; ++press) {
+      _game.Tap(KeyCode::F1);
+      for (int frame = 0; frame < 21; ++frame) _game.Frame();
+    }
+  }
+
+  Ref<SceneObject> Find(std::string_view path) const { return tools->FindChild(path); }
+  std::string TextOf(std::string_view path) const { return Find(path)->GetComponent<Text>()->text; }
+  void Press(std::string_view path) {
+    const Ref<SceneObject> found = Find(path);
+    ASSERT_TRUE(found) << path;
+    found->GetComponent<Button>()->Click();
+    _game.Frame();
+  }
+
+  /// The copies that code made of a list's first button.
+  std::vector<Ref<Button>> CopiesIn(std::string_view path) const {
+    std::vector<Ref<Button>> buttons = Find(path)->GetComponentsInChildren<Button>(true);
+    std::erase_if(buttons, [](const Ref<Button>& button) { return button->name() == "Prototype"; });
+    return buttons;
+  }
+
+ private:
+  Scenario& _game;
+
+ public:
+  Ref<DebugTools> tools;
+};
+
+void ExpectSwitches(bool on) {
+  EXPECT_EQ(Wallet::InfiniteMoney, on);
+  EXPECT_EQ(WorkableBuilding::AllAutoBuild, on);
+  EXPECT_EQ(WorkableTree::s_autoChopTrees, on);
+  EXPECT_EQ(PayableUpgrade::DebugDisableCooldown, on);
+}
+
+TEST(DebugOverlay, OpensOnQuickPressesAndItsCheatsChangeMoneyTimeAndSwitches) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Overlay overlay(*game);
+  ASSERT_TRUE(overlay.tools);
+
+  // The camera's keys do nothing before the overlay has first been open: any fault would fail the road.
+  for (const KeyCode key : {KeyCode::O, KeyCode::Alpha1, KeyCode::Alpha5}) {
+    game->Tap(key);
+    game->Run(0.2f);
+  }
+  EXPECT_FALSE(overlay.tools->IsOpen());
+
+  // In the pause menu the presses do nothing.
+  game->Tap(KeyCode::Escape);
+  game->Run(0.1f);
+  ASSERT_TRUE(Menu::IsMenuShown());
+  overlay.PressDebug(5);
+  EXPECT_FALSE(overlay.tools->IsOpen()) << "not in the menu";
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        game->Tap(KeyCode::Escape);
+        return !Menu::IsMenuShown();
+      },
+      5.f));
+  game->Run(1.f);
+
+  overlay.PressDebug(4);
+  EXPECT_FALSE(overlay.tools->IsOpen()) << "a release build wants five";
+  game->Run(1.f);
+  overlay.PressDebug(5);
+  ASSERT_TRUE(overlay.tools->IsOpen());
+  game->Run(0.1f);
+  EXPECT_EQ(overlay.TextOf("Readouts/Line/Ping"), "PING: -") << "offline";
+  EXPECT_FALSE(overlay.Find("Main/Actions/Realm/BuildSettlement")->GetComponent<DebugButton>()->availableToClient)
+      << "a client may not press what only the host may do";
+  game->Show("debug overlay");
+
+  const Ref<Wallet> purse = game->monarch()->wallet();
+  game->SetCoins(3);
+  const int gems = purse->gems();
+  overlay.Press("Main/Actions/Monarch/GiveCoins");
+  EXPECT_EQ(purse->coins(), 13);
+  overlay.Press("Main/Actions/Monarch/GiveGems");
+  EXPECT_EQ(purse->gems(), gems + 1);
+  game->SetCoins(purse->maxCoins - 4);
+  overlay.Press("Main/Actions/Monarch/GiveCoins");
+  EXPECT_EQ(purse->coins(), purse->maxCoins) << "no more than the purse holds";
+
+  for (const float scale : {1.5f, 2.f, 3.f, 5.f, 10.f, 0.f, 0.5f, 1.f, 1.5f}) {
+    overlay.Press("Main/Actions/Time/Timescale");
+    EXPECT_EQ(Time::timeScale(), scale);
+  }
+  game->Tap(KeyCode::P);
+  game->Frame();
+  EXPECT_EQ(Time::timeScale(), 0.f) << "P pauses";
+  EXPECT_TRUE(overlay.tools->IsOpen()) << "and the overlay keeps working";
+  game->Run(0.5f);
+  game->Tap(KeyCode::P);
+  game->Frame();
+  EXPECT_EQ(Time::timeScale(), 1.5f) << "and resumes at the chosen speed";
+  for (int press = 0; press < 7; ++press) overlay.Press("Main/Actions/Time/Timescale");
+  EXPECT_EQ(Time::timeScale(), 1.f);
+
+  ExpectSwitches(false);
+  overlay.Press("Main/Actions/Realm/AutoBuildEnabled");
+  ExpectSwitches(true);
+  EXPECT_TRUE(overlay.TextOf("Main/Actions/Realm/AutoBuildEnabled").starts_with("[X] "));
+  overlay.Press("Main/Actions/Realm/AutoBuildEnabled");
+  ExpectSwitches(false);
+  ROAD_ENDS(road);
+}
+
+TEST(DebugOverlay, TheRadiusCutFellsTheTreesNearTheCampfireReachingFurtherEachTime) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Overlay overlay(*game);
+  overlay.PressDebug(5);
+  ASSERT_TRUE(overlay.tools->IsOpen());
+
+  const float campfire = game->managers()->dominion->campfirePosition;
+  const auto marked = [&](float from, float to) {
+    return std::ranges::count_if(Scenes::FindComponents<WorkableTree>(), [&](const Ref<WorkableTree>& tree) {
+      const float distance = std::abs(tree->x() - campfire);
+      return distance >= from && distance < to && tree->IsMarked();
+    });
+  };
+  const auto trees = [&](float from, float to) {
+    return std::ranges::count_if(Scenes::FindComponents<WorkableTree>(), [&](const Ref<WorkableTree>& tree) {
+      const float distance = std::abs(tree->x() - campfire);
+      return distance >= from && distance < to;
+    });
+  };
+  ASSERT_GT(trees(0.f, 25.f), 0) << "the camp has woods about it";
+  ASSERT_GT(trees(25.f, 30.f), 0);
+  ASSERT_EQ(marked(0.f, 1000.f), 0);
+
+  overlay.Press("Main/Actions/Realm/CutdownAllTreesRadius");
+  EXPECT_EQ(marked(0.f, 25.f), trees(0.f, 25.f));
+  EXPECT_EQ(marked(25.f, 1000.f), 0);
+  overlay.Press("Main/Actions/Realm/CutdownAllTreesRadius");
+  EXPECT_EQ(marked(0.f, 30.f), trees(0.f, 30.f));
+  EXPECT_EQ(marked(30.f, 1000.f), 0);
+  ROAD_ENDS(road);
+}
+
+TEST(DebugOverlay, SpawnsSixAheadOfTheMonarchAndKeepsItsPanelsTheSameSizeWhenRebuilt) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Overlay overlay(*game);
+  overlay.PressDebug(5);
+  ASSERT_TRUE(overlay.tools->IsOpen());
+
+  overlay.Press("Main/Tabs/Spawn");
+  const std::vector<Ref<Button>> spawns = overlay.CopiesIn("Main/Spawn");
+  ASSERT_FALSE(spawns.empty());
+  EXPECT_TRUE(overlay.Find("Main/Spawn")->activeInHierarchy());
+  overlay.Press("Main/Tabs/Spawn");
+  EXPECT_TRUE(overlay.Find("Main/SpawnMore")->activeInHierarchy()) << "a second press shows the second list";
+  EXPECT_FALSE(overlay.CopiesIn("Main/SpawnMore").empty());
+  overlay.Press("Main/Tabs/Spawn");
+  EXPECT_EQ(overlay.CopiesIn("Main/Spawn").size(), spawns.size()) << "a list is filled once";
+
+  const auto worker = std::ranges::find_if(
+      spawns, [](const Ref<Button>& button) { return button->GetComponent<Text>()->text == "WORKER"; });
+  ASSERT_NE(worker, spawns.end());
+  const float facing = game->monarch()->localScale().x;
+  const float ahead = game->monarch()->x() + 6.f * facing;
+  (*worker)->Click();
+  game->Frame();
+  const Ref<Worker> spawned = game->Nearest<Worker>(ahead);
+  ASSERT_TRUE(spawned);
+  EXPECT_NEAR(spawned->x(), ahead, 0.1f) << "six units ahead of where the monarch faces";
+  game->Show("debug spawn");
+
+  for (int rebuild = 0; rebuild < 3; ++rebuild) {
+    overlay.Press("Main/Tabs/Saves");
+    EXPECT_EQ(overlay.CopiesIn("Main/Saves/Slots").size(), 9u) << "rebuild " << rebuild;
+  }
+  ROAD_ENDS(road);
+}
+
+TEST(DebugOverlay, TeleportsToThePlacesTheIslandHasAndStopsShortOfACave) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Overlay overlay(*game);
+  overlay.PressDebug(5);
+  ASSERT_TRUE(overlay.tools->IsOpen());
+  overlay.Press("Main/Tabs/Teleport");
+  game->Frame();
+  const auto usable = [&](std::string_view place) {
+    return overlay.Find(Format("Main/Teleport/{0}", place))->GetComponent<Button>()->interactable;
+  };
+  EXPECT_TRUE(usable("Campfire"));
+  EXPECT_FALSE(usable("RightCave")) << "the first island has no cave";
+  EXPECT_FALSE(usable("Lighthouse"));
+  game->Show("debug teleport");
+
+  const float campfire = game->managers()->dominion->campfirePosition;
+  overlay.Press("Main/Teleport/Campfire");
+  EXPECT_FLOAT_EQ(game->monarch()->x(), campfire);
+
+  const Ref<SceneObject> cave = game->Spawn("Prefabs/Enemies/PortalCliff", campfire + 60.f);
+  game->Frame();
+  overlay.Press("Main/Teleport/RightCave");
+  EXPECT_FLOAT_EQ(game->monarch()->x(), cave->x() - 10.f) << "ten short of it";
+  game->Frame();
+  EXPECT_TRUE(usable("RightCave"));
+  ROAD_ENDS(road);
+}
+
+TEST(DebugOverlay, AFakedSaveFailureRaisesThePromptAndTheDecayLogShowsThirtyLinesAtATime) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Overlay overlay(*game);
+  overlay.PressDebug(5);
+  ASSERT_TRUE(overlay.tools->IsOpen());
+
+  overlay.Press("Main/Tabs/Saves");
+  overlay.Press("Main/Saves/Global/ToggleFakeSaveFailure");
+  game->Frame();
+  EXPECT_EQ(overlay.TextOf("Main/Saves/Global/ToggleFakeSaveFailure"), "DISABLE FAKE SAVE FAILURE");
+  const std::vector<Ref<Button>> slots = overlay.CopiesIn("Main/Saves/Slots");
+  const auto saveDefault = std::ranges::find_if(
+      slots, [](const Ref<Button>& button) { return button->GetComponent<Text>()->text == "SAVE DEFAULT"; });
+  ASSERT_NE(saveDefault, slots.end());
+  (*saveDefault)->Click();
+  EXPECT_TRUE(game->RunUntil([] { return Menu::Inst()->showSaveFailurePrompt->running(); }, 5.f))
+      << "the save fails, and the player is asked what to do";
+  game->Show("debug save failure");
+  Filer::fakeSaveFailure = false;
+
+  std::string log;
+  for (int line = 1; line <= 40; ++line) log += Format("line {0}\n", line);
+  overlay.tools->SetDecayLog(log);
+  overlay.Press("Main/Tabs/Decay");
+  overlay.Press("Main/Decay/Controls/DecayShowLog");
+  const auto shown = [&] {
+    const std::string text = overlay.TextOf("Main/Decay/Log");
+    return std::pair(std::ranges::count(text, '\n'), text.substr(0, text.find('\n')));
+  };
+  EXPECT_EQ(shown(), std::pair(30l, std::string("LINE 1")));
+  overlay.Press("Main/Decay/Controls/DecayScrollLogDown");
+  EXPECT_EQ(shown(), std::pair(30l, std::string("LINE 4"))) << "it scrolls by three";
+  ROAD_ENDS(road);
+}
+
+TEST(DebugOverlay, TheCaveScenarioBringsAnArmyAndABombBeforeTheCave) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const float campfire = game->managers()->dominion->campfirePosition;
+  const Ref<SceneObject> cave = game->Spawn("Prefabs/Enemies/PortalCliff", campfire + 60.f);
+  game->Run(0.5f);
+  Overlay overlay(*game);
+  overlay.PressDebug(5);
+  ASSERT_TRUE(overlay.tools->IsOpen());
+  const auto count = [](auto type) { return Scenes::FindComponents<typename decltype(type)::type>().size(); };
+  const size_t workers = count(std::type_identity<Worker>()), archers = count(std::type_identity<Archer>());
+
+  overlay.Press("Main/Actions/Realm/GoToCave");
+  game->Run(0.2f);
+  EXPECT_NEAR(game->monarch()->x(), cave->x() - 20.f, 0.5f) << "twenty short of the cave";
+  EXPECT_EQ(game->monarch()->localScale().x, 1.f) << "and facing it";
+  game->Run(1.5f);
+  EXPECT_EQ(count(std::type_identity<Worker>()), workers + 3);
+  EXPECT_EQ(count(std::type_identity<Archer>()), archers + 12);
+  const std::vector<Ref<Knight>> knights = Scenes::FindComponents<Knight>();
+  ASSERT_EQ(knights.size(), 3u);
+  for (const Ref<Knight>& knight : knights) {
+    const Ref<Wallet> purse = knight->GetComponentInChildren<Wallet>();
+    EXPECT_EQ(purse->coins(), purse->maxCoins) << "with full purses";
+  }
+  EXPECT_TRUE(Scenes::FindComponent<Bomb>()) << "and a bomb";
+  overlay.Press("Main/Tabs/Close");
+  game->Run(0.5f);
+  game->Show("debug cave");
+  ROAD_ENDS(road);
+}
+
+TEST(DebugOverlay, TheLoggerListsErrorsOldestFirstAndNoWarnings) {
+  const Ref<SceneObject> logger = Spawn(R"(
+components: {CustomLogger: {panel: ./Panel}}
+children: [{name: Panel, components: {Text: {}}}]
+)");
+  LogCapture log;
+  Log::Error("the first went wrong");
+  Log::Warning("a mere warning");
+  Log::Error("then the second");
+  EXPECT_EQ(logger->GetComponentInChildren<Text>()->text, "the first went wrong\nthen the second\n");
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <optional>
+
+#include "citizens/pets/dog.h"
+#include "citizens/worker.h"
+#include "flow/game.h"
+#include "monarch/player.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/droppables/chest.h"
+#include "units/wallet/coin_bag.h"
+#include "units/droppables/coin.h"
+#include "wildlife/guide/tutorial_manager.h"
+#include "world/level/level_config.h"
+#include "units/wallet/wallet.h"
+
+namespace {
+
+TEST(UnitsInPlay, ACitizenTouchedByTheMonarchThrowsHimAllButOneCoinATenthOfASecondApart) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  // Coins lying about would go into his purse too.
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) Destroy(coin->object());
+  game->Run(0.1f);
+  const float x = game->monarch()->x();
+  const Ref<Wallet> purse = game->Spawn("Prefabs/Characters/Worker", x + 3.f)->GetComponent<Wallet>();
+  game->Run(0.5f);
+  purse->setCoins(5);
+  const int before = game->monarch()->wallet()->coins();
+  // The monarch walks up to him.
+  std::vector<float> thrown;
+  int held = purse->coins();
+  std::optional<float> touched;
+  (void)game->RunUntil(
+      [&] {
+        if (!touched && std::abs(game->monarch()->x() - purse->x()) < 0.55f) touched = Time::time();
+        if (!touched) game->SteerTowards(purse->x());
+        else game->Steer(0);
+        for (; held > purse->coins(); --held) thrown.push_back(Time::time());
+        held = purse->coins();
+        return thrown.size() >= 4 && Time::time() > thrown.back() + 0.5f;
+      },
+      10.f);
+  ASSERT_TRUE(touched);
+  ASSERT_EQ(thrown.size(), 4u) << "he keeps one";
+  EXPECT_EQ(purse->coins(), 1);
+  EXPECT_GE(thrown[0] - *touched, 0.38f) << "after a pause";
+  EXPECT_LE(thrown[0] - *touched, 0.8f);
+  for (size_t coin = 1; coin < thrown.size(); ++coin) EXPECT_NEAR(thrown[coin] - thrown[coin - 1], 0.1f, 0.02f);
+  game->Show("taxes");
+  const float where = purse->x();
+  for (const float to : {where - 3.f, where + 3.f, where - 3.f}) (void)game->RideTo(to, 10.f);
+  EXPECT_EQ(game->monarch()->wallet()->coins(), before + 4) << "and the monarch gathers them";
+  ROAD_ENDS(road);
+}
+
+TEST(UnitsInPlay, AChestSpillsItsCoinsTimesTheIncomeAndIsGoneElevenSecondsAfterTheLast) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) Destroy(coin->object());
+  game->managers()->game->currentLevelConfig->incomeMultiplier = 1.5f;
+
+  const float x = game->monarch()->x() + 4.f;
+  const Ref<Chest> chest = game->Spawn("Prefabs/Objects/ChestCoins", x)->GetComponent<Chest>();
+  ASSERT_EQ(chest->coins, 5);
+  game->Run(0.5f);
+  const auto spilled = [&] {
+    return std::ranges::count_if(Scenes::FindComponents<Coin>(), [&](const Ref<Coin>& coin) {
+      return coin->isActiveAndEnabled() && std::abs(coin->x() - x) < 4.f;
+    });
+  };
+  std::optional<float> touched, first, last;
+  long count = 0;
+  (void)game->RunUntil(
+      [&] {
+        if (!touched && std::abs(game->monarch()->x() - x) < 0.65f) touched = Time::time();
+        if (!touched) game->SteerTowards(x);
+        else game->Steer(0);
+        if (spilled() > count) {
+          count = spilled();
+          if (!first) first = Time::time();
+          last = Time::time();
+        }
+        return last && Time::time() > *last + 1.f;
+      },
+      15.f);
+  ASSERT_TRUE(touched && first);
+  EXPECT_EQ(count, 8) << "five and a half again, rounded to even";
+  EXPECT_NEAR(*first - *touched, 0.4f, 0.1f) << "a moment after the touch";
+  game->Show("chest");
+  ASSERT_TRUE(game->RunUntil([&] { return !chest; }, 12.f));
+  EXPECT_NEAR(Time::time() - *last, 11.f, 0.2f) << "it lingers and fades";
+  ROAD_ENDS(road);
+}
+
+TEST(UnitsInPlay, ADogFollowsAMonarchWhoRidesOffAndBarksAtAnEnemyWithinTwenty) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->managers()->tutorial->CompleteTutorial();
+  const float x = game->monarch()->x();
+  const Ref<Dog> dog = game->Spawn("Prefabs/Characters/Dog", x + 1.f)->GetComponent<Dog>();
+  game->Run(1.f);
+  EXPECT_NE(dog->state(), Dog::State::Follow) << "a monarch close by needs no following";
+
+  bool followed = false;
+  (void)game->RunUntil(
+      [&] {
+        followed = followed || dog->state() == Dog::State::Follow;
+        return game->SteerTowards(x + 9.f);
+      },
+      20.f);
+  game->Steer(0);
+  EXPECT_TRUE(followed) << "a monarch who rides off is followed";
+  EXPECT_TRUE(game->RunUntil([&] { return std::abs(dog->x() - game->monarch()->x()) < 3.f; }, 10.f));
+
+  game->Spawn("Prefabs/Enemies/Troll", dog->x() + 15.f);
+  EXPECT_TRUE(game->RunUntil([&] { return dog->state() == Dog::State::Bark; }, 3.f)) << "a troll fifteen away";
+  game->Show("dog barks");
+  ROAD_ENDS(road);
+}
+
+TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondAndItsCoinsDripInAFifthOfASecondApart) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->SetCoins(0);
+  game->Run(1.f);
+  // The monarch's bag, which stands open by the campfire's price.
+  const std::vector<Ref<CoinBag>> bags = Scenes::FindComponents<CoinBag>();
+  const auto open = std::ranges::find_if(
+      bags, [](const Ref<CoinBag>& one) { return one->fadeState() != CoinBag::FadeState::Hidden; });
+  ASSERT_NE(open, bags.end());
+  const Ref<CoinBag> bag = *open;
+  bag->HideImmediate();
+  game->SetCoins(6);
+  bag->StartShow();
+  const float shown = Time::time();
+  std::vector<float> dripped;
+  std::optional<float> opened;
+  (void)game->RunUntil(
+      [&] {
+        if (!opened && bag->fadeState() == CoinBag::FadeState::Open) opened = Time::time() - shown;
+        while (dripped.size() < bag->heap().size()) dripped.push_back(Time::time());
+        return opened && dripped.size() >= 6;
+      },
+      5.f);
+  ASSERT_TRUE(opened);
+  EXPECT_NEAR(*opened, 0.6f, 0.05f);
+  ASSERT_EQ(dripped.size(), 6u);
+  for (size_t coin = 1; coin < dripped.size(); ++coin) EXPECT_NEAR(dripped[coin] - dripped[coin - 1], 0.2f, 0.02f);
+  game->Show("coin bag");
+  ROAD_ENDS(road);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "citizens/character.h"
+#include "citizens/peasant.h"
+#include "economy/shops/payable_shield.h"
+#include "platform/stats/stats.h"
+#include "soldiers/archer.h"
+#include "soldiers/knight.h"
+#include "soldiers/npc_shield_user.h"
+#include "world/biome/biome_data.h"
+#include "units/damage_source.h"
+#include "units/damageable.h"
+#include "units/droppables/droppable_tool.h"
+#include "units/little_world.h"
+
+namespace {
+
+int Squires() {
+  return static_cast<int>(std::ranges::count_if(Scenes::FindComponents<Knight>(),
+                                                [](const Ref<Knight>& knight) { return knight->needsArmor(); }));
+}
+
+TEST(Knight, AStandsShieldMakesASquireWhoGathersArchersAndArmourMakesHimAKnight) {
+  LittleWorld world;
+  const Ref<PayableShield> stand = world.Spawn<PayableShield>("Prefabs/Buildings and Interactive/ShieldStand", 2.f);
+  RunFrames(2);
+  stand->Pay();
+  RunFrames(2);
+  EXPECT_EQ(stand->status(), ShieldStandStatus::Available);
+  world.Spawn<Peasant>("Prefabs/Characters/Peasant", 0.f);
+  ASSERT_TRUE(RunUntil([] { return Squires() > 0; }, 20.f)) << "a peasant takes the shield";
+  const Ref<Knight> squire = LittleWorld::Find<Knight>();
+  EXPECT_EQ(stand->status(), ShieldStandStatus::Taken);
+
+  // Archers near and far; he asks for the near ones, and the realm keeps two free.
+  for (const float offset : {3.f, -4.f, 6.f, -8.f, 25.f, -30.f}) {
+    world.Spawn<Archer>("Prefabs/Characters/Archer", squire->x() + offset);
+  }
+  ASSERT_TRUE(RunUntil([&] { return squire->numArchers() == 4; }, 12.f)) << "within ten of him, every ten seconds";
+  std::vector<Ref<Archer>> band = Scenes::FindComponents<Archer>();
+  std::erase_if(band, [&](const Ref<Archer>& archer) { return archer->knight() != squire; });
+  for (const Ref<Archer>& archer : band) EXPECT_LT(std::abs(archer->x() - squire->x()), 11.f) << "not those far off";
+  ASSERT_EQ(band.size(), 4u);
+
+  world.Spawn<DroppableTool>("Prefabs/Objects/ToolArmor", squire->x() + 1.f, 0.2f);
+  ASSERT_TRUE(RunUntil([] { return Squires() == 0 && LittleWorld::Count<Knight>() == 1; }, 20.f))
+      << "armour makes him a knight";
+  const Ref<Knight> knight = LittleWorld::Find<Knight>();
+  EXPECT_EQ(knight->numArchers(), 4);
+  for (const Ref<Archer>& archer : band) EXPECT_EQ(archer->knight(), knight) << "with the same band";
+
+  // Beaten, he is gone, and the stand's banner is torn.
+  knight->GetComponent<Character>()->Demote();
+  RunFrames(2);
+  EXPECT_EQ(LittleWorld::Count<Knight>(), 0);
+  EXPECT_EQ(stand->status(), ShieldStandStatus::Broken);
+}
+
+TEST(Knight, OnlyInTheNorthMustAnArcherHoldAShieldToFollowHim) {
+  const Ref<SceneObject> archer = Content::Load<SceneObject>("Prefabs/Characters/Archer");
+  EXPECT_FALSE(archer->GetComponent<NpcShieldUser>());
+  const Ref<BiomeData> north = Content::Load<BiomeData>("Biomes/Frostreach");
+  const Ref<SceneObject> northern = north->GetAssetSwapForThis(archer);
+  ASSERT_NE(northern, archer);
+  EXPECT_TRUE(northern->GetComponent<NpcShieldUser>());
+  EXPECT_EQ(Content::Load<BiomeData>("Biomes/OakAndBirch")->GetAssetSwapForThis(archer), archer);
+  const Ref<SceneObject> worker = Content::Load<SceneObject>("Prefabs/Characters/Worker");
+  EXPECT_TRUE(north->GetAssetSwapForThis(worker)->GetComponent<NpcShieldUser>()) << "and so does the worker";
+}
+
+TEST(Knight, ChargingHeStopsShortOfThePortalAndItsFallCountsOnce) {
+  LittleWorld world;
+  const Ref<SceneObject> portal = world.Spawn("Prefabs/Enemies/Portal", 30.f);
+  const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", 4.f);
+  for (const float x : {2.f, 3.f, 5.f, 6.f, -20.f, -25.f}) world.Spawn<Archer>("Prefabs/Characters/Archer", x);
+  ASSERT_TRUE(RunUntil([&] { return knight->numArchers() > 0; }, 12.f));
+  ASSERT_TRUE(knight->CanCharge());
+  knight->DoCharge();
+  const float before = Managers::Inst()->stats->GetStat(Stat::PortalsBeatenWithSquire);
+
+  float last = knight->x();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const bool still = std::abs(knight->x() - last) < 0.001f && knight->x() > 20.f;
+        last = knight->x();
+        return still;
+      },
+      30.f));
+  const float gap = portal->x() - knight->x();
+  EXPECT_GE(gap, 2.5f - 0.3f) << "he stops short of it";
+  EXPECT_LE(gap, 4.f + 0.3f);
+
+  // His archers bring it down; what the portal's fall does to the island is not his business.
+  portal->GetComponent<Damageable>()->isDead = true;
+  RunSeconds(5.f);
+  EXPECT_EQ(Managers::Inst()->stats->GetStat(Stat::PortalsBeatenWithSquire), before + 1.f) << "its fall counts once";
+}
+
+}  // namespace

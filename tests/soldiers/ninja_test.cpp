@@ -1,0 +1,56 @@
+#include "economy/shops/shop_planner.h"
+#include "realm/director.h"
+#include "realm/dominion.h"
+#include "soldiers/ninja.h"
+#include "citizens/peasant.h"
+#include "units/damage_source.h"
+#include "units/damageable.h"
+#include "units/little_world.h"
+
+namespace {
+
+// A ninja looks for his side's dojo among the placed shops.
+void AddShopPlanner(LittleWorld& world) {
+  const Ref<SceneObject> planner = Spawn("{name: ShopPlanner, components: {ShopPlanner: {}}}");
+  planner->SetParent(world.managers);
+  Managers::Inst()->shopPlanner = planner->GetComponent<ShopPlanner>();
+}
+
+TEST(Ninja, SetsOffToBeHiddenByTheTwentiethHour) {
+  LittleWorld world;
+  AddShopPlanner(world);
+  const Ref<Ninja> ninja = world.Spawn<Ninja>("Prefabs/Characters/Ninja", 5.f);
+  RunSeconds(0.5f);
+  Director& clock = *Managers::Inst()->director;
+  clock.AdvanceTimeTo(12.f);
+  EXPECT_FALSE(ninja->IsAmbushTime()) << "at noon he has time";
+  clock.AdvanceTimeTo(19.99f);
+  EXPECT_TRUE(ninja->IsAmbushTime()) << "and none left just before the twentieth hour";
+}
+
+TEST(Ninja, BeatenHeVanishesInSmokeAndIsDemotedInsideTheBorder) {
+  LittleWorld world;
+  AddShopPlanner(world);
+  Dominion& realm = *Managers::Inst()->dominion;
+  realm.border.left = -20.f;
+  realm.border.right = 20.f;
+  const Ref<Ninja> ninja = world.Spawn<Ninja>("Prefabs/Characters/Ninja", 25.f);
+  ninja->SendSide(Side::Right);
+  RunSeconds(0.5f);
+  const Ref<SceneObject> troll = Spawn("{}");
+  const Ref<Damageable> body = ninja->GetComponent<Damageable>();
+  for (int hit = 0; hit < 3 && body->hitPoints() > 0; ++hit) {
+    body->ReceiveDamage(1, troll, DamageSource::Troll);
+    RunFrames();
+  }
+  ASSERT_EQ(body->hitPoints(), 0);
+  EXPECT_TRUE(ninja->activeInHierarchy()) << "the last hit does not demote him";
+
+  RunSeconds(1.05f);
+  EXPECT_NEAR(ninja->x(), realm.GetBorderSide(Side::Right) - 5.f, 0.1f) << "he reappears five inside the border";
+  EXPECT_TRUE(ninja->activeInHierarchy());
+  ASSERT_TRUE(RunUntil([&] { return !ninja->activeInHierarchy(); }, 0.5f)) << "and is demoted 0.4 s later";
+  EXPECT_EQ(LittleWorld::Count<Peasant>(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "citizens/peasant.h"
+#include "engine/physics/collider.h"
+#include "soldiers/pike_head.h"
+#include "soldiers/pikeman.h"
+#include "units/damage_source.h"
+#include "units/damageable.h"
+#include "units/droppables/degradable_tool.h"
+#include "units/little_world.h"
+
+namespace {
+
+// A peasant takes up a pike that has that many uses left, and the pikeman he becomes runs it into trolls.
+TEST(Pikeman, APikeLeavesAPeasantAfterItsLastHitOnAnEnemy) {
+  for (const int uses : {12, 3}) {
+    SCOPED_TRACE(Format("{0} uses", uses));
+    LittleWorld world;
+    const Ref<DegradableTool> pike = world.Spawn<DegradableTool>("Prefabs/Objects/ToolPike", 3.f, 0.2f);
+    ASSERT_TRUE(pike);
+    EXPECT_EQ(pike->startingUses, 12);
+    pike->currentUses = uses;
+    world.Spawn<Peasant>("Prefabs/Characters/Peasant", 0.f);
+    ASSERT_TRUE(RunUntil([] { return LittleWorld::Count<Pikeman>() > 0; }, 20.f));
+    const Ref<Pikeman> pikeman = LittleWorld::Find<Pikeman>();
+    EXPECT_EQ(pikeman->remainingPikeUses, uses);
+
+    const Ref<PikeHead> head = pikeman->GetComponentInChildren<PikeHead>(true);
+    ASSERT_TRUE(head);
+    head->object()->SetActive(true);
+    head->setEnabled(true);
+    const Ref<Damageable> troll = world.Spawn<Damageable>("Prefabs/Enemies/Troll", pikeman->x() + 20.f);
+    troll->setHitPoints(100);
+    RunFrames();
+    const Ref<Collider> body = troll->GetComponentInChildren<Collider>();
+    ASSERT_TRUE(body);
+    for (int hit = 1; hit < uses; ++hit) head->OnTriggerEnter(body);
+    RunFrames();
+    EXPECT_TRUE(pikeman->activeInHierarchy()) << "one use is left";
+    EXPECT_EQ(LittleWorld::Count<Peasant>(), 0);
+    head->OnTriggerEnter(body);
+    RunFrames(2);
+    EXPECT_FALSE(pikeman->activeInHierarchy()) << "the last one breaks it";
+    EXPECT_EQ(LittleWorld::Count<Peasant>(), 1);
+  }
+}
+
+TEST(Pikeman, ADroppedPikeKeepsItsUsesAndSoDoesItsSave) {
+  LittleWorld world;
+  world.Spawn<DegradableTool>("Prefabs/Objects/ToolPike", 3.f, 0.2f);
+  world.Spawn<Peasant>("Prefabs/Characters/Peasant", 0.f);
+  ASSERT_TRUE(RunUntil([] { return LittleWorld::Count<Pikeman>() > 0; }, 20.f));
+  const Ref<Pikeman> pikeman = LittleWorld::Find<Pikeman>();
+  for (int hit = 0; hit < 4; ++hit) pikeman->DecrementPikeUses();
+  ASSERT_EQ(pikeman->remainingPikeUses, 8);
+
+  pikeman->GetComponent<Damageable>()->ReceiveDamage(1, Spawn("{}"), DamageSource::Troll);
+  RunSeconds(0.5f);
+  ASSERT_FALSE(pikeman->activeInHierarchy());
+  const Ref<DegradableTool> dropped = LittleWorld::Find<DegradableTool>();
+  ASSERT_TRUE(dropped) << "a hit makes him drop it";
+  EXPECT_EQ(dropped->currentUses, 8);
+
+  const SavedRecord saved = dropped->RetrieveData();
+  const Ref<DegradableTool> loaded = Spawn("{extends: Prefabs/Objects/ToolPike, active: false}")->GetComponent<DegradableTool>();
+  loaded->ApplyData(saved);
+  loaded->object()->SetActive(true);
+  RunFrames();
+  EXPECT_EQ(loaded->currentUses, 8) << "and a reload keeps what is left of it";
+}
+
+}  // namespace
