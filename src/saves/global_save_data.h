@@ -3,7 +3,7 @@
 #include "realm/clock/dominion_timer.h"
 #include "routine/handles.h"
 #include "saves/prefs_save_data.h"
-#include "saves/save_load_result.h"
+#include "reflection/serializer/save_load_result.h"
 
 class CampaignSaveData;
 enum class ChallengeRank;
