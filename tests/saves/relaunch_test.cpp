@@ -142,8 +142,6 @@ class SaveLoadSave : public testing::TestWithParam<int> {};
 std::vector<std::string> Objects(const nlohmann::ordered_json& island) {
   std::vector<std::string> objects;
   for (const auto& object : island["objects"]) {
-    // Grass spreads over open ground by itself once an island is loaded.
-    if (object["prefabPath"] == "Prefabs/Environment/Grass") continue;
     std::string line = Format("{0} '{1}' in '{2}', mode {3}:", object["prefabPath"].get<std::string>(),
                               object["name"].get<std::string>(), object["hierarchyPath"].get<std::string>(),
                               object["mode"].get<int>());
