@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "reflection/serializer/save_load_result.h"
 #include "routine/handles.h"
-#include "saves/save_load_result.h"
 
 /// The one door through which save files are read, written and deleted. Operations take turns, never throw, and answer
 /// with flags. They are routines, and each handle serves one caller at a time: see SaveCall::Await in save_call.h.

@@ -118,7 +118,10 @@ void GlobalSaveData::UpdateHighestChallengeRank(int id, ChallengeRank rank, bool
 }
 
 void GlobalSaveData::VerifySteeds(CampaignSaveData& campaign) {
-  if (campaign.steedsUsed.size() < campaign.steedStatuses.size()) campaign.steedsUsed.push_back(false);
+  // A file of the older layout lacks the last flag; a damaged one may lack more, and all are given at once, so that a
+  // second load finds nothing more to repair.
+  if (campaign.steedsUsed.size() < campaign.steedStatuses.size())
+    campaign.steedsUsed.resize(campaign.steedStatuses.size());
   for (const int player : {0, 1}) {
     if (campaign.GetPlayerSteedType(player) != SteedType::INVALID) continue;
     Log::Error("DETECTED A STEEDLESS PLAYER {0}: GIVING DEFAULT", player + 1);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "realm/clock/dominion_timer.h"
+#include "reflection/serializer/save_load_result.h"
 #include "routine/handles.h"
 #include "saves/prefs_save_data.h"
-#include "saves/save_load_result.h"
 
 class CampaignSaveData;
 enum class ChallengeRank;

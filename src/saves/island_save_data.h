@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/os/calendar.h"
+#include "reflection/serializer/save_load_result.h"
 #include "routine/handles.h"
 #include "saves/object_data.h"
-#include "saves/save_load_result.h"
 
 /// One island: its play clock and its persistent objects. Each island is one file of gzip-compressed JSON, and an
 /// island that has been saved is never generated again. A joining client gets the same record, with catch-up data in

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "saves/save_load_result.h"
+#include "reflection/serializer/save_load_result.h"
 
 /// The save files that exist but could not be used: one that could not be read, or that comes from a newer game. The
 /// game then plays with an empty record, which must not be saved over them.

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/os/gzip.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "routine/routine.h"
@@ -39,6 +42,12 @@ std::string Survey(const GameDriver& game) {
   return survey;
 }
 
+nlohmann::ordered_json Island(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string packed{std::istreambuf_iterator<char>(in), {}};
+  return nlohmann::ordered_json::parse(AsText(Gzip::Decompress(AsBytes(packed))));
+}
+
 bool SaveAndWait(Scenario& game) {
   bool saved = false;
   Log::OnEntry().Subscribe(&saved, [&](const Log::Entry& entry) {
@@ -51,7 +60,7 @@ bool SaveAndWait(Scenario& game) {
 }
 
 /// The first launch, in a child process: it plays a little, saves and quits. What it saw is kept as the survey.
-std::string PlayAndSaveInAnotherProcess(const std::function<void(Scenario&)>& play) {
+std::string PlayAndSaveInAnotherProcess(const std::function<void(Scenario&)>& play, Scenario::Options options = {}) {
   EXPECT_EQ(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()), 1)
       << "the first launch is forked, which needs a process without threads";
   const fs::path surveyFile = fs::path(TestFolder()) / "first-launch.txt";
@@ -59,7 +68,7 @@ std::string PlayAndSaveInAnotherProcess(const std::function<void(Scenario&)>& pl
   if (first == 0) {
     int failed = 1;
     try {
-      Scenario game;
+      Scenario game(options);
       play(game);
       if (SaveAndWait(game)) {
         std::ofstream(surveyFile) << Survey(game);
@@ -123,3 +132,48 @@ TEST(Relaunch, ADamagedGlobalFileIsSetAsideWithItsIslands) {
   EXPECT_NE(Survey(game), saved);
   EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2")));
 }
+
+// Saved, loaded and saved again, an island keeps the same objects with the same records. The clock runs on between
+// the two saves, so the values of the records may differ, and the ids of one save mean nothing in the next.
+class SaveLoadSave : public testing::TestWithParam<int> {};
+
+/// Each object of the file as its template, name, place in the hierarchy and the classes of its records, sorted: a
+/// rebuilt island registers its objects in another order.
+std::vector<std::string> Objects(const nlohmann::ordered_json& island) {
+  std::vector<std::string> objects;
+  for (const auto& object : island["objects"]) {
+    std::string line = Format("{0} '{1}' in '{2}', mode {3}:", object["prefabPath"].get<std::string>(),
+                              object["name"].get<std::string>(), object["hierarchyPath"].get<std::string>(),
+                              object["mode"].get<int>());
+    for (const auto& record : object["componentData2"]) line += " " + record["type"].get<std::string>();
+    objects.push_back(line);
+  }
+  std::ranges::sort(objects);
+  return objects;
+}
+
+/// The lines of `one` that `other` lacks.
+std::vector<std::string> Lacking(const std::vector<std::string>& one, const std::vector<std::string>& other) {
+  std::vector<std::string> lacking;
+  std::ranges::set_difference(one, other, std::back_inserter(lacking));
+  return lacking;
+}
+
+TEST_P(SaveLoadSave, KeepsTheIslandsObjectsAndTheirRecords) {
+  const Scenario::Options options{.biome = GetParam()};
+  const fs::path file = fs::path(Scenario::home()) / "Release" / "island-v35-c0-l0";
+  (void)PlayAndSaveInAnotherProcess([](Scenario& game) { game.Run(GameDriver::daySeconds * 1.5f); }, options);
+  const nlohmann::ordered_json first = Island(file);
+
+  Scenario game(options);
+  ASSERT_TRUE(SaveAndWait(game));
+  const nlohmann::ordered_json again = Island(file);
+  EXPECT_THAT(Lacking(Objects(first), Objects(again)), testing::IsEmpty()) << "lost in the second save";
+  EXPECT_THAT(Lacking(Objects(again), Objects(first)), testing::IsEmpty()) << "new in the second save";
+  EXPECT_EQ(again["land"], first["land"]);
+  EXPECT_EQ(again["biome"], first["biome"]);
+  EXPECT_EQ(again["lastPlayedReign"], first["lastPlayedReign"]);
+  EXPECT_GE(again["playTimeDays"].get<double>(), first["playTimeDays"].get<double>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Biomes, SaveLoadSave, testing::Values(0, 1, 2, 3));

@@ -14,6 +14,7 @@
 #include "engine/os/gzip.h"
 #include "routine/events/skein_behaviour_time.h"
 #include "routine/routine.h"
+#include "saves/campaign_save_data.h"
 #include "saves/filer.h"
 #include "saves/global_save_data.h"
 #include "saves/island_save_data.h"
@@ -235,6 +236,24 @@ TEST_F(SaveFaults, EachKindOfFileGetsItsAnswer) {
     if (!one.mayBeSavedOver) EXPECT_EQ(Read(Folder() / file), one.content) << one.what << " was saved over";
     EXPECT_EQ(Code(Await(Filer::TryDelete(), file)), 96) << one.what;
   }
+}
+
+// Deleting a slot removes every island of it, which a player chose, and nothing of the other slots.
+TEST_F(SaveFaults, DeletingASlotRemovesItsIslandsAndNoOthers) {
+  std::vector<std::string> kept;
+  for (int slot = 0; slot < GlobalSaveData::numCampaigns; ++slot) {
+    for (int land = 0; land < CampaignSaveData::MaxLands; ++land) {
+      const std::string file = IslandSaveData::GetFilePropsForLand(slot, land, 0).filename;
+      Write(Folder() / file, "island");
+      if (slot != 1) kept.push_back(file);
+    }
+  }
+  ASSERT_EQ(Code(Await(GlobalSaveData::TrySave())), 72);
+  kept.push_back(GlobalFile());
+  std::ranges::sort(kept);
+
+  EXPECT_EQ(Code(Await(GlobalSaveData::TryDeleteCampaign(), 1)), 0);
+  EXPECT_EQ(Names(), kept);
 }
 
 }  // namespace

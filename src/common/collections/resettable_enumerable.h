@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/collections/enumerable.h"
+#include "engine/core/enumerable.h"
 
 /// A generated sequence whose whole progress is one step value. Each call moves `step` on and gives the next element
 /// in `current`, or answers false at the end. A walk begins at step 0.

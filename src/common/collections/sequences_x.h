@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/collections/collections_x.h"
-#include "common/collections/enumerable.h"
+#include "engine/core/enumerable.h"
 
 /// The collection operations that give lazy sequences.
 namespace CollectionsX {

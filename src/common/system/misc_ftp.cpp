@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/system/misc.h"
+#include "reflection/serializer/save_load.h"
 
 namespace {
 
@@ -23,6 +24,12 @@ Request AnonymousRequest(const std::string& url) {
   curl_easy_setopt(request.get(), CURLOPT_SERVER_RESPONSE_TIMEOUT, TimeoutSeconds);
   return request;
 }
+
+// The slot saves back their files up through these.
+[[maybe_unused]] const bool installedForSlotSaves = [] {
+  SlotSaves::SaveLoad::ftp() = {Misc::TryMakeFTPFolder, Misc::TryCopyLocalFileToFTP};
+  return true;
+}();
 
 }  // namespace
 

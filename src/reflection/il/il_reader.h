@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/collections/enumerable.h"
-#include "common/collections/prestepped_enumerable.h"
+#include "engine/core/enumerable.h"
+#include "engine/core/prestepped_enumerable.h"
 #include "reflection/il/il_generator.h"
 #include "routine/events/primitive.h"
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/system/misc.h"
 #include "engine/os/device.h"
 
 using SlotSaves::SaveLoad;
@@ -618,22 +617,28 @@ void SaveLoad::ResetMetadata() {
   _metadata = std::vector<Metadata>(_slotQty);
 }
 
+SaveLoad::FtpHelpers& SaveLoad::ftp() {
+  static FtpHelpers helpers;
+  return helpers;
+}
+
 void SaveLoad::BackupFiles() {
   ValidateUsage(0);
   Log::Info("Backing up SaveLoad files...");
   if (ftpBaseFolder.empty()) throw std::logic_error("No FTP folder is set for backups");
+  if (!ftp().makeFolder || !ftp().copyFile) throw std::logic_error("This program has no FTP helpers for backups");
   Log::Info("Creating {0}...", ftpBaseFolder);
-  Misc::TryMakeFTPFolder(ftpBaseFolder);
+  ftp().makeFolder(ftpBaseFolder);
   const std::string folder = Format("{0}/{1} ({2}) ({3})", ftpBaseFolder, LocalTime("%d-%m %H-%M-%S"),
                                     Clean(Device::Name()), Clean(Device::Model()));
   Log::Info("Creating {0}...", folder);
-  Misc::TryMakeFTPFolder(folder);
+  ftp().makeFolder(folder);
   for (const std::string& path : _filePaths) {
     const std::string name = std::filesystem::path(path).filename().string();
     if (std::filesystem::exists(path)) {
       const std::string target = folder + "/" + name;
       Log::Info("Backing up \"{0}\" to \"{1}\"!", name, target);
-      Misc::TryCopyLocalFileToFTP(path, target);
+      ftp().copyFile(path, target);
     } else {
       Log::Info("File \"{0}\" does not exist to backup!", name);
     }

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,8 +13,8 @@
 
 #include "engine/engine.h"
 #include "engine/render/bitmap.h"
+#include "reflection/serializer/save_load_result.h"
 #include "reflection/serializer/serializer.h"
-#include "saves/save_load_result.h"
 
 /// Numbered save slots of object graphs or raw bytes, in one folder, with a header per slot; nothing in play uses it.
 namespace SlotSaves {
@@ -108,6 +108,12 @@ class SaveLoad {
 
   /// The FTP folder that BackupFiles copies into, such as "ftp://host/saves". It has no default.
   static inline std::string ftpBaseFolder;
+  /// How BackupFiles reaches the FTP server. The program's FTP helpers fill it in as it starts.
+  struct FtpHelpers {
+    std::function<void(const std::string& url)> makeFolder;
+    std::function<void(const std::string& path, const std::string& url)> copyFile;
+  };
+  static FtpHelpers& ftp();
 
   static inline std::function<bool()> fakeMetadataFailureFunc, fakeSaveFailureFunc, fakeSaveSuccessFunc,
       fakeLoadFailureFunc, fakeMissingDataFunc, fakeDeleteFailureFunc;

@@ -304,6 +304,8 @@ class ReaderRun {
         (type.kind == Kind::Map && length % 2 != 0)) {
       throw SerializerError("A list's member count does not match its length");
     }
+    // Values that store no fields take no bytes; a count of them is still not believed beyond the bytes that are left.
+    if (elementSize == 0) _r.Need(static_cast<size_t>(length));
     obj.elementSize = elementSize;
     ValidateMemberCap(static_cast<size_t>(_s.memQty) + memberCount);
     for (int i = 0; i < memberCount; ++i) {
@@ -540,8 +542,12 @@ class ReaderRun {
     if (type.count(container) != static_cast<size_t>(record.length)) {
       throw SerializerError("A fixed list's length differs from the stream's");
     }
-    if (record.elementSize == 0) {
+    if (record.elementSize == 0 && IsPrimitiveArrayElement(element)) {
       const size_t size = element.size;
+      // Only a list of numbers was read as bytes; a list of other values announces its elements but brings none.
+      if (record.raw.size() != static_cast<size_t>(record.length) * size) {
+        throw SerializerError("A list's bytes do not match its elements");
+      }
       for (int k = 0; k < record.length; ++k) {
         type.visitElement(container, k, [&](void* into) {
           const uint8_t* from = record.raw.data() + k * size;

@@ -5,7 +5,8 @@
 #include "engine/engine.h"
 #include "engine/os/bytes.h"
 
-/// How a storage operation went: the operation, its outcome and the reason for a failure, as one set of flags.
+/// How a storage operation went: the operation, its outcome and the reason for a failure, as one set of flags. The
+/// slot saves and the game's own save files answer with it.
 enum class SaveLoadResult {
   None = 0,
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/collections/enumerable.h"
+#include "engine/core/enumerable.h"
 
 /// A sequence whose enumerators have already been advanced once, for sources that spend their first step on set-up.
 template <class T>
