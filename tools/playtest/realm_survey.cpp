@@ -120,7 +120,7 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
 
 float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   if (!IsWalled() || Count(Tags::Archer) < 6) return 0.f;
-  if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 45.f;
+  if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
 }
