@@ -101,7 +101,8 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   const int level = LevelOf(upgrade);
   if (IsCastle(upgrade)) return level == 0 ? 100.f : IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
-  if (IsKind(upgrade, "Wall")) return DesireForWall(upgrade, level);
+  // Archers first: they hunt, and what they earn pays for the walls.
+  if (IsKind(upgrade, "Wall")) return Count(Tags::Archer) >= 2 ? DesireForWall(upgrade, level) : 0.f;
 
   const bool isSheltered = IsWalled() && Realm().IsWithinWalls(upgrade.x());
   if (IsKind(upgrade, "Farm")) return isSheltered && Count(Tags::Archer) >= 8 ? 30.f : 0.f;

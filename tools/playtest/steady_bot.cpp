@@ -62,9 +62,9 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   const RealmSurvey realm(monarch);
   std::erase_if(_shunned, [](const auto& entry) { return entry.second < Time::time(); });
   Errand best{.x = NextStopOfRound(realm)};
-  const auto consider = [&](Kind kind, Ref<Component> target, float desire) {
+  const auto consider = [&](Kind kind, Ref<Component> target, float desire, bool isWorthAnyRide = false) {
     // What is under way is preferred a little, or two equal errands would be dithered between.
-    const float worth = desire / (1.f + std::abs(target->x() - monarch->x()) / longRide) *
+    const float worth = desire / (isWorthAnyRide ? 1.f : 1.f + std::abs(target->x() - monarch->x()) / longRide) *
                         (_errand && _errand->target == target ? 1.3f : 1.f);
     if (worth > best.worth && !_shunned.contains(target) && realm.IsSafeToVisit(target->x()))
       best = {kind, target, 0.f, worth};
@@ -98,7 +98,8 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   for (const Ref<Payable>& payable : std::vector(payables.AllPayables())) {
     if (!payable || payable->price > coins || !payables.CanPay(payable) || !payable->CanPay(monarch)) continue;
     const float desire = lesson.payableTag.empty() ? realm.Desire(payable) : 100.f;
-    if (desire > 0.f) consider(Kind::Pay, payable, desire);
+    // The way off the island lies at its end, and is worth the ride.
+    if (desire > 0.f) consider(Kind::Pay, payable, desire, realm.IsVoyage(payable));
   }
   // Where the guide waits for the monarch, or the vagrants that it points at when none has come near yet.
   if (lesson.isActive && best.worth == 0.f && dominion->isSafe() && realm.IsSafeToVisit(lesson.x)) best = {.x = lesson.x};
