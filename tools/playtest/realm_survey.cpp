@@ -90,7 +90,7 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
   const int archers = Count(Tags::Archer);
   const int stock = shop.GetItemCount();
   if (shop.itemPrefab->CompareTag(Tags::Hammer))
-    return Count(Tags::Worker) + stock < std::min(1 + archers / 3, 4) ? 85.f : 0.f;
+    return archers > 0 && Count(Tags::Worker) + stock < std::min(1 + archers / 3, 4) ? 85.f : 0.f;
   if (shop.itemPrefab->CompareTag(Tags::Scythe)) {
     return archers >= 8 && Count(Tags::Farmer) + stock < std::ssize(Realm().Farmlands) ? 85.f : 0.f;
   }
