@@ -90,7 +90,7 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
   const int archers = Count(Tags::Archer);
   const int stock = shop.GetItemCount();
   if (shop.itemPrefab->CompareTag(Tags::Hammer))
-    return Count(Tags::Worker) + stock < std::min(1 + archers / 3, 4) ? 85.f : 0.f;
+    return archers > 0 && Count(Tags::Worker) + stock < std::min(1 + archers / 3, 4) ? 85.f : 0.f;
   if (shop.itemPrefab->CompareTag(Tags::Scythe)) {
     return archers >= 8 && Count(Tags::Farmer) + stock < std::ssize(Realm().Farmlands) ? 85.f : 0.f;
   }
@@ -101,7 +101,8 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   const int level = LevelOf(upgrade);
   if (IsCastle(upgrade)) return level == 0 ? 100.f : IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
-  if (IsKind(upgrade, "Wall")) return DesireForWall(upgrade, level);
+  // Archers first: they hunt, and what they earn pays for the walls.
+  if (IsKind(upgrade, "Wall")) return Count(Tags::Archer) >= 2 ? DesireForWall(upgrade, level) : 0.f;
 
   const bool isSheltered = IsWalled() && Realm().IsWithinWalls(upgrade.x());
   if (IsKind(upgrade, "Farm")) return isSheltered && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
@@ -120,7 +121,7 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
 
 float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   if (!IsWalled() || Count(Tags::Archer) < 6) return 0.f;
-  if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 45.f;
+  if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
 }

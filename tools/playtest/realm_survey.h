@@ -16,6 +16,8 @@ class RealmSurvey {
   /// 0 for what is not worth buying now; about 100 for what cannot wait.
   float Desire(Ref<Payable> payable) const;
   float DesireForRecruit() const;
+  /// Whether it is a step towards sailing away, and wanted now.
+  bool IsVoyage(Ref<Payable> payable) const { return DesireForVoyage(payable) > 0.f; }
 
   /// Whether there is time to ride to `x` and home again before the greed comes.
   bool IsSafeToVisit(float x) const;

@@ -12,6 +12,10 @@
 #include "units/droppables/chest.h"
 #include "units/droppables/coin.h"
 #include "units/wallet/wallet.h"
+#include "enemies/enemy.h"
+#include "units/damageable.h"
+#include "enemies/waves/enemy_manager.h"
+#include "wildlife/guide/ghost.h"
 
 namespace {
 
@@ -20,6 +24,10 @@ constexpr float patienceSeconds = 3.f;
 // A ride of this length halves an errand's worth.
 constexpr float longRide = 25.f;
 constexpr int fullBag = 38;
+// An enemy nearer than this is ridden away from.
+constexpr float dangerRange = 5.f;
+// How far a vagrant comes for a coin.
+constexpr float vagrantsSight = 5.f;
 
 }  // namespace
 
@@ -27,6 +35,11 @@ void SteadyBot::Act(GameDriver& game) {
   if (!game.isPlaying()) {
     _errand.reset();
     return game.PressOnTowardsPlay();
+  }
+  if (const int away = WayFromDanger(game); away != 0) {
+    _errand.reset();
+    game.Hold(KeyCode::S, false);
+    return game.Steer(away, !game.monarch()->IsTired());
   }
   const bool isBusy = _isPaying || _secondsThere > 0.f;
   if (!_errand || (!isBusy && Time::time() - _chosenAt > secondsBetweenThoughts)) {
@@ -49,14 +62,16 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   const RealmSurvey realm(monarch);
   std::erase_if(_shunned, [](const auto& entry) { return entry.second < Time::time(); });
   Errand best{.x = NextStopOfRound(realm)};
-  const auto consider = [&](Kind kind, Ref<Component> target, float desire) {
+  const auto consider = [&](Kind kind, Ref<Component> target, float desire, bool isWorthAnyRide = false) {
     // What is under way is preferred a little, or two equal errands would be dithered between.
-    const float worth = desire / (1.f + std::abs(target->x() - monarch->x()) / longRide) *
+    const float worth = desire / (isWorthAnyRide ? 1.f : 1.f + std::abs(target->x() - monarch->x()) / longRide) *
                         (_errand && _errand->target == target ? 1.3f : 1.f);
     if (worth > best.worth && !_shunned.contains(target) && realm.IsSafeToVisit(target->x()))
       best = {kind, target, 0.f, worth};
   };
 
+  // The guide's lesson comes first: while it lasts the game takes coins only where the guide says.
+  const Lesson lesson = _lesson = LessonNow();
   const int coins = monarch->coins();
   if (coins < fullBag) {
     const float need = coins < 6 ? 2.f : 1.f;
@@ -72,15 +87,55 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
       if (taxes > 0) consider(Kind::Fetch, subject, std::min(10.f * static_cast<float>(taxes), 45.f) * need);
     }
   }
-  if (const float desire = realm.DesireForRecruit(); coins > 0) {
-    for (const Ref<Beggar>& vagrant : Scenes::FindComponents<Beggar>()) consider(Kind::Recruit, vagrant, desire);
+  if (const float desire = lesson.atVagrants ? 100.f : realm.DesireForRecruit(); coins > 0 && lesson.canDrop) {
+    // During the lesson a coin may only be dropped by the guide's camp, and only the vagrants about it will come for it.
+    for (const Ref<Beggar>& vagrant : Scenes::FindComponents<Beggar>()) {
+      if (!lesson.atVagrants || std::abs(vagrant->x() - lesson.x) < lesson.reach + vagrantsSight)
+        consider(Kind::Recruit, vagrant, desire);
+    }
   }
-  for (const Ref<Payable>& payable : std::vector(game.managers()->payables->AllPayables())) {
-    if (!payable || payable->price > coins) continue;
-    if (const float desire = realm.Desire(payable); desire > 0.f && payable->CanPay(monarch))
-      consider(Kind::Pay, payable, desire);
+  PayableManager& payables = *game.managers()->payables;
+  for (const Ref<Payable>& payable : std::vector(payables.AllPayables())) {
+    if (!payable || payable->price > coins || !payables.CanPay(payable) || !payable->CanPay(monarch)) continue;
+    const float desire = lesson.payableTag.empty() ? realm.Desire(payable) : 100.f;
+    // The way off the island lies at its end, and is worth the ride.
+    if (desire > 0.f) consider(Kind::Pay, payable, desire, realm.IsVoyage(payable));
   }
+  // Where the guide waits for the monarch, or the vagrants that it points at when none has come near yet.
+  if (lesson.isActive && best.worth == 0.f && dominion->isSafe() && realm.IsSafeToVisit(lesson.x)) best = {.x = lesson.x};
   return best;
+}
+
+int SteadyBot::WayFromDanger(GameDriver& game) const {
+  const Dominion& dominion = *game.managers()->dominion;
+  const float here = game.monarch()->x();
+  // How near each side's nearest enemy is, unless an intact wall stands between.
+  Sided<float> nearest{Mathf::Infinity, Mathf::Infinity};
+  for (const Ref<Enemy>& enemy : game.managers()->enemies->AllEnemies()) {
+    if (!enemy || !enemy->activeInHierarchy() || enemy->shouldRetreat || (enemy->GetComponent<Damageable>() && enemy->GetComponent<Damageable>()->isDead)) continue;
+    const Side side = enemy->x() < here ? Side::Left : Side::Right;
+    const Ref<SceneObject> wall = dominion.intactWall[side];
+    if (wall && std::abs(wall->x() - here) < std::abs(enemy->x() - here) && (wall->x() - here) * (enemy->x() - here) > 0.f)
+      continue;
+    nearest[side] = std::min(nearest[side], std::abs(enemy->x() - here));
+  }
+  if (std::min(nearest[Side::Left], nearest[Side::Right]) > dangerRange) return 0;
+  return nearest[Side::Left] < nearest[Side::Right] ? 1 : -1;
+}
+
+SteadyBot::Lesson SteadyBot::LessonNow() const {
+  using Payment = GhostHintData::PaymentBehaviour;
+  const Ref<Ghost> guide = Scenes::FindComponent<Ghost>();
+  const Ref<GhostHintData> hint = guide && guide->activeInHierarchy() ? guide->CurrentHintData() : nullptr;
+  if (!hint || hint->paymentBehaviour == Payment::Unrestricted) return {};
+  Lesson lesson{.isActive = true, .x = guide->CurrentHintPosition(), .reach = guide->minPlayerDist};
+  lesson.atVagrants = hint->paymentBehaviour == Payment::RestrictToDroppingProximity;
+  lesson.canDrop = lesson.atVagrants;
+  if (hint->paymentBehaviour == Payment::RestrictToPayingObject) {
+    const Ref<Payable> link = hint->PayableLink();
+    lesson.payableTag = link ? link->tag() : hint->payableTag;
+  }
+  return lesson;
 }
 
 float SteadyBot::NextStopOfRound(const RealmSurvey& realm) {
@@ -129,7 +184,11 @@ bool SteadyBot::Pay(GameDriver& game, Ref<Payable> payable) {
 }
 
 bool SteadyBot::Recruit(GameDriver& game) {
-  if (!game.SteerTowards(_errand->target->x(), 1.f) && _secondsThere == 0.f) return true;
+  float goal = _errand->target->x();
+  if (_lesson.atVagrants) goal = std::clamp(goal, _lesson.x - _lesson.reach + 0.5f, _lesson.x + _lesson.reach - 0.5f);
+  if (!game.SteerTowards(goal, 1.f) && _secondsThere == 0.f) return true;
+  // A coin is dropped only where it may be; until then the vagrant is followed.
+  if (_secondsThere == 0.f && !game.monarch()->coinDroppingEnabled) return true;
   if (_secondsThere == 0.f) game.Tap(KeyCode::S);
   game.Steer(0);
   _secondsThere += GameDriver::frameSeconds;

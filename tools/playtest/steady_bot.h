@@ -21,7 +21,20 @@ class SteadyBot : public Bot {
     float worth = 0.f;
   };
 
+  /// What the guide asks for now, which the game enforces: coins dropped only by the vagrants, or paid for one thing.
+  struct Lesson {
+    bool isActive = false;
+    float x = 0.f;  ///< Where the guide's hint is.
+    float reach = 0.f;
+    bool atVagrants = false;
+    bool canDrop = true;
+    std::string payableTag;  ///< What alone may be paid for.
+  };
+
   Errand Choose(GameDriver& game);
+  Lesson LessonNow() const;
+  /// -1 or 1 to ride away from an enemy that is too near, or 0.
+  int WayFromDanger(GameDriver& game) const;
   /// Where to be when there is nothing to do: among the subjects, who hand over what they have earned.
   float NextStopOfRound(const RealmSurvey& realm);
   /// False when the errand is done, or has become pointless.
@@ -31,6 +44,7 @@ class SteadyBot : public Bot {
   void Shun(float seconds);
 
   std::optional<Errand> _errand;
+  Lesson _lesson;
   float _chosenAt = 0.f;
   float _secondsThere = 0.f;
   bool _isPaying = false;
