@@ -162,7 +162,13 @@ std::vector<std::string> Lacking(const std::vector<std::string>& one, const std:
 TEST_P(SaveLoadSave, KeepsTheIslandsObjectsAndTheirRecords) {
   const Scenario::Options options{.biome = GetParam()};
   const fs::path file = fs::path(Scenario::home()) / "Release" / "island-v35-c0-l0";
-  (void)PlayAndSaveInAnotherProcess([](Scenario& game) { game.Run(GameDriver::daySeconds * 1.5f); }, options);
+  // The camp is lit, or the first wave may take the crown of a monarch who does nothing.
+  (void)PlayAndSaveInAnotherProcess(
+      [](Scenario& game) {
+        ASSERT_TRUE(game.LightTheCamp());
+        game.Run(GameDriver::daySeconds * 1.5f);
+      },
+      options);
   const nlohmann::ordered_json first = Island(file);
 
   Scenario game(options);
