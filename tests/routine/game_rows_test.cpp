@@ -56,4 +56,17 @@ TEST(GameRows, TwoRoutinesOfOneNameAreTwoRowsAndOwnerlessOnesKeepNoOwner) {
   EXPECT_TRUE(Row("Ninja.doFishingAction").hasThis);
 }
 
+// The console layers' routines are those of their tables; their dialogs and the join from outside are the console's.
+TEST(GameRows, TheConsoleLayersHaveTheirOwnRoutinesAndNoneOfTheConsoles) {
+  for (const std::string_view name : {"PS4SessionManager.CheckPSPlus", "PS4SessionManager.NotifyPSPlusUsage"})
+    EXPECT_FALSE(Row(name).hasThis) << name;
+  for (const std::string_view name : {"PS4SessionManager.TestPlusBeforeJoining", "XboxManager.CheckOnlinePrivilege"})
+    EXPECT_TRUE(Row(name).hasThis) << name;
+  EXPECT_EQ(Row("PS4SessionManager.HandleNetworkLoss").argCount, 1);
+  EXPECT_EQ(Row("XboxManager.CheckOnlinePrivilege").argCount, 0);
+  for (const std::string_view name : {"PS4DialogManager.ShowMessage", "PS4DialogManager.ShowSignIn",
+                                      "PS4SessionManager.HandleJoinInjection", "PS4SessionManager.PrepareSessionJoin"})
+    EXPECT_TRUE(RowsNamed(name).empty()) << name;
+}
+
 }  // namespace

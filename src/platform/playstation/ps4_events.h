@@ -61,6 +61,16 @@ struct PS4InvitationRequest {
 
 enum class PS4NetworkEvent { Connected, Disconnected };
 
+/// A change of the network's state.
+struct PS4NetStateChange {
+  PS4NetworkEvent netEvent = PS4NetworkEvent::Disconnected;
+};
+
+/// The service's id of a session; none until one is given.
+struct PS4SessionId {
+  std::optional<std::string> data;
+};
+
 struct PS4UserState {
   bool isLoggedIn = true;
   bool isSignedIn = true;  ///< To the online service.

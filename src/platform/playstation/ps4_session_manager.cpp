@@ -17,11 +17,12 @@ REFLECT(PS4SessionManager, Component) { FIELD(Room_ServiceLabel); }
 
 ROUTINE(PS4SessionManager::OpenLobby_);
 ROUTINE(PS4SessionManager::CheckAccountStatus_);
-ROUTINE(PS4SessionManager::HandleJoinInjection_).Defaults(std::string());
-ROUTINE(PS4SessionManager::PrepareSessionJoin).Defaults(std::string());
+ROUTINE(PS4SessionManager::CheckPSPlus_);
+ROUTINE(PS4SessionManager::NotifyPSPlusUsage);
+ROUTINE(PS4SessionManager::TestPlusBeforeJoining).Defaults(PS4SessionId{});
 ROUTINE(PS4SessionManager::DelayPlayTogether).Defaults(PS4PlayTogether{});
 ROUTINE(PS4SessionManager::HandlePlayTogether).Defaults(PS4PlayTogether{});
-ROUTINE(PS4SessionManager::HandleNetworkLoss);
+ROUTINE(PS4SessionManager::HandleNetworkLoss).Defaults(std::optional<PS4NetStateChange>());
 ROUTINE(PS4SessionManager::HandleForcedDisconnect);
 
 namespace {
@@ -36,9 +37,13 @@ std::mutex& QueueLock() {
 }
 
 Routine::Steps ShowSystemMessage(const char* key) {
-  if (const Ref<IPS4DialogManager> dialogs = PS4DialogManager::Inst()) {
-    co_yield dialogs->ShowMessage()->Call(Language::Get(key), 0, 0);
+  const Ref<IPS4DialogManager> dialogs = PS4DialogManager::Inst();
+  const ISkein<std::string, int, int> dialog = dialogs ? dialogs->ShowMessage() : nullptr;
+  if (!dialog) {
+    Log::Error("No message dialog to tell the player: {0}", key);
+    co_return;
   }
+  co_yield dialog->Call(Language::Get(key), 0, 0);
 }
 
 Routine::Steps DisconnectWithin(float seconds) {
@@ -52,7 +57,7 @@ void PS4SessionManager::OnEnable() {
   Inst = this;
   if (!openLobby) openLobby = Skein::Create<&PS4SessionManager::OpenLobby_>();
   if (!CheckAccountStatus) CheckAccountStatus = Skein::Create<&PS4SessionManager::CheckAccountStatus_>();
-  if (!HandleJoinInjection) HandleJoinInjection = Skein::Create<&PS4SessionManager::HandleJoinInjection_>(this);
+  if (!HandleJoinInjection) HandleJoinInjection = Skein::Create<&PS4SessionManager::ConsoleJoinInjection>(this);
 }
 
 // The next frame's work, which the service's events may queue from another thread.
@@ -101,7 +106,19 @@ Routine::Steps PS4SessionManager::OpenLobby_(Routine::Return<bool>& success) {
 // The service would answer whether the user may play online; without it the answer stays no.
 Routine::Steps PS4SessionManager::CheckAccountStatus_(Routine::Return<bool>&) { co_return; }
 
-Routine::Steps PS4SessionManager::HandleJoinInjection_(std::string sessionId, Routine::Return<bool>& joined) {
+ISkeinReturn<bool> PS4SessionManager::CheckPSPlus() {
+  if (!_checkPSPlus) _checkPSPlus = Skein::Create<&PS4SessionManager::CheckPSPlus_>();
+  return _checkPSPlus;
+}
+
+Routine::Steps PS4SessionManager::CheckPSPlus_(Routine::Return<bool>& authorised) {
+  authorised = false;
+  co_return;
+}
+
+Routine::Steps PS4SessionManager::NotifyPSPlusUsage() { co_return; }
+
+Routine::Steps PS4SessionManager::ConsoleJoinInjection(std::string sessionId, Routine::Return<bool>& joined) {
   handlingJoinInjection = true;
   lobbySuccessOverride = true;
   triggerableJoinInjection = HandleJoinInjection;
@@ -246,10 +263,10 @@ void PS4SessionManager::JoinInvitation(const std::optional<PS4Invitation>& invit
   if (invitation->hasServerError) {
     return Log::Error("Lobby invite failed due to server error: {0}", invitation->httpStatus);
   }
-  const std::string sessionId = invitation->sessionId;
-  Queue([this, sessionId] {
-    _prepareSessionJoin = Skein::Create<&PS4SessionManager::PrepareSessionJoin>(this);
-    (void)_prepareSessionJoin->Start(sessionId);
+  cachedJoinSessionID = invitation->sessionId;
+  Queue([this, sessionId = cachedJoinSessionID] {
+    _testPlusBeforeJoining = Skein::Create<&PS4SessionManager::TestPlusBeforeJoining>(this);
+    (void)_testPlusBeforeJoining->Start(PS4SessionId{sessionId});
   });
   Log::Info("Setting IsPerformingChainConnect to False in OnInviteAccepted");
   isPerformingChainConnect = false;
@@ -290,7 +307,8 @@ void PS4SessionManager::LeaveThenAccept(std::optional<PS4Invitation> invitation)
   });
 }
 
-Routine::Steps PS4SessionManager::PrepareSessionJoin(std::string sessionId) {
+// The preparation of a join: only an account that may play online joins, and a host saves its own game first.
+Routine::Steps PS4SessionManager::TestPlusBeforeJoining(PS4SessionId id) {
   co_yield CheckAccountStatus->Call();
   if (!CheckAccountStatus->popReturnValue()) {
     Log::Error("The account may not play online: the friend's session cannot be joined");
@@ -305,7 +323,7 @@ Routine::Steps PS4SessionManager::PrepareSessionJoin(std::string sessionId) {
       co_yield game->saveGameWithFailurePrompt->Call();
     }
   }
-  JoinRoomBySession(sessionId);
+  JoinRoomBySession(id.data.value_or(""));
 }
 
 // Playing together
@@ -362,12 +380,13 @@ void PS4SessionManager::OnUserStateChanged(PS4UserState state) {
 
 void PS4SessionManager::DoNetworkLoss() {
   if (NetworkBigBoss::IsOnline() && !handlingNetworkLoss) {
-    _networkLoss = Skein::Create<&PS4SessionManager::HandleNetworkLoss>(this, {.startNow = true});
+    _networkLoss = Skein::Create<&PS4SessionManager::HandleNetworkLoss>(this);
+    (void)_networkLoss->Start(std::nullopt);
   }
   if (const Ref<Menu> menu = Menu::Inst(); menu && menu->IsNetworkingPanelOpen()) menu->HideOne();
 }
 
-Routine::Steps PS4SessionManager::HandleNetworkLoss() {
+Routine::Steps PS4SessionManager::HandleNetworkLoss(std::optional<PS4NetStateChange>) {
   handlingNetworkLoss = true;
   servingDisconnDialog = true;
   Time::setTimeScale(0.f);

@@ -16,7 +16,13 @@ class PS4SessionManager : public Component {
   // For the router, the menu and the program.
   ISkeinReturn<bool> openLobby;
   ISkeinReturn<bool> CheckAccountStatus;
+  /// Joins a session that reaches the game from outside its menus, and answers whether it was joined. The console
+  /// sets it; its stand-in here waits for the room.
   ISkeinReturn<std::string, bool> HandleJoinInjection;
+  /// Whether the user has the subscription that online play needs. No service answers, so it is no.
+  ISkeinReturn<bool> CheckPSPlus();
+  /// Tells the service that the subscription is in use. Nothing is told here.
+  static Routine::Steps NotifyPSPlusUsage();
   static std::string RemoteUsername() { return "--"; }
   bool TreatAsWasClient() const { return isHandlingInviteAccept; }
   void OnConnectionSucceeded();
@@ -82,19 +88,24 @@ class PS4SessionManager : public Component {
 
   static Routine::Steps OpenLobby_(Routine::Return<bool>& success);
   static Routine::Steps CheckAccountStatus_(Routine::Return<bool>& onlineAllowed);
-  Routine::Steps HandleJoinInjection_(std::string sessionId, Routine::Return<bool>& joined);
-  Routine::Steps PrepareSessionJoin(std::string sessionId);
+  static Routine::Steps CheckPSPlus_(Routine::Return<bool>& authorised);
+  /// The console's own join of a session from outside the menus: a routine of the console, not of the game.
+  Routine::Steps ConsoleJoinInjection(std::string sessionId, Routine::Return<bool>& joined);
+  Routine::Steps TestPlusBeforeJoining(PS4SessionId id);
   Routine::Steps DelayPlayTogether(PS4PlayTogether request);
   Routine::Steps HandlePlayTogether(PS4PlayTogether request);
-  Routine::Steps HandleNetworkLoss();
+  /// The event is not read: a lost network and a signed-out user are handled alike.
+  Routine::Steps HandleNetworkLoss(std::optional<PS4NetStateChange> response);
   Routine::Steps HandleForcedDisconnect();
 
   std::deque<std::function<void()>> nextFrameEvents;
-  ISkein<std::string> _prepareSessionJoin;
+  ISkeinReturn<bool> _checkPSPlus;
+  ISkein<PS4SessionId> _testPlusBeforeJoining;
   ISkein<PS4PlayTogether> _playTogether;
-  ISkein<> _networkLoss;
+  ISkein<std::optional<PS4NetStateChange>> _networkLoss;
   ISkein<> _forcedDisconnect;
   std::optional<std::string> cachedFastJoinID;
+  std::string cachedJoinSessionID;        ///< The session of the invitation being joined.
   bool isHandlingInviteAccept = false;    ///< Further invitations are ignored.
   bool isPerformingChainConnect = false;  ///< One game has been left in order to join another.
   bool servingDisconnDialog = false;

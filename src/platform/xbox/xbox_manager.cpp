@@ -22,6 +22,7 @@
 REFLECT(XboxManager, Component) { FIELD(eventsManifest); }
 
 ROUTINE(XboxManager::InitiateSignIn_);
+ROUTINE(XboxManager::CheckOnlinePrivilege_);
 
 namespace {
 
@@ -104,6 +105,16 @@ ISkein<> XboxManager::InitiateSignIn() {
 
 // The user arrives through the console's sign-in notice.
 Routine::Steps XboxManager::InitiateSignIn_() { co_return; }
+
+ISkeinReturn<bool> XboxManager::CheckOnlinePrivilege() {
+  if (!_checkOnlinePrivilege) _checkOnlinePrivilege = Skein::Create<&XboxManager::CheckOnlinePrivilege_>(this);
+  return _checkOnlinePrivilege;
+}
+
+Routine::Steps XboxManager::CheckOnlinePrivilege_(Routine::Return<bool>&) {
+  onlineEntitled = false;
+  co_return;
+}
 
 void XboxManager::InvalidateCurrentUser() {
   _currentUser.reset();

@@ -16,6 +16,10 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
 
   // The user: xbox_manager.cpp
   ISkein<> InitiateSignIn() override;
+  /// Whether the user may play online. No service answers: the layer takes it as not entitled, and the answer read
+  /// back is always no.
+  ISkeinReturn<bool> CheckOnlinePrivilege();
+  bool onlineEntitled = false;
   bool userSignedIn() const override { return onCompatiblePlatform() && _currentUser && _currentUser->IsSignedIn; }
   int userIndex() const override { return _userIndex; }
   bool engagementPromptForKey() const override { return true; }
@@ -88,6 +92,7 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
 
   // xbox_manager.cpp
   static Routine::Steps InitiateSignIn_();
+  Routine::Steps CheckOnlinePrivilege_(Routine::Return<bool>& onlineAllowed);
   static std::string UserNameWithFallback(int userId);
   void SubscribeToUsers();
   void HandleOnSignInComplete(int result, int userId);
@@ -137,6 +142,7 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
   int _userIndex = 0;
   uint32_t _gamepadId = 0;
   ISkein<> _initiateSignIn;
+  ISkeinReturn<bool> _checkOnlinePrivilege;
   std::optional<XboxStorageSpace> _storageRef;
 
   bool isServer = false;
