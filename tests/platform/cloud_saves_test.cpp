@@ -1,0 +1,237 @@
+#include <filesystem>
+
+#include "common/system/cl_arguments.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/input_field.h"
+#include "engine/canvas/text.h"
+#include "engine/core/utf8.h"
+#include "engine/os/device.h"
+#include "engine/os/files.h"
+#include "flow/game.h"
+#include "platform/cloud/cloud_service.h"
+#include "platform/cloud/login_screens.h"
+#include "platform/cloud/playfab_manager.h"
+#include "platform/cloud/save_resolve.h"
+#include "routine/routine.h"
+#include "saves/filer.h"
+#include "scenarios/road.h"
+#include "services/text/language.h"
+#include "ui/menu/menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Saves = PlayfabManager::PlayfabSavesResult;
+
+constexpr const char* Username = "monarch";
+constexpr const char* Email = "monarch@example.org";
+constexpr const char* Password = "crown-of-oak-17";
+
+fs::path StoreFolder() { return TestFolder() + "/cloud"; }
+
+/// The game, launched with a folder for its cloud store.
+std::optional<Scenario> LaunchWithCloud(Road& road) {
+  const std::string folder = StoreFolder().string();
+  const char* const arguments[] = {"hearthward", "+cloudStore", folder.c_str()};
+  CLArguments::SetCommandLine(3, arguments);
+  return Launch(road);
+}
+
+PlayfabManager& Cloud() { return *PlayfabManager::Inst(); }
+LoginScreens& Screens() { return *LoginScreens::Inst(); }
+/// Switched on, and not faded out.
+bool Showing(const Ref<SceneObject>& panel) {
+  if (!panel || !panel->activeInHierarchy()) return false;
+  const Ref<CanvasGroup> group = panel->GetComponent<CanvasGroup>();
+  return !group || group->alpha == 1.f;
+}
+
+/// The message panel shows the text of the key, in the menu's capitals.
+bool Says(const std::string& key) {
+  return Showing(Screens().Error) && Utf8::ToUpper(Screens().ErrorMessage->text) == Utf8::ToUpper(Language::Get(key));
+}
+
+/// The menu, which opens the login panel unasked the first time.
+[[nodiscard]] bool OpenMenu(Scenario& game) {
+  game.Tap(KeyCode::Escape);
+  return game.RunUntil([] { return Menu::IsMenuShown(); }, 5.f);
+}
+
+[[nodiscard]] bool OpenLogin(Scenario& game) {
+  if (!Menu::IsMenuShown() && !OpenMenu(game)) return false;
+  if (!Showing(Screens().Login)) Menu::Inst()->showMainPanel->SetArg2(Menu::MainButtonPress::Login);
+  return game.RunUntil([] { return Showing(Screens().Login); }, 5.f);
+}
+
+void LogIn(const std::string& user) {
+  Screens().EmailLogin->text = user;
+  Screens().PasswordLogin->text = Password;
+  Screens().OnLoginClick();
+}
+
+/// The code of the latest confirmation mail.
+std::string ConfirmationCode() {
+  const std::string mail = Files::ReadText(Cloud().service().folder() / "outbox.txt");
+  const std::string mark = "+cloudConfirm ";
+  const size_t at = mail.rfind(mark);
+  if (at == std::string::npos) return "";
+  return mail.substr(at + mark.size(), mail.find('\n', at) - at - mark.size());
+}
+
+/// The account's id, from its first login on.
+std::string accountId;
+
+/// Every file that the cloud holds for the account, by name.
+std::map<std::string, Bytes> CloudFiles() {
+  std::map<std::string, Bytes> files;
+  const fs::path folder = Cloud().service().folder() / "files" / accountId;
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename()] = Files::Read(entry.path());
+  return files;
+}
+
+/// What the account's user data holds under a key.
+std::string CloudValue(const std::string& key) {
+  CloudStore store(Cloud().service().folder());
+  store.Authenticate(store.LoginWithUsername(Username, Password).sessionTicket);
+  const CloudUserData data = store.GetUserData({key});
+  const std::string* text = data.Find(key);
+  return text ? *text : "";
+}
+
+/// The same files as this device keeps.
+void ExpectLocalFilesEqualTheCloud(Scenario& game) {
+  const std::map<std::string, Bytes> cloud = CloudFiles();
+  ASSERT_FALSE(cloud.empty());
+  for (const auto& [name, content] : cloud) {
+    const ISkeinReturn<std::string, LoadResult> load = Filer::TryLoad();
+    (void)load->Start(name);
+    ASSERT_TRUE(game.RunUntil([&] { return load->completed(); }, 5.f)) << name;
+    EXPECT_EQ(load->peekReturnValue().stream, content) << name;
+  }
+}
+
+[[nodiscard]] bool Save(Scenario& game) {
+  const auto save = game.managers()->game->saveGameWithFailurePrompt;
+  (void)save->Start();
+  return game.RunUntil([&] { return save->completed(); }, 20.f);
+}
+
+/// Registers, confirms the address and logs in, which sends this device's saves to the cloud.
+void RegisterAndLogIn(Scenario& game) {
+  ASSERT_TRUE(Save(game));
+  bool registered = false;
+  std::string refusal;
+  Cloud().RegisterAccount(
+      Username, Email, Password, [&] { registered = true; },
+      [&](const PlayFabError& error) { refusal = error.ToString(); });
+  ASSERT_TRUE(game.RunUntil([&] { return registered; }, 5.f)) << refusal << " in " << Cloud().service().folder();
+  Cloud().Logout(true);
+  ASSERT_TRUE(OpenLogin(game));
+  game.Show("cloud-login");
+
+  LogIn(Email);
+  ASSERT_TRUE(game.RunUntil([] { return Showing(Screens().Error); }, 5.f));
+  EXPECT_TRUE(Says("playfabAccountVerificationPending")) << Screens().ErrorMessage->text;
+  EXPECT_TRUE(Showing(Screens().ResendButton));
+  game.Show("cloud-verification");
+  Screens().OnResendClick();
+  ASSERT_TRUE(game.RunUntil([] { return !Showing(Screens().Error); }, 5.f));
+
+  bool confirmed = false;
+  Cloud().service().Send(
+      "ConfirmEmail", &CloudStore::ConfirmEmail, [&](bool known) { confirmed = known; }, {}, ConfirmationCode());
+  ASSERT_TRUE(game.RunUntil([&] { return confirmed; }, 5.f));
+  LogIn(Email);
+  ASSERT_TRUE(game.RunUntil([] { return Cloud().isVerified() && Cloud().tryCheckSaves->completed(); }, 20.f));
+  EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::UpToDate);
+  accountId = Cloud().PlayFabId;
+}
+
+TEST(CloudSaves, ALoginAfterConfirmingTheAddressSendsTheSavesAndIsRememberedWithoutItsPassword) {
+  Road road;
+  std::optional<Scenario> game = LaunchWithCloud(road);
+  if (!game) ROAD_ENDS(road);
+  RegisterAndLogIn(*game);
+  ExpectLocalFilesEqualTheCloud(*game);
+  EXPECT_EQ(CloudValue(PlayfabManager::CURRENT_SESSION_DEVICE_ID), Device::UniqueId()) << "the login claims the saves";
+
+  EXPECT_TRUE(PlayfabManager::IsUserSignedIn());
+  Cloud().Logout(false);
+  (void)Cloud().tryAutoLogin->Start();
+  ASSERT_TRUE(game->RunUntil([] { return Cloud().tryAutoLogin->completed(); }, 20.f));
+  EXPECT_EQ(Cloud().tryAutoLogin->peekReturnValue(), PlayfabManager::PlayFabLoginResult::Success);
+
+  for (const fs::path& folder : {fs::path(Scenario::home()), StoreFolder()}) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      EXPECT_EQ(Files::ReadText(entry.path()).find(Password), std::string::npos) << entry.path();
+    }
+  }
+  for (const Log::Entry& entry : road.entries()) EXPECT_EQ(entry.message.find(Password), std::string::npos);
+  ROAD_ENDS(road);
+}
+
+// Another device has logged in since: this one must leave the cloud alone, and ask before it overwrites either side.
+TEST(CloudSaves, ASupersededDeviceChangesNothingAndItsNextLoginAsksWhichSavesToKeep) {
+  Road road;
+  std::optional<Scenario> game = LaunchWithCloud(road);
+  if (!game) ROAD_ENDS(road);
+  RegisterAndLogIn(*game);
+  {
+    CloudStore elsewhere(Cloud().service().folder());
+    elsewhere.Authenticate(elsewhere.LoginWithUsername(Username, Password).sessionTicket);
+    elsewhere.UpdateUserData({{PlayfabManager::CURRENT_SESSION_DEVICE_ID, "another device"}});
+  }
+  const std::map<std::string, Bytes> before = CloudFiles();
+  const std::string stamp = CloudValue(PlayfabManager::SAVE_TIME_STAMP);
+
+  game->Run(2.f);
+  ASSERT_TRUE(Save(*game));
+  ASSERT_TRUE(game->RunUntil([] { return Showing(Screens().Error); }, 20.f));
+  EXPECT_TRUE(Says("playfabSessionExpired")) << Screens().ErrorMessage->text;
+  game->Show("cloud-session-expired");
+  EXPECT_FALSE(Cloud().LoggedIn);
+  game->Run(2.f);
+  EXPECT_EQ(CloudFiles(), before);
+  EXPECT_EQ(CloudValue(PlayfabManager::SAVE_TIME_STAMP), stamp);
+  EXPECT_EQ(CloudValue(PlayfabManager::TRANSACTION_STATUS), "True");
+  Screens().OnErrorOkClick();
+
+  ASSERT_TRUE(OpenLogin(*game));
+  LogIn(Username);
+  const Ref<SaveResolve> resolve = SaveResolve::Init;
+  ASSERT_TRUE(game->RunUntil([&] { return Showing(resolve->SaveResolveScreen); }, 20.f));
+  game->Show("cloud-conflict");
+  resolve->OnDownloadClick();
+  ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 20.f));
+  EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::UpToDate);
+  ExpectLocalFilesEqualTheCloud(*game);
+  ROAD_ENDS(road);
+}
+
+TEST(CloudSaves, SavesOfANewerVersionInTheCloudAreLeftToThePlayer) {
+  Road road;
+  std::optional<Scenario> game = LaunchWithCloud(road);
+  if (!game) ROAD_ENDS(road);
+  RegisterAndLogIn(*game);
+  const std::map<std::string, Bytes> before = CloudFiles();
+  {
+    CloudStore elsewhere(Cloud().service().folder());
+    elsewhere.Authenticate(elsewhere.LoginWithUsername(Username, Password).sessionTicket);
+    elsewhere.UpdateUserData({{PlayfabManager::CURRENT_CLOUD_SAVE_DATA_VERSION, "10"}});
+  }
+  Cloud().Logout(false);
+  ASSERT_TRUE(OpenLogin(*game));
+  LogIn(Username);
+  const Ref<SaveResolve> resolve = SaveResolve::Init;
+  ASSERT_TRUE(game->RunUntil([&] { return Showing(resolve->VersionResolveScreen); }, 20.f));
+  game->Show("cloud-version");
+  resolve->OnLogoutClick();
+  ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 20.f));
+  EXPECT_FALSE(Cloud().LoggedIn);
+  EXPECT_EQ(CloudFiles(), before);
+  ROAD_ENDS(road);
+}
+
+}  // namespace
