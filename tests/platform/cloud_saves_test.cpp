@@ -7,11 +7,13 @@
 #include "engine/core/utf8.h"
 #include "engine/os/device.h"
 #include "engine/os/files.h"
+#include "engine/os/preferences.h"
 #include "flow/game.h"
 #include "platform/cloud/cloud_service.h"
 #include "platform/cloud/login_screens.h"
 #include "platform/cloud/playfab_manager.h"
 #include "platform/cloud/save_resolve.h"
+#include "platform/service_line.h"
 #include "routine/routine.h"
 #include "saves/filer.h"
 #include "scenarios/road.h"
@@ -148,6 +150,22 @@ void RegisterAndLogIn(Scenario& game) {
   accountId = Cloud().PlayFabId;
 }
 
+/// The requests sent to any service, and when.
+struct Sent {
+  std::string request;
+  double at;
+};
+std::vector<Sent> sent;
+void Record(std::string_view request) { sent.push_back({std::string(request), Time::realTimeAsDouble()}); }
+
+std::vector<Sent> SentNamed(std::string_view request) {
+  std::vector<Sent> named;
+  for (const Sent& one : sent) {
+    if (one.request == request) named.push_back(one);
+  }
+  return named;
+}
+
 TEST(CloudSaves, ALoginAfterConfirmingTheAddressSendsTheSavesAndIsRememberedWithoutItsPassword) {
   Road road;
   std::optional<Scenario> game = LaunchWithCloud(road);
@@ -173,11 +191,9 @@ TEST(CloudSaves, ALoginAfterConfirmingTheAddressSendsTheSavesAndIsRememberedWith
 }
 
 // Another device has logged in since: this one must leave the cloud alone, and ask before it overwrites either side.
-TEST(CloudSaves, ASupersededDeviceChangesNothingAndItsNextLoginAsksWhichSavesToKeep) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+/// Another device logs in: this one's next save finds its session gone and changes nothing, and its next login finds
+/// two sets of saves and asks which to keep.
+void SupersedeAndLogInAgain(Scenario& game) {
   {
     CloudStore elsewhere(Cloud().service().folder());
     elsewhere.Authenticate(elsewhere.LoginWithUsername(Username, Password).sessionTicket);
@@ -186,26 +202,93 @@ TEST(CloudSaves, ASupersededDeviceChangesNothingAndItsNextLoginAsksWhichSavesToK
   const std::map<std::string, Bytes> before = CloudFiles();
   const std::string stamp = CloudValue(PlayfabManager::SAVE_TIME_STAMP);
 
-  game->Run(2.f);
-  ASSERT_TRUE(Save(*game));
-  ASSERT_TRUE(game->RunUntil([] { return Showing(Screens().Error); }, 20.f));
+  game.Run(2.f);
+  ASSERT_TRUE(Save(game));
+  ASSERT_TRUE(game.RunUntil([] { return Showing(Screens().Error); }, 20.f));
   EXPECT_TRUE(Says("playfabSessionExpired")) << Screens().ErrorMessage->text;
-  game->Show("cloud-session-expired");
+  game.Show("cloud-session-expired");
   EXPECT_FALSE(Cloud().LoggedIn);
-  game->Run(2.f);
+  game.Run(2.f);
   EXPECT_EQ(CloudFiles(), before);
   EXPECT_EQ(CloudValue(PlayfabManager::SAVE_TIME_STAMP), stamp);
   EXPECT_EQ(CloudValue(PlayfabManager::TRANSACTION_STATUS), "True");
   Screens().OnErrorOkClick();
 
-  ASSERT_TRUE(OpenLogin(*game));
+  ASSERT_TRUE(OpenLogin(game));
   LogIn(Username);
-  const Ref<SaveResolve> resolve = SaveResolve::Init;
-  ASSERT_TRUE(game->RunUntil([&] { return Showing(resolve->SaveResolveScreen); }, 20.f));
-  game->Show("cloud-conflict");
-  resolve->OnDownloadClick();
+  ASSERT_TRUE(game.RunUntil([] { return Showing(SaveResolve::Init->SaveResolveScreen); }, 20.f));
+  game.Show("cloud-conflict");
+}
+
+/// Each file as this device keeps it, by name.
+std::map<std::string, Bytes> LocalFiles(Scenario& game, const std::map<std::string, Bytes>& names) {
+  std::map<std::string, Bytes> files;
+  for (const auto& [name, content] : names) {
+    const ISkeinReturn<std::string, LoadResult> load = Filer::TryLoad();
+    (void)load->Start(name);
+    EXPECT_TRUE(game.RunUntil([&] { return load->completed(); }, 5.f)) << name;
+    files[name] = load->peekReturnValue().stream;
+  }
+  return files;
+}
+
+/// Either choice on the conflict screen ends with the same files on both sides.
+void ChooseOnTheConflictScreen(bool download) {
+  Road road;
+  std::optional<Scenario> game = LaunchWithCloud(road);
+  if (!game) ROAD_ENDS(road);
+  RegisterAndLogIn(*game);
+  SupersedeAndLogInAgain(*game);
+  download ? SaveResolve::Init->OnDownloadClick() : SaveResolve::Init->OnUploadClick();
   ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 20.f));
   EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::UpToDate);
+  ExpectLocalFilesEqualTheCloud(*game);
+  EXPECT_EQ(CloudValue(PlayfabManager::CURRENT_SESSION_DEVICE_ID), Device::UniqueId());
+  ROAD_ENDS(road);
+}
+
+TEST(CloudSaves, ASupersededDeviceChangesNothingAndThenTakesTheCloudsSavesWhenAsked) {
+  ChooseOnTheConflictScreen(true);
+}
+TEST(CloudSaves, ASupersededDeviceChangesNothingAndThenSendsItsOwnSavesWhenAsked) { ChooseOnTheConflictScreen(false); }
+
+// Nothing of this device's is touched before every file has come.
+TEST(CloudSaves, ADownloadBrokenMidwayLeavesTheLocalFilesAsTheyWere) {
+  Road road;
+  std::optional<Scenario> game = LaunchWithCloud(road);
+  if (!game) ROAD_ENDS(road);
+  RegisterAndLogIn(*game);
+  SupersedeAndLogInAgain(*game);
+  const std::map<std::string, Bytes> before = LocalFiles(*game, CloudFiles());
+  ServiceLine::Script("Get", {.httpStatus = 500, .after = 1});
+  SaveResolve::Init->OnDownloadClick();
+  ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 30.f));
+  EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::FailedInfo);
+  EXPECT_EQ(LocalFiles(*game, CloudFiles()), before);
+  EXPECT_NE(before, CloudFiles()) << "the two sides differed";
+  ROAD_ENDS(road);
+}
+
+// A device without saves of its own takes the cloud's without asking.
+TEST(CloudSaves, ADeviceWithoutSavesTakesTheCloudsUnasked) {
+  Road road;
+  std::optional<Scenario> game = LaunchWithCloud(road);
+  if (!game) ROAD_ENDS(road);
+  RegisterAndLogIn(*game);
+  Cloud().Logout(false);
+  for (const auto& [name, content] : CloudFiles()) {
+    const ISkeinReturn<std::string, SaveLoadResult> remove = Filer::TryDelete();
+    (void)remove->Start(name);
+    ASSERT_TRUE(game->RunUntil([&] { return remove->completed(); }, 5.f)) << name;
+  }
+  Preferences::DeleteKey(PlayfabManager::SAVE_TIME_STAMP);
+
+  ASSERT_TRUE(OpenLogin(*game));
+  LogIn(Username);
+  ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->running(); }, 10.f));
+  ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 30.f));
+  EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::UpToDate);
+  EXPECT_FALSE(Showing(SaveResolve::Init->SaveResolveScreen));
   ExpectLocalFilesEqualTheCloud(*game);
   ROAD_ENDS(road);
 }
@@ -231,6 +314,51 @@ TEST(CloudSaves, SavesOfANewerVersionInTheCloudAreLeftToThePlayer) {
   ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 20.f));
   EXPECT_FALSE(Cloud().LoggedIn);
   EXPECT_EQ(CloudFiles(), before);
+  ROAD_ENDS(road);
+}
+
+// One save is one transaction: the cloud is marked unfinished, both files travel together, and the marks close it.
+TEST(CloudSaves, ASaveMarksTheCloudUnfinishedSendsBothFilesTogetherAndClosesIt) {
+  Road road;
+  std::optional<Scenario> game = LaunchWithCloud(road);
+  if (!game) ROAD_ENDS(road);
+  RegisterAndLogIn(*game);
+  ServiceLine::OnRequest.Subscribe(&Record);
+  ASSERT_TRUE(Save(*game));
+  ASSERT_TRUE(game->RunUntil([] { return !Cloud().HasTransactions(); }, 20.f));
+  game->Run(1.f);  // for the answer to the closing write
+
+  std::vector<std::string> names;
+  for (const Sent& one : sent) {
+    if (one.request != "GetUserData") names.push_back(one.request);
+  }
+  EXPECT_THAT(names, testing::ElementsAre("UpdateUserData", "AbortUploads", "InitiateUploads", "Put", "Put",
+                                          "FinalizeUploads", "UpdateUserData"));
+  EXPECT_EQ(CloudValue(PlayfabManager::CURRENT_CLOUD_SAVE_DATA_VERSION), "9");
+  EXPECT_EQ(CloudValue(PlayfabManager::TRANSACTION_STATUS), "True");
+  EXPECT_EQ(CloudValue(PlayfabManager::SAVE_TIME_STAMP), Preferences::GetString(PlayfabManager::SAVE_TIME_STAMP));
+  ExpectLocalFilesEqualTheCloud(*game);
+  ROAD_ENDS(road);
+}
+
+// A refusal that may pass is tried again, twice, five seconds apart; any other ends the attempt at once.
+TEST(CloudSaves, OnlyAPassingRefusalOfTheFirstWriteIsTriedAgain) {
+  Road road;
+  std::optional<Scenario> game = LaunchWithCloud(road);
+  if (!game) ROAD_ENDS(road);
+  RegisterAndLogIn(*game);
+  ServiceLine::OnRequest.Subscribe(&Record);
+  for (const auto& [status, attempts] : {std::pair{408, 3}, std::pair{500, 1}}) {
+    sent.clear();
+    ServiceLine::Script("UpdateUserData", {.httpStatus = status, .times = 3});
+    ASSERT_TRUE(Save(*game));
+    game->Run(20.f);  // the mirror rests after a failed attempt that may pass
+    const std::vector<Sent> writes = SentNamed("UpdateUserData");
+    ASSERT_EQ(writes.size(), size_t(attempts)) << status;
+    for (size_t i = 1; i < writes.size(); ++i) EXPECT_NEAR(writes[i].at - writes[i - 1].at, 5.0, 0.5) << status;
+    EXPECT_TRUE(SentNamed("InitiateUploads").empty()) << status;
+    ServiceLine::Script("UpdateUserData", {.times = 0});
+  }
   ROAD_ENDS(road);
 }
 
