@@ -58,7 +58,8 @@ TEST(XboxStorage, SavesLoadsAndDeletesOneBlobForEachFile) {
   EXPECT_EQ(AsText(loaded.stream), "settings");
   EXPECT_TRUE(Await(Filer::TryGetExists(), std::string("global-v35")));
   EXPECT_EQ(static_cast<int>(Delete("global-v35")), 96);
-  EXPECT_EQ(Load("global-v35").result, Result::Load | Result::Failure | Result::Subsystem);
+  EXPECT_EQ(Load("global-v35").result, Result::Load | Result::Failure | Result::MissingData)
+      << "in neither space, it is missing";
 }
 
 TEST(XboxStorage, AFileOfTheEarlierLayoutIsStillReadAndDeleted) {
@@ -72,11 +73,12 @@ TEST(XboxStorage, AFileOfTheEarlierLayoutIsStillReadAndDeleted) {
   EXPECT_TRUE(XboxServices::Inst().blobs(legacy).empty());
 }
 
-TEST(XboxStorage, WithoutAUserASaveWritesNothingAndALoadFindsNothing) {
+TEST(XboxStorage, WithoutAUserASaveWritesNothingAndSaysSoAndALoadFindsNothing) {
   // The user goes after the facade has started.
   StartXbox();
   XboxManager::Inst()->InvalidateCurrentUser();
-  EXPECT_EQ(static_cast<int>(Save("global-v35", "settings")), 72);
+  EXPECT_EQ(Save("global-v35", "settings"), Filer::SaveFail(Result::MissingData));
+  EXPECT_TRUE(XboxServices::Inst().blobs({7, XboxManager::CONNECTED_STORAGE_NAME}).empty());
   EXPECT_EQ(static_cast<int>(Load("global-v35").result), 1168);
   EXPECT_EQ(static_cast<int>(Delete("global-v35")), 1184);
 }

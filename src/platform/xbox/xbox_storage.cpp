@@ -111,7 +111,10 @@ Routine::Steps XboxManager::ReadBlob(std::string filename, LoadResult& loaded) {
       Log::Error("XboxManager Filer timed out!");
       co_return;
     }
-    if (!open->success()) co_return;
+    if (!open->success()) {
+      if (open->result == XboxOperation::NotFound) loaded = {LoadFail(Result::MissingData)};
+      co_return;
+    }
     read = console().Read(legacy, filename, ReadBufferSize, {});
     if (!read) co_return;
     co_yield AwaitAnswer(read, OperationSeconds, answered);
@@ -120,6 +123,8 @@ Routine::Steps XboxManager::ReadBlob(std::string filename, LoadResult& loaded) {
       co_return;
     }
   }
+  // A file that neither space holds is missing, which is no failure of the storage.
+  if (read->result == XboxOperation::NotFound) loaded = {LoadFail(Result::MissingData)};
   if (!read->success()) co_return;
   loaded = {Result::Load | Result::Success, read->data};
 }
@@ -140,8 +145,8 @@ Routine::Steps XboxManager::TryGetExists(std::string filename, Routine::Return<b
 
 Routine::Steps XboxManager::TrySave(std::string filename, std::string, std::string, Bytes stream,
                                     Routine::Return<SaveLoadResult>& result) {
-  // Without a user there is nowhere to write, and nothing is lost by saying so quietly.
-  if (!_currentUser) co_yield result = Result::Save | Result::Success;
+  // Without a user there is nowhere to write: the save has not happened, and the caller must hear so.
+  if (!_currentUser) co_yield result = SaveFail(Result::MissingData);
   if (!_storageRef) co_yield result = SaveFail(Result::Subsystem);
   const Operation submit = console().Submit(*_storageRef, filename, std::move(stream), {});
   if (!submit) co_yield result = SaveFail(Result::Subsystem);
