@@ -1,12 +1,17 @@
+#include "common/scene/managers.h"
 #include "engine/os/device.h"
+#include "platform/phones/android_manager.h"
+#include "platform/phones/social_platform.h"
 #include "platform/playstation/ps4_session_manager.h"
 #include "platform/service_line.h"
+#include "platform/stats/stats.h"
 #include "platform/steam_platform_manager.h"
 #include "platform/switch/switch_manager.h"
 #include "platform/xbox/xbox_manager.h"
 #include "routine/events/skein_behaviour_time.h"
 #include "routine/routine.h"
 #include "support/testing.h"
+#include "units/little_world.h"
 
 namespace {
 
@@ -132,6 +137,21 @@ TEST(SwitchManager, ResultFlagsAreTestedTogether) {
   EXPECT_FALSE(SwitchManagerX::Is(NNResult::Success, NNResult::PathNotFound, NNResult::TargetNotFound,
                                   NNResult::PathAlreadyExists));
   EXPECT_FALSE(SwitchManagerX::Is(NNResult::Unrecognised, NNResult::Success, NNResult::PathNotFound));
+}
+
+// The phone's services keep the score of each statistic that has a board, once the user has signed in.
+TEST(AndroidManager, ReportsTheDaysRuledToItsBoard) {
+  LittleWorld world;
+  const Ref<SceneObject> engagement = SpawnEngagement(RuntimePlatform::Android, "AndroidManager");
+  const Ref<AndroidManager> android = engagement->GetComponent<AndroidManager>();
+  ASSERT_TRUE(android && android->isActiveAndEnabled());
+  SocialPlatform::Inst().localUser.authenticated = true;  // as the services' own sign-in leaves it
+  ASSERT_TRUE(android->userSignedIn());
+
+  Managers::Inst()->stats->SetStat(Stat::Day, 7.f);
+  EXPECT_EQ(SocialPlatform::Inst().scores["CgkI_days_ruled"], 7);
+  Managers::Inst()->stats->SetStat(Stat::Hour, 5.f);
+  EXPECT_EQ(SocialPlatform::Inst().scores.size(), 1u) << "the hour has no board";
 }
 
 }  // namespace
