@@ -90,6 +90,22 @@ TEST(PS4SessionManager, InvitationsAreTakenOneAtATimeAndCachedBeforeAnIsland) {
   EXPECT_FALSE(session.TreatAsWasClient());
 }
 
+// In a running game an invitation is joined only after the account check, which answers no without a service.
+TEST(PS4SessionManager, AnInvitationInAGameJoinsOnlyAnAccountThatMayPlayOnline) {
+  LittleWorld world;
+  const Ref<SceneObject> engagement = SpawnEngagement(RuntimePlatform::PS4, "PS4SessionManager");
+  PS4SessionManager& session = *engagement->GetComponent<PS4SessionManager>();
+  int joins = 0;
+  session.JoinRoomBySession.Subscribe(engagement, [&](const std::string&) { ++joins; });
+  LogCapture log;
+  session.OnInviteAccepted(PS4Invitation{.sessionId = "friends-session"});
+  RunFrames(3);
+  EXPECT_EQ(log.Count("The account may not play online"), 1);
+  EXPECT_EQ(joins, 0);
+  std::string id;
+  EXPECT_FALSE(session.PollFastJoinSessionId(id)) << "nothing is kept for later";
+}
+
 TEST(PS4SessionManager, SignallingBeforeARoomIsKeptUntilTheNextJoinAnswer) {
   const Ref<SceneObject> engagement = SpawnEngagement(RuntimePlatform::PS4, "PS4SessionManager");
   PS4SessionManager& session = *engagement->GetComponent<PS4SessionManager>();

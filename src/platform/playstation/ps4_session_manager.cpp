@@ -264,10 +264,7 @@ void PS4SessionManager::JoinInvitation(const std::optional<PS4Invitation>& invit
     return Log::Error("Lobby invite failed due to server error: {0}", invitation->httpStatus);
   }
   cachedJoinSessionID = invitation->sessionId;
-  Queue([this, sessionId = cachedJoinSessionID] {
-    _testPlusBeforeJoining = Skein::Create<&PS4SessionManager::TestPlusBeforeJoining>(this);
-    (void)_testPlusBeforeJoining->Start(PS4SessionId{sessionId});
-  });
+  Queue([this, sessionId = cachedJoinSessionID] { PrepareSessionJoin(sessionId); });
   Log::Info("Setting IsPerformingChainConnect to False in OnInviteAccepted");
   isPerformingChainConnect = false;
 }
@@ -305,6 +302,11 @@ void PS4SessionManager::LeaveThenAccept(std::optional<PS4Invitation> invitation)
     self->isPerformingChainConnect = true;
     self->OnInviteAccepted(invitation);
   });
+}
+
+void PS4SessionManager::PrepareSessionJoin(const std::string& sessionId) {
+  _testPlusBeforeJoining = Skein::Create<&PS4SessionManager::TestPlusBeforeJoining>(this);
+  (void)_testPlusBeforeJoining->Start(PS4SessionId{sessionId});
 }
 
 // The preparation of a join: only an account that may play online joins, and a host saves its own game first.

@@ -53,6 +53,10 @@ class PS4SessionManager : public Component {
   void SetupUnetPS4() {}
   void SetupUsername() {}
   void NotifyClientLeft() {}
+  void InitialiseToolkit() {}
+  void SendInvite() {}
+  void OutputMemberInfo() {}
+  void Main_ProcessAsync(const PS4Response&) {}
 
   // What a service would keep up to date, and read.
   std::optional<PS4Room> activeRoom;
@@ -85,6 +89,8 @@ class PS4SessionManager : public Component {
   void LeaveThenAccept(std::optional<PS4Invitation> invitation);
   void JoinInvitation(const std::optional<PS4Invitation>& invitation);
   void CacheInvitation(const std::optional<PS4Invitation>& invitation);
+  /// Starts the preparation of a join of the session.
+  void PrepareSessionJoin(const std::string& sessionId);
 
   static Routine::Steps OpenLobby_(Routine::Return<bool>& success);
   static Routine::Steps CheckAccountStatus_(Routine::Return<bool>& onlineAllowed);
