@@ -61,6 +61,7 @@ bool Says(const std::string& key) {
 
 [[nodiscard]] bool OpenLogin(Scenario& game) {
   if (!Menu::IsMenuShown() && !OpenMenu(game)) return false;
+  game.Run(1.f);  // the menu's opening
   if (!Showing(Screens().Login)) Menu::Inst()->showMainPanel->SetArg2(Menu::MainButtonPress::Login);
   return game.RunUntil([] { return Showing(Screens().Login); }, 5.f);
 }
@@ -202,9 +203,17 @@ void SupersedeAndLogInAgain(Scenario& game) {
   const std::map<std::string, Bytes> before = CloudFiles();
   const std::string stamp = CloudValue(PlayfabManager::SAVE_TIME_STAMP);
 
+  // In the middle of play, with the menu closed.
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        if (Menu::IsMenuShown()) game.Tap(KeyCode::Escape);
+        return game.isPlaying();
+      },
+      10.f));
   game.Run(2.f);
   ASSERT_TRUE(Save(game));
   ASSERT_TRUE(game.RunUntil([] { return Showing(Screens().Error); }, 20.f));
+  EXPECT_FALSE(Menu::IsMenuShown());
   EXPECT_TRUE(Says("playfabSessionExpired")) << Screens().ErrorMessage->text;
   game.Show("cloud-session-expired");
   EXPECT_FALSE(Cloud().LoggedIn);
