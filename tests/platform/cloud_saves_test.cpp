@@ -278,7 +278,7 @@ TEST(CloudSaves, ADownloadBrokenMidwayLeavesTheLocalFilesAsTheyWere) {
   ROAD_ENDS(road);
 }
 
-// A device without saves of its own takes the cloud's without asking.
+// A device without saves of its own takes the cloud's without asking, and leaves alone what is no save of this edition.
 TEST(CloudSaves, ADeviceWithoutSavesTakesTheCloudsUnasked) {
   Road road;
   std::optional<Scenario> game = LaunchWithCloud(road);
@@ -291,6 +291,8 @@ TEST(CloudSaves, ADeviceWithoutSavesTakesTheCloudsUnasked) {
     ASSERT_TRUE(game->RunUntil([&] { return remove->completed(); }, 5.f)) << name;
   }
   Preferences::DeleteKey(PlayfabManager::SAVE_TIME_STAMP);
+  const fs::path stored = Cloud().service().folder() / "files" / accountId;
+  for (const char* stray : {"global-v34", "notes.txt"}) Files::Replace(stored / stray, std::string_view("not ours"));
 
   ASSERT_TRUE(OpenLogin(*game));
   LogIn(Username);
@@ -298,6 +300,14 @@ TEST(CloudSaves, ADeviceWithoutSavesTakesTheCloudsUnasked) {
   ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 30.f));
   EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::UpToDate);
   EXPECT_FALSE(Showing(SaveResolve::Init->SaveResolveScreen));
+  for (const char* stray : {"global-v34", "notes.txt"}) {
+    EXPECT_TRUE(fs::exists(stored / stray)) << stray;
+    fs::remove(stored / stray);
+    const auto exists = Filer::TryGetExists();
+    (void)exists->Start(std::string(stray));
+    ASSERT_TRUE(game->RunUntil([&] { return exists->completed(); }, 5.f));
+    EXPECT_FALSE(exists->peekReturnValue()) << stray << " came down";
+  }
   ExpectLocalFilesEqualTheCloud(*game);
   ROAD_ENDS(road);
 }
