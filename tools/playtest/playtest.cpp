@@ -23,6 +23,8 @@ constexpr double secondsBetweenShots = 30.0;
 constexpr float stuckAfterSeconds = 900.f;
 // Two peers must keep the same pace, so they go by the wall clock, this much faster.
 constexpr float onlineSpeedUp = 4.f;
+// Each takes the 20 s of the game's own attempt, and then the way back to play.
+constexpr int joinAttempts = 12;
 
 }  // namespace
 
@@ -55,12 +57,15 @@ Report Playtest::Run() {
 bool Playtest::IsOver() const {
   if (Application::isQuitting() || _secondsOutOfPlay > stuckAfterSeconds) return true;
   if (_options.days && _report.gameSeconds > static_cast<double>(*_options.days * GameDriver::daySeconds)) return true;
+  // A client's co-op ends with its host's, and is reported on the island that they shared.
+  if (_hasJoined && !NetworkBigBoss::engineNetRouter()->IsClient()) return true;
   // An ending is followed into the next island or reign, where it has been saved and can be resumed.
   return _report.outcome == _options.until && _game.isPlaying();
 }
 
 void Playtest::PlayFrame() {
   const bool isPlaying = _game.isPlaying();
+  _hasLeftPlay = _hasLeftPlay || !isPlaying;
   if (isPlaying) {
     Connect();
     _crowd.Replenish(_game);
@@ -97,16 +102,22 @@ void Playtest::FollowCampaign() {
 }
 
 void Playtest::Connect() {
-  const bool joins = !_options.joinAddress.empty();
-  if ((!joins && !_options.hostPort) || std::exchange(_hasConnected, true)) return;
-  const Ref<NetworkBigBoss> network = NetworkBigBoss::Instance();
-  if (!joins) {
-    EngineNetRouter::port = *_options.hostPort;
-    NetworkBigBoss::engineNetRouter()->StartHosting()->Start();
-    return;
-  }
+  if (!_options.joinAddress.empty()) return Join();
+  if (!_options.hostPort || std::exchange(_hasConnected, true)) return;
+  EngineNetRouter::port = *_options.hostPort;
+  NetworkBigBoss::engineNetRouter()->StartHosting()->Start();
+}
+
+// The host may not listen yet. An attempt that fails brings the game back to play alone, and then it tries again.
+void Playtest::Join() {
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  if (router->IsClient()) _hasJoined = _hasJoined || router->HasClientCaughtUp();
+  if (router->IsClient() || _hasJoined || _joinAttempts > joinAttempts || (_joinAttempts && !_hasLeftPlay)) return;
+  if (_joinAttempts++ == joinAttempts) return Log::Fault("No host answered at {0}", _options.joinAddress);
+  _hasConnected = true;
+  _hasLeftPlay = false;
   const size_t colon = _options.joinAddress.rfind(':');
   EngineNetRouter::port = static_cast<uint16_t>(std::stoi(_options.joinAddress.substr(colon + 1)));
-  network->RegisterPendingConnection(_options.joinAddress.substr(0, colon));
+  NetworkBigBoss::Instance()->RegisterPendingConnection(_options.joinAddress.substr(0, colon));
   _game.managers()->game->JoinRemoteGame();
 }
