@@ -5,6 +5,7 @@
 #include "engine/os/gzip.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "net/fixed_net_ids.h"
 #include "net/network_big_boss.h"
 #include "net/raw_peer.h"
 #include "net/static_calls.h"
@@ -122,6 +123,95 @@ TEST(CoopHost, LetsASilentPeerGoAndPlaysOn) {
   const float clock = game.managers()->director->currentTime();
   game.Run(2.f);
   EXPECT_GT(game.managers()->director->currentTime(), clock);
+}
+
+// Handshake, island and catch-up, as an honest client goes through them. False where the host did not answer.
+bool Join(RawPeer& client, uint16_t port) {
+  if (!client.Connect(port)) return false;
+  client.Handshake(BuildInfo::revision);
+  if (!client.AwaitMessage(NOTIFY_CURRENT_BIOME)) return false;
+  client.Send(WORLD_SYNC_TRANSMISSION_REQUEST);
+  for (;;) {
+    const auto chunk = client.AwaitMessage(WORLD_SYNC_TRANSMISSION);
+    if (!chunk) return false;
+    const auto message = Deserialize<WorldSyncMessage>(chunk->body);
+    if (message.dataStartIndex + message.dataNumBytes == message.dataTotalNumBytes) break;
+    client.Send(WORLD_SYNC_TRANSMISSION_NEXT);
+  }
+  client.Send(INITIAL_CONNECT_CATCHUP_REQUEST);
+  if (!client.AwaitMessage(INITIAL_CRPC_CATCHUP_COMPLETE)) return false;
+  client.SendStatic(StaticCalls::ClientCatchupComplete.code);
+  return true;
+}
+
+// The game's real time of each call that arrived, by function, for the object with that id.
+std::map<int, std::vector<float>> CallsTo(int objectID, const std::vector<std::pair<float, Transport::Notice>>& log) {
+  std::map<int, std::vector<float>> calls;
+  for (const auto& [time, notice] : log) {
+    if (notice.messageId != ToBits(WORLD_DYNAMIC_CRPC)) continue;
+    const auto call = Deserialize<CRPCMessage>(notice.body);
+    if (call.targetObjectID == objectID) calls[call.targetFunctionID].push_back(time);
+  }
+  return calls;
+}
+
+float ShortestGap(const std::vector<float>& times) {
+  float shortest = INFINITY;
+  for (size_t index = 1; index < times.size(); ++index) shortest = std::min(shortest, times[index] - times[index - 1]);
+  return shortest;
+}
+
+TEST(CoopHost, SendsTheMonarchsMovesAtMostTenTimesASecondAndItsClockTwice) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(Join(client, game.port()));
+  client.Idle(1.f);
+
+  // What arrives, with the time it came, while player one rides, stands, and turns about.
+  std::vector<std::pair<float, Transport::Notice>> log;
+  const auto play = [&](int direction, float seconds) {
+    game.Steer(direction);
+    for (const double until = Time::realTimeAsDouble() + static_cast<double>(seconds);
+         Time::realTimeAsDouble() < until;) {
+      const size_t before = client.received.size();
+      client.Idle(0.f);
+      for (size_t index = before; index < client.received.size(); ++index)
+        log.emplace_back(Time::realTime(), client.received[index]);
+      game.Frame();
+    }
+  };
+  play(1, 3.f);
+  const size_t whileRiding = log.size();
+  play(0, 2.f);
+  const float stoodStill = Time::realTime();  // for a second at least, once the steed has come to a halt
+  play(-1, 0.05f);
+  play(0, 1.f);
+
+  const auto calls = CallsTo(FixedNetIds::Player1ID, log);
+  // Position goes with every move: the call that came most often while riding.
+  const auto position = std::ranges::max_element(calls, {}, [&](const auto& call) {
+    return std::ranges::count_if(call.second, [&](float time) { return time < log[whileRiding - 1].first; });
+  });
+  ASSERT_NE(position, calls.end());
+  const std::vector<float>& sent = position->second;
+  EXPECT_GE(sent.size(), 15u);
+  EXPECT_GE(ShortestGap(sent), 0.1f - 1e-4f);
+  // Standing still sends nothing; the turn is sent although it moves little.
+  const auto between = [&](float from, float to) {
+    return std::ranges::count_if(sent, [&](float time) { return time > from && time <= to; });
+  };
+  EXPECT_EQ(between(stoodStill - 1.f, stoodStill), 0);
+  EXPECT_GE(between(stoodStill, INFINITY), 1) << "the turn was not sent";
+
+  std::vector<float> clock;
+  for (const auto& [time, notice] : log) {
+    if (notice.messageId == ToBits(STATIC_ROOT_RPC) &&
+        Deserialize<StaticRPCMessage>(notice.body).rpcCode == StaticCalls::HostTime.code)
+      clock.push_back(time);
+  }
+  ASSERT_GE(clock.size(), 10u);
+  EXPECT_NEAR(ShortestGap(clock), 0.5f, 0.02f);
+  EXPECT_NEAR((clock.back() - clock.front()) / static_cast<float>(clock.size() - 1), 0.5f, 0.05f);
 }
 
 // It may say anything: calls that only a host makes, and bodies of any bytes under every code.
