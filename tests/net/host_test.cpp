@@ -2,9 +2,11 @@
 
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
+#include "engine/audio/audio_source.h"
 #include "engine/os/gzip.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "net/byte_buffer.h"
 #include "net/fixed_net_ids.h"
 #include "net/network_big_boss.h"
 #include "net/raw_peer.h"
@@ -13,6 +15,10 @@
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
+#include "services/audio/audio_emitter.h"
+#include "services/audio/audio_manager.h"
+#include "services/audio/audio_pool.h"
+#include "services/audio/audio_tables.h"
 #include "support/scenario.h"
 
 namespace {
@@ -212,6 +218,37 @@ TEST(CoopHost, SendsTheMonarchsMovesAtMostTenTimesASecondAndItsClockTwice) {
   ASSERT_GE(clock.size(), 10u);
   EXPECT_NEAR(ShortestGap(clock), 0.5f, 0.02f);
   EXPECT_NEAR((clock.back() - clock.front()) / static_cast<float>(clock.size() - 1), 0.5f, 0.05f);
+}
+
+TEST(CoopHost, TellsTheClientWhichIslandsAreSecuredAndHearsItsSyncedSounds) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(Join(client, game.port()));
+  const auto map = client.AwaitStatic(StaticCalls::MapSync.code);
+  ASSERT_TRUE(map);
+  Deserialize<StaticRPCMessage>(map->body);  // its arguments are now the buffer's to read
+  const CampaignSaveData& campaign = *CampaignSaveData::current();
+  EXPECT_EQ(ByteBuffer::ReadInt(), campaign.currentLand);
+  EXPECT_EQ(ByteBuffer::ReadInt(), campaign.furthestUnlockedLand);
+  ASSERT_EQ(ByteBuffer::ReadInt(), campaign.MaxIslands());
+  for (int land = 0; land < campaign.MaxIslands(); ++land) EXPECT_FALSE(ByteBuffer::ReadBool()) << "land " << land;
+
+  // The game's own table has no sound in it yet; any sound shows the way.
+  auto& emitters = game.managers()->audioManager->syncedEmittersData->emitters;
+  if (emitters.empty()) emitters.push_back(Content::Load<AudioEmitter>("Audio/Monarch/Hoof"));
+  // Within earshot of the host's listener.
+  const Vector3 where = AudioPool::ListenerTransform()->position() + Vector3(0.5f, 0.f, 0.f);
+  const auto playingThere = [&] {
+    return std::ranges::count_if(Scenes::FindComponents<AudioEmitter>(), [&](const Ref<AudioEmitter>& sound) {
+      return sound->isPlaying() && std::abs(sound->x() - where.x) < 0.01f;
+    });
+  };
+  EXPECT_EQ(playingThere(), 0);
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(0, where, 0);
+  client.SendStatic(StaticCalls::AudioPlay.code, ByteBuffer::Written());
+  client.Idle(0.05f);
+  EXPECT_EQ(playingThere(), 1);
 }
 
 // It may say anything: calls that only a host makes, and bodies of any bytes under every code.

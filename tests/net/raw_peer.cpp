@@ -49,6 +49,20 @@ std::optional<RawPeer::Notice> RawPeer::Await(Notice::Kind kind, std::optional<N
   }
 }
 
+std::optional<RawPeer::Notice> RawPeer::AwaitStatic(int rpcCode, float seconds) {
+  const double until = Time::realTimeAsDouble() + static_cast<double>(seconds);
+  for (size_t looked = 0;;) {
+    for (; looked < received.size(); ++looked) {
+      const Notice& notice = received[looked];
+      if (notice.kind == Notice::Kind::Message && notice.messageId == ToBits(NetworkMessageCodes::STATIC_ROOT_RPC) &&
+          Deserialize<StaticRPCMessage>(notice.body).rpcCode == rpcCode)
+        return notice;
+    }
+    const float left = static_cast<float>(until - Time::realTimeAsDouble());
+    if (left < 0.f || !Await(Notice::Kind::Message, NetworkMessageCodes::STATIC_ROOT_RPC, left)) return std::nullopt;
+  }
+}
+
 void RawPeer::Idle(float seconds) {
   for (const double until = Time::realTimeAsDouble() + static_cast<double>(seconds);
        Time::realTimeAsDouble() < until;) {

@@ -28,6 +28,8 @@ class RawPeer {
   std::optional<Notice> AwaitMessage(NetworkMessageCodes code, float seconds = 30.f) {
     return Await(Notice::Kind::Message, code, seconds);
   }
+  /// The first static call with that code that has come, waiting for it if none has.
+  std::optional<Notice> AwaitStatic(int rpcCode, float seconds = 30.f);
   /// Runs frames for that long, taking in what arrives.
   void Idle(float seconds);
   bool HasReceived(NetworkMessageCodes code) const;
