@@ -35,7 +35,14 @@ Playtest::Playtest(Options options)
       _crowd(_options.crowd) {
   if (!_bot) throw std::invalid_argument(Format("there is no player '{0}'", _options.player));
   if (!_options.shots.empty()) std::filesystem::create_directories(_options.shots);
+  NetworkBigBoss::OnNetworkPresenceChange.Subscribe(this, [this] {
+    if (!_hasJoined || _hasSurveyed || NetworkBigBoss::engineNetRouter()->IsClient()) return;
+    _report.Survey();
+    _hasSurveyed = true;
+  });
 }
+
+Playtest::~Playtest() { NetworkBigBoss::OnNetworkPresenceChange.UnsubscribeAll(this); }
 
 Report Playtest::Run() {
   const Clock::time_point start = Clock::now();
@@ -50,7 +57,7 @@ Report Playtest::Run() {
   _report.wallSeconds = Seconds(Clock::now() - start).count();
   _report.frameMs = Report::Percentiles::Of(_frameMs);
   _report.physicsMs = Report::Percentiles::Of(_physicsMs);
-  _report.Survey();
+  if (!_hasSurveyed) _report.Survey();
   return _report;
 }
 

@@ -20,6 +20,7 @@ class Playtest {
   };
 
   explicit Playtest(Options options);
+  ~Playtest();
   Report Run();
 
   GameDriver& game() { return _game; }
@@ -44,4 +45,5 @@ class Playtest {
   bool _hasJoined = false;  ///< A client that has caught up with its host.
   int _joinAttempts = 0;
   bool _hasLeftPlay = false;  ///< Since the last attempt to join, which leaves play at once.
+  bool _hasSurveyed = false;  ///< A client does so as its host leaves, on the island that they shared.
 };
