@@ -1,6 +1,7 @@
 #include "wire_peer.h"
 
 #include "common/scene/build_info.h"
+#include "common/scene/managers.h"
 #include "engine/os/files.h"
 #include "net/byte_manipulation.h"
 #include "net/network_big_boss.h"
@@ -87,13 +88,18 @@ WirePeer::WirePeer(Role role) : _role(role) {
 // Launches the game if it is not playing, and makes it the host, or a client that has just met its host.
 void WirePeer::Become() {
   GameDriver& game = Driver();
+  if (_role == Role::Client && Router() && Router()->IsClient()) {
+    // On the island that the made-up host gave it, whatever that host has said of its clock.
+    if (Managers::InstExists()) return;
+    Router()->Disconnect();
+  }
   if (!game.isPlaying() && !game.RunUntilPlaying(launchSeconds)) Log::Fault("The game did not come to play");
   if (_role == Role::Host) {
-    if (Router()->IsHost()) return;
-    EngineNetRouter::port = 0;
-    if (!Router()->StartHostingCore()) Log::Fault("The game cannot host");
+    if (!Router()->IsHost()) {
+      EngineNetRouter::port = 0;
+      if (!Router()->StartHostingCore()) Log::Fault("The game cannot host");
+    }
   } else {
-    if (Router()->IsClient()) return;
     // Nobody answers there: the host is the fuzz input alone.
     Router()->ConnectToIP("127.0.0.1", 1);
     Router()->Receive({.kind = Notice::Kind::Connected, .connection = Transport::Connection{++_connection}});
