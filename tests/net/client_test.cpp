@@ -1,9 +1,12 @@
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
 #include "flow/game.h"
+#include "monarch/player.h"
 #include "net/network_big_boss.h"
+#include "net/network_postbox.h"
 #include "net/raw_peer.h"
 #include "net/transport/engine_net_router.h"
+#include "realm/dominion.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
 #include "ui/ingame/curtain_handler.h"
@@ -68,6 +71,34 @@ TEST(CoopClient, LeavesAHostThatDoesNotAnswerItsHandshakeAfter10Seconds) {
   EXPECT_NEAR(Time::realTime() - asked, 10.f, 0.5f);
   EXPECT_TRUE(game.RunUntilPlaying(120.f));
   EXPECT_TRUE(NetworkBigBoss::HasWorldAuth());
+}
+
+// The host's arrow, on a client that stands on its island: out of the same pool, under the host's id.
+TEST(CoopClient, SeesTheHostsArrows) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  router->ConnectToIP("127.0.0.1", 1);  // nobody is there: the test speaks for the host
+  const Transport::Connection host{77};
+  router->Receive({.kind = Kind::Connected, .connection = host});
+  ASSERT_TRUE(router->IsClient());
+
+  const float x = game.managers()->dominion->playerTwo->x() + 3.f;
+  const PoolSpawn spawn{.poolID = 593, .dynSyncID = 4321, .posX = x, .posY = 1.5f, .posZ = 0.f, .facingRight = true};
+  router->Receive({.kind = Kind::Message,
+                   .connection = host,
+                   .messageId = ToBits(WORLD_POOL_SPAWN),
+                   .body = Serialize(PoolSpawnMessage(spawn))});
+  const Ref<SceneObject> arrow = NetworkPostbox::GetObjectFromID(4321, CRPCType::Dynamic);
+  ASSERT_TRUE(arrow);
+  EXPECT_TRUE(arrow->activeInHierarchy());
+  EXPECT_EQ(arrow->name().substr(0, 5), "Arrow");
+  EXPECT_NEAR(arrow->x(), x, 0.01f);
+
+  router->Receive({.kind = Kind::Message,
+                   .connection = host,
+                   .messageId = ToBits(WORLD_POOL_DESPAWN),
+                   .body = Serialize(PoolDespawnMessage{.dynSyncID = 4321})});
+  EXPECT_FALSE(arrow->activeInHierarchy());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "net/byte_buffer.h"
 #include "net/fixed_net_ids.h"
 #include "net/network_big_boss.h"
+#include "net/network_postbox.h"
 #include "net/raw_peer.h"
 #include "net/static_calls.h"
 #include "net/transport/engine_net_router.h"
@@ -249,6 +250,27 @@ TEST(CoopHost, TellsTheClientWhichIslandsAreSecuredAndHearsItsSyncedSounds) {
   client.SendStatic(StaticCalls::AudioPlay.code, ByteBuffer::Written());
   client.Idle(0.05f);
   EXPECT_EQ(playingThere(), 1);
+}
+
+// Soldiers' arrows come from a pool that both peers share, so that the client sees each shot fly.
+TEST(CoopHost, TellsTheClientOfEveryArrowFromItsPool) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(Join(client, game.port()));
+  const size_t before = client.received.size();
+  const Ref<SceneObject> arrow = game.Spawn("Prefabs/Objects/Arrow", game.monarch()->x() + 2.f);
+  client.Idle(0.1f);
+
+  std::vector<PoolSpawn> spawns;
+  for (size_t index = before; index < client.received.size(); ++index) {
+    if (client.received[index].messageId == ToBits(WORLD_POOL_SPAWN))
+      spawns.push_back(Deserialize<PoolSpawnMessage>(client.received[index].body));
+  }
+  ASSERT_EQ(spawns.size(), 1u);
+  EXPECT_EQ(spawns[0].poolID, 593);
+  EXPECT_EQ(spawns[0].dynSyncID, NetworkPostbox::GetNetID(arrow));
+  EXPECT_GE(spawns[0].dynSyncID, NetworkPostbox::FirstCountedID);
+  EXPECT_NEAR(spawns[0].posX, arrow->x(), 0.01f);
 }
 
 // It may say anything: calls that only a host makes, and bodies of any bytes under every code.
