@@ -27,7 +27,10 @@ void AppendSized(Bytes& bytes, ByteView block) {
   Append(bytes, block);
 }
 
-int RawInt(FuzzReader& input) { return static_cast<int>(input.Short() | uint32_t{input.Short()} << 16); }
+int RawInt(FuzzReader& input) {
+  const uint32_t low = input.Short();
+  return static_cast<int>(low | uint32_t{input.Short()} << 16);
+}
 
 // Most choices pick from a list; the last few bytes stand for anything at all.
 constexpr uint8_t firstRaw = 0xF0;

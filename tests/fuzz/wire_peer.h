@@ -13,7 +13,10 @@ class FuzzReader {
 
   bool empty() const { return _rest.empty(); }
   uint8_t Byte() { return Take(1).empty() ? 0 : _rest.data()[-1]; }
-  uint16_t Short() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
+  uint16_t Short() {
+    const uint8_t low = Byte();
+    return static_cast<uint16_t>(low | Byte() << 8);
+  }
   /// At most `count` bytes, fewer at the end.
   FuzzInput Take(size_t count) {
     const FuzzInput taken = _rest.first(std::min(count, _rest.size()));
