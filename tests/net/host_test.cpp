@@ -132,11 +132,8 @@ TEST(CoopHost, LetsASilentPeerGoAndPlaysOn) {
   EXPECT_GT(game.managers()->director->currentTime(), clock);
 }
 
-// Handshake, island and catch-up, as an honest client goes through them. False where the host did not answer.
-bool Join(RawPeer& client, uint16_t port) {
-  if (!client.Connect(port)) return false;
-  client.Handshake(BuildInfo::revision);
-  if (!client.AwaitMessage(NOTIFY_CURRENT_BIOME)) return false;
+// The island and the catch-up, as an honest client takes them once it knows the island's biome.
+bool TakeIsland(RawPeer& client) {
   client.Send(WORLD_SYNC_TRANSMISSION_REQUEST);
   for (;;) {
     const auto chunk = client.AwaitMessage(WORLD_SYNC_TRANSMISSION);
@@ -149,6 +146,13 @@ bool Join(RawPeer& client, uint16_t port) {
   if (!client.AwaitMessage(INITIAL_CRPC_CATCHUP_COMPLETE)) return false;
   client.SendStatic(StaticCalls::ClientCatchupComplete.code);
   return true;
+}
+
+// Handshake, island and catch-up. False where the host did not answer.
+bool Join(RawPeer& client, uint16_t port) {
+  if (!client.Connect(port)) return false;
+  client.Handshake(BuildInfo::revision);
+  return client.AwaitMessage(NOTIFY_CURRENT_BIOME) && TakeIsland(client);
 }
 
 // The game's real time of each call that arrived, by function, for the object with that id.
@@ -271,6 +275,33 @@ TEST(CoopHost, TellsTheClientOfEveryArrowFromItsPool) {
   EXPECT_EQ(spawns[0].dynSyncID, NetworkPostbox::GetNetID(arrow));
   EXPECT_GE(spawns[0].dynSyncID, NetworkPostbox::FirstCountedID);
   EXPECT_NEAR(spawns[0].posX, arrow->x(), 0.01f);
+}
+
+// The host loses its crown: its client is told, and follows it to the next island on the same connection.
+TEST(CoopHost, TakesItsClientAlongToTheNextIslandWhenItLoses) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(Join(client, game.port()));
+  client.eachFrame = [&] {
+    if (!game.isPlaying()) game.PressOnTowardsPlay();
+  };
+  const int reign = CampaignSaveData::current()->reign;
+  const size_t before = client.received.size();
+  game.managers()->game->Lose();
+
+  ASSERT_TRUE(client.AwaitStatic(StaticCalls::Lose.code, 60.f));
+  ASSERT_TRUE(client.AwaitMessage(NOTIFY_LAND_CHANGED, 300.f));
+  EXPECT_TRUE(
+      std::any_of(client.received.begin() + std::ptrdiff_t(before), client.received.end(),
+                  [](const Transport::Notice& notice) { return notice.messageId == ToBits(NOTIFY_CURRENT_BIOME); }))
+      << "the new island's biome was not told";
+  ASSERT_TRUE(TakeIsland(client));
+  EXPECT_GT(CampaignSaveData::current()->reign, reign);
+  EXPECT_TRUE(game.hasClient());
+  EXPECT_FALSE(std::ranges::any_of(client.received, [](const Transport::Notice& notice) {
+    return notice.kind == Transport::Notice::Kind::Disconnected;
+  }));
+  EXPECT_TRUE(game.RunUntilPlaying(60.f));
 }
 
 // It may say anything: calls that only a host makes, and bodies of any bytes under every code.

@@ -45,6 +45,7 @@ std::optional<RawPeer::Notice> RawPeer::Await(Notice::Kind kind, std::optional<N
       if (notice.kind == kind && (!code || notice.messageId == ToBits(*code))) return notice;
     }
     if (Time::realTimeAsDouble() > until) return std::nullopt;
+    if (eachFrame) eachFrame();
     _game.Frame();
   }
 }
@@ -67,6 +68,7 @@ void RawPeer::Idle(float seconds) {
   for (const double until = Time::realTimeAsDouble() + static_cast<double>(seconds);
        Time::realTimeAsDouble() < until;) {
     Take();
+    if (eachFrame) eachFrame();
     _game.Frame();
   }
   Take();

@@ -36,6 +36,8 @@ class RawPeer {
 
   Transport transport;
   Transport::Connection connection = Transport::Connection::None;
+  /// What the game's player does in each frame that the peer waits, if anything.
+  std::function<void()> eachFrame;
   std::vector<Notice> received;
 
  private:
