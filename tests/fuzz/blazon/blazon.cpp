@@ -1,11 +1,11 @@
 // What a player types as the blazon of a coat of arms: any text at all. What is found names a pattern and an emblem of
 // the lists, and colours that read back as they were written.
 
+#include "ui/heraldry/blazon.h"
 #include "common/color/color_functions.h"
 #include "engine/core/utf8.h"
 #include "engine/engine.h"
 #include "fuzz_support.h"
-#include "ui/heraldry/blazon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PrepareForFuzzing();
