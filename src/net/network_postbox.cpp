@@ -108,11 +108,11 @@ int NetworkPostbox::ReserveNextNetId(CRPCType type) {
 int NetworkPostbox::SteedTypeToCode(SteedType type) {
   // In the order of SteedType.
   constexpr std::array kCodes{
-      SteedBearID,    SteedGriffinID,      SteedLizardID,     SteedReindeerID,       SteedSpookyID,
-      SteedStagID,    SteedUnicornID,      SteedP1WarhorseID, P1DefaultHorseID,      P2DefaultHorseID,
-      SteedStaminaID, SteedBurstID,        SteedFastID,       SteedP1WolfID,         SteedTrapID,
-      SteedBarrierID, SteedCarrowmireID,   SteedP2WolfID,     SteedP2GriffinID,      SteedP2WarhorseID,
-      SteedP2StagID,  SteedGullingurstiID, SleipnirID,        Reindeer_FrostreachID, CatCartID,
+      SteedBearID,    SteedGriffinID,      SteedLizardID,     SteedReindeerID,        SteedSpookyID,
+      SteedStagID,    SteedUnicornID,      SteedP1WarhorseID, P1DefaultHorseID,       P2DefaultHorseID,
+      SteedStaminaID, SteedBurstID,        SteedFastID,       SteedP1WolfID,          SteedTrapID,
+      SteedBarrierID, SteedCarrowmireID,   SteedP2WolfID,     SteedP2GriffinID,       SteedP2WarhorseID,
+      SteedP2StagID,  SteedGullingurstiID, SleipnirID,        Reindeer_FrostreachID,  CatCartID,
       KelpieID,       DayNightID,          P2KelpieID,        P2Reindeer_FrostreachID};
   const int index = static_cast<int>(type);
   return index >= 0 && index < std::ssize(kCodes) ? kCodes[index] : -1;

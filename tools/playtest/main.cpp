@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     std::cerr << "playtest: " << error.what() << "\n\n" << usage;
     return 2;
   } catch (const std::exception& error) {
-    std::cerr << "playtest: " << error.what() << "\n";
+    const auto* traced = dynamic_cast<const TracedError*>(&error);
+    std::cerr << "playtest: " << error.what() << "\n" << (traced ? traced->trace.ToString() : "");
     return 1;
   }
 }

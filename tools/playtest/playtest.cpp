@@ -23,6 +23,8 @@ constexpr double secondsBetweenShots = 30.0;
 constexpr float stuckAfterSeconds = 900.f;
 // Two peers must keep the same pace, so they go by the wall clock, this much faster.
 constexpr float onlineSpeedUp = 4.f;
+// Each takes the 20 s of the game's own attempt, and then the way back to play.
+constexpr int joinAttempts = 12;
 
 }  // namespace
 
@@ -33,7 +35,14 @@ Playtest::Playtest(Options options)
       _crowd(_options.crowd) {
   if (!_bot) throw std::invalid_argument(Format("there is no player '{0}'", _options.player));
   if (!_options.shots.empty()) std::filesystem::create_directories(_options.shots);
+  NetworkBigBoss::OnNetworkPresenceChange.Subscribe(this, [this] {
+    if (!_hasJoined || _hasSurveyed || NetworkBigBoss::engineNetRouter()->IsClient()) return;
+    _report.Survey();
+    _hasSurveyed = true;
+  });
 }
+
+Playtest::~Playtest() { NetworkBigBoss::OnNetworkPresenceChange.UnsubscribeAll(this); }
 
 Report Playtest::Run() {
   const Clock::time_point start = Clock::now();
@@ -48,19 +57,22 @@ Report Playtest::Run() {
   _report.wallSeconds = Seconds(Clock::now() - start).count();
   _report.frameMs = Report::Percentiles::Of(_frameMs);
   _report.physicsMs = Report::Percentiles::Of(_physicsMs);
-  _report.Survey();
+  if (!_hasSurveyed) _report.Survey();
   return _report;
 }
 
 bool Playtest::IsOver() const {
   if (Application::isQuitting() || _secondsOutOfPlay > stuckAfterSeconds) return true;
   if (_options.days && _report.gameSeconds > static_cast<double>(*_options.days * GameDriver::daySeconds)) return true;
+  // A client's co-op ends with its host's, and is reported on the island that they shared.
+  if (_hasJoined && !NetworkBigBoss::engineNetRouter()->IsClient()) return true;
   // An ending is followed into the next island or reign, where it has been saved and can be resumed.
   return _report.outcome == _options.until && _game.isPlaying();
 }
 
 void Playtest::PlayFrame() {
   const bool isPlaying = _game.isPlaying();
+  _hasLeftPlay = _hasLeftPlay || !isPlaying;
   if (isPlaying) {
     Connect();
     _crowd.Replenish(_game);
@@ -97,16 +109,22 @@ void Playtest::FollowCampaign() {
 }
 
 void Playtest::Connect() {
-  const bool joins = !_options.joinAddress.empty();
-  if ((!joins && !_options.hostPort) || std::exchange(_hasConnected, true)) return;
-  const Ref<NetworkBigBoss> network = NetworkBigBoss::Instance();
-  if (!joins) {
-    EngineNetRouter::port = *_options.hostPort;
-    NetworkBigBoss::engineNetRouter()->StartHosting()->Start();
-    return;
-  }
+  if (!_options.joinAddress.empty()) return Join();
+  if (!_options.hostPort || std::exchange(_hasConnected, true)) return;
+  EngineNetRouter::port = *_options.hostPort;
+  NetworkBigBoss::engineNetRouter()->StartHosting()->Start();
+}
+
+// The host may not listen yet. An attempt that fails brings the game back to play alone, and then it tries again.
+void Playtest::Join() {
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  if (router->IsClient()) _hasJoined = _hasJoined || router->HasClientCaughtUp();
+  if (router->IsClient() || _hasJoined || _joinAttempts > joinAttempts || (_joinAttempts && !_hasLeftPlay)) return;
+  if (_joinAttempts++ == joinAttempts) return Log::Fault("No host answered at {0}", _options.joinAddress);
+  _hasConnected = true;
+  _hasLeftPlay = false;
   const size_t colon = _options.joinAddress.rfind(':');
   EngineNetRouter::port = static_cast<uint16_t>(std::stoi(_options.joinAddress.substr(colon + 1)));
-  network->RegisterPendingConnection(_options.joinAddress.substr(0, colon));
+  NetworkBigBoss::Instance()->RegisterPendingConnection(_options.joinAddress.substr(0, colon));
   _game.managers()->game->JoinRemoteGame();
 }

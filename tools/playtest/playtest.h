@@ -20,6 +20,7 @@ class Playtest {
   };
 
   explicit Playtest(Options options);
+  ~Playtest();
   Report Run();
 
   GameDriver& game() { return _game; }
@@ -29,6 +30,7 @@ class Playtest {
   void PlayFrame();
   void FollowCampaign();
   void Connect();
+  void Join();
 
   Options _options;
   std::unique_ptr<Bot> _bot;
@@ -40,4 +42,8 @@ class Playtest {
   float _secondsOutOfPlay = 0.f;
   int _shotsTaken = 0;
   bool _hasConnected = false;
+  bool _hasJoined = false;  ///< A client that has caught up with its host.
+  int _joinAttempts = 0;
+  bool _hasLeftPlay = false;  ///< Since the last attempt to join, which leaves play at once.
+  bool _hasSurveyed = false;  ///< A client does so as its host leaves, on the island that they shared.
 };

@@ -2,6 +2,11 @@
 
 #include <sys/resource.h>
 
+#include "common/scene/managers.h"
+#include "monarch/player.h"
+#include "realm/dominion.h"
+#include "units/wallet/wallet.h"
+
 REFLECT(Report::Percentiles) {
   FIELD(p50);
   FIELD(p99);
@@ -15,6 +20,7 @@ REFLECT(Report) {
   FIELD(reign);
   FIELD(faults);
   FIELD(counts);
+  FIELD(coins);
   FIELD(digest);
   FIELD(gameSeconds);
   FIELD(wallSeconds);
@@ -31,6 +37,10 @@ Report::Percentiles Report::Percentiles::Of(std::vector<float> samples) {
 
 void Report::Survey() {
   for (const Ref<Component>& component : Scenes::FindComponents<Component>()) ++counts[component->typeInfo().name];
+  if (Managers::InstExists()) {
+    for (const Ref<Player>& monarch : {Managers::Inst()->dominion->playerOne, Managers::Inst()->dominion->playerTwo})
+      coins.push_back(monarch && monarch->wallet() ? monarch->wallet()->coins() : 0);
+  }
   digest = Format("{0:x16}", DigestOfScenes());
   faults = Log::faultCount();
   rusage usage{};

@@ -17,6 +17,7 @@ struct Report {
   int day = 0, land = 0, reign = 0;
   int faults = 0;
   std::map<std::string, int> counts;
+  std::vector<int> coins;  ///< In the purses of monarchs one and two, while on an island.
   std::string digest;
   double gameSeconds = 0.0, wallSeconds = 0.0;
   float peakMemoryMb = 0.f;

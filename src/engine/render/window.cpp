@@ -1,9 +1,13 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +36,32 @@ Resolution Size() {
   return {std::max(size.width, 1), std::max(size.height, 1)};
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEARTHWARD_CHECKS_LEAKS 1
+#endif
+#endif
+
+// The leak checker looks at memory when the program ends, after the GL driver has been unloaded: what the driver kept
+// for its lifetime then lies unreferenced, in a library that it can no longer name. A checked build keeps the driver's
+// libraries loaded, so that their memory stays theirs.
+void KeepGlDriverLoaded() {
+#ifdef HEARTHWARD_CHECKS_LEAKS
+  std::vector<std::string> driver;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* found) {
+        const std::string_view path = info->dlpi_name;
+        if (path.find("/dri/") != path.npos || path.find("mesa") != path.npos || path.find("gallium") != path.npos ||
+            path.find("libglapi") != path.npos) {
+          static_cast<std::vector<std::string>*>(found)->emplace_back(path);
+        }
+        return 0;
+      },
+      &driver);
+  for (const std::string& library : driver) dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 }  // namespace
 
 void Window::Open(const Settings& settings) {
@@ -50,6 +80,7 @@ void Window::Open(const Settings& settings) {
   if (!state.window) Fail("Cannot open a window for OpenGL ES 3.0");
   state.context = SDL_GL_CreateContext(state.window);
   if (!state.context) Fail("Cannot create an OpenGL ES 3.0 context");
+  KeepGlDriverLoaded();
 
   if (settings.offScreen) return;
   SDL_SetWindowMinimumSize(state.window, SmallestWindow.width, SmallestWindow.height);

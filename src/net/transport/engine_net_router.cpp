@@ -92,12 +92,12 @@ void EngineNetRouter::Serve() {
   for (int handled = 0; handled < kMaxNoticesPerFrame; ++handled) {
     const std::optional<Transport::Notice> notice = _transport.Poll();
     if (!notice) break;
-    Guarded(this, [&] { Handle(*notice); });
+    Guarded(this, [&] { Receive(*notice); });
   }
   DropClientIfStalled();
 }
 
-void EngineNetRouter::Handle(const Transport::Notice& notice) {
+void EngineNetRouter::Receive(const Transport::Notice& notice) {
   switch (notice.kind) {
     case Transport::Notice::Kind::Connected:
       return IsHost() ? OnServerConnect(notice.connection) : OnClientConnect(notice.connection);

@@ -69,6 +69,8 @@ class EngineNetRouter : public Component, public INetRouter {
 
   /// Handles all that has arrived. The frame loop calls it, also at time scale 0.
   void Serve();
+  /// Handles one notice as if the transport had just reported it.
+  void Receive(const Transport::Notice& notice);
   void OnLateUpdate() override { _transport.Flush(); }
 
  private:
@@ -84,7 +86,6 @@ class EngineNetRouter : public Component, public INetRouter {
   };
 
   void Send(NetworkMessageCodes code, ByteView body = {});
-  void Handle(const Transport::Notice& notice);
   void Dispatch(NetworkMessageCodes code, ByteView body);
   /// False for a message that only one of the roles receives.
   bool DispatchCommon(NetworkMessageCodes code, ByteView body);

@@ -84,6 +84,7 @@ void EngineNetRouter::OnServerConnect(Connection conn) {
 
 void EngineNetRouter::OnServerDisconnect(Connection conn) {
   if (conn != targetConn) return;
+  Log::Info("Client disconnected");
   ForgetClient();
   if (Managers::InstExists()) Managers::Inst()->game->SetClientConnectingFinished();
   CurtainHandler::Inst()->HideCurtainModal();

@@ -1,0 +1,69 @@
+#include <fstream>
+
+#include "engine/render/bitmap.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_loop.h"
+#include "engine/render/shader.h"
+#include "engine/render/window.h"
+#include "support/testing.h"
+
+namespace {
+
+constexpr std::string_view camera = R"yaml(
+components: {Camera: {orthographicSize: 5, backgroundColor: "#000040"}}
+)yaml";
+
+// Half a unit to a side, 36 pixels of the 720 that the camera's ten units fill, and drawn without light.
+std::string Square(std::string_view colour, float x, float z) {
+  return Format(R"yaml(
+position: [{0}, 0, {1}]
+scale: [4, 4, 1]
+components: {{SpriteRenderer: {{sprite: Sprites/UI/White, color: "{2}", material: Materials/Unlit}}}}
+)yaml",
+                x, z, colour);
+}
+
+TEST(Render, AFrameDrawnOffScreenHasTheColoursOfWhatIsNearest) {
+  Spawn(camera);
+  Spawn(Square("#ff0000", 0.f, 2.f));
+  Spawn(Square("#00ff00", 0.25f, 1.f));  // nearer, and a quarter of a unit to the right
+  const Bitmap picture = RenderLoop::TakePicture();
+  ASSERT_EQ(picture.width(), 1280);
+  ASSERT_EQ(picture.height(), 720);
+  const auto colour = [&](int x, int y) {
+    const Color32 pixel = picture.at(x, y);
+    return std::array<int, 3>{pixel.r, pixel.g, pixel.b};
+  };
+  EXPECT_EQ(colour(640 - 10, 360), (std::array{255, 0, 0}));
+  EXPECT_EQ(colour(640 + 10, 360), (std::array{0, 255, 0}));
+  EXPECT_EQ(colour(640 + 30, 360), (std::array{0, 255, 0}));
+  EXPECT_EQ(colour(640 - 30, 360), (std::array{0, 0, 64}));
+  EXPECT_EQ(colour(640 - 10, 360 + 30), (std::array{0, 0, 64}));
+  EXPECT_EQ(colour(5, 5), (std::array{0, 0, 64}));
+  EXPECT_LE(Graphics::drawCalls(), 2);
+}
+
+TEST(Render, MistakesNameWhatTheyAreIn) {
+  {
+    LogCapture log(LogCapture::ExpectFaults);
+    const Ref<Shader> shader = Content::Copy(Content::Load<Shader>("Shaders/Copy"));
+    shader->defines = {"0 broken"};
+    EXPECT_EQ(shader->Program(), nullptr);
+    EXPECT_EQ(log.Count("does not compile"), 1);
+    EXPECT_EQ(log.Count("copy.glsl"), 1);
+  }
+
+  const std::string damaged = TestFolder() + "/damaged.png";
+  std::ofstream(damaged) << "\x89PNG\r\n\x1a\nnot a picture at all";
+  EXPECT_THAT([&] { Bitmap::Load(damaged); },
+              testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("damaged.png")));
+
+  // A display that has no OpenGL.
+  Window::Close();
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  EXPECT_THAT([] { Window::Open({.title = "test"}); },
+              testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("OpenGL ES 3.0")));
+  EXPECT_FALSE(Window::IsOpen());
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "common/scene/build_info.h"
+#include "common/scene/managers.h"
+#include "flow/game.h"
+#include "monarch/player.h"
+#include "net/network_big_boss.h"
+#include "net/network_postbox.h"
+#include "net/raw_peer.h"
+#include "net/transport/engine_net_router.h"
+#include "realm/dominion.h"
+#include "services/text/localized_text.h"
+#include "support/scenario.h"
+#include "ui/ingame/curtain_handler.h"
+
+namespace {
+
+using enum NetworkMessageCodes;
+using Kind = Transport::Notice::Kind;
+
+void Join(Scenario& game, uint16_t port) {
+  EngineNetRouter::port = port;
+  NetworkBigBoss::Instance()->RegisterPendingConnection("127.0.0.1");
+  game.managers()->game->JoinRemoteGame();
+}
+
+// The game's real time when each curtain text was set.
+struct CurtainTexts {
+  CurtainTexts() {
+    Log::OnEntry().Subscribe(this, [this](const Log::Entry& entry) {
+      if (entry.message.starts_with("Set Curtain Text: "))
+        shown.emplace_back(entry.message.substr(18), Time::realTime());
+    });
+  }
+  ~CurtainTexts() { Log::OnEntry().UnsubscribeAll(this); }
+  std::optional<float> When(std::string_view text) const {
+    const auto found = std::ranges::find(shown, text, &std::pair<std::string, float>::first);
+    return found == shown.end() ? std::nullopt : std::optional(found->second);
+  }
+  std::vector<std::pair<std::string, float>> shown;
+};
+
+bool IsCurtainTextShown() { return CurtainHandler::Inst()->curtainText->object()->activeInHierarchy(); }
+
+TEST(CoopClient, WithNobodyListeningGivesUpAfter20SecondsAndSaysSoFor4) {
+  Scenario game;
+  uint16_t port = 0;
+  {
+    Transport closed;  // a port that nobody listens on now
+    ASSERT_TRUE(closed.StartHost(0, 1));
+    port = closed.port();
+  }
+  CurtainTexts texts;
+  Join(game, port);
+  ASSERT_TRUE(RunUntil([&] { return texts.When("CONNECTION FAILED").has_value(); }, 60.f));
+  ASSERT_TRUE(texts.When("LOOKING FOR THE HOST..."));
+  EXPECT_NEAR(*texts.When("CONNECTION FAILED") - *texts.When("LOOKING FOR THE HOST..."), 20.f, 0.2f);
+  ASSERT_TRUE(RunUntil([] { return !IsCurtainTextShown(); }, 60.f));
+  EXPECT_NEAR(Time::realTime() - *texts.When("CONNECTION FAILED"), 4.f, 0.2f);
+  EXPECT_TRUE(game.RunUntilPlaying(120.f));
+}
+
+TEST(CoopClient, LeavesAHostThatDoesNotAnswerItsHandshakeAfter10Seconds) {
+  Scenario game;
+  RawPeer host(game);
+  ASSERT_TRUE(host.Listen());
+  Join(game, host.transport.port());
+  const auto handshake = host.AwaitMessage(INITIAL_CONNECT_CLIENT_HANDSHAKE, 30.f);
+  ASSERT_TRUE(handshake);
+  EXPECT_EQ(Deserialize<ClientInfoMessage>(handshake->body).clientGameRevision, BuildInfo::revision);
+  const float asked = Time::realTime();
+  ASSERT_TRUE(host.Await(Kind::Disconnected, {}, 30.f));
+  EXPECT_NEAR(Time::realTime() - asked, 10.f, 0.5f);
+  EXPECT_TRUE(game.RunUntilPlaying(120.f));
+  EXPECT_TRUE(NetworkBigBoss::HasWorldAuth());
+}
+
+// The host's arrow, on a client that stands on its island: out of the same pool, under the host's id.
+TEST(CoopClient, SeesTheHostsArrows) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  router->ConnectToIP("127.0.0.1", 1);  // nobody is there: the test speaks for the host
+  const Transport::Connection host{77};
+  router->Receive({.kind = Kind::Connected, .connection = host});
+  ASSERT_TRUE(router->IsClient());
+
+  const float x = game.managers()->dominion->playerTwo->x() + 3.f;
+  const PoolSpawn spawn{.poolID = 593, .dynSyncID = 4321, .posX = x, .posY = 1.5f, .posZ = 0.f, .facingRight = true};
+  router->Receive({.kind = Kind::Message,
+                   .connection = host,
+                   .messageId = ToBits(WORLD_POOL_SPAWN),
+                   .body = Serialize(PoolSpawnMessage(spawn))});
+  const Ref<SceneObject> arrow = NetworkPostbox::GetObjectFromID(4321, CRPCType::Dynamic);
+  ASSERT_TRUE(arrow);
+  EXPECT_TRUE(arrow->activeInHierarchy());
+  EXPECT_EQ(arrow->name().substr(0, 5), "Arrow");
+  EXPECT_NEAR(arrow->x(), x, 0.01f);
+
+  router->Receive({.kind = Kind::Message,
+                   .connection = host,
+                   .messageId = ToBits(WORLD_POOL_DESPAWN),
+                   .body = Serialize(PoolDespawnMessage{.dynSyncID = 4321})});
+  EXPECT_FALSE(arrow->activeInHierarchy());
+}
+
+}  // namespace

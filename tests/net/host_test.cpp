@@ -1,0 +1,339 @@
+#include <random>
+
+#include "common/scene/build_info.h"
+#include "common/scene/managers.h"
+#include "engine/audio/audio_source.h"
+#include "engine/os/gzip.h"
+#include "flow/game.h"
+#include "monarch/player.h"
+#include "net/byte_buffer.h"
+#include "net/fixed_net_ids.h"
+#include "net/network_big_boss.h"
+#include "net/network_postbox.h"
+#include "net/raw_peer.h"
+#include "net/static_calls.h"
+#include "net/transport/engine_net_router.h"
+#include "realm/director.h"
+#include "realm/dominion.h"
+#include "saves/campaign_save_data.h"
+#include "services/audio/audio_emitter.h"
+#include "services/audio/audio_manager.h"
+#include "services/audio/audio_pool.h"
+#include "services/audio/audio_tables.h"
+#include "support/scenario.h"
+
+namespace {
+
+using enum NetworkMessageCodes;
+using Kind = Transport::Notice::Kind;
+
+// The game on its first island, hosting on a port of its own.
+struct HostedGame : Scenario {
+  HostedGame() {
+    EngineNetRouter::port = 0;
+    if (!NetworkBigBoss::engineNetRouter()->StartHostingCore()) throw std::runtime_error("The game cannot host");
+  }
+  uint16_t port() const { return static_cast<uint16_t>(NetworkBigBoss::engineNetRouter()->hostingPort()); }
+  bool hasClient() const { return NetworkBigBoss::IsClientPresent(); }
+};
+
+// How long after its LEAVE_NOW the peer was let go.
+std::optional<double> SecondsToDisconnection(RawPeer& peer) {
+  const double start = Time::realTimeAsDouble();
+  if (!peer.Await(Kind::Disconnected, {}, 10.f)) return std::nullopt;
+  return Time::realTimeAsDouble() - start;
+}
+
+TEST(CoopHost, RefusesAThirdPlayerAWrongRevisionAndAJoinWhileBusy) {
+  HostedGame game;
+  RawPeer first(game);
+  ASSERT_TRUE(first.Connect(game.port()));
+  first.Handshake(BuildInfo::revision);
+  ASSERT_TRUE(first.AwaitMessage(INITIAL_CONNECT_CLIENT_HANDSHAKE_ACK));
+
+  RawPeer third(game);
+  ASSERT_TRUE(third.Connect(game.port()));
+  const auto full = third.AwaitMessage(LEAVE_NOW);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(ReasonOf(*full), 1);
+  EXPECT_THAT(SecondsToDisconnection(third), testing::Optional(testing::AllOf(testing::Ge(4.9), testing::Le(5.5))));
+  EXPECT_TRUE(game.hasClient());
+
+  first.transport.Disconnect(first.connection);
+  ASSERT_TRUE(RunUntil([&] { return !game.hasClient(); }));
+  RawPeer older(game);
+  ASSERT_TRUE(older.Connect(game.port()));
+  older.Handshake(BuildInfo::revision - 1);
+  const auto wrong = older.AwaitMessage(LEAVE_NOW);
+  ASSERT_TRUE(wrong);
+  EXPECT_EQ(ReasonOf(*wrong), 2);
+  // Nothing that it says after the refusal is heard.
+  older.Send(WORLD_SYNC_TRANSMISSION_REQUEST);
+  EXPECT_THAT(SecondsToDisconnection(older), testing::Optional(testing::AllOf(testing::Ge(4.9), testing::Le(5.5))));
+  EXPECT_FALSE(older.HasReceived(WORLD_SYNC_TRANSMISSION));
+
+  NetworkBigBoss::Instance()->joinAvailable = false;
+  RawPeer early(game);
+  ASSERT_TRUE(early.Connect(game.port()));
+  const auto busy = early.AwaitMessage(LEAVE_NOW);
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(ReasonOf(*busy), 0);
+}
+
+TEST(CoopHost, StandsStillWhileTheIslandTravelsAndSetsPlayerTwoByPlayerOne) {
+  HostedGame game;
+  const Ref<Managers> managers = game.managers();
+  RawPeer client(game);
+  ASSERT_TRUE(client.Connect(game.port()));
+  client.Handshake(BuildInfo::revision);
+  ASSERT_TRUE(client.AwaitMessage(NOTIFY_CURRENT_BIOME));
+  const float clock = managers->director->currentTime();
+
+  client.Send(WORLD_SYNC_TRANSMISSION_REQUEST);
+  Bytes island;
+  for (int total = 1; std::ssize(island) < total;) {
+    const auto chunk = client.AwaitMessage(WORLD_SYNC_TRANSMISSION);
+    ASSERT_TRUE(chunk);
+    const auto message = Deserialize<WorldSyncMessage>(chunk->body);
+    total = message.dataTotalNumBytes;
+    EXPECT_EQ(message.dataStartIndex, std::ssize(island));
+    EXPECT_EQ(message.dataNumBytes, std::min(10000, total - message.dataStartIndex));
+    island.insert(island.end(), message.data.begin(), message.data.end());
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    if (std::ssize(island) < total) client.Send(WORLD_SYNC_TRANSMISSION_NEXT);
+  }
+  EXPECT_GT(island.size(), 10000u) << "The island came in one chunk";
+  EXPECT_FALSE(Gzip::Decompress(island, 512 << 20).empty());
+  EXPECT_EQ(managers->director->currentTime(), clock);
+
+  client.Send(INITIAL_CONNECT_CATCHUP_REQUEST);
+  ASSERT_TRUE(client.AwaitMessage(INITIAL_CRPC_CATCHUP_COMPLETE));
+  EXPECT_TRUE(client.HasReceived(WORLD_DATE_UPDATE));
+  const Ref<Player> one = managers->dominion->playerOne, two = managers->dominion->playerTwo;
+  ASSERT_TRUE(two->activeInHierarchy());
+  EXPECT_FLOAT_EQ(two->x(), one->x() + Mathf::Sign(managers->dominion->campfirePosition - one->x()));
+  client.SendStatic(StaticCalls::ClientCatchupComplete.code);
+  client.Idle(2.f);
+  EXPECT_EQ(Time::timeScale(), 1.f);
+  EXPECT_GT(managers->director->currentTime(), clock);
+}
+
+TEST(CoopHost, LetsASilentPeerGoAndPlaysOn) {
+  HostedGame game;
+  RawPeer silent(game);
+  ASSERT_TRUE(silent.Connect(game.port()));
+  const double start = Time::realTimeAsDouble();
+  ASSERT_TRUE(silent.Await(Kind::Disconnected, {}, 15.f));
+  EXPECT_NEAR(Time::realTimeAsDouble() - start, 10.0, 0.5);
+  EXPECT_TRUE(RunUntil([&] { return !game.hasClient(); }, 1.f));
+  EXPECT_TRUE(game.RunUntilPlaying(10.f));
+  const float clock = game.managers()->director->currentTime();
+  game.Run(2.f);
+  EXPECT_GT(game.managers()->director->currentTime(), clock);
+}
+
+// The island and the catch-up, as an honest client takes them once it knows the island's biome.
+bool TakeIsland(RawPeer& client) {
+  client.Send(WORLD_SYNC_TRANSMISSION_REQUEST);
+  for (;;) {
+    const auto chunk = client.AwaitMessage(WORLD_SYNC_TRANSMISSION);
+    if (!chunk) return false;
+    const auto message = Deserialize<WorldSyncMessage>(chunk->body);
+    if (message.dataStartIndex + message.dataNumBytes == message.dataTotalNumBytes) break;
+    client.Send(WORLD_SYNC_TRANSMISSION_NEXT);
+  }
+  client.Send(INITIAL_CONNECT_CATCHUP_REQUEST);
+  if (!client.AwaitMessage(INITIAL_CRPC_CATCHUP_COMPLETE)) return false;
+  client.SendStatic(StaticCalls::ClientCatchupComplete.code);
+  return true;
+}
+
+// Handshake, island and catch-up. False where the host did not answer.
+bool Join(RawPeer& client, uint16_t port) {
+  if (!client.Connect(port)) return false;
+  client.Handshake(BuildInfo::revision);
+  return client.AwaitMessage(NOTIFY_CURRENT_BIOME) && TakeIsland(client);
+}
+
+// The game's real time of each call that arrived, by function, for the object with that id.
+std::map<int, std::vector<float>> CallsTo(int objectID, const std::vector<std::pair<float, Transport::Notice>>& log) {
+  std::map<int, std::vector<float>> calls;
+  for (const auto& [time, notice] : log) {
+    if (notice.messageId != ToBits(WORLD_DYNAMIC_CRPC)) continue;
+    const auto call = Deserialize<CRPCMessage>(notice.body);
+    if (call.targetObjectID == objectID) calls[call.targetFunctionID].push_back(time);
+  }
+  return calls;
+}
+
+float ShortestGap(const std::vector<float>& times) {
+  float shortest = INFINITY;
+  for (size_t index = 1; index < times.size(); ++index) shortest = std::min(shortest, times[index] - times[index - 1]);
+  return shortest;
+}
+
+TEST(CoopHost, SendsTheMonarchsMovesAtMostTenTimesASecondAndItsClockTwice) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(Join(client, game.port()));
+  client.Idle(1.f);
+
+  // What arrives, with the time it came, while player one rides, stands, and turns about.
+  std::vector<std::pair<float, Transport::Notice>> log;
+  const auto play = [&](int direction, float seconds) {
+    game.Steer(direction);
+    for (const double until = Time::realTimeAsDouble() + static_cast<double>(seconds);
+         Time::realTimeAsDouble() < until;) {
+      const size_t before = client.received.size();
+      client.Idle(0.f);
+      for (size_t index = before; index < client.received.size(); ++index)
+        log.emplace_back(Time::realTime(), client.received[index]);
+      game.Frame();
+    }
+  };
+  play(1, 3.f);
+  const size_t whileRiding = log.size();
+  play(0, 2.f);
+  const float stoodStill = Time::realTime();  // for a second at least, once the steed has come to a halt
+  play(-1, 0.05f);
+  play(0, 1.f);
+
+  const auto calls = CallsTo(FixedNetIds::Player1ID, log);
+  // Position goes with every move: the call that came most often while riding.
+  const auto position = std::ranges::max_element(calls, {}, [&](const auto& call) {
+    return std::ranges::count_if(call.second, [&](float time) { return time < log[whileRiding - 1].first; });
+  });
+  ASSERT_NE(position, calls.end());
+  const std::vector<float>& sent = position->second;
+  EXPECT_GE(sent.size(), 15u);
+  EXPECT_GE(ShortestGap(sent), 0.1f - 1e-4f);
+  // Standing still sends nothing; the turn is sent although it moves little.
+  const auto between = [&](float from, float to) {
+    return std::ranges::count_if(sent, [&](float time) { return time > from && time <= to; });
+  };
+  EXPECT_EQ(between(stoodStill - 1.f, stoodStill), 0);
+  EXPECT_GE(between(stoodStill, INFINITY), 1) << "the turn was not sent";
+
+  std::vector<float> clock;
+  for (const auto& [time, notice] : log) {
+    if (notice.messageId == ToBits(STATIC_ROOT_RPC) &&
+        Deserialize<StaticRPCMessage>(notice.body).rpcCode == StaticCalls::HostTime.code)
+      clock.push_back(time);
+  }
+  ASSERT_GE(clock.size(), 10u);
+  EXPECT_NEAR(ShortestGap(clock), 0.5f, 0.02f);
+  EXPECT_NEAR((clock.back() - clock.front()) / static_cast<float>(clock.size() - 1), 0.5f, 0.05f);
+}
+
+TEST(CoopHost, TellsTheClientWhichIslandsAreSecuredAndHearsItsSyncedSounds) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(Join(client, game.port()));
+  const auto map = client.AwaitStatic(StaticCalls::MapSync.code);
+  ASSERT_TRUE(map);
+  Deserialize<StaticRPCMessage>(map->body);  // its arguments are now the buffer's to read
+  const CampaignSaveData& campaign = *CampaignSaveData::current();
+  EXPECT_EQ(ByteBuffer::ReadInt(), campaign.currentLand);
+  EXPECT_EQ(ByteBuffer::ReadInt(), campaign.furthestUnlockedLand);
+  ASSERT_EQ(ByteBuffer::ReadInt(), campaign.MaxIslands());
+  for (int land = 0; land < campaign.MaxIslands(); ++land) EXPECT_FALSE(ByteBuffer::ReadBool()) << "land " << land;
+
+  // The game's own table has no sound in it yet; any sound shows the way.
+  auto& emitters = game.managers()->audioManager->syncedEmittersData->emitters;
+  if (emitters.empty()) emitters.push_back(Content::Load<AudioEmitter>("Audio/Monarch/Hoof"));
+  // Within earshot of the host's listener.
+  const Vector3 where = AudioPool::ListenerTransform()->position() + Vector3(0.5f, 0.f, 0.f);
+  const auto playingThere = [&] {
+    return std::ranges::count_if(Scenes::FindComponents<AudioEmitter>(), [&](const Ref<AudioEmitter>& sound) {
+      return sound->isPlaying() && std::abs(sound->x() - where.x) < 0.01f;
+    });
+  };
+  EXPECT_EQ(playingThere(), 0);
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(0, where, 0);
+  client.SendStatic(StaticCalls::AudioPlay.code, ByteBuffer::Written());
+  client.Idle(0.05f);
+  EXPECT_EQ(playingThere(), 1);
+}
+
+// Soldiers' arrows come from a pool that both peers share, so that the client sees each shot fly.
+TEST(CoopHost, TellsTheClientOfEveryArrowFromItsPool) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(Join(client, game.port()));
+  const size_t before = client.received.size();
+  const Ref<SceneObject> arrow = game.Spawn("Prefabs/Objects/Arrow", game.monarch()->x() + 2.f);
+  client.Idle(0.1f);
+
+  std::vector<PoolSpawn> spawns;
+  for (size_t index = before; index < client.received.size(); ++index) {
+    if (client.received[index].messageId == ToBits(WORLD_POOL_SPAWN))
+      spawns.push_back(Deserialize<PoolSpawnMessage>(client.received[index].body));
+  }
+  ASSERT_EQ(spawns.size(), 1u);
+  EXPECT_EQ(spawns[0].poolID, 593);
+  EXPECT_EQ(spawns[0].dynSyncID, NetworkPostbox::GetNetID(arrow));
+  EXPECT_GE(spawns[0].dynSyncID, NetworkPostbox::FirstCountedID);
+  EXPECT_NEAR(spawns[0].posX, arrow->x(), 0.01f);
+}
+
+// The host loses its crown: its client is told, and follows it to the next island on the same connection.
+TEST(CoopHost, TakesItsClientAlongToTheNextIslandWhenItLoses) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(Join(client, game.port()));
+  client.eachFrame = [&] {
+    if (!game.isPlaying()) game.PressOnTowardsPlay();
+  };
+  const int reign = CampaignSaveData::current()->reign;
+  const size_t before = client.received.size();
+  game.managers()->game->Lose();
+
+  ASSERT_TRUE(client.AwaitStatic(StaticCalls::Lose.code, 60.f));
+  ASSERT_TRUE(client.AwaitMessage(NOTIFY_LAND_CHANGED, 300.f));
+  EXPECT_TRUE(
+      std::any_of(client.received.begin() + std::ptrdiff_t(before), client.received.end(),
+                  [](const Transport::Notice& notice) { return notice.messageId == ToBits(NOTIFY_CURRENT_BIOME); }))
+      << "the new island's biome was not told";
+  ASSERT_TRUE(TakeIsland(client));
+  EXPECT_GT(CampaignSaveData::current()->reign, reign);
+  EXPECT_TRUE(game.hasClient());
+  EXPECT_FALSE(std::ranges::any_of(client.received, [](const Transport::Notice& notice) {
+    return notice.kind == Transport::Notice::Kind::Disconnected;
+  }));
+  EXPECT_TRUE(game.RunUntilPlaying(60.f));
+}
+
+// It may say anything: calls that only a host makes, and bodies of any bytes under every code.
+TEST(CoopHost, ABadPeerCannotEndTheReignOrStopTheGame) {
+  HostedGame game;
+  const int reign = CampaignSaveData::current()->reign;
+  RawPeer bad(game);
+  ASSERT_TRUE(bad.Connect(game.port()));
+  bad.Handshake(BuildInfo::revision);
+  ASSERT_TRUE(bad.AwaitMessage(NOTIFY_CURRENT_BIOME));
+  LogCapture log;
+  for (const auto& call : {StaticCalls::Lose.code, StaticCalls::SailAway.code, StaticCalls::TimeUp.code,
+                           StaticCalls::LandChange.code, StaticCalls::DespawnPseudodyn.code})
+    bad.SendStatic(call, Bytes(4, 0));
+  bad.SendStatic(StaticCalls::GreedDefeat.code, Bytes(48, 1));
+  std::mt19937 dice(7);
+  for (int message = 0; message < 300; ++message) {
+    Bytes body(dice() % 64);
+    for (uint8_t& byte : body) byte = static_cast<uint8_t>(dice());
+    const uint16_t code =
+        message % 3 == 0 ? static_cast<uint16_t>(dice()) : static_cast<uint16_t>(3000 + dice() % 1100);
+    bad.Send(NetworkMessageCodes(code), body);
+  }
+  bad.Idle(3.f);
+
+  EXPECT_GE(log.Count("that peer may not send it"), 6);
+  EXPECT_TRUE(game.hasClient());
+  EXPECT_TRUE(game.managers()->dominion->playerOne->hasCrown);
+  EXPECT_EQ(CampaignSaveData::current()->reign, reign);
+  EXPECT_EQ(game.state(), GameState::Playing);
+  bad.transport.Disconnect(bad.connection);
+  EXPECT_TRUE(game.RunUntilPlaying(20.f));
+}
+
+}  // namespace

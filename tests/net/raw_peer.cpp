@@ -1,0 +1,83 @@
+#include "net/raw_peer.h"
+
+#include "common/scene/build_info.h"
+#include "net/byte_manipulation.h"
+
+void RawPeer::Take() {
+  transport.Flush();
+  while (std::optional<Notice> notice = transport.Poll()) {
+    if (notice->kind == Notice::Kind::Connected) connection = notice->connection;
+    received.push_back(std::move(*notice));
+  }
+}
+
+bool RawPeer::Connect(uint16_t port) {
+  return transport.StartClient("127.0.0.1", port) && Await(Notice::Kind::Connected, {}, 10.f);
+}
+
+bool RawPeer::Listen() { return transport.StartHost(0, 4); }
+
+void RawPeer::Send(NetworkMessageCodes code, ByteView body) {
+  transport.Send(connection, ToBits(code), body);
+  transport.Flush();
+}
+
+void RawPeer::SendStatic(int rpcCode, ByteView arguments) {
+  Bytes body = Serialize(IntMessage{rpcCode});
+  const auto length = ByteManipulation::StructureToBytes(static_cast<uint16_t>(arguments.size()));
+  body.insert(body.end(), length.begin(), length.end());
+  body.insert(body.end(), arguments.begin(), arguments.end());
+  Send(NetworkMessageCodes::STATIC_ROOT_RPC, body);
+}
+
+void RawPeer::Handshake(int revision) {
+  Send(NetworkMessageCodes::INITIAL_CONNECT_CLIENT_HANDSHAKE, Serialize(ClientInfoMessage{revision}));
+}
+
+std::optional<RawPeer::Notice> RawPeer::Await(Notice::Kind kind, std::optional<NetworkMessageCodes> code,
+                                              float seconds) {
+  size_t looked = received.size();
+  const double until = Time::realTimeAsDouble() + static_cast<double>(seconds);
+  for (;;) {
+    Take();
+    for (; looked < received.size(); ++looked) {
+      const Notice& notice = received[looked];
+      if (notice.kind == kind && (!code || notice.messageId == ToBits(*code))) return notice;
+    }
+    if (Time::realTimeAsDouble() > until) return std::nullopt;
+    if (eachFrame) eachFrame();
+    _game.Frame();
+  }
+}
+
+std::optional<RawPeer::Notice> RawPeer::AwaitStatic(int rpcCode, float seconds) {
+  const double until = Time::realTimeAsDouble() + static_cast<double>(seconds);
+  for (size_t looked = 0;;) {
+    for (; looked < received.size(); ++looked) {
+      const Notice& notice = received[looked];
+      if (notice.kind == Notice::Kind::Message && notice.messageId == ToBits(NetworkMessageCodes::STATIC_ROOT_RPC) &&
+          Deserialize<StaticRPCMessage>(notice.body).rpcCode == rpcCode)
+        return notice;
+    }
+    const float left = static_cast<float>(until - Time::realTimeAsDouble());
+    if (left < 0.f || !Await(Notice::Kind::Message, NetworkMessageCodes::STATIC_ROOT_RPC, left)) return std::nullopt;
+  }
+}
+
+void RawPeer::Idle(float seconds) {
+  for (const double until = Time::realTimeAsDouble() + static_cast<double>(seconds);
+       Time::realTimeAsDouble() < until;) {
+    Take();
+    if (eachFrame) eachFrame();
+    _game.Frame();
+  }
+  Take();
+}
+
+bool RawPeer::HasReceived(NetworkMessageCodes code) const {
+  return std::ranges::any_of(received, [&](const Notice& notice) {
+    return notice.kind == Notice::Kind::Message && notice.messageId == ToBits(code);
+  });
+}
+
+int ReasonOf(const Transport::Notice& leave) { return Deserialize<IntMessage>(leave.body).value; }

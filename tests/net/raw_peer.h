@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/transport/transport.h"
+#include "net/transport/messages.h"
+#include "playtest/game_driver.h"
+
+/// The other end of a co-op session, written by hand over the real transport: it sends exactly the bytes that a test
+/// gives it. The game in the same process runs a frame of its virtual clock for each look at what has arrived.
+class RawPeer {
+ public:
+  using Notice = Transport::Notice;
+
+  explicit RawPeer(GameDriver& game) : _game(game) {}
+  ~RawPeer() { transport.Stop(); }
+
+  /// As a client of the game, which hosts on `port`. False when no connection came.
+  [[nodiscard]] bool Connect(uint16_t port);
+  /// As the host that the game joins, on a port of the system's choosing.
+  [[nodiscard]] bool Listen();
+
+  void Send(NetworkMessageCodes code, ByteView body = {});
+  void SendStatic(int rpcCode, ByteView arguments = {});
+  void Handshake(int revision);
+
+  /// Runs frames until a notice of that kind (and code) arrives, at most `seconds` of the game's real time. What came
+  /// before it is kept in `received`.
+  std::optional<Notice> Await(Notice::Kind kind, std::optional<NetworkMessageCodes> code = {}, float seconds = 30.f);
+  std::optional<Notice> AwaitMessage(NetworkMessageCodes code, float seconds = 30.f) {
+    return Await(Notice::Kind::Message, code, seconds);
+  }
+  /// The first static call with that code that has come, waiting for it if none has.
+  std::optional<Notice> AwaitStatic(int rpcCode, float seconds = 30.f);
+  /// Runs frames for that long, taking in what arrives.
+  void Idle(float seconds);
+  bool HasReceived(NetworkMessageCodes code) const;
+
+  Transport transport;
+  Transport::Connection connection = Transport::Connection::None;
+  /// What the game's player does in each frame that the peer waits, if anything.
+  std::function<void()> eachFrame;
+  std::vector<Notice> received;
+
+ private:
+  void Take();
+
+  GameDriver& _game;
+};
+
+/// The code in the body of a LEAVE_NOW.
+int ReasonOf(const Transport::Notice& leave);
