@@ -1,7 +1,6 @@
 #include "buildings/construction/workable_building.h"
 #include "buildings/farms/farmhouse.h"
 #include "buildings/farms/farmland.h"
-#include "realm/dominion.h"
 #include "realm/holder.h"
 #include "citizens/pets/cat.h"
 #include "monarch/player.h"
