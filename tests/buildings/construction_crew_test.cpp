@@ -1,6 +1,7 @@
 #include "buildings/construction/workable_building.h"
 #include "citizens/worker.h"
 #include "economy/border/payable_border.h"
+#include "economy/shops/payable_shop.h"
 #include "realm/dominion.h"
 #include "units/little_world.h"
 
@@ -63,6 +64,27 @@ TEST(ConstructionCrew, NobodyBuildsWithinSixOfAPortal) {
   const Ref<WorkableBuilding> inside = world.Spawn<WorkableBuilding>("Prefabs/Buildings and Interactive/Wall1", 17.5f);
   ASSERT_TRUE(RunUntil([&] { return !inside->underConstruction(); }, 60.f)) << "one a little further in is built";
   EXPECT_TRUE(tooNear->underConstruction());
+}
+
+TEST(ConstructionCrew, BuildsANewShopWhichThenStocksWhatThePlannerScheduled) {
+  LittleWorld world;
+  const Ref<PayableShop> shop = world.Spawn<PayableShop>("Prefabs/Buildings and Interactive/ShopScythe", 5.f);
+  shop->ScheduleResupply(2);
+  const Ref<WorkableBuilding> site = shop->GetComponent<WorkableBuilding>();
+  RunFrames(2);
+  ASSERT_TRUE(site->underConstruction()) << "it stands as a site first";
+  EXPECT_FALSE(shop->CanPay(nullptr)) << "and sells nothing yet";
+  EXPECT_TRUE(Scenes::FindWithTag("ScaffoldingShop"));
+
+  world.Spawn<Worker>("Prefabs/Characters/Worker", 0.f);
+  ASSERT_TRUE(RunUntil([&] { return !site->underConstruction(); }, 60.f)) << "a worker builds it";
+  RunFrames(2);
+  EXPECT_EQ(shop->GetItemCount(), 2) << "and it stocks what was scheduled";
+  EXPECT_TRUE(shop->CanPay(nullptr));
+
+  const Ref<PayableShop> bows = world.Spawn<PayableShop>("Prefabs/Buildings and Interactive/ShopBow", -8.f);
+  RunFrames(2);
+  EXPECT_FALSE(bows->GetComponent<WorkableBuilding>()) << "the first shops stand at once";
 }
 
 }  // namespace

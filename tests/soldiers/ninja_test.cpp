@@ -28,6 +28,25 @@ TEST(Ninja, SetsOffToBeHiddenByTheTwentiethHour) {
   EXPECT_TRUE(ninja->IsAmbushTime()) << "and none left just before the twentieth hour";
 }
 
+TEST(Ninja, HiddenForTheAmbushHeCannotBeHurt) {
+  LittleWorld world;
+  AddShopPlanner(world);
+  Dominion& realm = *Managers::Inst()->dominion;
+  realm.border.left = -10.f;
+  realm.border.right = 10.f;
+  world.Spawn("Prefabs/Objects/HidingSpot", 14.f);
+  const Ref<Ninja> ninja = world.Spawn<Ninja>("Prefabs/Characters/Ninja", 5.f);
+  RunSeconds(0.5f);
+  realm.BecomeUnsafe();
+  ASSERT_TRUE(RunUntil([&] { return ninja->state() == Ninja::State::HidingForAmbush; }, 30.f)) << "he hides at night";
+  EXPECT_NEAR(ninja->x(), 14.f, 0.5f) << "in the spot beyond the wall";
+  // Attackers ask before they strike.
+  const Ref<Damageable> body = ninja->GetComponent<Damageable>();
+  for (const DamageSource source : {DamageSource::Troll, DamageSource::Stealer, DamageSource::Crusher}) {
+    EXPECT_FALSE(body->IsDamagedBy(source)) << "nothing reaches him there";
+  }
+}
+
 TEST(Ninja, BeatenHeVanishesInSmokeAndIsDemotedInsideTheBorder) {
   LittleWorld world;
   AddShopPlanner(world);

@@ -35,7 +35,8 @@ void CountRocks() {
 // The client asks for a pooled template; the host makes it from its pool.
 void ClientSpawnsOnce() {
   CountRocks();
-  if (!NetworkBigBoss::IsOnline() || !Managers::InstExists() || !Managers::Inst()->dominion->playerTwo) return;
+  if (!NetworkBigBoss::IsOnline() || !Managers::InstExists() || !Managers::Inst()->dominion) return;
+  if (!Managers::Inst()->dominion->playerTwo) return;
   if (++onlineFrames != 300) return;
   DebugTools::Inst()->SpawnPrefab(Content::Load<SceneObject>("Prefabs/Objects/EruptionRock"), 0.f, Vector3(0.f), true, -1);
 }
@@ -67,7 +68,9 @@ TEST(CoopDebug, AClientsPooledSpawnAppearsOnceOnEachPeerAndTheHostsIronReachesTh
   Playtest client(options);
   client.game().OnFrame.Subscribe(&ClientSpawnsOnce);
   client.Run();
-  const TechnologyAge tech = CampaignSaveData::current()->FurthestUnlockedTech();
+  const CampaignSaveData* campaign = CampaignSaveData::current();
+  const std::optional<TechnologyAge> tech =
+      campaign ? std::optional(campaign->FurthestUnlockedTech()) : std::nullopt;
   int status = 0;
   waitpid(host, &status, 0);
   ROAD_SKIPS_IF_BLOCKED(road);
@@ -76,7 +79,7 @@ TEST(CoopDebug, AClientsPooledSpawnAppearsOnceOnEachPeerAndTheHostsIronReachesTh
   EXPECT_NE(WEXITSTATUS(status), 1) << "the host logged a fault";
   EXPECT_NE(WEXITSTATUS(status), 2) << "the host did not make exactly one rock";
   EXPECT_EQ(rocksAtOnce, 1) << "the client saw it once";
-  EXPECT_EQ(tech, TechnologyAge::Iron);
+  EXPECT_EQ(tech, TechnologyAge::Iron) << "the client's campaign";
   ROAD_ENDS(road);
 }
 
