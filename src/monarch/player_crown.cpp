@@ -80,7 +80,7 @@ void Player::LoseCrown(Vector2 force, bool destroyImmediately, bool knockedByPla
 }
 
 Ref<Crown> Player::KnockOffCrown(Vector2 force) {
-  const Vector2 offset = _activeRider->crownHeight * Vector2(0.f, 1.f) + Vector2(_crownSprite->position() - position());
+  const Vector2 offset(_crownSprite->position() - position());
   const Ref<Droppable> droppable = Pool::Spawn(crownPrefab, position() + Vector3(offset, 0.f));
   droppable->Drop(object(), force, offset, PickUpPolicy::Nobody);
 
@@ -108,7 +108,7 @@ Task Player::PickupCrown(Ref<Crown> crown, bool updateOwner) {
   crown->Unassign();
   HandOverOtherCrown(updateOwner);
   PlayAt(pickupCrownSound, position());
-  co_yield crown->MoveToHead(_crownSprite->object(), {0.f, _activeRider->crownHeight, 0.f}, true);
+  co_yield crown->MoveToHead(_crownSprite->object(), Vector3(0.f), true);
 
   ShowCrowned(true);
   _isPickingUpCrown = false;

@@ -14,7 +14,6 @@ REFLECT(Rider, Component) {
   FIELD(activeCrown);
   FIELD(torch);
   FIELD(useReins);
-  FIELD(crownHeight);
   FIELD(ghostController);
 }
 

@@ -24,7 +24,6 @@ class Rider : public Component {
   Ref<RiderCrown> activeCrown;
   Ref<SceneObject> torch;
   bool useReins = true;
-  float crownHeight = 0.f;  ///< From the origin of a crown's picture, which is the saddle, up to the head.
   Ref<AnimatorController> ghostController;  ///< The guide's look when this ruler is the one who went before.
   Ref<Animator> animator;
 

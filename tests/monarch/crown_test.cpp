@@ -1,11 +1,12 @@
+#include "monarch/crown.h"
+#include "economy/hermits/hermit.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
-#include "monarch/crown.h"
+#include "monarch/rider.h"
 #include "realm/dominion.h"
 #include "units/damageable.h"
-#include "units/wallet/wallet.h"
-#include "economy/hermits/hermit.h"
 #include "units/little_world.h"
+#include "units/wallet/wallet.h"
 
 namespace {
 
@@ -33,12 +34,14 @@ TEST(Crown, ATrollKnocksItOffAPennilessMonarchAndATouchPutsItBack) {
   world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
   const Ref<Player> monarch = world.SpawnMonarch(0.f);
   const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 6.f);
+  const Ref<RiderCrown> worn = monarch->GetComponentInChildren<Rider>()->activeCrown;
+  ASSERT_TRUE(worn);
 
   ASSERT_TRUE(RunUntil([&] { return !monarch->hasCrown; }, 10.f));
   Destroy(troll->object());  // so that it does not carry the crown off
-  RunFrames();
   const Ref<Crown> crown = Managers::Inst()->dominion->GetNearestDroppedCrown(monarch->x());
   ASSERT_TRUE(crown) << "The crown flies off";
+  EXPECT_NEAR(crown->y(), worn->y(), 0.15f) << "from where it was worn";
   EXPECT_GT(crown->y(), monarch->y()) << "from the monarch's head";
 
   // It settles into its hover; then the monarch rides up and touches it, and it goes back to the head at once.
@@ -49,6 +52,7 @@ TEST(Crown, ATrollKnocksItOffAPennilessMonarchAndATouchPutsItBack) {
   float touchedFor = 0.f;
   for (; crown->object()->parent() == lyingIn && touchedFor < 2.f; touchedFor += Time::deltaTime()) RunFrames();
   EXPECT_LE(touchedFor, 0.2f + 3.f / 60.f) << "It flies back onto the head in 0.2 s";
+  EXPECT_NEAR(crown->y(), worn->y(), 0.01f) << "where the worn crown sits";
   EXPECT_TRUE(RunUntil([&] { return monarch->hasCrown; }, 2.f)) << "and is worn once its glow has faded";
 }
 
@@ -78,12 +82,11 @@ TEST_P(AHit, CostsThePassengerElseACoinElseTheCrown) {
   EXPECT_EQ(monarch->hasCrown, hit.keepsCrown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AHit,
-    testing::Values(HitCase{"Passenger", 5, true, DamageSource::Troll, 5, false, true},
-                    HitCase{"Coin", 5, false, DamageSource::Troll, 4, false, true},
-                    HitCase{"Crown", 0, false, DamageSource::Troll, 0, false, false},
-                    HitCase{"Stealer", 5, true, DamageSource::Stealer, 5, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AHit,
+                         testing::Values(HitCase{"Passenger", 5, true, DamageSource::Troll, 5, false, true},
+                                         HitCase{"Coin", 5, false, DamageSource::Troll, 4, false, true},
+                                         HitCase{"Crown", 0, false, DamageSource::Troll, 0, false, false},
+                                         HitCase{"Stealer", 5, true, DamageSource::Stealer, 5, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
