@@ -54,6 +54,43 @@ TEST(Ambience, TheForestRisesOverItsEdgeAndHoldsWhileAnotherRegionChanges) {
   EXPECT_GT(ambient->GetAcualSnapshotWeight(Snapshot::Forest), 0.5f);
 }
 
+// A forest is made of pieces that touch: at a join the sound holds, and only a real end or a gap fades it.
+TEST(Ambience, TheForestHoldsWherePiecesJoin) {
+  Scenario game;
+  const float x = CameraMarshaller::Inst()->GetCamera(0)->x();
+  const auto piece = [&](float from, float to) {
+    return Spawn(Format(R"(
+      position: [{0}, 0, 0]
+      components:
+        GAPS: {{region: [0, 0, {1}, 2]}}
+        AmbientRegion: {{region: Forest}}
+    )",
+                        x + from, to - from))
+        ->GetComponent<AmbientRegion>();
+  };
+  // Pieces from x + ends[0] to x + ends[1], and so on; the camera stands at x.
+  struct Case {
+    const char* what;
+    std::vector<float> ends;
+    float weight;
+  };
+  const std::vector<Case> cases = {
+      {"a join", {-10.f, 0.f, 0.f, 20.f}, 1.f},
+      {"a gap", {-10.f, 0.f, 1.f, 20.f}, 0.f},
+      {"a join near an end", {-2.f, 0.f, 0.f, 20.f}, 0.25f},
+      {"three pieces", {-4.f, 0.f, 0.f, 4.f, 4.f, 30.f}, 0.5f},
+  };
+  for (const Case& c : cases) {
+    std::vector<Ref<AmbientRegion>> pieces;
+    for (size_t end = 0; end < c.ends.size(); end += 2) pieces.push_back(piece(c.ends[end], c.ends[end + 1]));
+    for (const Ref<AmbientRegion>& region : pieces) {
+      const Rect area = region->GetComponent<GAPS>()->GetRegion();
+      if (area.xMin() <= x && x <= area.xMax()) EXPECT_NEAR(region->GetWeight(0), c.weight, 0.01f) << c.what;
+    }
+    for (const Ref<AmbientRegion>& region : pieces) DestroyImmediate(region->object());
+  }
+}
+
 }  // namespace
 
 namespace {

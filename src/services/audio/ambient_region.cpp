@@ -39,11 +39,32 @@ void AmbientRegion::OnDisable() {
   for (const int cameraId : {0, 1}) Report(cameraId, 0.f);
 }
 
+Vector2 AmbientRegion::Span() const {
+  // Pieces of one kind that touch or overlap sound as one stretch: a join is no edge.
+  const Rect own = _gaps->GetRegion();
+  Vector2 span(own.xMin(), own.xMax());
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const Ref<AmbientRegion>& other : enabledRegions) {
+      if (other->region != region || !other->_gaps) continue;
+      const Rect theirs = other->_gaps->GetRegion();
+      if (theirs.xMin() > span.y + JoinTolerance || theirs.xMax() < span.x - JoinTolerance) continue;
+      if (theirs.xMin() < span.x || theirs.xMax() > span.y) {
+        span = Vector2(std::min(span.x, theirs.xMin()), std::max(span.y, theirs.xMax()));
+        grown = true;
+      }
+    }
+  }
+  return span;
+}
+
 float AmbientRegion::GetWeight(int cameraId) const {
   if (region == AmbientManager::Region::Cave) return Managers::Inst()->caveHelper->InCave() ? 1.f : 0.f;
   const Rect area = _gaps->GetRegion();
   const float x = ViewpointOf(cameraId);
-  const float inside = std::min(x - area.xMin(), area.xMax() - x) - edgeShrink;
+  if (x < area.xMin() || x > area.xMax()) return 0.f;
+  const Vector2 span = Span();
+  const float inside = std::min(x - span.x, span.y - x) - edgeShrink;
   return inside > 0.f ? std::min(inside / edgeWidth, 1.f) : 0.f;
 }
 

@@ -26,6 +26,11 @@ class AmbientRegion : public Component {
 
  private:
   void Report(int cameraId, float weight);
+  /// From the left end to the right end of this region and the regions of its kind that it touches.
+  Vector2 Span() const;
+
+  /// Closer than this, two pieces touch.
+  static constexpr float JoinTolerance = 0.05f;
 
   Ref<GAPS> _gaps;
   /// As last reported, by camera.
