@@ -57,6 +57,14 @@ TEST(SyncedEmitters, EachIsInTheTableAtItsOwnId) {
   for (const Ref<AudioEmitter>& emitter : Content::LoadAll<AudioEmitter>("Audio")) {
     if (emitter->isAutoNetSynced) EXPECT_EQ(table->GetEmitter(emitter->networkSyncId), emitter) << emitter->name();
   }
+  // Without entries the partner hears none of the host's own sounds.
+  ASSERT_FALSE(table->emitters.empty());
+  for (int id = 0; id < std::ssize(table->emitters); ++id) {
+    const Ref<AudioEmitter> entry = table->GetEmitter(id);
+    ASSERT_TRUE(entry) << id;
+    EXPECT_TRUE(entry->isAutoNetSynced) << entry->name();
+    EXPECT_EQ(entry->networkSyncId, id) << entry->name();
+  }
 }
 
 }  // namespace
