@@ -12,6 +12,7 @@
 #include "realm/director.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
+#include "world/world.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ constexpr float stuckAfterSeconds = 900.f;
 constexpr float onlineSpeedUp = 4.f;
 // Each takes the 20 s of the game's own attempt, and then the way back to play.
 constexpr int joinAttempts = 12;
+// Far longer than the way of a message through a slow network.
+constexpr auto settleSeconds = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -53,6 +56,15 @@ Report Playtest::Run() {
   }
   if (_secondsOutOfPlay > stuckAfterSeconds)
     Log::Fault("The game has not come back to play: it is in {0}", _game.state());
+  // A host stills its world and gives the client a moment to take in what is on its way, so that both report alike.
+  if (_options.hostPort && NetworkBigBoss::IsClientPresent() && _game.managers()) {
+    _game.ReleaseKeys();
+    _game.managers()->world->SetTimeScale(0.f, false);
+    for (const Clock::time_point until = Clock::now() + settleSeconds; Clock::now() < until;) {
+      _game.Frame();
+      std::this_thread::sleep_for(Seconds(GameDriver::frameSeconds / onlineSpeedUp));
+    }
+  }
 
   _report.wallSeconds = Seconds(Clock::now() - start).count();
   _report.frameMs = Report::Percentiles::Of(_frameMs);
