@@ -141,7 +141,7 @@ Ref<Player> Player::OtherMonarch() const {
 
 int Player::coins() const { return _wallet->coins(); }
 int Player::gems() const { return _wallet->gems(); }
-bool Player::IsTired() const { return _steed->tiredTimer > 0.f; }
+bool Player::IsTired() const { return _steed && _steed->tiredTimer > 0.f; }  // a joining client may have none yet
 
 float Player::currentSpeed() const {
   return hasLocalAuthority ? mover->ActualSpeed() : _steed->animator->GetFloat(APSpeed);
