@@ -20,7 +20,9 @@ Ref<SceneObject> PaidTowerWith(LittleWorld& world, std::optional<HermitType> her
   upgrade->OnPayableUpgraded.Subscribe(world.managers, [&](Ref<SceneObject> made) { successor = made; });
   const Ref<Player> monarch = world.SpawnMonarch(4.f);
   if (hermit) {
-    const std::string type = hermit == HermitType::Ballista ? "Ballista" : hermit == HermitType::Baker ? "Baker" : "Knight";
+    const std::string type = hermit == HermitType::Ballista ? "Ballista"
+                             : hermit == HermitType::Baker  ? "Baker"
+                                                            : "Knight";
     monarch->passenger = world.Spawn<Hermit>("Prefabs/Characters/Hermit" + type, 4.f);
   }
   upgrade->setInteractingPlayer(monarch);

@@ -1,10 +1,10 @@
+#include "citizens/pets/cat.h"
 #include "buildings/construction/workable_building.h"
 #include "buildings/farms/farmhouse.h"
 #include "buildings/farms/farmland.h"
-#include "realm/holder.h"
-#include "citizens/pets/cat.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
+#include "realm/holder.h"
 #include "units/little_world.h"
 
 namespace {

@@ -1,7 +1,7 @@
+#include "citizens/farmer.h"
 #include "buildings/construction/workable_building.h"
 #include "buildings/farms/farmhouse.h"
 #include "buildings/farms/farmland.h"
-#include "citizens/farmer.h"
 #include "realm/dominion.h"
 #include "realm/holder.h"
 #include "units/little_world.h"

@@ -40,7 +40,8 @@ components:
   Damageable: {useHitPoints: true, initialHitPoints: 100, surface: Structure, damagedBy: [Ogre]}
 children:
   - {name: Block, layer: Obstacles, components: {BoxCollider: {size: [0.4, 2], offset: [0, 1]}}}
-)")->GetComponent<Damageable>();
+)")
+                                   ->GetComponent<Damageable>();
   world.Spawn<Boss>("Prefabs/Enemies/Boss", 8.f);
 
   ASSERT_TRUE(RunUntil([&] { return wall->hitPoints() < 100; }, 60.f)) << "it comes to the wall and bashes it";

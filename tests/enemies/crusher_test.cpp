@@ -1,5 +1,5 @@
-#include "enemies/portals/portal.h"
 #include "enemies/units/crusher.h"
+#include "enemies/portals/portal.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
 
@@ -18,7 +18,8 @@ components:
   Damageable: {useHitPoints: true, initialHitPoints: 40, surface: Structure, damagedBy: [Crusher]}
 children:
   - {name: Block, layer: Obstacles, components: {BoxCollider: {size: [0.4, 2], offset: [0, 1]}}}
-)")->GetComponent<Damageable>();
+)")
+                                   ->GetComponent<Damageable>();
   // A crusher only comes on while there are trolls out to follow.
   world.Spawn("Prefabs/Enemies/Troll", 22.f);
   const Ref<Crusher> crusher = world.Spawn<Crusher>("Prefabs/Enemies/Crusher", 10.f);

@@ -1,6 +1,6 @@
+#include "enemies/units/squid.h"
 #include "citizens/character.h"
 #include "enemies/portals/portal.h"
-#include "enemies/units/squid.h"
 #include "realm/dominion.h"
 #include "units/little_world.h"
 

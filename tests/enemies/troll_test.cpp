@@ -1,6 +1,6 @@
 #include "enemies/units/troll.h"
-#include "enemies/portals/portal.h"
 #include "common/units/util.h"
+#include "enemies/portals/portal.h"
 #include "enemies/waves/enemy_blueprint.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
@@ -74,7 +74,8 @@ components:
   Damageable: {useHitPoints: true, initialHitPoints: 24, surface: Structure, damagedBy: [Troll]}
 children:
   - {name: Block, layer: Obstacles, components: {BoxCollider: {size: [0.4, 2], offset: [0, 1]}}}
-)")->GetComponent<Damageable>();
+)")
+                                   ->GetComponent<Damageable>();
   const Ref<Troll> troll =
       EnemyBlueprint{.type = EnemyType::ToughTroll}.Instantiate({8.f, Util::GroundY, 0.f}).As<Troll>();
   ASSERT_TRUE(RunUntil([&] { return wall->hitPoints() < 24; }, 30.f)) << "it is at " << troll->x();

@@ -1,16 +1,16 @@
 #include "common/scene/managers.h"
 #include "common/units/mover.h"
-#include "monarch/player.h"
 #include "enemies/waves/enemy_manager.h"
+#include "monarch/player.h"
 #include "monarch/steeds/abilities/kelpie_ability.h"
-#include "presentation/sprites/sprite_renderer_fx.h"
 #include "monarch/steeds/abilities/steed_charge_fire_ability.h"
 #include "monarch/steeds/steed.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
+#include "realm/director.h"
+#include "services/audio/audio_emitter.h"
 #include "units/damageable.h"
 #include "units/fire/damaging_area.h"
 #include "units/little_world.h"
-#include "realm/director.h"
-#include "services/audio/audio_emitter.h"
 #include "world/world.h"
 
 namespace {
@@ -158,9 +158,10 @@ class SpitLimit : public testing::TestWithParam<SpitCase> {};
 
 TEST_P(SpitLimit, AThirdSpitOverTheLimitOfTwo) {
   LittleWorld world;
-  Content::Define("Tests/Spitter", Format("{{extends: Prefabs/Steeds/Lizard, components: {{Steed: {{maxNumberOfSpit: 2, "
-                                          "spitOverwriteProtocol: {0}, spitCooldown: 0.1, manualAttackStaminaCost: 0}}}}}}",
-                                          GetParam().protocol));
+  Content::Define("Tests/Spitter",
+                  Format("{{extends: Prefabs/Steeds/Lizard, components: {{Steed: {{maxNumberOfSpit: 2, "
+                         "spitOverwriteProtocol: {0}, spitCooldown: 0.1, manualAttackStaminaCost: 0}}}}}}",
+                         GetParam().protocol));
   const Ref<Steed> lizard = Mount(world, "Tests/Spitter");
   const Ref<Player> monarch = lizard->rider;
 

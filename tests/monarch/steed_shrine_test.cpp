@@ -1,7 +1,7 @@
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
-#include "saves/saved_record.h"
 #include "monarch/steeds/steed_spawn.h"
+#include "saves/saved_record.h"
 #include "units/little_world.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
-#include "wildlife/guide/tutorial_manager.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/droppables/coin.h"
 #include "units/wallet/wallet.h"
+#include "wildlife/guide/tutorial_manager.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ TEST(BuildingsInPlay, TheWreckGrowsIntoAWharfWhoseFinishedBoatSailsAwayWhenTheSa
   game->SetCoins(20);
   const Ref<PayableUpgrade> site = wreck->GetComponent<PayableUpgrade>();
   ASSERT_TRUE(game->PayFor(site)) << "wreck at " << wreck->x() << ", monarch at " << game->monarch()->x()
-                                  << ", can pay " << site->CanPay(game->monarch()) << ", locked " << static_cast<int>(site->IsLocked(game->monarch())) << ", selected "
+                                  << ", can pay " << site->CanPay(game->monarch()) << ", locked "
+                                  << static_cast<int>(site->IsLocked(game->monarch())) << ", selected "
                                   << (game->monarch()->selectedPayable == site);
   game->Run(0.5f);
   const Ref<Wharf> wharf = game->Nearest<Wharf>(wreck->x());

@@ -1,18 +1,18 @@
 #include <optional>
 
 #include "engine/render/camera.h"
+#include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/render/window.h"
 #include "monarch/player.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/camera/screen_manager.h"
-#include "engine/render/shader.h"
 #include "realm/dominion.h"
 #include "saves/prefs_save_data.h"
-#include "ui/menu/menu.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "ui/menu/menu.h"
 
 namespace {
 
@@ -32,10 +32,9 @@ TEST(Camera, EachScreenGetsAWholeZoomAndAViewOfTheIsland) {
   const ScreenManager& screen = *game->managers()->screen;
   const MainCamera& view = *CameraMarshaller::Inst()->GetCamera(0);
 
-  for (const ScreenCase& expected : {ScreenCase{1920, 1080, 5, 12.f, 6.75f, 384, 216},
-                                     ScreenCase{1280, 720, 3, 13.333333f, 7.5f, 426, 216},
-                                     ScreenCase{2560, 1440, 6, 13.333333f, 7.5f, 426, 216},
-                                     ScreenCase{3840, 2160, 9, 13.333333f, 7.5f, 426, 216}}) {
+  for (const ScreenCase& expected :
+       {ScreenCase{1920, 1080, 5, 12.f, 6.75f, 384, 216}, ScreenCase{1280, 720, 3, 13.333333f, 7.5f, 426, 216},
+        ScreenCase{2560, 1440, 6, 13.333333f, 7.5f, 426, 216}, ScreenCase{3840, 2160, 9, 13.333333f, 7.5f, 426, 216}}) {
     SCOPED_TRACE(Format("{0}x{1}", expected.width, expected.height));
     Screen::SetResolution(expected.width, expected.height, false);
     game->Run(0.5f);

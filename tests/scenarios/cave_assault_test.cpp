@@ -1,40 +1,40 @@
 #include <optional>
 
 #include "common/scene/managers.h"
+#include "economy/payable_manager.h"
+#include "economy/teleporters/teleporter_rift.h"
 #include "enemies/portals/bomb.h"
 #include "enemies/portals/bombable_portal.h"
 #include "enemies/portals/cliff_portal_state.h"
 #include "enemies/portals/greed_wall.h"
 #include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/payable_forge.h"
-#include "net/fixed_net_ids.h"
-#include "net/network_postbox.h"
-#include "world/world.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
-#include "economy/teleporters/teleporter_rift.h"
-#include "presentation/scenery/debris.h"
-#include "economy/payable_manager.h"
 #include "flow/game.h"
-#include "wildlife/guide/tutorial_manager.h"
 #include "monarch/player.h"
+#include "net/fixed_net_ids.h"
+#include "net/network_postbox.h"
+#include "presentation/scenery/debris.h"
 #include "realm/director.h"
 #include "saves/saved_record.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
+#include "wildlife/guide/tutorial_manager.h"
 #include "world/cave/cave_collapse_sequence.h"
 #include "world/cave/cave_enemy_spawner.h"
 #include "world/cave/cave_helper.h"
 #include "world/cave/falling_cave_rock.h"
 #include "world/level/level_config.h"
+#include "world/world.h"
 
 namespace {
 
 using State = CliffPortalState::State;
 
-/// The real game on an island whose east ends in a cliff with a cave, as from the third island on. The monarch cannot be
-/// hurt, so that the trolls of the cave only count.
+/// The real game on an island whose east ends in a cliff with a cave, as from the third island on. The monarch cannot
+/// be hurt, so that the trolls of the cave only count.
 class CaveIsland {
  public:
   CaveIsland() {
@@ -73,12 +73,12 @@ class CaveIsland {
   ::testing::AssertionResult GoInside(std::string_view pictureAtTheMouth = {}) {
     game->SetCoins(30);
     if (!game->PayFor(shop))
-      return ::testing::AssertionFailure() << "the bomb shop took no payment: can pay " << shop->CanPay(game->monarch())
-                                           << ", monarch at " << game->monarch()->x() << ", shop at " << shop->x()
-                                           << ", selected " << (game->monarch()->selectedPayable == shop)
-                                           << ", base " << shop->Payable::CanPay(game->monarch()) << ", can build "
-                                           << Managers::Inst()->caveHelper->GetData(Side::Right).CanBuildbomb()
-                                           << ", state " << int(state());
+      return ::testing::AssertionFailure()
+             << "the bomb shop took no payment: can pay " << shop->CanPay(game->monarch()) << ", monarch at "
+             << game->monarch()->x() << ", shop at " << shop->x() << ", selected "
+             << (game->monarch()->selectedPayable == shop) << ", base " << shop->Payable::CanPay(game->monarch())
+             << ", can build " << Managers::Inst()->caveHelper->GetData(Side::Right).CanBuildbomb() << ", state "
+             << int(state());
     game->Run(0.2f);
     if (!bomb() || state() != State::GoingToCave) return ::testing::AssertionFailure() << "no bomb on its way";
     bomb()->setX(mouth->WaitPosition());
@@ -91,11 +91,11 @@ class CaveIsland {
     }
     game->SetCoins(30);
     if (!game->PayFor(bomb()))
-      return ::testing::AssertionFailure() << "the bomb took no payment at the mouth: can pay "
-                                           << bomb()->CanPay(game->monarch()) << ", monarch at " << game->monarch()->x()
-                                           << ", bomb at " << bomb()->x() << ", pay point " << bomb()->PlayerPayPoint()
-                                           << ", selected " << (game->monarch()->selectedPayable == bomb()) << ", mouth at "
-                                           << mouth->x() << ", wait at " << mouth->WaitPosition();
+      return ::testing::AssertionFailure()
+             << "the bomb took no payment at the mouth: can pay " << bomb()->CanPay(game->monarch()) << ", monarch at "
+             << game->monarch()->x() << ", bomb at " << bomb()->x() << ", pay point " << bomb()->PlayerPayPoint()
+             << ", selected " << (game->monarch()->selectedPayable == bomb()) << ", mouth at " << mouth->x()
+             << ", wait at " << mouth->WaitPosition();
     if (state() != State::GoingInsideCave) return ::testing::AssertionFailure() << "paid, yet in " << int(state());
     bomb()->setX(mouth->EnterPosition() - 0.5f);
     if (!game->RunUntil([&] { return state() == State::TraversingCave; }, 1.f))
@@ -253,8 +253,8 @@ TEST(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsIn)
         return island.state() == State::None;
       },
       6.f));
-  EXPECT_EQ(passed, (std::vector{State::TraversingCave, State::PrematureDetonation, State::ExitCavePrematurely,
-                                 State::None}))
+  EXPECT_EQ(passed,
+            (std::vector{State::TraversingCave, State::PrematureDetonation, State::ExitCavePrematurely, State::None}))
       << "out of the cave, the bomb goes up and the assault ends";
   EXPECT_FALSE(game.managers()->caveHelper->InCave());
   EXPECT_LT(game.monarch()->x(), island.mouth->x());
@@ -293,9 +293,8 @@ TEST(CaveAssault, AFelledCliffGateLeavesNoRiftAndRebuildsItselfFromItsRubble) {
                std::abs(game.Nearest<TeleporterRift>(gate->x())->x() - gate->x()) < 2.f)
       << "no rift";
   const auto inPlace = [&] {
-    return std::ranges::count_if(rubble, [](Ref<Debris> chunk) {
-      return Vector2(chunk->localPosition()) == Vector2(chunk->originalPosition);
-    });
+    return std::ranges::count_if(
+        rubble, [](Ref<Debris> chunk) { return Vector2(chunk->localPosition()) == Vector2(chunk->originalPosition); });
   };
   EXPECT_EQ(inPlace(), 0) << "its rock has fallen";
   game.Show("cave a felled cliff gate");

@@ -5,16 +5,16 @@
 #include "enemies/portals/portal.h"
 #include "enemies/units/crown_stealer.h"
 #include "enemies/units/troll.h"
-#include "monarch/crown.h"
+#include "enemies/waves/enemy_manager.h"
 #include "enemies/waves/wave.h"
+#include "monarch/crown.h"
+#include "monarch/player.h"
 #include "presentation/blend/blender.h"
 #include "presentation/blend/blender_state.h"
 #include "realm/clock/land_data.h"
 #include "realm/clock/times_of_day.h"
-#include "realm/dominion.h"
-#include "enemies/waves/enemy_manager.h"
-#include "monarch/player.h"
 #include "realm/director.h"
+#include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
@@ -156,7 +156,10 @@ TEST(EnemiesInPlay, ALoneMonarchTwelveOrMoreFromTheCrownThiefAtACheckLosesTheRei
   EXPECT_NE(game->state(), GameState::Loss) << "within 12 there is still hope";
   game->Teleport(behind(13.f));
   const float away = Time::time();
-  ASSERT_TRUE(game->RunUntil([&] { return game->state() == GameState::Loss; }, 6.f)) << "the reign is lost; the game is in " << int(game->state()) << ", crowned " << game->monarch()->hasCrown << ", held " << (crown && crown->heldByFoe()) << ", crown at " << (crown ? crown->x() : 0.f) << ", monarch at " << game->monarch()->x();
+  ASSERT_TRUE(game->RunUntil([&] { return game->state() == GameState::Loss; }, 6.f))
+      << "the reign is lost; the game is in " << int(game->state()) << ", crowned " << game->monarch()->hasCrown
+      << ", held " << (crown && crown->heldByFoe()) << ", crown at " << (crown ? crown->x() : 0.f) << ", monarch at "
+      << game->monarch()->x();
   EXPECT_LE(Time::time() - away, 2.6f) << "at the next check";
   ROAD_ENDS(road);
 }

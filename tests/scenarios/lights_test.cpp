@@ -20,8 +20,10 @@ TEST(Lights, NightFiresKindleAfterTheDayAndLampsFadeInInTheDark) {
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   game->monarch()->GetComponent<Damageable>()->invulnerable = true;
-  Content::Define("Tests/NightFire", "{extends: Prefabs/Effects/FirePlaceholder, components: {FirePlaceholder: {size: [0.6, 0.6]}}}");
-  Content::Define("Tests/Lamp", R"({components: {SpriteRenderer: {sprite: Sprites/Sky/Glow, material: Materials/Additive},
+  Content::Define("Tests/NightFire",
+                  "{extends: Prefabs/Effects/FirePlaceholder, components: {FirePlaceholder: {size: [0.6, 0.6]}}}");
+  Content::Define("Tests/Lamp",
+                  R"({components: {SpriteRenderer: {sprite: Sprites/Sky/Glow, material: Materials/Additive},
                                     SpriteRendererFX: {}, BambooLamp: {}},
                                     children: [{name: Light, components: {Light: {color: "#ffd080", intensity: 2}}}]})");
   Director& clock = *game->managers()->director;
@@ -31,7 +33,8 @@ TEST(Lights, NightFiresKindleAfterTheDayAndLampsFadeInInTheDark) {
   ASSERT_TRUE(realm.isDaytime);
 
   game->Spawn("Tests/NightFire", game->monarch()->x() + 2.f);
-  const Ref<SpriteRendererFX> lamp = game->Spawn("Tests/Lamp", game->monarch()->x() - 2.f)->GetComponent<SpriteRendererFX>();
+  const Ref<SpriteRendererFX> lamp =
+      game->Spawn("Tests/Lamp", game->monarch()->x() - 2.f)->GetComponent<SpriteRendererFX>();
   lamp->setY(lamp->y() + 1.5f);
   game->Run(6.f);
   const Ref<Fire> fire = game->Nearest<Fire>(game->monarch()->x() + 2.f);
@@ -43,7 +46,8 @@ TEST(Lights, NightFiresKindleAfterTheDayAndLampsFadeInInTheDark) {
   clock.AdvanceTimeTo(19.5f);
   std::optional<float> darkAt, dayEndAt, kindledAt;
   std::vector<float> lampAlpha, fireLight;  // 2.5 and 5.1 s after the dark; 0.9 and 2.3 s after kindling
-  for (float now = 0.f; now < 150.f && (fireLight.size() < 2 || lampAlpha.size() < 2); now += GameDriver::frameSeconds) {
+  for (float now = 0.f; now < 150.f && (fireLight.size() < 2 || lampAlpha.size() < 2);
+       now += GameDriver::frameSeconds) {
     game->Frame();
     if (!darkAt && Blender::ShouldLightsBeOn(lamp->position())) darkAt = now;
     if (!dayEndAt && !realm.isDaytime) dayEndAt = now;

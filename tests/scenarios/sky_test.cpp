@@ -2,19 +2,19 @@
 
 #include "economy/payable_upgrade.h"
 #include "enemies/waves/enemy_manager.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "net/byte_buffer.h"
-#include "saves/saved_record.h"
-#include "engine/render/material.h"
-#include "engine/render/sprite_renderer.h"
 #include "presentation/blend/blender.h"
 #include "presentation/blend/blender_state_fader.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
 #include "presentation/sky/celestial_body.h"
 #include "presentation/weather/precipitation.h"
-#include "engine/render/particle_system.h"
 #include "realm/director.h"
+#include "saves/saved_record.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
@@ -116,7 +116,8 @@ TEST(Sky, ANewWeatherSlidesInOverTheOldWhichFadesAndLeaves) {
   ROAD_ENDS(road);
 }
 
-/// The weather looks of a stack, with their weights to a tenth, a frame of fading aside: what a peer sends a joining client.
+/// The weather looks of a stack, with their weights to a tenth, a frame of fading aside: what a peer sends a joining
+/// client.
 std::vector<std::string> Looks(const Blender::Stack& stack) {
   std::vector<std::string> looks;
   for (const Blender::Fader& fader : stack) {

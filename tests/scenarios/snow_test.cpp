@@ -1,13 +1,13 @@
 #include <optional>
 #include <set>
 
-#include "world/cave/cave_helper.h"
 #include "engine/render/sprite_renderer.h"
 #include "presentation/weather/snow.h"
 #include "presentation/weather/snow_controller.h"
 #include "realm/director.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "world/cave/cave_helper.h"
 #include "world/nature/tile.h"
 #include "world/world.h"
 
@@ -29,7 +29,8 @@ TEST(Snow, GroundSnowDeepensInThreeStagesAndMeltsWhenWinterEnds) {
 
   const auto stages = [&] {
     std::set<int> seen;
-    for (const Ref<Tile>& tile : open) seen.insert(tile->snow && tile->snow->activeInHierarchy() ? std::min(tile->snow->CurSnowStage(), 3) : 0);
+    for (const Ref<Tile>& tile : open)
+      seen.insert(tile->snow && tile->snow->activeInHierarchy() ? std::min(tile->snow->CurSnowStage(), 3) : 0);
     return seen;
   };
   for (int stage = 1; stage <= 4; ++stage) {

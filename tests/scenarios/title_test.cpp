@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "presentation/scenery/debris.h"
 #include "net/byte_buffer.h"
+#include "presentation/scenery/debris.h"
 #include "presentation/scenery/title.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"

@@ -7,11 +7,11 @@
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/droppables/chest.h"
-#include "units/wallet/coin_bag.h"
 #include "units/droppables/coin.h"
+#include "units/wallet/coin_bag.h"
+#include "units/wallet/wallet.h"
 #include "wildlife/guide/tutorial_manager.h"
 #include "world/level/level_config.h"
-#include "units/wallet/wallet.h"
 
 namespace {
 
@@ -35,8 +35,10 @@ TEST(UnitsInPlay, ACitizenTouchedByTheMonarchThrowsHimAllButOneCoinATenthOfASeco
   (void)game->RunUntil(
       [&] {
         if (!touched && std::abs(game->monarch()->x() - purse->x()) < 0.55f) touched = Time::time();
-        if (!touched) game->SteerTowards(purse->x());
-        else game->Steer(0);
+        if (!touched)
+          game->SteerTowards(purse->x());
+        else
+          game->Steer(0);
         for (; held > purse->coins(); --held) thrown.push_back(Time::time());
         held = purse->coins();
         return thrown.size() >= 4 && Time::time() > thrown.back() + 0.5f;
@@ -76,8 +78,10 @@ TEST(UnitsInPlay, AChestSpillsItsCoinsTimesTheIncomeAndIsGoneElevenSecondsAfterT
   (void)game->RunUntil(
       [&] {
         if (!touched && std::abs(game->monarch()->x() - x) < 0.65f) touched = Time::time();
-        if (!touched) game->SteerTowards(x);
-        else game->Steer(0);
+        if (!touched)
+          game->SteerTowards(x);
+        else
+          game->Steer(0);
         if (spilled() > count) {
           count = spilled();
           if (!first) first = Time::time();

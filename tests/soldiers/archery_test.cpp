@@ -1,6 +1,6 @@
+#include "soldiers/archery.h"
 #include "buildings/construction/workable_building.h"
 #include "common/units/util.h"
-#include "soldiers/archery.h"
 #include "units/little_world.h"
 #include "units/projectiles/arrow.h"
 

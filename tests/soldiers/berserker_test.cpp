@@ -1,6 +1,6 @@
+#include "soldiers/berserker.h"
 #include "citizens/character.h"
 #include "citizens/worker.h"
-#include "soldiers/berserker.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
 

@@ -1,15 +1,15 @@
+#include "soldiers/knight.h"
 #include "citizens/character.h"
 #include "citizens/peasant.h"
 #include "economy/shops/payable_shield.h"
 #include "platform/stats/stats.h"
 #include "soldiers/archer.h"
-#include "soldiers/knight.h"
 #include "soldiers/npc_shield_user.h"
-#include "world/biome/biome_data.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
 #include "units/droppables/droppable_tool.h"
 #include "units/little_world.h"
+#include "world/biome/biome_data.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
+#include "soldiers/pikeman.h"
 #include "citizens/peasant.h"
 #include "engine/physics/collider.h"
 #include "soldiers/pike_head.h"
-#include "soldiers/pikeman.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
 #include "units/droppables/degradable_tool.h"
@@ -60,7 +60,8 @@ TEST(Pikeman, ADroppedPikeKeepsItsUsesAndSoDoesItsSave) {
   EXPECT_EQ(dropped->currentUses, 8);
 
   const SavedRecord saved = dropped->RetrieveData();
-  const Ref<DegradableTool> loaded = Spawn("{extends: Prefabs/Objects/ToolPike, active: false}")->GetComponent<DegradableTool>();
+  const Ref<DegradableTool> loaded =
+      Spawn("{extends: Prefabs/Objects/ToolPike, active: false}")->GetComponent<DegradableTool>();
   loaded->ApplyData(saved);
   loaded->object()->SetActive(true);
   RunFrames();

@@ -45,7 +45,8 @@ TEST(PikemenAtTheWall, FourStandInRanksInsideTheWallAtNightAndFishByDay) {
   realm.isDaytime = true;
   EXPECT_TRUE(RunUntil(
       [&] {
-        return std::ranges::all_of(pikemen, [](const Ref<Pikeman>& one) { return one->state() == Pikeman::State::Fishing; });
+        return std::ranges::all_of(pikemen,
+                                   [](const Ref<Pikeman>& one) { return one->state() == Pikeman::State::Fishing; });
       },
       10.f))
       << "by day they go fishing";

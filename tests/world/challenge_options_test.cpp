@@ -7,7 +7,8 @@ namespace {
 using namespace RandomChallengeGeneration;
 
 TEST(ChallengeOptions, TheDailySeedIsTheDayInUtc) {
-  Calendar::SetClock([] { return Calendar::FromUtc({.year = 2026, .month = 12, .day = 18, .hour = 23, .minute = 59}); });
+  Calendar::SetClock(
+      [] { return Calendar::FromUtc({.year = 2026, .month = 12, .day = 18, .hour = 23, .minute = 59}); });
   EXPECT_EQ(GetDailySeed(), 20805);
   Calendar::SetClock({});
 }

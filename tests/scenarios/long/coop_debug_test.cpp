@@ -27,8 +27,9 @@ Playtest::Options SteadyIn(const std::string& folder) {
 int rocksAtOnce = 0;
 int onlineFrames = 0;
 void CountRocks() {
-  const auto falling = std::ranges::count_if(Scenes::FindComponents<FallingVolcanoRock>(),
-                                             [](const Ref<FallingVolcanoRock>& rock) { return rock->isActiveAndEnabled(); });
+  const auto falling =
+      std::ranges::count_if(Scenes::FindComponents<FallingVolcanoRock>(),
+                            [](const Ref<FallingVolcanoRock>& rock) { return rock->isActiveAndEnabled(); });
   rocksAtOnce = std::max(rocksAtOnce, static_cast<int>(falling));
 }
 
@@ -38,7 +39,8 @@ void ClientSpawnsOnce() {
   if (!NetworkBigBoss::IsOnline() || !Managers::InstExists() || !Managers::Inst()->dominion) return;
   if (!Managers::Inst()->dominion->playerTwo) return;
   if (++onlineFrames != 300) return;
-  DebugTools::Inst()->SpawnPrefab(Content::Load<SceneObject>("Prefabs/Objects/EruptionRock"), 0.f, Vector3(0.f), true, -1);
+  DebugTools::Inst()->SpawnPrefab(Content::Load<SceneObject>("Prefabs/Objects/EruptionRock"), 0.f, Vector3(0.f), true,
+                                  -1);
 }
 
 // The host unlocks iron, and the client follows.
@@ -69,8 +71,7 @@ TEST(CoopDebug, AClientsPooledSpawnAppearsOnceOnEachPeerAndTheHostsIronReachesTh
   client.game().OnFrame.Subscribe(&ClientSpawnsOnce);
   client.Run();
   const CampaignSaveData* campaign = CampaignSaveData::current();
-  const std::optional<TechnologyAge> tech =
-      campaign ? std::optional(campaign->FurthestUnlockedTech()) : std::nullopt;
+  const std::optional<TechnologyAge> tech = campaign ? std::optional(campaign->FurthestUnlockedTech()) : std::nullopt;
   int status = 0;
   waitpid(host, &status, 0);
   ROAD_SKIPS_IF_BLOCKED(road);

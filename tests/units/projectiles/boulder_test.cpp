@@ -1,7 +1,7 @@
+#include "units/projectiles/boulder.h"
 #include "common/units/util.h"
 #include "engine/physics/rigidbody.h"
 #include "units/little_world.h"
-#include "units/projectiles/boulder.h"
 
 namespace {
 

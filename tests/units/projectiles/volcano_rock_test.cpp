@@ -1,7 +1,7 @@
 #include "citizens/peasant.h"
 #include "citizens/worker.h"
-#include "enemies/units/troll.h"
 #include "common/units/mover.h"
+#include "enemies/units/troll.h"
 #include "engine/physics/rigidbody.h"
 #include "units/little_world.h"
 #include "units/projectiles/falling_volcano_rock.h"
