@@ -29,6 +29,13 @@ Ref<Portal> GateOnTheRight() {
 
 std::vector<Ref<Troll>> Trolls() { return Scenes::FindComponents<Troll>(); }
 
+/// The first island's one gate is in the east; this puts another as far out in the west.
+void AddAGateInTheWest(Scenario& game) {
+  const float centre = game.managers()->dominion->campfirePosition;
+  game.Spawn("Prefabs/Enemies/Portal", centre - (GateOnTheRight()->x() - centre));
+  game.Run(0.5f);
+}
+
 TEST(EnemiesInPlay, AFelledGateLeavesARiftAndDarknessAndTwoHoursLaterTheGreedRetaliateWhileTheClockStands) {
   Road road;
   std::optional<Scenario> game = Launch(road);
@@ -39,6 +46,7 @@ TEST(EnemiesInPlay, AFelledGateLeavesARiftAndDarknessAndTwoHoursLaterTheGreedRet
   const Ref<Portal> gate = GateOnTheRight();
   ASSERT_TRUE(gate);
   const float at = gate->x();
+  AddAGateInTheWest(*game);  // left to retaliate
   EXPECT_TRUE(Trolls().empty());
 
   game->Teleport(at - 6.f);
@@ -111,6 +119,7 @@ TEST(EnemiesInPlay, AtDawnTheTrollsOfARegularWaveRetreatAndThoseOfABossWaveDoNot
 
 /// The crown thief comes for the monarch, who has nothing to give but the crown; the test waits until it runs with it.
 Ref<Crown> CrownInAThiefsHands(Scenario& game) {
+  AddAGateInTheWest(game);  // for the thief to run to, away from the camp
   game.SetCoins(0);
   game.Spawn("Prefabs/Enemies/Stealer", game.monarch()->x() + 4.f);
   Ref<Crown> crown;

@@ -20,7 +20,7 @@ std::ptrdiff_t IndexOf(const std::vector<std::string>& names, std::string_view n
   return std::ranges::find(names, name) - names.begin();
 }
 
-TEST(FirstIslandLayout, TheCampLiesInTheMiddleBetweenTwoShoresAndTwoPortals) {
+TEST(FirstIslandLayout, TheCampLiesInTheMiddleWithTheWreckInTheWestAndTheGateInTheEast) {
   {
     // What the blocks place is the other templates' business, and Content.EverythingLoads judges it.
     const LogCapture placed(LogCapture::ExpectFaults);
@@ -45,10 +45,10 @@ TEST(FirstIslandLayout, TheCampLiesInTheMiddleBetweenTwoShoresAndTwoPortals) {
       EXPECT_EQ(IndexOf(names, "Landing"), camp - 1);
       const auto west = std::vector(names.begin(), names.begin() + camp);
       const auto east = std::vector(names.begin() + camp + 1, names.end());
-      for (const auto& side : {west, east}) {
-        EXPECT_EQ(std::ranges::count(side, "Portal"), 1);
-        EXPECT_EQ(std::ranges::count(side, "Camp of Vagrants"), 1);
-      }
+      for (const auto& side : {west, east}) EXPECT_EQ(std::ranges::count(side, "Camp of Vagrants"), 1);
+      // No gate stands between the camp and the shore, or the monarch could not reach the boat.
+      EXPECT_EQ(std::ranges::count(west, "Portal"), 0);
+      EXPECT_EQ(std::ranges::count(east, "Portal"), 1);
     }
   }
 }
@@ -83,7 +83,7 @@ TEST(FirstIslandLayout, FromTheThirdIslandOnACliffWithItsCaveEndsTheEast) {
         EXPECT_EQ(names.back(), "Cave");
         EXPECT_EQ(names[names.size() - 2], "Cliff") << testing::PrintToString(names);
         EXPECT_EQ(std::ranges::count(names, "Strand"), 0);
-        EXPECT_EQ(std::ranges::count(names, "Portal"), 2) << "the realm still has a gate on each side";
+        EXPECT_EQ(std::ranges::count(names, "Portal"), 1) << "the realm still has its gate in the east";
       }
     }
   }

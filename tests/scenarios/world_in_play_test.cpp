@@ -57,12 +57,17 @@ TEST(WorldInPlay, FellingTheOutermostTreeShrinksTheForestAndAShrubByTheNewEdgeFa
   if (!game) ROAD_ENDS(road);
 
   // Of the forests that hold both trees and shrubs, the one farthest east, felled from its outer end.
-  for (const Ref<Forest>& forest : Scenes::FindComponents<Forest>()) {
+  std::vector<Ref<Forest>> forests = Scenes::FindComponents<Forest>();
+  std::ranges::sort(forests, std::greater{}, [](const Ref<Forest>& forest) { return forest->GetRegion().xMax(); });
+  for (const Ref<Forest>& forest : forests) {
     std::vector<Ref<ForestItem>> trees, shrubs;
     for (const Ref<ForestItem>& item : Scenes::FindComponents<ForestItem>())
       if (item->forest() == forest) (item->controlsForestSize ? trees : shrubs).push_back(item);
     if (trees.size() < 2 || shrubs.empty()) continue;
     const Ref<ForestItem> outermost = std::ranges::max(trees, {}, [](Ref<ForestItem> tree) { return tree->x(); });
+    const auto reach = [](const Ref<ForestItem>& item) { return item->rect().xMax(); };
+    if (std::ranges::any_of(shrubs, [&](const Ref<ForestItem>& shrub) { return reach(shrub) >= reach(outermost); }))
+      continue;  // undergrowth reaches further out than its last tree
     const Rect before = forest->GetRegion();
 
     Destroy(outermost->object());
