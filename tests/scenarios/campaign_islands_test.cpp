@@ -1,0 +1,197 @@
+#include <map>
+#include <set>
+
+#include "citizens/pets/dog_spawn.h"
+#include "economy/payable_manager.h"
+#include "monarch/player.h"
+#include "monarch/steeds/steed_spawn.h"
+#include "powers/puzzles/thor_puzzle.h"
+#include "powers/unlock_new_ruler_statue.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "units/damageable.h"
+#include "wildlife/guide/tutorial_manager.h"
+#include "world/level/level_block.h"
+#include "world/level/level_config.h"
+#include "world/level/level_layout.h"
+#include "world/level/prefab_placeholder.h"
+
+namespace {
+
+constexpr std::array Biomes = {"OakAndBirch", "Bamboo", "Ashfields", "Frostreach"};
+
+/// What the blocks of one island, laid out as generation lays it, put in place: the templates' paths, once each.
+std::multiset<std::string> PlacedOn(const std::string& island, int seed) {
+  const LevelLayout layout(Scenes::FindComponents<LevelBlock>(true), Content::Load<LevelConfig>(island), seed);
+  std::multiset<std::string> placed;
+  for (const Ref<LevelBlock>& block : layout.GetBlocks()) {
+    for (const Ref<PrefabPlaceholder>& place : block->GetComponentsInChildren<PrefabPlaceholder>(true)) {
+      if (place->prefab) placed.insert(place->prefab->resourcePath());
+    }
+  }
+  return placed;
+}
+
+/// Over its five islands, each biome holds all that the campaign offers there. The number is how many of the
+/// template the biome's five islands hold together, whatever the seed.
+struct Offered {
+  const char* what;
+  std::array<int, 4> perBiome;  // OakAndBirch, Bamboo, Ashfields, Frostreach
+};
+const Offered Campaign[] = {
+    {"Prefabs/Steeds/ShrineStag", {1, 0, 0, 0}},
+    {"Prefabs/Steeds/ShrineBear", {1, 0, 0, 0}},
+    {"Prefabs/Steeds/ShrineWarhorse", {1, 0, 0, 0}},
+    {"Prefabs/Steeds/ShrineUnicorn", {1, 0, 0, 0}},
+    {"Prefabs/Steeds/ShrineGriffin", {1, 0, 0, 0}},
+    {"Prefabs/Steeds/ShrineLizard", {0, 1, 0, 0}},
+    {"Prefabs/Steeds/ShrineWolf", {0, 1, 0, 0}},
+    {"Prefabs/Steeds/ShrineHorseFast", {0, 1, 0, 0}},
+    {"Prefabs/Steeds/ShrineReindeer", {0, 1, 0, 0}},
+    {"Prefabs/Steeds/ShrineHorseBurst", {0, 1, 0, 0}},
+    {"Prefabs/Steeds/ShrineSpookyhorse", {0, 0, 1, 0}},
+    {"Prefabs/Steeds/ShrineBeetle", {0, 0, 1, 0}},
+    {"Prefabs/Steeds/ShrineGolem", {0, 0, 1, 0}},
+    {"Prefabs/Steeds/ShrineHollowmane", {0, 0, 1, 0}},
+    {"Prefabs/Steeds/ShrineHorseStamina", {0, 0, 1, 0}},
+    {"Prefabs/Steeds/ShrineGullinbursti", {0, 0, 0, 1}},
+    {"Prefabs/Steeds/ShrineSleipnir", {0, 0, 0, 1}},
+    {"Prefabs/Steeds/ShrineKelpie", {0, 0, 0, 1}},
+    {"Prefabs/Steeds/ShrineReindeerFrostreach", {0, 0, 0, 1}},
+    {"Prefabs/Steeds/ShrineCatCart", {0, 0, 0, 1}},
+    {"Prefabs/Steeds/ShrineDayNight", {0, 0, 0, 1}},
+    // The guest rulers wait on the second, third and fourth islands, each cage holding the one of its land.
+    {"Prefabs/Powers/RulerCage", {0, 0, 3, 0}},
+    {"Prefabs/Powers/ThorPuzzle", {0, 0, 0, 1}},
+    {"Prefabs/Powers/LokiPuzzle", {0, 0, 0, 1}},
+    {"Prefabs/Powers/HeimdallPuzzle", {0, 0, 0, 1}},
+    {"Prefabs/Powers/HelPuzzle", {0, 0, 0, 1}},
+    {"Prefabs/Characters/DogSpawn", {1, 1, 1, 1}},
+    {"Prefabs/Characters/CatSpawner", {2, 2, 2, 2}},
+    {"Prefabs/Objects/ChestGems", {4, 4, 4, 4}},
+    {"Prefabs/Buildings and Interactive/QuarryRuin", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/MineRuin", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/MerchantHouse", {4, 4, 4, 4}},
+    // A statue or the gateway stands on each later island; the gateway from the third on.
+    {"Prefabs/Buildings and Interactive/Teleporter", {3, 3, 3, 3}},
+    {"Prefabs/Buildings and Interactive/TimeStatue", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/CabinBallista", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/CabinBaker", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/CabinKnight", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/CabinHorse", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/CabinHorn", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/StatueArcher", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/StatueWorker", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/StatueKnight", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/StatueFarmer", {1, 1, 1, 1}},
+    {"Prefabs/Buildings and Interactive/ShopBombRight", {3, 3, 3, 3}},
+};
+
+TEST(CampaignIslands, EachBiomesFiveIslandsHoldItsSteedsPetsGemsRulersAndPuzzles) {
+  {
+    // What the blocks place is the other templates' business, and Content.EverythingLoads judges it.
+    const LogCapture placed(LogCapture::ExpectFaults);
+    Scenes::Load("blocks");
+    RunFrames();
+  }
+  for (size_t biome = 0; biome < Biomes.size(); ++biome) {
+    for (const int seed : {1, 2, 7, 40}) {
+      SCOPED_TRACE(Format("{0}, seed {1}", Biomes[biome], seed));
+      std::multiset<std::string> campaign;
+      for (int land = 1; land <= 5; ++land) {
+        const std::multiset<std::string> island = PlacedOn(Format("Biomes/Islands/{0}{1}", Biomes[biome], land), seed);
+        if (land == 1) {
+          // The first island teaches the first days, and offers nothing more than the camp's own lessons.
+          for (const char* later :
+               {"Prefabs/Characters/DogSpawn", "Prefabs/Objects/ChestGems", "Prefabs/Powers/RulerCage"})
+            EXPECT_EQ(island.count(later), 0u) << later;
+          for (const std::string& what : island) EXPECT_FALSE(what.starts_with("Prefabs/Steeds/")) << what;
+        }
+        campaign.insert(island.begin(), island.end());
+      }
+      for (const Offered& offered : Campaign) {
+        EXPECT_EQ(campaign.count(offered.what), size_t(offered.perBiome[biome])) << offered.what;
+      }
+    }
+  }
+}
+
+/// The real game on an island that holds what the test looks at. The first island of the biome is laid out as the
+/// later one, so that the monarch lands there; the camp's lessons are done.
+class LaterIsland {
+ public:
+  LaterIsland(int biome, int land) {
+    Content::Define(Format("Biomes/Islands/{0}1", Biomes[size_t(biome)]),
+                    Format("{extends: Biomes/Islands/{0}{1}}", Biomes[size_t(biome)], land));
+    try {
+      game.emplace(Scenario::Options{.seed = 3, .biome = biome});
+    } catch (const std::exception& error) {
+      road.Stop(error.what());
+      return;
+    }
+    game->monarch()->damageable->invulnerable = true;
+    game->managers()->tutorial->CompleteTutorial();
+    game->managers()->payables->SetPayableBlock(false);
+    game->managers()->payables->SetExclusivePayable({});
+  }
+
+  /// Rides up to `x` and takes a picture there.
+  void LookAt(float x, std::string_view picture) {
+    game->Teleport(x - 2.f);
+    game->Run(2.f);
+    game->Show(picture);
+  }
+
+  Road road;
+  std::optional<Scenario> game;
+};
+
+TEST(CampaignIslands, AShrineOnTheSecondIslandFreesItsSteedForItsPrice) {
+  LaterIsland island(0, 2);
+  if (!island.game) ROAD_ENDS(island.road);
+  Scenario& game = *island.game;
+  const Ref<SteedSpawn> shrine = game.Nearest<SteedSpawn>(0.f);
+  ASSERT_TRUE(shrine) << "the second island has a steed's shrine";
+  EXPECT_EQ(shrine->price, 6);
+  island.LookAt(shrine->x(), "campaign a steed's shrine");
+  game.SetCoins(10);
+  game.Teleport(shrine->x());
+  game.Run(1.f);
+  ASSERT_TRUE(game.PayFor(shrine)) << "the shrine takes its price";
+  game.Run(4.f);
+  island.LookAt(shrine->x(), "campaign the shrine opened");
+  const Ref<DogSpawn> dog = game.Nearest<DogSpawn>(0.f);
+  ASSERT_TRUE(dog) << "the second island has a dog to free";
+  island.LookAt(dog->x(), "campaign a dog under the trunk");
+}
+
+TEST(CampaignIslands, TheCagedRulerWaitsInTheAshfields) {
+  LaterIsland island(2, 2);
+  if (!island.game) ROAD_ENDS(island.road);
+  Scenario& game = *island.game;
+  const Ref<UnlockNewRulerStatue> cage = game.Nearest<UnlockNewRulerStatue>(0.f);
+  ASSERT_TRUE(cage) << "the Ashfields' second island has a caged ruler";
+  EXPECT_EQ(cage->status(), UnlockNewRulerStatue::Status::Locked);
+  EXPECT_EQ(cage->price, cage->unlockPrice);
+  island.LookAt(cage->x(), "campaign a caged ruler");
+}
+
+TEST(CampaignIslands, ThorsPillarsStandOnFrostreachsSecondIslandAndTurnForACoin) {
+  LaterIsland island(3, 2);
+  if (!island.game) ROAD_ENDS(island.road);
+  Scenario& game = *island.game;
+  std::vector<Ref<ThorPuzzlePillar>> pillars = Scenes::FindComponents<ThorPuzzlePillar>();
+  ASSERT_EQ(pillars.size(), 4u) << "Thor's puzzle stands on the island";
+  std::ranges::sort(pillars, {}, [](const Ref<ThorPuzzlePillar>& pillar) { return pillar->x(); });
+  island.LookAt(pillars[1]->x() + 1.5f, "campaign Thor's pillars");
+  const int before = pillars.front()->GetStateIndex();
+  game.SetCoins(5);
+  game.Teleport(pillars.front()->x());
+  game.Run(1.f);
+  ASSERT_TRUE(game.PayFor(pillars.front()));
+  game.Run(1.f);
+  EXPECT_NE(pillars.front()->GetStateIndex(), before) << "a coin turns the pillar's rune";
+  island.LookAt(pillars[1]->x() + 1.5f, "campaign Thor's first pillar turned");
+}
+
+}  // namespace
