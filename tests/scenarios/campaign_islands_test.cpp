@@ -1,8 +1,10 @@
 #include <map>
 #include <set>
 
+#include "buildings/castle/castle.h"
 #include "citizens/pets/dog_spawn.h"
 #include "economy/payable_manager.h"
+#include "economy/payable_upgrade.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed_spawn.h"
 #include "powers/puzzles/thor_puzzle.h"
@@ -11,6 +13,7 @@
 #include "support/scenario.h"
 #include "units/damageable.h"
 #include "wildlife/guide/tutorial_manager.h"
+#include "world/biome/biome_swap_data.h"
 #include "world/level/level_block.h"
 #include "world/level/level_config.h"
 #include "world/level/level_layout.h"
@@ -192,6 +195,32 @@ TEST(CampaignIslands, ThorsPillarsStandOnFrostreachsSecondIslandAndTurnForACoin)
   game.Run(1.f);
   EXPECT_NE(pillars.front()->GetStateIndex(), before) << "a coin turns the pillar's rune";
   island.LookAt(pillars[1]->x() + 1.5f, "campaign Thor's first pillar turned");
+}
+
+TEST(CampaignIslands, TheBambooLandsStoneTownSendsForNinjasAndFrostreachsTownOpensTheShieldShops) {
+  using enum UnsidedShopType;
+  // The optional pair of shops that the castle of each level brings, in each biome.
+  const std::map<int, std::array<UnsidedShopType, 4>> expected = {
+      {3, {Pike, Pike, Pike, Pike}},  {4, {Pike, Pike, Pike, ShieldShop}}, {5, {Pike, Ninja, Pike, Pike}},
+      {6, {Pike, Ninja, Pike, Pike}}, {7, {Pike, Ninja, Pike, Pike}},
+  };
+  for (size_t biome = 0; biome < Biomes.size(); ++biome) {
+    const Ref<BiomeSwapData> swaps = Content::Load<BiomeSwapData>(Format("Biomes/Swaps/{0}", Biomes[biome]));
+    for (const auto& [level, shops] : expected) {
+      SCOPED_TRACE(Format("{0}, castle {1}", Biomes[biome], level));
+      const Ref<SceneObject> raised = swaps->GetPrefabSwap(
+          Content::Load<SceneObject>(Format("Prefabs/Buildings and Interactive/Castle{0}", level)));
+      const Ref<Castle> castle = raised->GetComponent<Castle>();
+      ASSERT_TRUE(castle);
+      EXPECT_EQ(int(castle->level) + 1, level);
+      EXPECT_EQ(castle->optionalShopType, shops[biome]);
+      // Each level's upgrade leads to the next level's castle of the same biome.
+      if (level < 7) {
+        const Ref<SceneObject> next = swaps->GetPrefabSwap(raised->GetComponent<PayableUpgrade>()->nextPrefab);
+        EXPECT_EQ(int(next->GetComponent<Castle>()->level), level);
+      }
+    }
+  }
 }
 
 }  // namespace
