@@ -176,6 +176,10 @@ TEST(CampaignIslands, TheCagedRulerWaitsInTheAshfields) {
   ASSERT_TRUE(cage) << "the Ashfields' second island has a caged ruler";
   EXPECT_EQ(cage->status(), UnlockNewRulerStatue::Status::Locked);
   EXPECT_EQ(cage->price, cage->unlockPrice);
+  // Who sits inside is the land's to say: Kageru on the second island, Osric on the third, Varkon on the fourth.
+  EXPECT_EQ(cage->KageruLevelIndex, 1);
+  EXPECT_EQ(cage->OsricLevelIndex, 2);
+  EXPECT_EQ(cage->VarkonLevelIndex, 3);
   island.LookAt(cage->x(), "campaign a caged ruler");
 }
 
