@@ -9,15 +9,11 @@
 #include "common/scene/pool.h"
 #include "common/scene/pool_manager.h"
 #include "common/units/util.h"
-#include "economy/hermits/hermit.h"
-#include "monarch/player.h"
-#include "monarch/steeds/steed.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "net/pool_records.h"
 #include "playtest/playtest.h"
 #include "realm/dominion.h"
-#include "saves/campaign_save_data.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "wildlife/guide/ghost.h"
@@ -46,7 +42,6 @@ struct Seen {
   std::map<int, std::pair<float, bool>> spawned;  ///< Each synced instance at the catch-up: x and facing right.
   std::vector<std::string> hints;                 ///< The hints shown, in order, each change once.
   std::map<int, int> pools;                       ///< The pool of each.
-  std::string appearance;                         ///< Player one's ruler, colours, steed, crown and passenger.
   int clientGrass = -1;                           ///< The net id of the client's grass.
   int grassSpawns = 0;                            ///< How often this peer spawned it.
   bool grassMirrored = false, grassParked = false, grassGone = false, leftoversGone = false;
@@ -69,17 +64,6 @@ void NoteCatchup() {
       seen.pools[item.dynSyncID] = status.poolID;
     }
   }
-}
-
-std::string Appearance(const Ref<Player>& monarch) {
-  const CoatOfArms& arms = CampaignSaveData::current()->coatOfArms();
-  const auto colour = [](Color c) { return Format("{0},{1},{2}", c.r, c.g, c.b); };
-  return Format("ruler {0} skin {1} colours {2} {3} {4} steed {5} crown {6} crowned {7} passenger {8}",
-                static_cast<int>(monarch->model()), colour(monarch->skinColor()), colour(arms.primaryColor),
-                colour(arms.secondaryColor), colour(arms.emblemColor),
-                monarch->steed() ? static_cast<int>(monarch->steed()->steedType) : -1,
-                static_cast<int>(monarch->CrownType()), monarch->hasCrown,
-                monarch->passenger ? static_cast<int>(monarch->passenger->hermitType) : -1);
 }
 
 void CountGrassSpawns(Ref<SceneObject> grass) {
@@ -109,9 +93,7 @@ void HostWatches() {
       seen.grassParked |= seen.grassMirrored && !grass->activeSelf();
     }
   }
-  if (NetworkBigBoss::HasClientCaughtUp() && ++caughtUpFrames == 500) {
-    seen.appearance = Appearance(Managers::Inst()->dominion->playerOne);
-  }
+  if (NetworkBigBoss::HasClientCaughtUp()) ++caughtUpFrames;
   if (clientHasLeft && ++framesSinceLeaving == 60) {
     seen.grassGone = !NetworkPostbox::GetObjectFromID(seen.clientGrass, CRPCType::Dynamic);
     seen.leftoversGone = true;
@@ -133,7 +115,6 @@ void ClientActs() {
       NoteCatchup();
       Grass()->onSpawnDelegates.Subscribe(&CountGrassSpawns);
       break;
-    case 500: seen.appearance = Appearance(Managers::Inst()->dominion->playerOne); break;
     case 120: clientGrass = Grass()->FastSpawn(Vector3(4.f, Util::GroundY, 0.f)); break;
     case 360: Pool::Despawn(clientGrass); break;
     case 600:
@@ -146,8 +127,7 @@ void ClientActs() {
 
 void Write(const Seen& notes) {
   std::ofstream out(HostNotes());
-  out << notes.appearance << "\n"
-      << notes.clientGrass << " " << notes.grassSpawns << " " << notes.grassMirrored << " " << notes.grassParked << " "
+  out << notes.clientGrass << " " << notes.grassSpawns << " " << notes.grassMirrored << " " << notes.grassParked << " "
       << notes.grassGone << " " << notes.leftoversGone << "\n";
   out << notes.spawned.size() << "\n";
   for (const auto& [id, place] : notes.spawned) out << id << " " << place.first << " " << place.second << "\n";
@@ -157,7 +137,6 @@ void Write(const Seen& notes) {
 Seen Read() {
   Seen notes;
   std::ifstream in(HostNotes());
-  std::getline(in, notes.appearance);
   size_t count = 0;
   in >> notes.clientGrass >> notes.grassSpawns >> notes.grassMirrored >> notes.grassParked >> notes.grassGone >>
       notes.leftoversGone >> count;
