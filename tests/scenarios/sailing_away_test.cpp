@@ -8,6 +8,7 @@
 #include "enemies/portals/portal.h"
 #include "engine/canvas/rect_transform.h"
 #include "monarch/player.h"
+#include "flow/game.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "ui/map/map_timeline_menu.h"
@@ -74,6 +75,17 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
   map->OnButtonConfirm();
   game->Run(1.f);
   EXPECT_NE(menu->MapState(), MapTimelineState::Closed) << "the island being left cannot be chosen";
+
+  // By the keyboard alone, as a player presses on: the next island, and the voyage there.
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        game->PressOnTowardsPlay();
+        return menu->MapState() == MapTimelineState::Closed;
+      },
+      20.f));
+  ASSERT_TRUE(game->RunUntilPlaying());
+  EXPECT_EQ(game->managers()->game->currentLand, 1);
+  game->Show("sailing-away-landed");
   ROAD_ENDS(road);
 }
 

@@ -16,6 +16,7 @@
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "saves/global_save_data.h"
+#include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
 #include "units/wallet/wallet.h"
 #include "world/world.h"
@@ -95,6 +96,11 @@ void GameDriver::PressOnTowardsPlay() {
     return Steer(*managers()->game->playerStartX < monarchX() ? -1 : 1, true);
   }
   ReleaseKeys();
+  const Ref<Menu> menu = Menu::InstExists() ? Menu::Inst() : nullptr;
+  if (menu && menu->mapTimelineMenu && menu->mapTimelineMenu->mustChooseLand()) {
+    // Sailing away: the next island lies east of the one being left, so step right and choose.
+    return Tap(++_mapPresses % 2 != 0 ? KeyCode::D : KeyCode::Return);
+  }
   if (state() == GameState::Menu) {
     Tap(KeyCode::Escape);
   } else if (Menu::InstExists() && Menu::IsMenuShown()) {

@@ -84,4 +84,5 @@ class GameDriver {
   OrderedSet<KeyCode> _held;
   OrderedSet<KeyCode> _tapped;
   std::unordered_map<KeyCode, int> _lastTapFrame;
+  int _mapPresses = 0;
 };
