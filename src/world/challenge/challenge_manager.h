@@ -14,5 +14,6 @@ class ChallengeManager : public Manager {
 
  private:
   void HandleStatChanged(Stat stat);
+  void AnnounceRank(bool isPlayerTwo);
   void CommitRank(bool isPlayerTwo);
 };

@@ -1,0 +1,138 @@
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
+#include "engine/render/sprite.h"
+#include "engine/render/window.h"
+#include "saves/campaign_save_data.h"
+#include "saves/global_save_data.h"
+#include "scenarios/road.h"
+#include "services/text/language.h"
+#include "services/text/texts.h"
+#include "support/scenario.h"
+#include "ui/challenges/challenge_menu.h"
+#include "ui/challenges/challenge_menu_button.h"
+#include "ui/menu/menu.h"
+#include "world/challenge/challenge_data.h"
+
+namespace {
+
+// What the grid shows in its first cells, in this order; the cells after them stay empty.
+struct Cell {
+  int id;
+  ChallengeData::ChallengeType type;
+  std::string_view name;
+};
+constexpr Cell Grid[] = {
+    {1, ChallengeData::ChallengeType::SkullIsland, "challengeSkullIslandTwo"},
+    {2, ChallengeData::ChallengeType::PlagueIsland, "challengePlagueIsland"},
+    {3, ChallengeData::ChallengeType::DireIsland, "challengeDoggoIsland"},
+    {4, ChallengeData::ChallengeType::TradeRoutes, "challengeTradeRoutes"},
+    {5, ChallengeData::ChallengeType::DailyChallengeIsland, "challengeDaily"},
+};
+
+class ChallengeGrid : public testing::Test {
+ protected:
+  void Press(std::string_view path) const { Menu::Inst()->FindChild(path)->GetComponent<Button>()->Click(); }
+  Ref<ChallengeMenu> OpenGrid() {
+    game->Tap(KeyCode::Escape);
+    game->Run(0.5f);
+    Press("Main/Buttons/Challenges");
+    const Ref<CanvasGroup> panel = Menu::Inst()->FindChild("Challenges")->GetComponent<CanvasGroup>();
+    EXPECT_TRUE(game->RunUntil([&] { return panel->alpha > 0.99f; }, 2.f));
+    return panel->GetComponent<ChallengeMenu>();
+  }
+
+  const bool sized = (Screen::SetResolution(1280, 720, false), true);
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+};
+
+// Every kind has its cell with its card, its name and a crown to earn, in single play and in co-op; opening a cell
+// tells its four crowns' conditions.
+TEST_F(ChallengeGrid, ShowsEveryKindInItsCell) {
+  if (!game) ROAD_ENDS(road);
+  for (const std::string language : {"English", "German"}) {
+    Language::SetLanguage(Content::Load<Texts>("Languages/" + language));
+    const Ref<ChallengeMenu> menu = OpenGrid();
+    for (const std::string_view tab : {"Single", "Multi"}) {
+      Press(Format("Challenges/Box/List/Tabs/{0}", tab));
+      game->Run(0.2f);
+      for (const Ref<ChallengeMenuButton>& cell : menu->challengeButtons) {
+        const size_t index = size_t(cell->buttonIndex);
+        SCOPED_TRACE(Format("{0} {1} cell {2}", language, tab, index));
+        if (index >= std::size(Grid)) {
+          EXPECT_FALSE(cell->challengeImage->object()->activeInHierarchy());
+          continue;
+        }
+        const Ref<ChallengeData> challenge = menu->GetChallengeFromButton(int(index));
+        ASSERT_TRUE(challenge);
+        EXPECT_EQ(challenge->id, Grid[index].id);
+        EXPECT_EQ(challenge->challengeType, Grid[index].type);
+        EXPECT_EQ(challenge->challengeNameLocIDChallenge.locId, Grid[index].name);
+        EXPECT_TRUE(cell->challengeButton->interactable);
+        EXPECT_TRUE(cell->challengeImage->object()->activeInHierarchy());
+        EXPECT_EQ(cell->challengeImage->sprite, challenge->menuSmallImage);
+        EXPECT_TRUE(challenge->menuSmallImage && challenge->menuImage);
+        const std::string shown = cell->descriptionText->GetComponent<Text>()->text;
+        EXPECT_EQ(shown, Language::Get(std::string(Grid[index].name)));
+        EXPECT_FALSE(shown.empty());
+        for (const auto* tier : {&challenge->bronzeTierConditions, &challenge->silverTierConditions,
+                                 &challenge->goldTierConditions, &challenge->cursedTierConditions}) {
+          EXPECT_FALSE(tier->empty());
+        }
+      }
+      game->Show(Format("challenge-grid-{0}-{1}", language, tab));
+    }
+
+    Press("Challenges/Box/List/Tabs/Single");
+    game->Run(0.2f);
+    menu->challengeButtons[0]->challengeButton->Click();
+    game->Run(0.5f);
+    for (const std::string_view tier : {"Bronze", "Silver", "Gold", "Cursed"}) {
+      const std::string told =
+          Menu::Inst()->FindChild(Format("Challenges/Box/Details/{0}", tier))->GetComponent<Text>()->text;
+      EXPECT_FALSE(told.empty()) << tier;
+      EXPECT_NE(told, "No conditions") << tier;
+    }
+    game->Show(Format("challenge-details-{0}", language));
+    for (int back = 0; back < 3; ++back) {
+      game->Tap(KeyCode::Escape);
+      game->Run(1.f);
+    }
+    ASSERT_FALSE(Menu::IsMenuShown()) << "Back leaves the details, the grid and the menu in turn";
+  }
+  ROAD_ENDS(road);
+}
+
+class ChallengeStart : public ChallengeGrid, public testing::WithParamInterface<int> {};
+
+// A cell's Start leaves the campaign for that challenge, which begins on an island of its own with no crown yet.
+TEST_P(ChallengeStart, BeginsTheChallengeOfItsCell) {
+  if (!game) ROAD_ENDS(road);
+  const Ref<ChallengeMenu> menu = OpenGrid();
+  const Ref<ChallengeData> chosen = menu->GetChallengeFromButton(GetParam());
+  ASSERT_TRUE(chosen);
+  menu->challengeButtons[GetParam()]->challengeButton->Click();
+  game->Run(0.5f);
+  Press("Challenges/Box/Details/Actions/Start");
+  ASSERT_TRUE(game->RunUntil([] { return !Menu::IsMenuShown(); }, 5.f));
+  ASSERT_TRUE(game->RunUntilPlaying(300.f)) << "it is in " << Format("{0}", game->state());
+  game->Run(5.f);
+
+  const Ref<ChallengeData> current = ChallengeData::Current();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->id, chosen->id);
+  EXPECT_EQ(current->challengeType, chosen->challengeType);
+  const CampaignSaveData& run = *CampaignSaveData::current();
+  EXPECT_EQ(run.challengeId, chosen->id);
+  EXPECT_EQ(run.challengeRank, ChallengeRank::None);
+  EXPECT_EQ(run.currentLand, 0);
+  if (current->forceSelectBiomeIndex >= 0) EXPECT_EQ(run.BiomeIndex(), current->forceSelectBiomeIndex);
+  game->Show(Format("challenge-start-{0}", chosen->id));
+  ROAD_ENDS(road);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, ChallengeStart, testing::Range(0, int(std::size(Grid))));
+
+}  // namespace

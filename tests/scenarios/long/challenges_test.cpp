@@ -1,0 +1,61 @@
+#include "common/scene/managers.h"
+#include "engine/render/material.h"
+#include "platform/stats/stats.h"
+#include "playtest/playtest.h"
+#include "saves/campaign_save_data.h"
+#include "saves/global_save_data.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+#include "world/challenge/challenge_data.h"
+#include "world/challenge/challenge_holder.h"
+
+namespace {
+
+struct Run {
+  int id;
+  ChallengeRank afterFiveDays;  ///< Bronze where the first crown asks only for five days, with the cub kept.
+};
+
+void PrintTo(const Run& run, std::ostream* out) { *out << "challenge " << run.id; }
+
+class ChallengeRun : public testing::TestWithParam<Run> {};
+
+// The steady player plays each challenge of the grid for five days: its island is built, the run goes on with no
+// fault and the crown kept, and the first crown comes, recolouring the monarch's, once its conditions hold.
+TEST_P(ChallengeRun, PlaysFiveDays) {
+  Road road;
+  Playtest::Options options;
+  options.game = Scenario::InTestHome({.seed = 1, .challenge = GetParam().id});
+  options.player = "steady";
+  options.days = 5.f;
+  Playtest playtest(options);
+  const Report report = playtest.Run();
+  ROAD_SKIPS_IF_BLOCKED(road);
+
+  const Ref<ChallengeHolder> holder = ChallengeHolder::Inst();
+  ASSERT_TRUE(holder->IsKnownChallenge(GetParam().id)) << "the grid lists it";
+  const Ref<ChallengeData> current = ChallengeData::Current();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->id, GetParam().id);
+  EXPECT_EQ(report.outcome, "running");
+  EXPECT_EQ(report.reign, 0) << "the crown was lost";
+  EXPECT_GE(Managers::Inst()->stats->GetInt(Stat::Day), 5);
+
+  const ChallengeRank expected = GetParam().afterFiveDays;
+  const CampaignSaveData& run = *CampaignSaveData::current();
+  EXPECT_EQ(run.challengeId, GetParam().id);
+  EXPECT_EQ(ChallengeRank(Managers::Inst()->stats->GetInt(Stat::ChallengeRankP1)), expected);
+  EXPECT_EQ(ChallengeRank(Managers::Inst()->stats->GetInt(Stat::DisplayedChallengeRankP1)), expected);
+  EXPECT_EQ(run.challengeRank, expected);
+  EXPECT_EQ(GlobalSaveData::loaded()->GetHighestRankForChallenge(GetParam().id, false), expected);
+  EXPECT_EQ(holder->crownMaterialP1->GetColor("_RecolorA"), holder->GetConfigForChallengeRank(expected).crownColor);
+  ROAD_ENDS(road);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, ChallengeRun,
+                         testing::Values(Run{1, ChallengeRank::Bronze}, Run{2, ChallengeRank::None},
+                                         Run{3, ChallengeRank::Bronze}, Run{4, ChallengeRank::None},
+                                         Run{5, ChallengeRank::Bronze}),
+                         [](const auto& run) { return Format("Challenge{0}", run.param.id); });
+
+}  // namespace
