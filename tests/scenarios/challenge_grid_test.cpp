@@ -56,8 +56,12 @@ TEST_F(ChallengeGrid, ShowsEveryKindInItsCell) {
     Language::SetLanguage(Content::Load<Texts>("Languages/" + language));
     const Ref<ChallengeMenu> menu = OpenGrid();
     for (const std::string_view tab : {"Single", "Multi"}) {
-      Press(Format("Challenges/Box/List/Tabs/{0}", tab));
+      // A tab acts on the control that is selected, as a pointer over it selects it.
+      const std::string tabPath = Format("Challenges/Box/List/Tabs/{0}", tab);
+      Menu::Inst()->SetCurrentSelectedSceneObject(Menu::Inst()->FindChild(tabPath));
+      Press(tabPath);
       game->Run(0.2f);
+      EXPECT_EQ(menu->SelectedChallengeMode() == ChallengeMode::Multiplayer, tab == "Multi");
       for (const Ref<ChallengeMenuButton>& cell : menu->challengeButtons) {
         const size_t index = size_t(cell->buttonIndex);
         SCOPED_TRACE(Format("{0} {1} cell {2}", language, tab, index));
@@ -72,6 +76,7 @@ TEST_F(ChallengeGrid, ShowsEveryKindInItsCell) {
         EXPECT_EQ(challenge->challengeNameLocIDChallenge.locId, Grid[index].name);
         EXPECT_TRUE(cell->challengeButton->interactable);
         EXPECT_TRUE(cell->challengeImage->object()->activeInHierarchy());
+        EXPECT_EQ(cell->rankImages[1]->parent()->activeSelf(), tab == "Multi") << "a crown for each monarch";
         EXPECT_EQ(cell->challengeImage->sprite, challenge->menuSmallImage);
         EXPECT_TRUE(challenge->menuSmallImage && challenge->menuImage);
         const std::string shown = cell->descriptionText->GetComponent<Text>()->text;
@@ -85,6 +90,7 @@ TEST_F(ChallengeGrid, ShowsEveryKindInItsCell) {
       game->Show(Format("challenge-grid-{0}-{1}", language, tab));
     }
 
+    Menu::Inst()->SetCurrentSelectedSceneObject(Menu::Inst()->FindChild("Challenges/Box/List/Tabs/Single"));
     Press("Challenges/Box/List/Tabs/Single");
     game->Run(0.2f);
     menu->challengeButtons[0]->challengeButton->Click();

@@ -1,4 +1,5 @@
 #include "common/scene/managers.h"
+#include "engine/canvas/canvas_group.h"
 #include "engine/render/material.h"
 #include "platform/stats/stats.h"
 #include "playtest/playtest.h"
@@ -6,6 +7,7 @@
 #include "saves/global_save_data.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "ui/menu/menu.h"
 #include "world/challenge/challenge_data.h"
 #include "world/challenge/challenge_holder.h"
 
@@ -29,6 +31,16 @@ TEST_P(ChallengeRun, PlaysFiveDays) {
   options.player = "steady";
   options.days = 5.f;
   Playtest playtest(options);
+  // The first sight of the rank-up panel, fully shown, is kept for a person to look at.
+  const char* shots = std::getenv("HEARTHWARD_SHOTS");
+  bool hasShownRankUp = false;
+  playtest.game().OnFrame.Subscribe(this, [&] {
+    const Ref<SceneObject> found = Menu::InstExists() ? Menu::Inst()->FindChild("RankUp") : nullptr;
+    const Ref<CanvasGroup> panel = found ? found->GetComponent<CanvasGroup>() : nullptr;
+    if (!shots || hasShownRankUp || !panel || panel->alpha < 0.99f || !found->activeInHierarchy()) return;
+    hasShownRankUp = true;
+    playtest.game().TakePicture(Format("{0}/challenge-{1}-rank-up.png", shots, GetParam().id));
+  });
   const Report report = playtest.Run();
   ROAD_SKIPS_IF_BLOCKED(road);
 
@@ -49,6 +61,7 @@ TEST_P(ChallengeRun, PlaysFiveDays) {
   EXPECT_EQ(run.challengeRank, expected);
   EXPECT_EQ(GlobalSaveData::loaded()->GetHighestRankForChallenge(GetParam().id, false), expected);
   EXPECT_EQ(holder->crownMaterialP1->GetColor("_RecolorA"), holder->GetConfigForChallengeRank(expected).crownColor);
+  if (shots) playtest.game().TakePicture(Format("{0}/challenge-{1}-day-5.png", shots, GetParam().id));
   ROAD_ENDS(road);
 }
 
