@@ -15,21 +15,23 @@ namespace {
 
 struct Run {
   int id;
-  ChallengeRank afterFiveDays;  ///< Bronze where the first crown asks only for five days, with the cub kept.
+  float days;
+  ChallengeRank
+      rank;  ///< Bronze where the first crown asks only for days, and the cub kept; the shores ask for a voyage.
 };
 
 void PrintTo(const Run& run, std::ostream* out) { *out << "challenge " << run.id; }
 
 class ChallengeRun : public testing::TestWithParam<Run> {};
 
-// The steady player plays each challenge of the grid for five days: its island is built, the run goes on with no
-// fault and the crown kept, and the first crown comes, recolouring the monarch's, once its conditions hold.
-TEST_P(ChallengeRun, PlaysFiveDays) {
+// The steady player plays each challenge of the grid for five days or more: its island is built, the run goes on with
+// no fault and the crown kept, and the first crown comes, recolouring the monarch's, once its conditions hold.
+TEST_P(ChallengeRun, PlaysForDaysAndEarnsTheFirstCrown) {
   Road road;
   Playtest::Options options;
   options.game = Scenario::InTestHome({.seed = 1, .challenge = GetParam().id});
   options.player = "steady";
-  options.days = 5.f;
+  options.days = GetParam().days;
   Playtest playtest(options);
   // The first sight of the rank-up panel, fully shown, is kept for a person to look at.
   const char* shots = std::getenv("HEARTHWARD_SHOTS");
@@ -51,9 +53,9 @@ TEST_P(ChallengeRun, PlaysFiveDays) {
   EXPECT_EQ(current->id, GetParam().id);
   EXPECT_EQ(report.outcome, "running");
   EXPECT_EQ(report.reign, 0) << "the crown was lost";
-  EXPECT_GE(Managers::Inst()->stats->GetInt(Stat::Day), 5);
+  EXPECT_GE(Managers::Inst()->stats->GetStat(Stat::Day), GetParam().days);
 
-  const ChallengeRank expected = GetParam().afterFiveDays;
+  const ChallengeRank expected = GetParam().rank;
   const CampaignSaveData& run = *CampaignSaveData::current();
   EXPECT_EQ(run.challengeId, GetParam().id);
   EXPECT_EQ(ChallengeRank(Managers::Inst()->stats->GetInt(Stat::ChallengeRankP1)), expected);
@@ -61,14 +63,14 @@ TEST_P(ChallengeRun, PlaysFiveDays) {
   EXPECT_EQ(run.challengeRank, expected);
   EXPECT_EQ(GlobalSaveData::loaded()->GetHighestRankForChallenge(GetParam().id, false), expected);
   EXPECT_EQ(holder->crownMaterialP1->GetColor("_RecolorA"), holder->GetConfigForChallengeRank(expected).crownColor);
-  if (shots) playtest.game().TakePicture(Format("{0}/challenge-{1}-day-5.png", shots, GetParam().id));
+  if (shots) playtest.game().TakePicture(Format("{0}/challenge-{1}-last-day.png", shots, GetParam().id));
   ROAD_ENDS(road);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grid, ChallengeRun,
-                         testing::Values(Run{1, ChallengeRank::Bronze}, Run{2, ChallengeRank::None},
-                                         Run{3, ChallengeRank::Bronze}, Run{4, ChallengeRank::None},
-                                         Run{5, ChallengeRank::Bronze}),
+                         testing::Values(Run{1, 5, ChallengeRank::Bronze}, Run{2, 8, ChallengeRank::Bronze},
+                                         Run{3, 5, ChallengeRank::Bronze}, Run{4, 5, ChallengeRank::None},
+                                         Run{5, 5, ChallengeRank::Bronze}),
                          [](const auto& run) { return Format("Challenge{0}", run.param.id); });
 
 }  // namespace
