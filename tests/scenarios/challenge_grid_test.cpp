@@ -1,9 +1,18 @@
+#include "buildings/ship/boat.h"
+#include "buildings/ship/boat_sail_position.h"
+#include "buildings/ship/wharf.h"
+#include "buildings/ship/wreck_placeholder.h"
+#include "economy/payable_upgrade.h"
+#include "enemies/portals/portal.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/window.h"
+#include "monarch/player.h"
+#include "platform/stats/stats.h"
 #include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
 #include "scenarios/road.h"
@@ -12,8 +21,11 @@
 #include "support/scenario.h"
 #include "ui/challenges/challenge_menu.h"
 #include "ui/challenges/challenge_menu_button.h"
+#include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
+#include "wildlife/guide/tutorial_manager.h"
 #include "world/challenge/challenge_data.h"
+#include "world/challenge/challenge_holder.h"
 
 namespace {
 
@@ -140,5 +152,73 @@ TEST_P(ChallengeStart, BeginsTheChallengeOfItsCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, ChallengeStart, testing::Range(0, int(std::size(Grid))));
+
+}  // namespace
+
+namespace {
+
+// On the Trade Routes the first crown is the second shore: landing there awards it, and once the island is played it
+// is shown and recolours the crown.
+TEST(TradeRoutes, TheSecondShoreEarnsTheBronzeCrown) {
+  Road road;
+  std::optional<Scenario> game = Launch(road, {.challenge = 4});
+  if (!game) ROAD_ENDS(road);
+  ASSERT_EQ(ChallengeData::Current()->challengeType, ChallengeData::ChallengeType::TradeRoutes);
+
+  // The shortest way to a boat at the pier, as on the campaign's first island.
+  const Ref<WreckPlaceholder> wreck = game->Nearest<WreckPlaceholder>();
+  const Ref<BoatSailPosition> dock = game->Nearest<BoatSailPosition>();
+  ASSERT_TRUE(wreck && dock);
+  game->managers()->tutorial->CompleteTutorial();
+  for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>())
+    if ((portal->x() < game->monarch()->x()) == (wreck->x() < game->monarch()->x()))
+      portal->playerBlocker->SetActive(false);
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(wreck->GetComponent<PayableUpgrade>()));
+  game->Run(0.5f);
+  const Ref<Wharf> wharf = game->Nearest<Wharf>(wreck->x());
+  ASSERT_TRUE(wharf);
+  wharf->CatchupBoat(0, 0);
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(wharf));
+  game->Run(0.5f);
+  const Ref<Boat> boat = game->Nearest<Boat>(wharf->x());
+  ASSERT_TRUE(boat);
+  boat->setX(dock->x());
+  ASSERT_TRUE(game->RunUntil([&] { return dock->boat() == boat; }, 2.f));
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(dock));
+  EXPECT_EQ(CampaignSaveData::current()->challengeRank, ChallengeRank::None) << "the first shore earns nothing";
+
+  const Ref<Menu> menu = Menu::Inst();
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        game->Tap(KeyCode::S);
+        return menu->MapState() != MapTimelineState::Closed;
+      },
+      90.f));
+  game->Run(3.f);
+  menu->mapTimelineMenu->OnButtonRight();
+  game->Run(1.f);
+  menu->mapTimelineMenu->OnButtonConfirm();
+  ASSERT_TRUE(game->RunUntil([&] { return game->managers() && CampaignSaveData::current()->currentLand == 1; }, 60.f));
+  // The monarch lands and rides in; the crown is shown once the island is played.
+  const bool crowned = game->RunUntil(
+      [&] {
+        if (!game->isPlaying()) game->PressOnTowardsPlay();
+        return CampaignSaveData::current()->challengeRank == ChallengeRank::Bronze;
+      },
+      120.f);
+  ASSERT_TRUE(crowned) << Format("it is in {0}, with {1} lands visited", game->state(),
+                                 Managers::Inst()->stats->GetStat(Stat::LandsVisited));
+  EXPECT_EQ(game->state(), GameState::Playing);
+  game->Run(1.f);
+  game->Show("trade-routes-second-shore");
+  const Ref<ChallengeHolder> holder = ChallengeHolder::Inst();
+  EXPECT_EQ(holder->crownMaterialP1->GetColor("_RecolorA"),
+            holder->GetConfigForChallengeRank(ChallengeRank::Bronze).crownColor);
+  EXPECT_EQ(GlobalSaveData::loaded()->GetHighestRankForChallenge(4, false), ChallengeRank::Bronze);
+  ROAD_ENDS(road);
+}
 
 }  // namespace

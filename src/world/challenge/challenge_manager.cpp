@@ -20,14 +20,20 @@ void ChallengeManager::OnCreate() { Stats::OnStatChanged.Subscribe(this, &Challe
 void ChallengeManager::HandleStatChanged(Stat stat) {
   if (stat == Stat::DisplayedChallengeRankP1 || stat == Stat::DisplayedChallengeRankP2)
     CommitRank(stat == Stat::DisplayedChallengeRankP2);
-  if (stat == Stat::ChallengeRankP1 || stat == Stat::ChallengeRankP2) AnnounceRank(stat == Stat::ChallengeRankP2);
 }
 
-// A rank reached in play is shown at once, and showing it makes it the monarch's own. The end of a challenge shows its
-// ranks itself, and a guest learns of them from the host.
+void ChallengeManager::OnUpdate() {
+  AnnounceRank(false);
+  AnnounceRank(true);
+}
+
+// A rank reached in play is shown as soon as the island is played, and showing it makes it the monarch's own: one
+// reached on landing waits for the landing to end. The end of a challenge shows its ranks itself, and a guest learns
+// of them from the host.
 void ChallengeManager::AnnounceRank(bool isPlayerTwo) {
-  if (!NetworkBigBoss::HasWorldAuth() || !Menu::InstExists()) return;
-  if (Managers::Inst()->game->state() != GameState::Playing) return;
+  const CampaignSaveData* campaign = CampaignSaveData::current();
+  if (!campaign || campaign->challengeId == 0 || !NetworkBigBoss::HasWorldAuth()) return;
+  if (Managers::Inst()->game->state() != GameState::Playing || !Menu::InstExists() || Menu::IsMenuShown()) return;
   Stats& stats = *Managers::Inst()->stats;
   const Stat displayed = isPlayerTwo ? Stat::DisplayedChallengeRankP2 : Stat::DisplayedChallengeRankP1;
   const int reached = stats.GetInt(isPlayerTwo ? Stat::ChallengeRankP2 : Stat::ChallengeRankP1);

@@ -11,6 +11,7 @@ class ChallengeManager : public Manager {
 
   void Init() override {}
   void OnCreate() override;
+  void OnUpdate() override;
 
  private:
   void HandleStatChanged(Stat stat);
