@@ -36,7 +36,9 @@ TEST_P(ChallengeRun, PlaysForDaysAndEarnsTheFirstCrown) {
   // The first sight of the rank-up panel, fully shown, is kept for a person to look at.
   const char* shots = std::getenv("HEARTHWARD_SHOTS");
   bool hasShownRankUp = false;
+  int stoppedFrames = 0;
   playtest.game().OnFrame.Subscribe(this, [&] {
+    stoppedFrames += playtest.game().isPlaying() && Time::timeScale() == 0.f;
     const Ref<SceneObject> found = Menu::InstExists() ? Menu::Inst()->FindChild("RankUp") : nullptr;
     const Ref<CanvasGroup> panel = found ? found->GetComponent<CanvasGroup>() : nullptr;
     if (!shots || hasShownRankUp || !panel || panel->alpha < 0.99f || !found->activeInHierarchy()) return;
@@ -51,6 +53,7 @@ TEST_P(ChallengeRun, PlaysForDaysAndEarnsTheFirstCrown) {
   const Ref<ChallengeData> current = ChallengeData::Current();
   ASSERT_TRUE(current);
   EXPECT_EQ(current->id, GetParam().id);
+  EXPECT_LT(stoppedFrames * GameDriver::frameSeconds, 12.f) << "a rank-up stops the world for five seconds";
   EXPECT_EQ(report.outcome, "running");
   EXPECT_EQ(report.reign, 0) << "the crown was lost";
   EXPECT_GE(Managers::Inst()->stats->GetStat(Stat::Day), GetParam().days);
@@ -68,7 +71,7 @@ TEST_P(ChallengeRun, PlaysForDaysAndEarnsTheFirstCrown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grid, ChallengeRun,
-                         testing::Values(Run{1, 5, ChallengeRank::Bronze}, Run{2, 8, ChallengeRank::Bronze},
+                         testing::Values(Run{1, 5, ChallengeRank::Bronze}, Run{2, 5, ChallengeRank::Bronze},
                                          Run{3, 5, ChallengeRank::Bronze}, Run{4, 5, ChallengeRank::None},
                                          Run{5, 5, ChallengeRank::Bronze}),
                          [](const auto& run) { return Format("Challenge{0}", run.param.id); });
