@@ -1,0 +1,97 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "buildings/walls/wall.h"
+#include "citizens/beggar.h"
+#include "citizens/character.h"
+#include "citizens/peasant.h"
+#include "common/scene/tags.h"
+#include "economy/payable_upgrade.h"
+#include "net/network_big_boss.h"
+#include "playtest/playtest.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+
+namespace {
+
+constexpr uint16_t SessionPort = 39411;
+
+Playtest::Options IdleIn(const std::string& folder) {
+  Playtest::Options options;
+  options.game = Scenario::InTestHome({.seed = 3, .biome = 0});
+  options.game.home = TestFolder() + "/" + folder;
+  options.days = 0.2f;
+  return options;
+}
+
+template <class T>
+int ActiveCount() {
+  return static_cast<int>(std::ranges::count_if(Scenes::FindComponents<T>(),
+                                                [](const Ref<T>& found) { return found->isActiveAndEnabled(); }));
+}
+
+int peasantsSeen = 0;
+int wallsSeen = 0;
+void CountTownsfolk() {
+  peasantsSeen = std::max(peasantsSeen, ActiveCount<Peasant>());
+  // A wall far from the monarchs' view is put to sleep, and no pool keeps walls.
+  wallsSeen = std::max(wallsSeen, static_cast<int>(Scenes::FindComponents<Wall>(true).size()));
+}
+
+// Once the client has caught up, the host recruits a vagrant and pays for a wall on its foundation.
+int caughtUpFrames = 0;
+bool hasRecruited = false, hasBuilt = false;
+void HostRecruitsAndBuilds() {
+  CountTownsfolk();
+  if (!NetworkBigBoss::HasClientCaughtUp() || ++caughtUpFrames < 200) return;
+  if (!hasRecruited) {
+    for (const Ref<Beggar>& beggar : Scenes::FindComponents<Beggar>()) {
+      if (!beggar->isActiveAndEnabled()) continue;
+      beggar->GetComponent<Character>()->Promote(Tags::Peasant);
+      hasRecruited = true;
+      break;
+    }
+  }
+  if (!hasBuilt) {
+    for (const Ref<PayableUpgrade>& foundation : Scenes::FindComponents<PayableUpgrade>()) {
+      if (!foundation->isActiveAndEnabled() || !foundation->CompareTag(Tags::WallFoundation)) continue;
+      foundation->FakePay();
+      hasBuilt = true;
+      break;
+    }
+  }
+}
+
+TEST(CoopTownsfolk, TheHostsRecruitAndWallAppearOnTheClient) {
+  const pid_t host = fork();
+  ASSERT_NE(host, -1);
+  if (host == 0) {
+    Playtest::Options options = IdleIn("host");
+    options.hostPort = SessionPort;
+    Playtest session(options);
+    session.game().OnFrame.Subscribe(&HostRecruitsAndBuilds);
+    const bool clean = session.Run().faults == 0;
+    _exit(!clean ? 1 : !hasRecruited || !hasBuilt ? 2 : peasantsSeen < 1 || wallsSeen < 1 ? 3 : 0);
+  }
+
+  sleep(3);  // the host listens once its island is built
+  Road road;
+  Playtest::Options options = IdleIn("client");
+  options.joinAddress = Format("127.0.0.1:{0}", SessionPort);
+  Playtest client(options);
+  client.game().OnFrame.Subscribe(&CountTownsfolk);
+  client.Run();
+  int status = 0;
+  waitpid(host, &status, 0);
+  ROAD_SKIPS_IF_BLOCKED(road);
+
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 1) << "the host logged a fault";
+  EXPECT_NE(WEXITSTATUS(status), 2) << "the host found no vagrant or no wall foundation";
+  EXPECT_NE(WEXITSTATUS(status), 3) << "the host itself has no peasant or wall";
+  EXPECT_GE(peasantsSeen, 1) << "the recruit never reached the client";
+  EXPECT_GE(wallsSeen, 1) << "the wall never reached the client";
+  ROAD_ENDS(road);
+}
+
+}  // namespace
