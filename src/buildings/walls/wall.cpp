@@ -161,7 +161,9 @@ void Wall::OnDeath() {
 void Wall::DestroyWall(int nextObjectNetId) {
   if (destructionHandled) return;
   const bool hasAuthority = NetworkBigBoss::HasWorldAuth();
-  if (!hasAuthority && (nextObjectNetId < 0 || NetworkPostbox::GetObjectFromID(nextObjectNetId, CRPCType::Dynamic)))
+  // The wreck is placed content like the wall, and its upgrade reserves the ids of that kind.
+  const CRPCType kind = parentHeaderRef ? parentHeaderRef->headerType : CRPCType::SemiStatic;
+  if (!hasAuthority && (nextObjectNetId < 0 || NetworkPostbox::GetObjectFromID(nextObjectNetId, kind)))
     throw BadMessage(Format("the wreck's net id {0} is not free", nextObjectNetId));
 
   if (_debrisGroup) {
@@ -173,10 +175,10 @@ void Wall::DestroyWall(int nextObjectNetId) {
 
   if (const Ref<SceneObject> wreck = CreateWreck()) {
     if (hasAuthority) {
-      NetworkPostbox::RegisterObject(wreck, CRPCType::Dynamic);
-      _destroyedCall.Send(NetworkPostbox::GetNetID(wreck, CRPCType::Dynamic));
+      NetworkPostbox::RegisterObject(wreck, kind);
+      _destroyedCall.Send(NetworkPostbox::GetNetID(wreck, kind));
     } else {
-      NetworkPostbox::RegisterObject(wreck, nextObjectNetId, CRPCType::Dynamic);
+      NetworkPostbox::RegisterObject(wreck, nextObjectNetId, kind);
     }
   }
   Destroy(object());
