@@ -24,10 +24,11 @@ Playtest::Options IdleIn(const std::string& folder) {
   return options;
 }
 
+// Out of its pool; a client keeps the townsfolk's own behaviour switched off, as the host leads them.
 template <class T>
 int ActiveCount() {
   return static_cast<int>(std::ranges::count_if(Scenes::FindComponents<T>(),
-                                                [](const Ref<T>& found) { return found->isActiveAndEnabled(); }));
+                                                [](const Ref<T>& found) { return found->activeInHierarchy(); }));
 }
 
 int peasantsSeen = 0;
@@ -46,7 +47,7 @@ void HostRecruitsAndBuilds() {
   if (!NetworkBigBoss::HasClientCaughtUp() || ++caughtUpFrames < 200) return;
   if (!hasRecruited) {
     for (const Ref<Beggar>& beggar : Scenes::FindComponents<Beggar>()) {
-      if (!beggar->isActiveAndEnabled()) continue;
+      if (!beggar->activeInHierarchy()) continue;
       beggar->GetComponent<Character>()->Promote(Tags::Peasant);
       hasRecruited = true;
       break;
