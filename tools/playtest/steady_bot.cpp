@@ -4,17 +4,17 @@
 #include "citizens/character.h"
 #include "economy/payable.h"
 #include "economy/payable_manager.h"
+#include "enemies/enemy.h"
+#include "enemies/waves/enemy_manager.h"
 #include "monarch/crown.h"
 #include "monarch/player.h"
 #include "playtest/game_driver.h"
 #include "playtest/realm_survey.h"
 #include "realm/dominion.h"
+#include "units/damageable.h"
 #include "units/droppables/chest.h"
 #include "units/droppables/coin.h"
 #include "units/wallet/wallet.h"
-#include "enemies/enemy.h"
-#include "units/damageable.h"
-#include "enemies/waves/enemy_manager.h"
 #include "wildlife/guide/ghost.h"
 
 namespace {
@@ -88,7 +88,8 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
     }
   }
   if (const float desire = lesson.atVagrants ? 100.f : realm.DesireForRecruit(); coins > 0 && lesson.canDrop) {
-    // During the lesson a coin may only be dropped by the guide's camp, and only the vagrants about it will come for it.
+    // During the lesson a coin may only be dropped by the guide's camp, and only the vagrants about it will come for
+    // it.
     for (const Ref<Beggar>& vagrant : Scenes::FindComponents<Beggar>()) {
       if (!lesson.atVagrants || std::abs(vagrant->x() - lesson.x) < lesson.reach + vagrantsSight)
         consider(Kind::Recruit, vagrant, desire);
@@ -102,7 +103,8 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
     if (desire > 0.f) consider(Kind::Pay, payable, desire, realm.IsVoyage(payable));
   }
   // Where the guide waits for the monarch, or the vagrants that it points at when none has come near yet.
-  if (lesson.isActive && best.worth == 0.f && dominion->isSafe() && realm.IsSafeToVisit(lesson.x)) best = {.x = lesson.x};
+  if (lesson.isActive && best.worth == 0.f && dominion->isSafe() && realm.IsSafeToVisit(lesson.x))
+    best = {.x = lesson.x};
   return best;
 }
 
@@ -112,10 +114,12 @@ int SteadyBot::WayFromDanger(GameDriver& game) const {
   // How near each side's nearest enemy is, unless an intact wall stands between.
   Sided<float> nearest{Mathf::Infinity, Mathf::Infinity};
   for (const Ref<Enemy>& enemy : game.managers()->enemies->AllEnemies()) {
-    if (!enemy || !enemy->activeInHierarchy() || enemy->shouldRetreat || (enemy->GetComponent<Damageable>() && enemy->GetComponent<Damageable>()->isDead)) continue;
+    if (!enemy || !enemy->activeInHierarchy() || enemy->shouldRetreat) continue;
+    if (const Ref<Damageable> body = enemy->GetComponent<Damageable>(); body && body->isDead) continue;
     const Side side = enemy->x() < here ? Side::Left : Side::Right;
     const Ref<SceneObject> wall = dominion.intactWall[side];
-    if (wall && std::abs(wall->x() - here) < std::abs(enemy->x() - here) && (wall->x() - here) * (enemy->x() - here) > 0.f)
+    if (wall && std::abs(wall->x() - here) < std::abs(enemy->x() - here) &&
+        (wall->x() - here) * (enemy->x() - here) > 0.f)
       continue;
     nearest[side] = std::min(nearest[side], std::abs(enemy->x() - here));
   }
