@@ -114,9 +114,8 @@ int SteadyBot::WayFromDanger(GameDriver& game) const {
   // How near each side's nearest enemy is, unless an intact wall stands between.
   Sided<float> nearest{Mathf::Infinity, Mathf::Infinity};
   for (const Ref<Enemy>& enemy : game.managers()->enemies->AllEnemies()) {
-    if (!enemy || !enemy->activeInHierarchy() || enemy->shouldRetreat ||
-        (enemy->GetComponent<Damageable>() && enemy->GetComponent<Damageable>()->isDead))
-      continue;
+    if (!enemy || !enemy->activeInHierarchy() || enemy->shouldRetreat) continue;
+    if (const Ref<Damageable> body = enemy->GetComponent<Damageable>(); body && body->isDead) continue;
     const Side side = enemy->x() < here ? Side::Left : Side::Right;
     const Ref<SceneObject> wall = dominion.intactWall[side];
     if (wall && std::abs(wall->x() - here) < std::abs(enemy->x() - here) &&
