@@ -89,8 +89,9 @@ void Director::RecvDaySelection(int dayNum, uint8_t lookupType, uint8_t lookupIn
 
 void Director::AddClientsideDay(Ref<Day> day, const WeatherData& weather) {
   if (weather.dayNum > _lastDayAdded + 1) {
-    return Log::Error("Received day events for a day beyond the next queued (Received {0}, but next in line is {1})!",
-                      weather.dayNum, _lastDayAdded);
+    Log::Error("Received day events for a day beyond the next queued (Received {0}, but next in line is {1})!",
+               weather.dayNum, _lastDayAdded);
+    return Log::Error("FIX ME");  // the second line of that fault, as the peers' logs have always had it
   }
   if (weather.dayNum <= _lastDayAdded) {
     return Log::Warning(

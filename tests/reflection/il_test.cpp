@@ -202,6 +202,12 @@ TEST(IntermediateCode, AFieldIsSixElementsAndItsAccessorsWorkByName) {
   EXPECT_EQ(live.count, 7);
   EXPECT_EQ(CreateDynamicGetter<int>(live, "missing", false)(live), 0);
   EXPECT_THROW(CreateDynamicGetter<int>(live, "missing", true), std::invalid_argument);
+  try {
+    CreateDynamicSetter<int>(live, "", false);
+    ADD_FAILURE() << "an accessor without a field name was made";
+  } catch (const PanicException& failure) {
+    EXPECT_THAT(failure.what(), testing::HasSubstr("null fieldName while trying to create a dynamic setter for int"));
+  }
 
   const auto made = CreateDynamicGetSet(module, tally.FindField("count"), true, true);
   ASSERT_TRUE(made);

@@ -4,10 +4,10 @@
 
 namespace {
 
-/// A fault that says that a template, a type or a function's body is not there yet.
+/// A fault that says that a template or a type is not there.
 bool IsLack(const Log::Entry& entry) {
   const std::string& message = entry.message;
-  return message.find("There is no ") != message.npos || message.find("unbuilt") != message.npos;
+  return message.find("There is no ") != message.npos;
 }
 
 /// The first line of a message, which is the part that names what is missing.

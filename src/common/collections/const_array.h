@@ -3,9 +3,29 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
+
+namespace Panic::ConstArray {
+
+/// The element type as the compiler spells it, for messages.
+template <class T>
+std::string_view ElementName() {
+  const std::string_view signature = __PRETTY_FUNCTION__;
+  const size_t start = signature.find("T = ") + 4;
+  return signature.substr(start, signature.find_first_of(";]", start) - start);
+}
+
+template <class T>
+void ValidateIndex(uint32_t index, int dataLen) {
+  if (int64_t(index) >= dataLen)
+    throw std::out_of_range(
+        Format("Specified an invalid index {0} of ConstArray<{1}> (count: {2})!", index, ElementName<T>(), dataLen));
+}
+
+}  // namespace Panic::ConstArray
 
 /// An array of fixed capacity with a count. It never allocates after construction: what does not fit is logged and
 /// dropped.
@@ -83,9 +103,7 @@ class ConstArray {
   }
 
  private:
-  void RequireElement(uint32_t index) const {
-    if (index >= _dataNum) throw std::out_of_range("No element at that index");
-  }
+  void RequireElement(uint32_t index) const { Panic::ConstArray::ValidateIndex<T>(index, int(_dataNum)); }
   void DropLast(bool clearToDefault) {
     --_dataNum;
     if (clearToDefault) _data[_dataNum] = T();

@@ -24,8 +24,7 @@ class PooledEnumerable {
 
   /// With `preallocate` the enumerators are made in advance rather than on first use.
   PooledEnumerable(SteppedSequence<T> enumerable, int cap, bool preallocate)
-      : _enumerable(CollectionsX::GetResettable(std::move(enumerable))), _preallocate(preallocate) {
-    if (cap < 1) throw std::out_of_range("A pooled enumerable needs room for at least one enumerator");
+      : _enumerable(CollectionsX::GetResettable(Validated(std::move(enumerable), cap))), _preallocate(preallocate) {
     ExpandPool(cap);
   }
 
@@ -36,6 +35,13 @@ class PooledEnumerable {
   std::default_sentinel_t end() const { return {}; }
 
  private:
+  static SteppedSequence<T> Validated(SteppedSequence<T> enumerable, int cap) {
+    if (!enumerable) throw std::invalid_argument("specified a null enumerable when constructing a PooledEnumerable!");
+    if (cap < 1 || cap > 100)
+      throw std::out_of_range("specified an invalid initial capacity when constructing an PooledEnumerable!");
+    return enumerable;
+  }
+
   int RetainEnumerator() {
     int slot = 0;
     while (slot < GetEnumeratorsCount() && _enumerators[slot] && _enumerators[slot]->retained) ++slot;

@@ -105,7 +105,3 @@ void OpenFile(const std::string& path) {
 void setConsoleLevel(Level level) { consoleLevel = level; }
 
 }  // namespace Log
-
-extern "C" [[noreturn]] void ThrowUnbuilt(const char* function) { throw TracedError(Format("Unbuilt: {0}", function)); }
-
-void Unbuilt(std::source_location where) { ThrowUnbuilt(where.function_name()); }

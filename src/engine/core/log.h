@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,6 +85,3 @@ bool Guarded(const Object* context, Action&& action) {
     return false;
   }
 }
-
-/// The body of a function that is declared and not yet written. It ends the enclosing callback with a fault.
-[[noreturn]] void Unbuilt(std::source_location where = std::source_location::current());

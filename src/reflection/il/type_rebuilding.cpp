@@ -386,7 +386,8 @@ std::unique_ptr<Metadata::DynamicMethod> CreateDynamicGetSet(Metadata::Module& m
   std::unique_ptr<Metadata::DynamicMethod> made;
   try {
     if (!field)
-      throw std::invalid_argument("Specified a null (or missing) field while trying to create a dynamic getter!");
+      throw std::invalid_argument(Format("Specified a null (or missing) field while trying to create a dynamic {0}!",
+                                         getter ? "getter" : "setter"));
     const Type& object = module.objectType();
     std::vector<const Type*> parameters{&object};
     if (!getter) parameters.push_back(field->fieldType);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reflection/il/il_emission.h"
+#include "routine/core/panic.h"
 
 /// Types listed as a flat stream of member descriptions and declared again from one; short constant bodies; and field
 /// accessors made by name.
@@ -213,6 +214,7 @@ DynamicSetter<T> CreateDynamicSetterFake(const TypeInfo&, std::string_view, bool
 
 template <class T>
 DynamicGetter<T> CreateDynamicGetter(const Object& obj, std::string_view fieldName, bool required) {
+  Panic::ReflectionX::ValidateCreateDynamicMethod(obj.typeInfo().name, TypeOf<T>().name, fieldName, true);
   const FieldInfo* field = Detail::FindField(obj.typeInfo(), fieldName, required);
   return field ? CreateDynamicGetter<T>(*field, required)
                : CreateDynamicGetterFake<T>(obj.typeInfo(), fieldName, false);
@@ -220,6 +222,7 @@ DynamicGetter<T> CreateDynamicGetter(const Object& obj, std::string_view fieldNa
 
 template <class T>
 DynamicSetter<T> CreateDynamicSetter(const Object& obj, std::string_view fieldName, bool required) {
+  Panic::ReflectionX::ValidateCreateDynamicMethod(obj.typeInfo().name, TypeOf<T>().name, fieldName, false);
   const FieldInfo* field = Detail::FindField(obj.typeInfo(), fieldName, required);
   return field ? CreateDynamicSetter<T>(*field, required)
                : CreateDynamicSetterFake<T>(obj.typeInfo(), fieldName, false);

@@ -222,6 +222,20 @@ void WarnDynamicSupportOutdated(std::string_view methodName) {
 
 namespace Panic::ReflectionX {
 
+void ValidateCreateDynamicMethod(std::string_view declaringType, std::string_view fieldType, std::string_view fieldName,
+                                 bool getter) {
+  const std::string_view kind = getter ? "getter" : "setter";
+  const std::string_view shownType = fieldType.empty() ? "[unknown]" : fieldType;
+  if (declaringType.empty()) {
+    Throw("Specified a null type while trying to create a dynamic {0} for {1} {2}.{3}!", kind, shownType, declaringType,
+          fieldName);
+  }
+  if (fieldName.empty()) {
+    Throw("Specified a null fieldName while trying to create a dynamic {0} for {1} {2}.{3}!", kind, shownType,
+          declaringType, fieldName);
+  }
+}
+
 void ThrowInvalidReturn(std::string_view value) { Throw("Attempted to emit invalid return value {0}!", value); }
 
 }  // namespace Panic::ReflectionX

@@ -102,6 +102,9 @@ void WarnDynamicSupportOutdated(std::string_view methodName);
 }  // namespace DynamicProperty
 
 namespace ReflectionX {
+/// Accessors by name need a declaring type and a field name; an empty name stands for a missing one.
+void ValidateCreateDynamicMethod(std::string_view declaringType, std::string_view fieldType, std::string_view fieldName,
+                                 bool getter);
 /// For a constant that no instruction can load; `value` is its text.
 [[noreturn]] void ThrowInvalidReturn(std::string_view value);
 }  // namespace ReflectionX

@@ -5,6 +5,15 @@
 
 namespace {
 
+/// A clause as a failure message shows it, even when describing it fails.
+std::string Describe(const Skein::Clause& clause) {
+  try {
+    return clause.ToString();
+  } catch (const std::exception&) {
+    return "[Clause.ToString() failed!]";
+  }
+}
+
 using Type = Skein::Clause::Type;
 
 constexpr int MinGrownClauses = 3;
@@ -256,8 +265,7 @@ bool Skein::DriveCallee(uint8_t ci) {
   if (!_clauses[ci].callee) return false;  // This routine was stopped from above meanwhile.
   if (CalleeHasEnded(ci)) return true;
   if (skipping()) {
-    throw ClauseFailure{
-        std::make_exception_ptr(Panic::Skein::GetSkipFailException(*this, ci, _clauses[ci].ToString()))};
+    throw ClauseFailure{std::make_exception_ptr(Panic::Skein::GetSkipFailException(*this, ci, Describe(_clauses[ci])))};
   }
   return false;
 }

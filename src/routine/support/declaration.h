@@ -63,9 +63,29 @@ struct InstanceOf<S> : Instance {
   Locals recorded{};
 };
 
+template <class T>
+constexpr bool IsReturnSlot = false;
+template <class RT>
+constexpr bool IsReturnSlot<Return<RT>&> = true;
+
+/// At most four arguments, and then one `Return` slot.
+template <class... Parameters>
+constexpr bool ValidRoutineParameters() {
+  if constexpr (sizeof...(Parameters) <= 4) {
+    return true;
+  } else if constexpr (sizeof...(Parameters) == 5) {
+    return IsReturnSlot<std::tuple_element_t<4, std::tuple<Parameters...>>>;
+  } else {
+    return false;
+  }
+}
+
 /// The state object of a plain routine: the slots that its method's parameters refer to.
 template <auto Method, class Owner, class... Parameters>
 struct MethodState {
+  static_assert(ValidRoutineParameters<Parameters...>(),
+                "Method has invalid parameters! Skein only supports up to 4 parameters and one optional return.");
+
   static std::string_view QualifiedName() { return NameOfValue<Method>(); }
 
   auto Arguments() {

@@ -1,0 +1,52 @@
+#include <gmock/gmock.h>
+
+#include "common/collections/const_array.h"
+#include "common/collections/pooled_enumerable.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+/// The message with which a call fails, or "" when it does not.
+template <class Call>
+std::string FailureOf(Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
+SteppedSequence<int> Count(int upTo) {
+  return [upTo](int& step, int& current) {
+    if (step >= upTo) return false;
+    current = ++step;
+    return true;
+  };
+}
+
+}  // namespace
+
+TEST(ConstArray, AnIndexBeyondTheCountNamesItselfTheElementAndTheCount) {
+  ConstArray<int> numbers(4, {7, 8});
+  EXPECT_EQ(FailureOf([&] { numbers.RemoveAtIndex(2); }),
+            "Specified an invalid index 2 of ConstArray<int> (count: 2)!");
+  EXPECT_EQ(numbers.RemoveAtIndex(0), 7);
+  EXPECT_EQ(numbers.Length(), 1u);
+  EXPECT_THAT(FailureOf([&] { numbers.RemoveAtIndexStable(1); }), HasSubstr("index 1 of ConstArray<int> (count: 1)"));
+}
+
+TEST(PooledEnumerable, RefusesAMissingSequenceAndACapacityOutsideOneToAHundred) {
+  const std::string badCapacity = "specified an invalid initial capacity when constructing an PooledEnumerable!";
+  for (const int cap : {0, 101, -3})
+    EXPECT_EQ(FailureOf([&] { CollectionsX::GetPooled(Count(3), cap); }), badCapacity) << cap;
+  EXPECT_EQ(FailureOf([] { CollectionsX::GetPooled(SteppedSequence<int>{}, 1); }),
+            "specified a null enumerable when constructing a PooledEnumerable!");
+
+  PooledEnumerable<int> pooled = CollectionsX::GetPooled(Count(3), 100);
+  std::vector<int> seen;
+  for (const int value : pooled) seen.push_back(value);
+  for (const int value : pooled) seen.push_back(value);
+  EXPECT_THAT(seen, testing::ElementsAre(1, 2, 3, 1, 2, 3));
+}
