@@ -2,8 +2,12 @@
 
 #include "economy/payable_blocker.h"
 #include "economy/payable_manager.h"
+#include "engine/render/sprite_renderer.h"
 #include "platform/stats/stats.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
+#include "realm/holder.h"
 #include "support/testing.h"
+#include "units/little_world.h"
 
 /// The least payable there is: it counts its payments.
 class CountingPayable : public Payable {
@@ -77,6 +81,44 @@ TEST(PayablePayment, ABlockedPayableCannotBePaidAndAFreePaymentStillWorks) {
   payable->FakePay();
   EXPECT_EQ(payable->payments, 1);
   EXPECT_EQ(payable->price, 2);
+}
+
+TEST(PayableSelection, SevenSlotsShowAndTheGlowFadesToAFifthOverEightSeconds) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  Managers::Inst()->holder->coinIndicator =
+      Content::Load<SceneObject>("Prefabs/UI/CoinIndicator")->GetComponent<SpriteRenderer>();
+  const Ref<SceneObject> object = Spawn(
+      "components: {SpriteRenderer: {}, SpriteRendererFX: {}, "
+      "CountingPayable: {price: 7, glowColor: '#ffce4e80'}}");
+  const Ref<CountingPayable> payable = object->GetComponent<CountingPayable>();
+  const Ref<SpriteRendererFX> glow = object->GetComponent<SpriteRendererFX>();
+  const float full = payable->glowColor.a;
+  RunFrames(1);
+  EXPECT_EQ(glow->overlayAlpha(), 0.f) << "nothing glows before it is chosen";
+
+  payable->Select(monarch);
+  RunFrames(1);
+  std::vector<Ref<SceneObject>> slots;
+  for (const Ref<SceneObject>& child : object->children()) {
+    if (child->CompareTag("PayableHighlight") && child->activeSelf()) slots.push_back(child);
+  }
+  ASSERT_EQ(slots.size(), 7u);
+  std::ranges::sort(slots, {}, [](const Ref<SceneObject>& slot) { return slot->localPosition().y; });
+  EXPECT_NEAR(slots[6]->localPosition().y - slots[0]->localPosition().y, 0.4f, 0.07f) << "three above the four";
+  EXPECT_NEAR(glow->overlayAlpha(), full, 0.01f);
+
+  RunSeconds(4.f);
+  EXPECT_NEAR(glow->overlayAlpha(), full * 0.6f, 0.01f) << "half way down";
+  RunSeconds(4.1f);
+  EXPECT_NEAR(glow->overlayAlpha(), full * 0.2f, 0.005f);
+  EXPECT_NEAR(slots[0]->GetComponent<SpriteRenderer>()->color.a, 0.2f, 0.005f) << "and the coin slots with it";
+  RunSeconds(2.f);
+  EXPECT_NEAR(glow->overlayAlpha(), full * 0.2f, 0.005f) << "it stays at a fifth while chosen";
+
+  payable->Deselect(monarch);
+  EXPECT_EQ(glow->overlayAlpha(), 0.f);
+  for (const Ref<SceneObject>& slot : slots) EXPECT_FALSE(slot->activeSelf());
 }
 
 class PayableRegistry : public testing::Test {
