@@ -1,11 +1,13 @@
 #include "wildlife/boar_spawn_group.h"
 #include "common/scene/managers.h"
+#include "common/scene/pool.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "monarch/player.h"
 #include "realm/dominion.h"
 #include "routine/events/skein_behaviour_time.h"
 #include "support/testing.h"
+#include "units/damageable.h"
 #include "wildlife/boar.h"
 #include "world/world.h"
 
@@ -64,6 +66,28 @@ TEST(BoarSpawnGroup, AGallopingMonarchBringsOutNothingAndABreakStartsTheCountAga
   EXPECT_FALSE(bush->spawnedBoar);
   RunSeconds(1.2f);
   EXPECT_TRUE(bush->spawnedBoar);
+}
+
+TEST(BoarSpawnGroup, ItReArmsFiveSecondsAfterItsBoarHasGoneHomeAndNeverAfterOneWasKilled) {
+  const Ref<Player> monarch = SpawnRealmWithMonarch();
+  const Ref<BoarSpawnGroup> bush = SpawnBush(monarch);
+  ASSERT_TRUE(RunUntil([&] { return bool(bush->spawnedBoar); }, 6.f));
+  const Ref<Boar> first = bush->spawnedBoar;
+  RunSeconds(1.f);
+  first->Retreated();  // as she does on reaching her bush
+  Pool::DespawnOrDestroy(first->object(), 0.f);
+  EXPECT_FALSE(bush->spawnedBoar);
+
+  // The monarch lingers all along: the five seconds of lingering count only once the bush has re-armed.
+  RunSeconds(9.9f);
+  EXPECT_FALSE(bush->spawnedBoar) << "too soon after the first went home";
+  ASSERT_TRUE(RunUntil([&] { return bool(bush->spawnedBoar); }, 0.3f)) << "5 s of cool-down and 5 of lingering";
+
+  // This one dies out here and never goes home.
+  bush->spawnedBoar->GetComponent<Damageable>()->isDead = true;
+  Pool::DespawnOrDestroy(bush->spawnedBoar->object(), 0.f);
+  RunSeconds(20.f);
+  EXPECT_EQ(Scenes::FindComponents<Boar>().size(), 0u) << "a bush whose boar was killed stays spent";
 }
 
 }  // namespace
