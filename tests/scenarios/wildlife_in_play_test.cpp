@@ -2,9 +2,12 @@
 
 #include "buildings/construction/workable_building.h"
 #include "buildings/walls/wall.h"
+#include "common/scene/pool.h"
 #include "economy/payable_upgrade.h"
 #include "engine/physics/rigidbody.h"
+#include "flow/game.h"
 #include "monarch/player.h"
+#include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
@@ -14,6 +17,9 @@
 #include "wildlife/boar.h"
 #include "wildlife/deer.h"
 #include "wildlife/population_controller.h"
+#include "world/level/level_config.h"
+#include "world/nature/gaps.h"
+#include "world/world.h"
 
 // The animals of the first island as the real game keeps them.
 
@@ -50,6 +56,9 @@ TEST(WildlifeInPlay, LandAnimalsComeEveryTenSecondsOrSoUpToTheirDensity) {
   const std::vector<Ref<PopulationController>> regions = Scenes::FindComponents<PopulationController>();
   ASSERT_FALSE(regions.empty());
   const Ref<PopulationController> deer = regions.front();
+  // The island's regions are narrower; this one is made some 100 wide about its own middle.
+  Rect& region = deer->GetComponent<GAPS>()->region;
+  region = Rect{region.center().x - 50.f, region.y, 100.f, region.height};
   int count = deer->PopulationCount();
   std::vector<float> growths;
   float seconds = 0.f;
@@ -67,6 +76,42 @@ TEST(WildlifeInPlay, LandAnimalsComeEveryTenSecondsOrSoUpToTheirDensity) {
   ASSERT_GE(growths.size(), 2u);
   EXPECT_GE(count, 1);
   EXPECT_LE(count, 3) << "0.027 to a unit of a region some 100 wide";
+  ROAD_ENDS(road);
+}
+
+TEST(WildlifeInPlay, InWinterARegionOfSomeHundredHoldsTwoAnimals) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  std::vector<Ref<PopulationController>> regions = Scenes::FindComponents<PopulationController>();
+  std::erase_if(regions, [](const Ref<PopulationController>& region) {
+    return region->useBiomeCritters || !region->prefab || !region->prefab->GetComponent<Deer>();
+  });
+  ASSERT_FALSE(regions.empty()) << "the first island has no region of deer";
+  const Ref<PopulationController> deer = regions.front();
+  // The island's regions are narrower; this one is made some 100 wide about its own middle.
+  Rect& region = deer->GetComponent<GAPS>()->region;
+  region = Rect{region.center().x - 50.f, region.y, 100.f, region.height};
+
+  Director& director = *game->managers()->director;
+  int day = 1;
+  while (day < 400 && director.GetSeasonFromDay(day) != Season::Winter) ++day;
+  ASSERT_LT(day, 400) << "the calendar has a winter";
+  director.SetTotalDaysInReign(day + int(game->managers()->game->currentLevelConfig->seasonChangeDays) + 1);
+  director.SetCurrentSeason(Season::Winter);
+  ASSERT_TRUE(game->RunUntil([&] { return game->managers()->world->IsWinter(); }, 5.f));
+  // What came in the autumn stays; the winter's count only limits what comes.
+  for (const Ref<Deer>& one : Scenes::FindComponents<Deer>()) Pool::DespawnOrDestroy(one->object());
+  game->Run(0.1f);
+  ASSERT_EQ(deer->PopulationCount(), 0);
+
+  int most = 0;
+  for (float seconds = 0.f; seconds < 45.f; seconds += 0.25f) {
+    game->Run(0.25f);
+    most = std::max(most, deer->PopulationCount());
+  }
+  EXPECT_EQ(most, 2) << "0.013 to a unit of some 100, rounded up";
+  EXPECT_EQ(deer->PopulationCount(), 2);
   ROAD_ENDS(road);
 }
 
