@@ -2,9 +2,13 @@
 
 #include "economy/payable_upgrade.h"
 #include "monarch/player.h"
+#include "platform/stats/achievement.h"
+#include "platform/stats/stats.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "wildlife/guide/ghost_hint_data.h"
 #include "wildlife/guide/tutorial_wall.h"
+#include "world/challenge/challenge_data.h"
 
 namespace {
 
@@ -33,6 +37,23 @@ TEST(TutorialWalls, KeepTheNewMonarchByTheCampUntilTheFireIsLit) {
   game->Run(0.5f);
   EXPECT_TRUE(Scenes::FindComponents<TutorialWall>().empty()) << "a lit fire takes both away";
   EXPECT_TRUE(game->RideTo(east + 4.f, 20.f));
+  ROAD_ENDS(road);
+}
+
+TEST(TutorialWalls, InAChallengeTheyAreGoneAtOnce) {
+  Road road;
+  std::optional<Scenario> game = Launch(road, {.challenge = 4});
+  if (!game) ROAD_ENDS(road);
+  ASSERT_TRUE(ChallengeData::Current());
+  EXPECT_TRUE(Scenes::FindComponents<TutorialWall>().empty()) << "the island's own walls";
+
+  // One put up now, though the fire is not lit and its lesson would keep it standing anywhere else.
+  const Ref<TutorialWall> wall =
+      game->Spawn("Prefabs/Wildlife/TutorialWall", game->monarch()->x() + 3.f)->GetComponent<TutorialWall>();
+  ASSERT_TRUE(Achievement::CheckAll(wall->hintData->statRequirements, *game->managers()->stats));
+  game->Frame();
+  game->Frame();
+  EXPECT_FALSE(wall) << "it goes on its first frames";
   ROAD_ENDS(road);
 }
 
