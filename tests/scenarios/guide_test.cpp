@@ -13,6 +13,7 @@
 #include "wildlife/guide/ghost.h"
 #include "wildlife/guide/ghost_hint_data.h"
 #include "wildlife/guide/ghost_hint_object_text.h"
+#include "wildlife/guide/ghost_hint_trigger.h"
 #include "wildlife/guide/tutorial_manager.h"
 
 namespace {
@@ -119,6 +120,29 @@ TEST(FirstIsland, TheGuideTopsUpThePurseLeadsTheWayAndStopsShortOfTheHint) {
   for (const Ref<PayableUpgrade>& payable : all) {
     EXPECT_TRUE(game->managers()->payables->CanPay(payable)) << payable->name();
   }
+  ROAD_ENDS(road);
+}
+
+}  // namespace
+
+namespace {
+
+// A trigger put down in play waits a second before it hands its hint to the guide.
+TEST(FirstIsland, ATriggerQueuesItsHintAfterASecond) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const auto ghost = [] { return Scenes::FindComponent<Ghost>(); };
+  ASSERT_TRUE(game->RunUntil([&] { return bool(ghost()); }, 20.f));
+  const Ref<SceneObject> placed =
+      Spawn("{components: {GhostHintTrigger: {hintData: Ghost/BuyBow, _activateOnlyWhenPlayerNear: false}}}");
+  placed->setX(game->monarch()->x() + 5.f);
+  const Ref<GhostHintTrigger> trigger = placed->GetComponent<GhostHintTrigger>();
+  const auto queued = [&] { return std::ranges::count(ghost()->queue(), trigger) == 1; };
+  game->Run(0.9f);
+  EXPECT_FALSE(queued()) << "too soon";
+  game->Run(0.2f);
+  EXPECT_TRUE(queued());
   ROAD_ENDS(road);
 }
 

@@ -34,6 +34,7 @@ class Ghost : public Component, public IRPCable, public Persistent::IBehaviour {
   /// A hint that is queued already, by whichever trigger, is not queued again.
   void AddToQueue(Ref<GhostHintTrigger> trigger);
   void RemoveFromQueue(Ref<GhostHintTrigger> trigger) { std::erase(_sortedHintList, trigger); }
+  const std::vector<Ref<GhostHintTrigger>>& queue() const { return _sortedHintList; }
 
   Ref<GhostHintData> CurrentHintData() const;
   float CurrentHintPosition() const;
