@@ -176,4 +176,40 @@ TEST(EconomyVisits, WhenTheHourglassRunsOutTheStatueCracksAndTheNightNeverEnds) 
   ROAD_ENDS(road);
 }
 
+// An island saved after the hourglass ran out goes on as it was: endless night, and rocks that come ever faster.
+TEST(EconomyVisits, LoadedAfterTheHourglassRanOutRocksFallEveryTwoSecondsQuickeningToHalfASecond) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<TimeStatue> hourglass =
+      game->Spawn("Prefabs/Buildings and Interactive/TimeStatue", game->monarch()->x() + 3.f)
+          ->GetComponent<TimeStatue>();
+  hourglass->ApplyData(TimeStatueData{TimeStatue::Status::Destroyed, 0});
+  EXPECT_TRUE(game->managers()->enemies->isEndlessNight);
+
+  // A rock is counted as it comes out of its pool, high above; the pool may hand the same one out again later.
+  std::vector<float> falls;
+  std::vector<std::pair<Ref<FallingVolcanoRock>, float>> falling;
+  for (int frame = 0; frame < 60 * 25; ++frame) {
+    game->Frame();
+    std::vector<std::pair<Ref<FallingVolcanoRock>, float>> now;
+    for (const Ref<FallingVolcanoRock>& rock : Scenes::FindComponents<FallingVolcanoRock>()) {
+      const auto before = std::ranges::find(falling, rock, [](const auto& seen) { return seen.first; });
+      if (before == falling.end() || rock->y() > before->second + 0.5f)
+        falls.push_back(float(frame) * GameDriver::frameSeconds);
+      now.emplace_back(rock, rock->y());
+    }
+    falling = std::move(now);
+  }
+  ASSERT_GE(falls.size(), 20u);
+  // To within the frame on which a wait ends.
+  const float frame = GameDriver::frameSeconds + 0.002f;
+  EXPECT_NEAR(falls[1] - falls[0], 1.9f, frame) << "the first gap, a tenth short of two seconds";
+  EXPECT_NEAR(falls[2] - falls[1], 1.8f, frame);
+  for (size_t i = falls.size() - 5; i < falls.size(); ++i)
+    EXPECT_NEAR(falls[i] - falls[i - 1], 0.5f, frame) << "and at last every half second";
+  EXPECT_EQ(hourglass->RetrieveData().As<TimeStatueData>().daysRemaining, 0);
+  ROAD_ENDS(road);
+}
+
 }  // namespace
