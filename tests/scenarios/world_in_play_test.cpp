@@ -137,6 +137,15 @@ TEST(WorldInPlay, InWinterTheGrassRecedesBerryBushesAndBoarsComeBeyondTheBorders
   const Rect woods = world.boarSpawnGroup->parentForest->GetRegion();
   EXPECT_TRUE(outside(woods.xMin()) && outside(woods.xMax())) << woods.xMin() << " to " << woods.xMax();
   EXPECT_GE(world.boarSpawnGroup->GetComponent<ForestItem>()->DistanceFromForestEdge(), 1.f);
+  // Three or four piglets play about the bush, close by on either side.
+  const std::vector<Ref<SceneObject>>& piglets = world.boarSpawnGroup->piglets;
+  EXPECT_TRUE(piglets.size() == 3 || piglets.size() == 4) << piglets.size();
+  for (const Ref<SceneObject>& piglet : piglets) {
+    ASSERT_TRUE(piglet);
+    EXPECT_EQ(piglet->parent(), world.boarSpawnGroup->object());
+    EXPECT_LE(std::abs(piglet->x() - world.boarSpawnGroup->x()), 2.f + 2.f) << "within two, and two more of wandering";
+    EXPECT_FLOAT_EQ(piglet->localPosition().z, 0.25f);
+  }
 
   // Once winter is over, the bushes go one every 6 s.
   const size_t grown = world.berryBushes().size();
