@@ -1,5 +1,6 @@
 #include "common/scene/pool.h"
 #include "common/units/scanner.h"
+#include "net/network_postbox.h"
 #include "support/testing.h"
 
 namespace {
@@ -55,6 +56,24 @@ TEST(Pool, ADelayedDespawnCanBeShortenedAndGoesInGameTime) {
   advance(0.1f);
   EXPECT_FALSE(puff->activeSelf());
   EXPECT_EQ(pool->cached(), 1);
+}
+
+TEST(Pool, OnceTheClientHasGoneAnInstanceItNumberedIsDroppedAndTheHostsOwnKept) {
+  const Ref<Pool> pool = PoolOf("{name: Arrow, components: {NetObjectDestroyer: {}}}", 0);
+  pool->sync = true;
+  const Ref<SceneObject> own = pool->FastSpawn({1.f, 0.f, 0.f});
+  const Ref<SceneObject> theirs = pool->FastSpawn({2.f, 0.f, 0.f}, 0.f, nullptr, 1'000'000'007, true);
+  ASSERT_EQ(NetworkPostbox::GetNetID(theirs), 1'000'000'007);
+  EXPECT_LT(NetworkPostbox::GetNetID(own), 1'000'000'000);
+
+  // Without a client, the host is the only one left to number new instances.
+  pool->FastDespawn(own);
+  pool->FastDespawn(theirs);
+  RunFrames();
+  EXPECT_TRUE(own) << "kept idle for the next spawn";
+  EXPECT_FALSE(theirs) << "no host spawn could be told apart from it";
+  EXPECT_EQ(pool->cached(), 1);
+  EXPECT_EQ(pool->FastSpawn({3.f, 0.f, 0.f}), own);
 }
 
 TEST(Scanner, LooksFurtherAheadThanBehindTheWayItFaces) {
