@@ -12,12 +12,16 @@
 #include "economy/teleporters/teleporter_exit.h"
 #include "economy/teleporters/teleporter_rift.h"
 #include "enemies/waves/enemy_manager.h"
+#include "flow/game.h"
 #include "monarch/player.h"
+#include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "units/droppables/coin.h"
 #include "units/projectiles/falling_volcano_rock.h"
 #include "units/wallet/wallet.h"
+#include "world/level/level_config.h"
 #include "world/world.h"
 
 namespace {
@@ -86,6 +90,51 @@ TEST(EconomyVisits, TheMerchantPaysHisLoadOutToAMonarchWhoStandsBy) {
   EXPECT_EQ(merchant->RetrieveData().As<MerchantData>().cargo, -1) << "the load is out";
   EXPECT_EQ(merchant->currentState(), Merchant::State::Leave) << "this island has no house for him";
   EXPECT_GT(game->monarch()->wallet()->coins(), 0) << "and the monarch has taken some of it";
+  ROAD_ENDS(road);
+}
+
+// Back at his house he restocks for three game hours, and brings his load times the island's multiplier to the camp,
+// where he pays it out a coin a tenth of a second once he has paused for the monarch.
+TEST(EconomyVisits, TheMerchantRestsThreeHoursAtHomeAndPaysOutHisLoadTimesTheMultiplier) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  // The first island has no house of his; this one stands out of the camp.
+  const Ref<MerchantSpawner> house = game->Spawn("Prefabs/Buildings and Interactive/MerchantHouse",
+                                                 game->managers()->dominion->campfirePosition - 18.f)
+                                         ->GetComponent<MerchantSpawner>();
+  game->managers()->game->currentLevelConfig->incomeMultiplier = 1.5f;
+  const Ref<Merchant> merchant = game->Spawn("Prefabs/Characters/Merchant", house->x())->GetComponent<Merchant>();
+  ASSERT_EQ(merchant->numCoins, 10);
+  merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::GoToSpawner), -1, Side::Right});
+  game->Frame();
+  ASSERT_EQ(merchant->currentState(), Merchant::State::GoToSpawner);
+  const float restFrom = Time::time();
+  ASSERT_TRUE(game->RunUntil([&] { return merchant->currentState() == Merchant::State::GoToCastle; }, 60.f));
+  const float rest = Time::time() - restFrom;
+  const float hours = 3.f * game->managers()->director->secondsPerInGameHour;
+  EXPECT_GE(rest, hours);
+  EXPECT_LE(rest, hours + 5.5f) << "and at most one more wait for his mule";
+
+  // The monarch waits by the camp, where he is going.
+  game->Teleport(game->managers()->dominion->campfirePosition + 1.f);
+  game->SetCoins(0);
+  ASSERT_TRUE(game->RunUntil([&] { return merchant->currentState() == Merchant::State::ReadyToDrop; }, 240.f));
+  const float arrived = Time::time();
+  std::vector<float> drops;
+  std::vector<Ref<Coin>> lying = Scenes::FindComponents<Coin>();
+  while (merchant->currentState() == Merchant::State::ReadyToDrop && Time::time() < arrived + 10.f) {
+    game->Frame();
+    std::vector<Ref<Coin>> now = Scenes::FindComponents<Coin>();
+    for (const Ref<Coin>& coin : now)
+      if (std::ranges::find(lying, coin) == lying.end()) drops.push_back(Time::time() - arrived);
+    lying = std::move(now);
+  }
+  ASSERT_EQ(drops.size(), 15u) << "ten coins times one and a half";
+  EXPECT_NEAR(drops.front(), 0.7f, 0.05f) << "after his pause";
+  for (size_t i = 1; i < drops.size(); ++i) EXPECT_NEAR(drops[i] - drops[i - 1], 0.1f, 0.02f) << i;
+  game->Run(5.f);
+  EXPECT_GT(game->monarch()->wallet()->coins(), 0) << "the monarch collects them";
   ROAD_ENDS(road);
 }
 
