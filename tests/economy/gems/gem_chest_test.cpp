@@ -3,6 +3,7 @@
 #include "economy/economy_world.h"
 #include "economy/gems/payable_gem_guard.h"
 #include "net/byte_buffer.h"
+#include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
 #include "units/droppables/coin.h"
 
@@ -56,6 +57,32 @@ TEST_F(GemStash, TheGuardHandsOutOnlyWhatIsStoredAndOnlyWhileHeIsThere) {
 
   chest->disableGemStorage = true;
   EXPECT_FALSE(chest->CanPay(nullptr));
+}
+
+TEST_F(GemStash, AGemStoredOnOneIslandIsDrawnOnAnotherButNotAtNightOutsideTheWalls) {
+  chest->Pay();
+  // The next island's stash, with the campaign's store.
+  DestroyImmediate(stash);
+  const Ref<SceneObject> next = Spawn("{extends: Prefabs/Buildings and Interactive/GemStash}");
+  next->setPosition({5.f, 0.875f, 0.f});
+  const Ref<PayableGemGuard> nextGuard = next->GetComponentInChildren<PayableGemGuard>();
+  RunFrames(2);
+  EXPECT_EQ(next->GetComponentInChildren<PayableGemChest>()->gemsStored(), 1);
+  Dominion& realm = *Managers::Inst()->dominion;
+  realm.BecomeSafe();
+  RunFrames(2);
+  EXPECT_TRUE(nextGuard->CanPay(nullptr));
+
+  realm.border = {.left = -20.f, .right = 20.f};
+  realm.BecomeUnsafe();
+  RunFrames(2);
+  EXPECT_TRUE(nextGuard->CanPay(nullptr)) << "within the walls he is shielded at night";
+  realm.border = {.left = -20.f, .right = 4.f};
+  RunFrames(2);
+  EXPECT_FALSE(nextGuard->CanPay(nullptr)) << "outside them he is not";
+  realm.BecomeSafe();
+  RunFrames(2);
+  EXPECT_TRUE(nextGuard->CanPay(nullptr)) << "and by day he is back";
 }
 
 TEST_F(GemStash, AnEndlessChestAlwaysHoldsOne) {
