@@ -2,11 +2,13 @@
 
 #include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
+#include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
+#include "services/text/language.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
 #include "units/wallet/wallet.h"
@@ -43,6 +45,12 @@ TEST(FirstIsland, TheGuideShowsTheWayToTheCamp) {
   const bool speaks = game->RunUntil([&] { return !ghost()->objectHint()->locText->textID.empty(); }, 5.f);
   EXPECT_TRUE(speaks);
   EXPECT_EQ(ghost()->objectHint()->locText->textID, "hintLightCampfire");
+  const Ref<GhostHintObjectText> words = ghost()->objectHint();
+  ASSERT_TRUE(words->glyph && words->glyphAnimator);
+  EXPECT_TRUE(words->glyph->isActiveAndEnabled()) << "the glyph shows beside the words";
+  EXPECT_EQ(words->glyphAnimator->GetInteger(Animator::StringToHash("Action")), static_cast<int>(GlyphAction::Pay));
+  EXPECT_EQ(words->glyphAnimator->GetInteger(Animator::StringToHash("ControlScheme")),
+            static_cast<int>(Language::controlScheme()));
   game->Show("guide-speaks");
 
   const Ref<PayableUpgrade> campfire = game->Nearest<PayableUpgrade>(0.f);
