@@ -202,14 +202,16 @@ TEST(EconomyVisits, ALinkedTeleporterSendsTheMonarchToItsPartnerAndBothEndsRest)
   ROAD_ENDS(road);
 }
 
+Ref<TimeStatue> PlaceHourglass(Scenario& game) {
+  return game.Spawn("Prefabs/Buildings and Interactive/TimeStatue", game.monarch()->x() + 3.f)
+      ->GetComponent<TimeStatue>();
+}
+
 TEST(EconomyVisits, WhenTheHourglassRunsOutTheStatueCracksAndTheNightNeverEnds) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-
-  const Ref<TimeStatue> hourglass =
-      game->Spawn("Prefabs/Buildings and Interactive/TimeStatue", game->monarch()->x() + 3.f)
-          ->GetComponent<TimeStatue>();
+  const Ref<TimeStatue> hourglass = PlaceHourglass(*game);
   Dominion& realm = *game->managers()->dominion;
   realm.OnCastleBuilt();
   hourglass->daysRemaining = 1;
@@ -230,9 +232,7 @@ TEST(EconomyVisits, LoadedAfterTheHourglassRanOutRocksFallEveryTwoSecondsQuicken
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const Ref<TimeStatue> hourglass =
-      game->Spawn("Prefabs/Buildings and Interactive/TimeStatue", game->monarch()->x() + 3.f)
-          ->GetComponent<TimeStatue>();
+  const Ref<TimeStatue> hourglass = PlaceHourglass(*game);
   hourglass->ApplyData(TimeStatueData{TimeStatue::Status::Destroyed, 0});
   EXPECT_TRUE(game->managers()->enemies->isEndlessNight);
 
