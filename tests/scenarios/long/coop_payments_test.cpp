@@ -77,6 +77,7 @@ void HostJudges() {
   }
 }
 
+int purseAtPay = Purse;  ///< The guide may have topped the purse up meanwhile.
 int lowestBeforeDenial = Purse;
 int coinsAfterDenial = -1;
 bool blockedAfterDenial = true;
@@ -103,6 +104,9 @@ void ClientPays() {
       session->game().SetCoins(Purse);
       break;
     case 90:
+      purseAtPay = lowestBeforeDenial = mine->wallet()->coins();
+      HoldPay(true);
+      break;
     case 1230: HoldPay(true); break;
     case 600:
       coinsAfterDenial = mine->wallet()->coins();
@@ -115,7 +119,7 @@ void ClientPays() {
   }
   if (caughtUpFrames > 90 && caughtUpFrames < 600)
     lowestBeforeDenial = std::min(lowestBeforeDenial, mine->wallet()->coins());
-  if (caughtUpFrames > 90 && caughtUpFrames < 600 && mine->wallet()->coins() <= Purse - Price) HoldPay(false);
+  if (caughtUpFrames > 90 && caughtUpFrames < 600 && mine->wallet()->coins() <= purseAtPay - Price) HoldPay(false);
   if (caughtUpFrames > 1230 && successor) HoldPay(false);
 }
 
@@ -150,8 +154,8 @@ TEST(CoopPayments, AClientsDeniedPaymentIsRefundedAndItsUpgradeAppearsOnBothPeer
 
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the host logged a fault";
   ASSERT_GE(caughtUpFrames, 1830) << "the client did not play long enough";
-  EXPECT_EQ(lowestBeforeDenial, Purse - Price) << "the client did not pay";
-  EXPECT_EQ(coinsAfterDenial, Purse) << "the denied coins were not given back";
+  EXPECT_EQ(lowestBeforeDenial, purseAtPay - Price) << "the client did not pay";
+  EXPECT_EQ(coinsAfterDenial, purseAtPay) << "the denied coins were not given back";
   EXPECT_FALSE(blockedAfterDenial) << "the denial left the upgrade blocked";
   EXPECT_TRUE(payableAfterDenial);
 
