@@ -1,0 +1,45 @@
+#include "common/text/bitwise.h"
+#include "common/units/util.h"
+#include "support/testing.h"
+
+namespace {
+
+TEST(Aiming, AThrowIsFiniteEvenWhenTheTargetIsTooHighOrRightUnderfoot) {
+  struct Case {
+    Vector2 target;
+    float angle;
+  };
+  for (const auto& [target, angle] : {Case{{10.f, 0.f}, 45.f}, {{-10.f, 0.f}, 30.f}, {{3.f, 40.f}, 32.f}}) {
+    const Vector2 force = Util::GetProjectileForce({0.f, 0.f}, target, angle, 9.81f);
+    EXPECT_TRUE(std::isfinite(force.x) && std::isfinite(force.y)) << target.y;
+    EXPECT_EQ(Mathf::Sign(force.x), Mathf::Sign(target.x)) << "towards the target";
+  }
+  const Vector2 level = Util::GetProjectileForce({0.f, 0.f}, {10.f, 0.f}, 45.f, 9.81f);
+  EXPECT_NEAR(level.x, level.y, 1e-4f) << "at 45 degrees both parts are equal";
+  EXPECT_NEAR(level.x * level.x + level.y * level.y, 10.f * 9.81f, 1e-3f)
+      << "the speed that reaches 10 over level ground";
+  EXPECT_EQ(Util::GetProjectileForce({2.f, 0.f}, {3.f, 40.f}, 32.f, 9.81f),
+            Util::GetProjectileForce({2.f, 0.f}, {3.f, 0.f}, 32.f, 9.81f))
+      << "a target too high for the angle is thrown at as over level ground";
+  EXPECT_EQ(Util::GetProjectileForce({4.f, 0.f}, {4.f, 2.f}, 45.f, 9.81f), Vector2(0.f)) << "nothing to throw across";
+}
+
+TEST(WeightedPick, MoreOddsThanObjectsAnswersNoneRatherThanReadingPastTheEnd) {
+  const std::vector<Ref<SceneObject>> objects = {Spawn("name: First"), Spawn("name: Second")};
+  const std::array odds = {0, 0, 5};
+  LogCapture log;
+  EXPECT_FALSE(Util::GetWeightedRandomSceneObject(objects, odds));
+  EXPECT_TRUE(log.Contains("Number of objects and number of odds do not match!"));
+  const std::array weighted = {0, 3};
+  for (int draw = 0; draw < 5; ++draw) EXPECT_EQ(Util::GetWeightedRandomSceneObject(objects, weighted), objects[1]);
+  const std::array none = {0, 0};
+  EXPECT_FALSE(Util::GetWeightedRandomSceneObject(objects, none));
+}
+
+TEST(Bits, ARotationCarriesTheTopBitRoundWithoutSmearingIt) {
+  EXPECT_EQ(Bitwise::BitRotate_u32(int(0x80000001u), 1), 3);
+  EXPECT_EQ(Bitwise::BitRotate_u32(int(0x80000000u), 4), 8);
+  EXPECT_EQ(Bitwise::BitRotate_u32(1, 31), int(0x80000000u));
+}
+
+}  // namespace
