@@ -1,6 +1,8 @@
 #include "common/text/bitwise.h"
+#include "common/units/target_cacher.h"
 #include "common/units/util.h"
 #include "support/testing.h"
+#include "units/damageable.h"
 
 namespace {
 
@@ -40,6 +42,27 @@ TEST(Bits, ARotationCarriesTheTopBitRoundWithoutSmearingIt) {
   EXPECT_EQ(Bitwise::BitRotate_u32(int(0x80000001u), 1), 3);
   EXPECT_EQ(Bitwise::BitRotate_u32(int(0x80000000u), 4), 8);
   EXPECT_EQ(Bitwise::BitRotate_u32(1, 31), int(0x80000000u));
+}
+
+TEST(TargetLists, ADestroyedTargetIsPassedOverAndAFillSearchesOnUntilItsBufferIsFull) {
+  const Ref<TargetCacher> cacher = Spawn("components: {TargetCacher: {}}")->GetComponent<TargetCacher>();
+  const auto target = [&](float x) {
+    const Ref<Damageable> made = Spawn("components: {Damageable: {}}")->GetComponent<Damageable>();
+    made->setX(x);
+    cacher->RegisterPriorityTarget(made);
+    return made;
+  };
+  const Ref<Damageable> gone = target(0.5f);
+  target(30.f);
+  const Ref<Damageable> near = target(2.f);
+  const Ref<Damageable> nearer = target(-1.f);
+  DestroyImmediate(gone->object());
+
+  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f), nearer);
+  std::array<Ref<Damageable>, 2> buffer;
+  ASSERT_EQ(cacher->GetPriorityTargetInRange(0.f, 5.f, buffer), 2) << "past the gone one and the far one";
+  EXPECT_EQ(buffer[0], near);
+  EXPECT_EQ(buffer[1], nearer);
 }
 
 }  // namespace

@@ -58,6 +58,17 @@ TEST(Pool, ADelayedDespawnCanBeShortenedAndGoesInGameTime) {
   EXPECT_EQ(pool->cached(), 1);
 }
 
+TEST(Pool, ASecondDespawnIsRefusedSoThatTwoSpawnsNeverShareAnInstance) {
+  const Ref<Pool> pool = PoolOf("name: Pebble", 0);
+  const Ref<SceneObject> pebble = pool->FastSpawn({});
+  pool->FastDespawn(pebble);
+  LogCapture log;
+  pool->FastDespawn(pebble);
+  EXPECT_TRUE(log.Contains("already in pool"));
+  EXPECT_EQ(pool->cached(), 1);
+  EXPECT_NE(pool->FastSpawn({}), pool->FastSpawn({}));
+}
+
 TEST(Pool, OnceTheClientHasGoneAnInstanceItNumberedIsDroppedAndTheHostsOwnKept) {
   const Ref<Pool> pool = PoolOf("{name: Arrow, components: {NetObjectDestroyer: {}}}", 0);
   pool->sync = true;
