@@ -78,3 +78,20 @@ TEST(StateMachine, AFinishedStateLooksEveryFrameAndElseTakesItsNextState) {
   EXPECT_TRUE(drill.fsm.IsIn(Drill::Own));
   EXPECT_EQ(drill.changes.back(), std::pair(static_cast<int>(Drill::Done), static_cast<int>(Drill::Own)));
 }
+
+namespace {
+
+TEST(StateMachine, AStateAskedForWhileAQueuedOneIsEnteredStaysPending) {
+  Driven drill(Drill::Idle);
+  drill.fsm.AddState(Drill::Idle);
+  drill.fsm.AddState(Drill::Done, [&] { drill.fsm.GoToState(Drill::Own); });
+  drill.fsm.AddState(Drill::Own);
+  drill.Frames(1);
+  drill.fsm.GoToState(Drill::Done);
+  drill.Frames(1);
+  EXPECT_TRUE(drill.fsm.IsIn(Drill::Done));
+  drill.Frames(1);
+  EXPECT_TRUE(drill.fsm.IsIn(Drill::Own)) << "the request made on entering Done is not lost";
+}
+
+}  // namespace
