@@ -5,13 +5,20 @@
 #include "citizens/pets/dog_spawn.h"
 #include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
+#include "economy/shops/payable_shop.h"
+#include "economy/shops/shop_planner.h"
+#include "enemies/portals/portal.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed_spawn.h"
+#include "platform/stats/stats.h"
 #include "powers/puzzles/thor_puzzle.h"
 #include "powers/unlock_new_ruler_statue.h"
+#include "realm/dominion.h"
 #include "scenarios/road.h"
+#include "soldiers/berserker.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
+#include "units/droppables/droppable.h"
 #include "wildlife/guide/tutorial_manager.h"
 #include "world/biome/biome_swap_data.h"
 #include "world/level/level_block.h"
@@ -88,6 +95,8 @@ const Offered Campaign[] = {
     {"Prefabs/Buildings and Interactive/StatueKnight", {1, 1, 1, 1}},
     {"Prefabs/Buildings and Interactive/StatueFarmer", {1, 1, 1, 1}},
     {"Prefabs/Buildings and Interactive/ShopBombRight", {3, 3, 3, 3}},
+    // The two islands without a cliff have the greed's dock on their eastern shore.
+    {"Prefabs/Enemies/PortalDock", {2, 2, 2, 2}},
 };
 
 TEST(CampaignIslands, EachBiomesFiveIslandsHoldItsSteedsPetsGemsRulersAndPuzzles) {
@@ -225,6 +234,63 @@ TEST(CampaignIslands, TheBambooLandsStoneTownSendsForNinjasAndFrostreachsTownOpe
       }
     }
   }
+}
+
+// In Frostreach the stone town's pair of shops sells great axes: a payment puts one on the rack, and a worker takes it
+// up and becomes a berserker.
+TEST(CampaignIslands, FrostreachsAxeShopTurnsAWorkerIntoABerserker) {
+  LaterIsland island(3, 2);
+  if (!island.game) ROAD_ENDS(island.road);
+  Scenario& game = *island.game;
+  const Ref<ShopPlanner> planner = game.managers()->shopPlanner;
+  for (const ShopType kind : {ShopType::PikeLeft, ShopType::PikeRight}) {
+    const Ref<SceneObject> shop = planner->GetShopPrefab(kind);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->resourcePath(), "Prefabs/Buildings and Interactive/ShopBerserker");
+  }
+
+  // A shop of the stone town stands only inside a stone wall.
+  const float campfire = game.managers()->dominion->CampfireWorldPosition();
+  game.Spawn("Prefabs/Buildings and Interactive/Wall3", campfire + 14.f);
+  game.Run(2.f);
+  ASSERT_EQ(game.managers()->dominion->GetTechAgeForPosition(campfire + 7.f), TechnologyAge::Stone);
+  // The planner keeps such a shop at the edge of the realm, and builds it anew when the edge moves out.
+  game.Spawn(planner->GetShopPrefab(ShopType::PikeRight)->resourcePath(), campfire + 7.f);
+  const auto shop = [&] {
+    return planner->GetPlacedShop(ShopType::PikeRight)
+               ? planner->GetPlacedShop(ShopType::PikeRight)->GetComponent<PayableShop>()
+               : nullptr;
+  };
+  for (const float x : {3.f, 4.f}) game.Spawn("Prefabs/Characters/Worker", campfire + x);
+  ASSERT_TRUE(game.RunUntil([&] { return shop() && shop()->CanPay(game.monarch()); }, 120.f))
+      << "the workers build the shop";
+  EXPECT_EQ(shop()->itemPrefab->object()->tag(), "BerserkerTool");
+  EXPECT_EQ(shop()->y(), game.monarch()->y()) << "the planner stands it on the ground, with its rack in reach";
+  island.LookAt(shop()->x(), "campaign Frostreach's axe shop");
+  game.SetCoins(10);
+  ASSERT_TRUE(game.PayFor(shop()));
+  EXPECT_EQ(shop()->GetItemCount(), 1);
+  const auto berserkers = [] { return Scenes::FindComponents<Berserker>().size(); };
+  ASSERT_TRUE(game.RunUntil([&] { return berserkers() == 1u; }, 60.f)) << "a worker takes the axe up";
+  EXPECT_EQ(shop()->GetItemCount(), 0);
+  island.LookAt(Scenes::FindComponents<Berserker>().front()->x(), "campaign a berserker");
+}
+
+// The first two islands end in the east at a shore, where the greed keep a dock behind their gate: it stands beyond
+// the ordinary portal, which sends the waves of that side while it stands.
+TEST(CampaignIslands, TheGreedsDockStandsOnTheEasternShoreBeyondTheGate) {
+  Scenario game;
+  std::vector<Ref<Portal>> docks = Scenes::FindComponents<Portal>();
+  std::erase_if(docks, [](const Ref<Portal>& portal) { return portal->type != Portal::Type::Dock; });
+  ASSERT_EQ(docks.size(), 1u);
+  const Ref<Portal> gate = game.managers()->dominion->ClosestSpawner(Side::Right);
+  ASSERT_TRUE(gate);
+  EXPECT_EQ(gate->type, Portal::Type::Regular);
+  EXPECT_GT(docks.front()->x(), gate->x() + 8.f);
+  EXPECT_TRUE(game.managers()->stats->GetBool(Stat::DockPortals));
+  game.Teleport(docks.front()->x() - 3.f);
+  game.Run(2.f);
+  game.Show("campaign the greed's dock");
 }
 
 }  // namespace
