@@ -11,8 +11,10 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/window.h"
+#include "flow/game.h"
 #include "monarch/player.h"
 #include "platform/stats/stats.h"
+#include "routine/routine.h"
 #include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
 #include "scenarios/road.h"
@@ -219,6 +221,25 @@ TEST(TradeRoutes, TheSecondShoreEarnsTheBronzeCrown) {
             holder->GetConfigForChallengeRank(ChallengeRank::Bronze).crownColor);
   EXPECT_EQ(GlobalSaveData::loaded()->GetHighestRankForChallenge(4, false), ChallengeRank::Bronze);
   ROAD_ENDS(road);
+}
+
+}  // namespace
+
+namespace {
+
+// A challenge that ends shows its last panel with the crown earned; pressing on as a player does takes the button that
+// it selects, which plays the challenge again from its first day.
+TEST(ChallengeEnd, PressingOnPlaysTheChallengeAgain) {
+  Scenario game({.challenge = 1});
+  game.Run(5.f);
+  game.managers()->game->OnChallengeEnd();
+  ASSERT_TRUE(game.RunUntil([&] { return game.state() == GameState::ChallengeEnd; }, 5.f));
+  bool sawThePanel = false;
+  game.OnFrame.Subscribe(&game, [&] { sawThePanel |= Menu::Inst()->showChallengeRankUpPanel->running(); });
+  ASSERT_TRUE(game.RunUntilPlaying(120.f)) << "it is in " << Format("{0}", game.state());
+  EXPECT_TRUE(sawThePanel);
+  EXPECT_EQ(ChallengeData::Current()->id, 1);
+  EXPECT_LT(Managers::Inst()->stats->GetStat(Stat::Day), 2.f) << "a new run of it";
 }
 
 }  // namespace

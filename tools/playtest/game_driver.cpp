@@ -15,6 +15,7 @@
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "routine/routine.h"
 #include "saves/global_save_data.h"
 #include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
@@ -101,8 +102,14 @@ void GameDriver::PressOnTowardsPlay() {
     // Sailing away: the next island lies east of the one being left, so step right and choose.
     return Tap(++_mapPresses % 2 != 0 ? KeyCode::D : KeyCode::Return);
   }
-  if (state() == GameState::Menu) {
+  if (menu && menu->showGenericDialog->running()) {
+    // A notice, such as that of a damaged save: Ok goes on.
+    Tap(KeyCode::Return);
+  } else if (state() == GameState::Menu) {
     Tap(KeyCode::Escape);
+  } else if (state() == GameState::ChallengeEnd) {
+    // The challenge's last panel: the button that it selects plays the challenge again.
+    Tap(KeyCode::Return);
   } else if (Menu::InstExists() && Menu::IsMenuShown()) {
     Tap(KeyCode::Return);
   } else if (state() == GameState::Loss || state() == GameState::SailingAway) {

@@ -43,7 +43,8 @@ class GameDriver {
   // Getting about, by the keyboard alone
   /// Whether the monarch can be ridden and the clock runs.
   bool isPlaying() const;
-  /// One frame's worth of what a person does outside play: the title, the choice of biome, the intro, notices and maps.
+  /// One frame's worth of what a person does outside play: the title, the choice of biome, the intro, notices, dialogs,
+  /// the end of a challenge and maps.
   void PressOnTowardsPlay();
   [[nodiscard]] bool RunUntilPlaying(float seconds = 180.f);
   /// Steers for one frame. True once the monarch stands within `tolerance` of `x`.
