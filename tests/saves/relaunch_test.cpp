@@ -128,6 +128,28 @@ TEST(Relaunch, ADamagedGlobalFileIsSetAsideWithItsIslands) {
   EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2")));
 }
 
+// A damaged island is set aside alone, with a word to the player: the realm's other records go on, and the island is
+// laid out anew.
+TEST(Relaunch, ADamagedIslandIsSetAsideAndLaidOutAnew) {
+  const std::string saved = PlayAndSaveInAnotherProcess(BuildAndRecruit);
+  const fs::path folder = fs::path(Scenario::home()) / "Release";
+  const std::string garbage = "not an island";
+  std::ofstream(folder / "island-v35-c0-l0", std::ios::binary) << garbage;
+  std::ifstream global(folder / "global-v35", std::ios::binary);
+  const std::string globalBefore{std::istreambuf_iterator<char>(global), {}};
+
+  GameDriver game(Scenario::InTestHome());
+  bool told = false;
+  game.OnFrame.Subscribe(&game, [&] { told |= Menu::InstExists() && Menu::Inst()->showGenericDialog->running(); });
+  ASSERT_TRUE(game.RunUntilPlaying());
+  EXPECT_TRUE(told);
+  std::ifstream aside(folder / "island-v35-c0-l0.bad", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), garbage);
+  EXPECT_FALSE(fs::exists(folder / "global-v35.bad")) << "the global records are sound";
+  EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2"))) << "the island is new";
+  EXPECT_EQ(game.managers()->audioManager->soundVolume(), 0.25f) << "the settings were kept";
+}
+
 // Saved, loaded and saved again, an island keeps the same objects with the same records. The clock runs on between
 // the two saves, so the values of the records may differ, and the ids of one save mean nothing in the next.
 class SaveLoadSave : public testing::TestWithParam<int> {};
