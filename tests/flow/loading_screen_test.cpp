@@ -1,0 +1,139 @@
+// The loading screen of a new campaign: its splash screens, the choice of biome and difficulty, the bar, and the
+// moment in which each monarch may be rerolled.
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/image.h"
+#include "flow/loading/biome_select.h"
+#include "flow/loading/loader.h"
+#include "flow/program_director.h"
+#include "routine/routine.h"
+#include "saves/campaign_save_data.h"
+#include "services/text/localized_text.h"
+#include "support/scenario.h"
+
+namespace {
+
+Ref<SceneObject> LoaderPart(std::string_view path) {
+  const Ref<Loader> loader = Scenes::FindComponent<Loader>();
+  return loader ? loader->FindChild(path) : nullptr;
+}
+
+// Each splash screen stands fully shown for its own time, and the bar is full before the island shows.
+TEST(LoadingScreen, ANewCampaignHoldsEachSplashScreenForItsTimeAndFillsTheBar) {
+  GameDriver game(Scenario::InTestHome());
+  constexpr std::array names = {"Title", "Day", "Night"};
+  std::array<std::optional<float>, 3> shown, leaving;
+  float fill = 0.f;
+  game.OnFrame.Subscribe(&game, [&] {
+    for (size_t index = 0; index < names.size(); ++index) {
+      const Ref<SceneObject> splash = LoaderPart(names[index]);
+      if (!splash) return;
+      const float alpha = splash->GetComponent<CanvasGroup>()->alpha;
+      if (alpha >= 1.f && !shown[index]) shown[index] = Time::realTime();
+      if (alpha < 1.f && shown[index] && !leaving[index]) leaving[index] = Time::realTime();
+    }
+    if (Loader::Inst()->isActive()) fill = LoaderPart("Progress/Fill")->GetComponent<Image>()->fillAmount;
+  });
+  ASSERT_TRUE(game.RunUntilPlaying());
+  const std::array held = {4.8f, 2.6f, 3.f};
+  for (size_t index = 0; index < names.size(); ++index) {
+    ASSERT_TRUE(shown[index] && leaving[index]) << names[index];
+    EXPECT_NEAR(*leaving[index] - *shown[index], held[index], 2 * GameDriver::frameSeconds) << names[index];
+  }
+  EXPECT_LT(*shown[0], *shown[1]);
+  EXPECT_LT(*shown[1], *shown[2]);
+  EXPECT_EQ(fill, 1.f);
+}
+
+// The choice starts at Normal. The ruler's key steps through the difficulties, and Peaceful is asked about again: no
+// takes the player back to the strip, where Normal is chosen.
+TEST(LoadingScreen, TheChoiceStartsAtNormalAndAsksAgainForPeaceful) {
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        const Ref<BiomeSelect> choice = Scenes::FindComponent<BiomeSelect>();
+        if (choice && choice->isShown()) return true;
+        game.PressOnTowardsPlay();
+        return false;
+      },
+      60.f));
+  game.ReleaseKeys();
+  game.Run(1.f);
+  const Ref<LocalizedText> difficulty = LoaderPart("BiomeSelect/Difficulty/Text")->GetComponent<LocalizedText>();
+  const Ref<SceneObject> popup = LoaderPart("BiomeSelect/PeacefulPopup");
+  EXPECT_EQ(difficulty->textID, "menuNormalDifficulty");
+  const auto press = [&](KeyCode key) {
+    game.Tap(key);
+    game.Run(0.5f);
+  };
+  for (const char* next : {"menuHardDifficulty", "menuVeryHardDifficulty", "menuPeacefulDifficulty"}) {
+    press(KeyCode::W);
+    EXPECT_EQ(difficulty->textID, next);
+  }
+  press(KeyCode::S);
+  ASSERT_TRUE(game.RunUntil([&] { return popup->activeInHierarchy(); }, 2.f)) << "Peaceful is asked about";
+  game.Run(1.f);
+  press(KeyCode::A);  // from Ok to Back
+  press(KeyCode::Return);
+  ASSERT_TRUE(game.RunUntil([&] { return !popup->activeInHierarchy(); }, 3.f));
+  EXPECT_EQ(ProgramDirector::state(), ProgramDirector::State::ShowingSplash) << "back on the strip";
+  for (const char* next : {"menuEasyDifficulty", "menuNormalDifficulty"}) {
+    press(KeyCode::W);
+    EXPECT_EQ(difficulty->textID, next);
+  }
+  press(KeyCode::S);
+  ASSERT_TRUE(game.RunUntilPlaying());
+  EXPECT_EQ(CampaignSaveData::current()->difficultyLevel, DifficultyLevel::Normal);
+}
+
+struct Look {
+  RulerModel model;
+  float skin, primary;
+  bool operator==(const Look&) const = default;
+};
+Look LookOfMonarchOne() {
+  const PlayerAppearence& look = CampaignSaveData::current()->player1Appearance;
+  return {look.model, look.skinColor.r + look.skinColor.g, look.primaryColor.r + 2 * look.primaryColor.g};
+}
+
+class Reroll : public testing::TestWithParam<int> {};
+
+// Once a new island is built, Pay within three seconds rerolls the first monarch and opens three more; no press closes
+// the moment. The Ashfields keep their monarch.
+TEST_P(Reroll, PayWithinThreeSecondsRerollsTheMonarchOutsideTheAshfields) {
+  const int biome = GetParam();
+  GameDriver game(Scenario::InTestHome({.biome = biome}));
+  const auto offered = [] { return Loader::InstExists() && Loader::Inst()->AllowPlayerAppearanceReroll()->running(); };
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        if (offered()) return true;
+        game.PressOnTowardsPlay();
+        return false;
+      },
+      120.f));
+  game.ReleaseKeys();
+  EXPECT_EQ(ProgramDirector::state(), ProgramDirector::State::BuildingLevel);
+  for (int press = 0; press < 2; ++press) {
+    game.Run(2.f);
+    const Look before = LookOfMonarchOne();
+    game.Tap(KeyCode::S);
+    game.Run(0.2f);
+    if (biome == 2) {
+      EXPECT_EQ(LookOfMonarchOne(), before) << "the Ashfields offer no reroll";
+      break;
+    }
+    EXPECT_NE(LookOfMonarchOne(), before) << "press " << press;
+    EXPECT_TRUE(offered()) << "three more seconds";
+  }
+  if (biome != 2) {
+    game.Run(2.7f);
+    EXPECT_TRUE(offered());
+  }
+  game.Run(0.5f);
+  EXPECT_FALSE(offered());
+  EXPECT_TRUE(game.RunUntilPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Biomes, Reroll, testing::Values(0, 2),
+                         [](const auto& biome) { return Format("Biome{0}", biome.param); });
+
+}  // namespace
