@@ -11,6 +11,8 @@
 #include "engine/os/gzip.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "realm/director.h"
+#include "realm/dominion.h"
 #include "routine/routine.h"
 #include "saves/global_save_data.h"
 #include "saves/persistent.h"
@@ -126,6 +128,36 @@ TEST(Relaunch, ADamagedGlobalFileIsSetAsideWithItsIslands) {
   EXPECT_TRUE(fs::exists(folder / "island-v35-c0-l0.bad"));
   EXPECT_NE(Survey(game), saved);
   EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2")));
+}
+
+// Every time the realm turns safe the game saves, once; the next launch goes on from the saved day, with no intro.
+TEST(Relaunch, EachTurnToSafetySavesOnceAndTheNextLaunchResumesWithoutTheIntro) {
+  const fs::path counted = fs::path(TestFolder()) / "counted.txt";
+  PlayAndSaveInAnotherProcess([&](Scenario& game) {
+    int saves = 0, turns = 0;
+    Log::OnEntry().Subscribe(
+        &saves, [&](const Log::Entry& entry) { saves += entry.message.starts_with("IslandSaveData Save, Success"); });
+    game.OnFrame.Subscribe(&turns, [&, wasSafe = game.managers()->dominion->isSafe()]() mutable {
+      const bool isSafe = game.managers()->dominion->isSafe();
+      turns += isSafe && !wasSafe;
+      wasSafe = isSafe;
+    });
+    game.Run(GameDriver::daySeconds * 1.2f);
+    Log::OnEntry().UnsubscribeAll(&saves);
+    game.OnFrame.UnsubscribeAll(&turns);
+    std::ofstream(counted) << saves << " " << turns << " " << game.managers()->director->TotalDaysInReign();
+  });
+  int saves = 0, turns = 0, day = 0;
+  std::ifstream(counted) >> saves >> turns >> day;
+  EXPECT_GE(turns, 1) << "the night passed";
+  EXPECT_EQ(saves, turns);
+
+  GameDriver game(Scenario::InTestHome());
+  bool sawTheIntro = false;
+  game.OnFrame.Subscribe(&game, [&] { sawTheIntro |= game.state() == GameState::Intro; });
+  ASSERT_TRUE(game.RunUntilPlaying());
+  EXPECT_FALSE(sawTheIntro);
+  EXPECT_EQ(game.managers()->director->TotalDaysInReign(), day);
 }
 
 // A damaged island is set aside alone, with a word to the player: the realm's other records go on, and the island is

@@ -3,6 +3,7 @@
 #include "economy/payable.h"
 #include "economy/payable_upgrade.h"
 #include "flow/game.h"
+#include "flow/intro_sequence.h"
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
@@ -68,9 +69,19 @@ TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
   }
   game.ReleaseKeys();
   EXPECT_EQ(Scenes::FindComponents<Deer>().size(), 2u);
-
   const Director& clock = *game.managers()->director;
   const float hour = clock.currentTime();
+
+  // Moves go unheard for two seconds and the unresponsive period; the first one after them ends the intro.
+  const Ref<IntroSequence> intro = game.managers()->game->GetComponent<IntroSequence>();
+  const float landed = game.monarch()->x();
+  game.Steer(1);
+  game.Run(2.f + intro->unresponsivePeriod - 0.1f);
+  EXPECT_EQ(game.state(), GameState::Intro);
+  EXPECT_NEAR(game.monarch()->x(), landed, 0.01f);
+  EXPECT_TRUE(game.RunUntil([&] { return game.state() == GameState::Playing; }, 0.2f + intro->panDelay + 0.1f));
+  game.Steer(0);
+
   game.Run(10.f);
   EXPECT_FALSE(clock.playing);
   EXPECT_EQ(clock.currentTime(), hour);
