@@ -1,0 +1,43 @@
+// How an island's run ends for the player: the loss of the crown, and what follows it.
+#include "engine/canvas/text.h"
+#include "flow/game.h"
+#include "realm/director.h"
+#include "saves/campaign_save_data.h"
+#include "support/scenario.h"
+#include "ui/ingame/interface_overlay.h"
+
+namespace {
+
+// After a loss outside a cave the game saves, and the notice comes ten seconds later; Pay is heard three seconds after
+// the notice. The next reign begins on the first island at the fifth hour.
+TEST(Loss, TheNoticeFollowsTheSaveAndThePlayerTheNoticeAndTheNextReignBeginsAtDawnOnTheFirstIsland) {
+  Scenario game;
+  CampaignSaveData::current()->currentLand = 0;
+  std::optional<float> saved;
+  Log::OnEntry().Subscribe(&saved, [&](const Log::Entry& entry) {
+    if (!saved && entry.message.starts_with("IslandSaveData Save, Success")) saved = Time::time();
+  });
+  const Ref<Text> notice = game.managers()->game->interfaceOverlay->FindChild("Result")->GetComponent<Text>();
+  game.managers()->game->Lose(false);
+  ASSERT_TRUE(game.RunUntil([&] { return notice->activeInHierarchy() && notice->crossFadedAlpha() > 0.f; }, 30.f));
+  const float noticed = Time::time();
+  Log::OnEntry().UnsubscribeAll(&saved);
+  ASSERT_TRUE(saved);
+  EXPECT_NEAR(noticed - *saved, 10.f, 0.1f);
+
+  game.Run(2.8f);
+  game.Tap(KeyCode::S);
+  game.Run(0.1f);
+  EXPECT_EQ(game.state(), GameState::Loss) << "too soon";
+  game.Run(0.3f);
+  game.Tap(KeyCode::S);
+  ASSERT_TRUE(game.RunUntil([&] { return game.state() != GameState::Loss; }, 0.5f));
+
+  ASSERT_TRUE(
+      game.RunUntil([&] { return game.state() == GameState::Intro || game.state() == GameState::Playing; }, 120.f));
+  EXPECT_EQ(CampaignSaveData::current()->currentLand, 0);
+  EXPECT_EQ(CampaignSaveData::current()->reign, 1);
+  EXPECT_NEAR(game.managers()->director->currentTime(), 5.f, 0.1f);
+}
+
+}  // namespace
