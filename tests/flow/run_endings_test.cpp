@@ -1,10 +1,12 @@
 // How an island's run ends for the player: the loss of the crown, and what follows it.
 #include "engine/canvas/text.h"
 #include "flow/game.h"
+#include "platform/stats/stats.h"
 #include "realm/director.h"
 #include "saves/campaign_save_data.h"
 #include "support/scenario.h"
 #include "ui/ingame/interface_overlay.h"
+#include "ui/menu/credits.h"
 
 namespace {
 
@@ -39,5 +41,31 @@ TEST(Loss, TheNoticeFollowsTheSaveAndThePlayerTheNoticeAndTheNextReignBeginsAtDa
   EXPECT_EQ(CampaignSaveData::current()->reign, 1);
   EXPECT_NEAR(game.managers()->director->currentTime(), 5.f, 0.1f);
 }
+
+class GreedDefeat : public testing::TestWithParam<bool> {};
+
+// Beating the greed with the crown kept secures the island, shows the statistics and gives the island back to play;
+// on the last island to be secured the credits roll.
+TEST_P(GreedDefeat, SecuresTheIslandAndPlayGoesOnWithTheCreditsAfterTheLast) {
+  const bool isLast = GetParam();
+  Scenario game;
+  CampaignSaveData& campaign = *CampaignSaveData::current();
+  const int land = campaign.currentLand;
+  for (int other = 0; isLast && other < campaign.MaxIslands(); ++other)
+    if (other != land) campaign.SetIslandSecured(other);
+  bool rolled = false;
+  game.OnFrame.Subscribe(&game, [&] { rolled |= Credits::InstExists() && Credits::Inst()->playing(); });
+  game.managers()->game->DefeatGreed(false);
+  ASSERT_TRUE(game.RunUntil([&] { return game.state() == GameState::GreedDefeat; }, 5.f));
+  ASSERT_TRUE(game.RunUntilPlaying(isLast ? 300.f : 120.f)) << "it is in " << Format("{0}", game.state());
+  EXPECT_EQ(game.state(), GameState::Playing);
+  EXPECT_TRUE(campaign.IsIslandSecured(land));
+  EXPECT_TRUE(game.managers()->stats->GetBool(Stat::Won));
+  EXPECT_EQ(rolled, isLast);
+  EXPECT_EQ(campaign.reign, 0) << "the crown was kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Islands, GreedDefeat, testing::Bool(),
+                         [](const auto& last) { return last.param ? "TheLast" : "NotTheLast"; });
 
 }  // namespace
