@@ -6,13 +6,18 @@
 #include "buildings/ship/wreck_placeholder.h"
 #include "economy/payable_upgrade.h"
 #include "enemies/portals/portal.h"
+#include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "ui/ingame/interface_overlay.h"
 #include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
+#include "units/wallet/wallet.h"
 #include "wildlife/guide/tutorial_manager.h"
 
 namespace {
@@ -49,15 +54,29 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
   game->SetCoins(20);
   ASSERT_TRUE(game->PayFor(dock));
 
+  const int purse = game->monarch()->wallet()->coins();
   const Ref<Menu> menu = Menu::Inst();
-  // The player presses on through the boat's leaving.
+  // Once the boat is away the screen darkens; the notice follows four seconds later, and Pay is heard three seconds
+  // after that, which opens the map.
+  const Ref<InterfaceOverlay> overlay = game->managers()->game->interfaceOverlay;
+  const Ref<Image> vignette = overlay->FindChild("Vignette")->GetComponent<Image>();
+  const Ref<Text> notice = overlay->FindChild("Result")->GetComponent<Text>();
+  ASSERT_TRUE(game->RunUntil([&] { return vignette->activeInHierarchy() && vignette->alpha() > 0.f; }, 90.f))
+      << "the game is in " << static_cast<int>(game->state());
+  const float darkened = Time::time();
+  ASSERT_TRUE(game->RunUntil([&] { return notice->activeInHierarchy() && notice->crossFadedAlpha() > 0.f; }, 10.f));
+  EXPECT_NEAR(Time::time() - darkened, 4.f, 0.1f);
+  game->Run(2.8f);
+  game->Tap(KeyCode::S);
+  game->Run(0.4f);
+  EXPECT_EQ(game->state(), GameState::SailingAway);
+  EXPECT_EQ(menu->MapState(), MapTimelineState::Closed) << "too soon";
   ASSERT_TRUE(game->RunUntil(
       [&] {
         game->Tap(KeyCode::S);
         return menu->MapState() != MapTimelineState::Closed;
       },
-      90.f))
-      << "the game is in " << static_cast<int>(game->state());
+      5.f));
   const Ref<MapTimelineMenu> map = menu->mapTimelineMenu;
   const Ref<RectTransform> lands = map->FindChild("Frame/Map/Scroll/Window/Lands")->GetComponent<RectTransform>();
   const float start = lands->anchoredPosition.x;
@@ -83,6 +102,13 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
         return menu->MapState() == MapTimelineState::Closed;
       },
       20.f));
+  // With no lighthouse to steer by the boat is wrecked on the shore, and the monarch lands beside the wreck.
+  ASSERT_TRUE(game->RunUntil([&] { return game->state() == GameState::Loading; }, 30.f));
+  ASSERT_TRUE(game->RunUntil([&] { return game->state() != GameState::Loading; }, 120.f));
+  const Ref<WreckPlaceholder> wrecked = game->Nearest<WreckPlaceholder>();
+  ASSERT_TRUE(wrecked);
+  EXPECT_NEAR(game->managers()->dominion->playerOne->x(), wrecked->x() + 0.5f, 0.01f);
+  EXPECT_EQ(game->monarch()->wallet()->coins(), purse) << "the purse came along";
   ASSERT_TRUE(game->RunUntilPlaying());
   EXPECT_EQ(game->managers()->game->currentLand, 1);
   game->Show("sailing-away-landed");
