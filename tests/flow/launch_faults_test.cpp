@@ -57,6 +57,19 @@ TEST(LaunchFaults, AGlobalFileThatCannotBeReadAsksAgainOrQuits) {
   EXPECT_EQ(Contents(), before);
 }
 
+// A player who presses on through that question takes Ok, and the game reads the file again rather than quit.
+TEST(LaunchFaults, PressingOnAtAnUnreadableFileReadsItAgain) {
+  fs::create_directories(Saves() / "global-v35" / "in-the-way");
+  GameDriver game(Scenario::InTestHome());
+  int reads = 0;
+  Log::OnEntry().Subscribe(&reads,
+                           [&](const Log::Entry& entry) { reads += entry.message.starts_with("GlobalSaveData Load"); });
+  EXPECT_FALSE(game.RunUntilPlaying(20.f));
+  Log::OnEntry().UnsubscribeAll(&reads);
+  EXPECT_GE(reads, 3);
+  EXPECT_FALSE(Application::isQuitting());
+}
+
 // Quitting at the question about a global file from a newer version ends the launch there and writes nothing.
 TEST(LaunchFaults, QuitAtTheNewerVersionQuestionWritesNothing) {
   fs::create_directories(Saves());

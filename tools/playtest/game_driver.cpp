@@ -103,8 +103,10 @@ void GameDriver::PressOnTowardsPlay() {
     return Tap(++_mapPresses % 2 != 0 ? KeyCode::D : KeyCode::Return);
   }
   if (menu && menu->showGenericDialog->running()) {
-    // A notice, such as that of a damaged save: Ok goes on.
-    Tap(KeyCode::Return);
+    // A notice, such as that of a damaged save, or a question whose Ok goes on: step over to Ok, and take it.
+    const Ref<SceneObject> selected = menu->CurrentSelectedSceneObject();
+    const bool isOnCancel = selected && selected->name() == "Cancel";
+    Tap(isOnCancel ? KeyCode::D : KeyCode::Return);
   } else if (state() == GameState::Menu) {
     Tap(KeyCode::Escape);
   } else if (state() == GameState::ChallengeEnd) {
