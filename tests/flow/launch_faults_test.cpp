@@ -39,15 +39,23 @@ std::map<std::string, std::string> Contents() {
   return true;
 }
 
-// A global file that cannot be read is neither a new game nor damage: the player is asked, Ok reads it again and
-// Cancel quits, and the file stays as it was.
-TEST(LaunchFaults, AGlobalFileThatCannotBeReadAsksAgainOrQuits) {
-  fs::create_directories(Saves() / "global-v35" / "in-the-way");  // a folder in its place cannot be read
+struct Unreadable {
+  const char* file;
+  const char* loaded;  ///< How its loads are logged.
+};
+void PrintTo(const Unreadable& unreadable, std::ostream* out) { *out << unreadable.file; }
+
+class LaunchFaultsUnreadable : public testing::TestWithParam<Unreadable> {};
+
+// A save that cannot be read is neither a new game nor damage: the player is asked, Ok reads it again and Cancel quits,
+// and the files stay as they were.
+TEST_P(LaunchFaultsUnreadable, AsksAgainOrQuits) {
+  fs::create_directories(Saves() / GetParam().file / "in-the-way");  // a folder in its place cannot be read
   const auto before = Contents();
   GameDriver game(Scenario::InTestHome());
   int reads = 0;
   Log::OnEntry().Subscribe(&reads,
-                           [&](const Log::Entry& entry) { reads += entry.message.starts_with("GlobalSaveData Load"); });
+                           [&](const Log::Entry& entry) { reads += entry.message.starts_with(GetParam().loaded); });
   ASSERT_TRUE(Answer(game, "GenericDialog", "Box/OkCancelOptions/Ok"));
   ASSERT_TRUE(Answer(game, "GenericDialog", "Box/OkCancelOptions/Cancel"));
   Log::OnEntry().UnsubscribeAll(&reads);
@@ -56,6 +64,11 @@ TEST(LaunchFaults, AGlobalFileThatCannotBeReadAsksAgainOrQuits) {
   EXPECT_FALSE(Managers::InstExists()) << "no island was built";
   EXPECT_EQ(Contents(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, LaunchFaultsUnreadable,
+                         testing::Values(Unreadable{"global-v35", "GlobalSaveData Load"},
+                                         Unreadable{"island-v35-c0-l0", "IslandSaveData Load"}),
+                         [](const auto& unreadable) { return unreadable.index == 0 ? "Global" : "Island"; });
 
 // A player who presses on through that question takes Ok, and the game reads the file again rather than quit.
 TEST(LaunchFaults, PressingOnAtAnUnreadableFileReadsItAgain) {
