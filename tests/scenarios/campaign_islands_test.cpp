@@ -5,6 +5,7 @@
 #include "citizens/pets/dog_spawn.h"
 #include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
+#include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
 #include "economy/shops/shop_planner.h"
 #include "enemies/portals/portal.h"
@@ -19,6 +20,7 @@
 #include "support/scenario.h"
 #include "units/damageable.h"
 #include "units/droppables/droppable.h"
+#include "units/droppables/droppable_shield.h"
 #include "wildlife/guide/tutorial_manager.h"
 #include "world/biome/biome_swap_data.h"
 #include "world/level/level_block.h"
@@ -291,6 +293,37 @@ TEST(CampaignIslands, TheGreedsDockStandsOnTheEasternShoreBeyondTheGate) {
   game.Teleport(docks.front()->x() - 3.f);
   game.Run(2.f);
   game.Show("campaign the greed's dock");
+}
+
+// The keep's stands hold the knight's shield, in the north the berserker leader's axe; a berserker on the way takes the
+// axe up and leads.
+TEST(CampaignIslands, FrostreachsKeepOffersTheLeadersAxeToABerserker) {
+  for (size_t biome = 0; biome < Biomes.size(); ++biome) {
+    const Ref<BiomeSwapData> swaps = Content::Load<BiomeSwapData>(Format("Biomes/Swaps/{0}", Biomes[biome]));
+    for (const int level : {6, 7}) {
+      SCOPED_TRACE(Format("{0}, castle {1}", Biomes[biome], level));
+      const Ref<Castle> castle =
+          swaps->GetPrefabSwap(Content::Load<SceneObject>(Format("Prefabs/Buildings and Interactive/Castle{0}", level)))
+              ->GetComponent<Castle>();
+      ASSERT_TRUE(castle && castle->shieldShopPrefab);
+      EXPECT_EQ(castle->shieldShopPrefab->shieldPrefab->object()->tag(), biome == 3 ? "BerserkerLeaderTool" : "Shield");
+    }
+  }
+
+  LaterIsland island(3, 2);
+  if (!island.game) ROAD_ENDS(island.road);
+  Scenario& game = *island.game;
+  const float campfire = game.managers()->dominion->CampfireWorldPosition();
+  const Ref<PayableShield> stand =
+      game.Spawn("Prefabs/Buildings and Interactive/CastleLeaderStand", campfire + 5.f)->GetComponent<PayableShield>();
+  game.Spawn("Prefabs/Characters/Berserker", campfire - 3.f);
+  game.SetCoins(10);
+  ASSERT_TRUE(game.PayFor(stand));
+  island.LookAt(stand->x(), "campaign the leader's axe on its stand");
+  const auto leaders = [] { return Scenes::FindAllWithTag("BerserkerLeader").size(); };
+  ASSERT_TRUE(game.RunUntil([&] { return leaders() == 1u; }, 60.f)) << "the berserker takes the axe up";
+  EXPECT_EQ(stand->status(), PayableShield::Status::Taken);
+  island.LookAt(stand->x(), "campaign a berserker leader");
 }
 
 }  // namespace
