@@ -18,6 +18,7 @@
 #include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "units/projectiles/falling_volcano_rock.h"
 #include "units/wallet/wallet.h"
@@ -233,6 +234,8 @@ TEST(EconomyVisits, LoadedAfterTheHourglassRanOutRocksFallEveryTwoSecondsQuicken
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   const Ref<TimeStatue> hourglass = PlaceHourglass(*game);
+  // A rock that knocked the crown off would slow the world down, and the rocks with it.
+  game->monarch()->damageable->invulnerable = true;
   hourglass->ApplyData(TimeStatueData{TimeStatue::Status::Destroyed, 0});
   EXPECT_TRUE(game->managers()->enemies->isEndlessNight);
 
