@@ -1,4 +1,5 @@
 #include <optional>
+#include <thread>
 
 #include "buildings/construction/workable_building.h"
 #include "citizens/workable_tree.h"
@@ -322,6 +323,11 @@ children: [{name: Panel, components: {Text: {}}}]
   Log::Warning("a mere warning");
   Log::Error("then the second");
   EXPECT_EQ(logger->GetComponentInChildren<Text>()->text, "the first went wrong\nthen the second\n");
+  // Another thread's error is listed on the main thread, in the next frame.
+  std::thread([] { Log::Error("then one from a worker"); }).join();
+  RunFrames();
+  EXPECT_EQ(logger->GetComponentInChildren<Text>()->text,
+            "the first went wrong\nthen the second\nthen one from a worker\n");
 }
 
 }  // namespace
