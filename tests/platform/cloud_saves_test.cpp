@@ -223,7 +223,7 @@ std::vector<Sent> SentNamed(std::string_view request) {
   return named;
 }
 
-TEST(CloudSaves, ALoginAfterConfirmingTheAddressSendsTheSavesAndIsRememberedWithoutItsPassword) {
+TEST(CloudHomes, ALoginAfterConfirmingTheAddressSendsTheSavesAndIsRememberedWithoutItsPassword) {
   OtherLaunch nextStart(Scenario::home(), [](GameDriver& game) {
     ASSERT_TRUE(game.RunUntil([] { return Cloud().tryAutoLogin->completed(); }, 30.f)) << "logs in unasked";
     EXPECT_EQ(Cloud().tryAutoLogin->peekReturnValue(), PlayfabManager::PlayFabLoginResult::Success);
@@ -294,7 +294,7 @@ void SupersedeAndLogInAgain(Scenario& game) {
 
 // Two homes that share the store are two devices. The second, logging in before it has saved, takes the first one's
 // saves as they are; the first may then no longer change them.
-TEST(CloudSaves, ASecondHomeTakesTheSavesUnaskedAndTheFirstMayThenNotChangeThem) {
+TEST(CloudHomes, ASecondHomeTakesTheSavesUnaskedAndTheFirstMayThenNotChangeThem) {
   OtherLaunch secondHome(TestFolder() + "/second-home", [](GameDriver& game) {
     const std::string firstHome = CloudValue(PlayfabManager::CURRENT_SESSION_DEVICE_ID);
     ASSERT_NE(firstHome, Device::UniqueId());
@@ -328,12 +328,26 @@ std::map<std::string, Bytes> LocalFiles(GameDriver& game, const std::map<std::st
   return files;
 }
 
-/// Either choice on the conflict screen ends with the same files on both sides.
-void ChooseOnTheConflictScreen(bool download) {
+/// The game launched with a cloud store, on an account whose address is confirmed, holding this device's saves.
+class CloudSaves : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!game) {
+      ROAD_SKIPS_IF_BLOCKED(road);
+      road.FailOnOtherFaults();
+      FAIL() << "the game did not launch";
+    }
+    RegisterAndLogIn(*game);
+  }
+
+  /// Either choice on the conflict screen ends with the same files on both sides.
+  void ChooseOnTheConflictScreen(bool download);
+
   Road road;
   std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+};
+
+void CloudSaves::ChooseOnTheConflictScreen(bool download) {
   SupersedeAndLogInAgain(*game);
   download ? SaveResolve::Init->OnDownloadClick() : SaveResolve::Init->OnUploadClick();
   ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 20.f));
@@ -343,17 +357,15 @@ void ChooseOnTheConflictScreen(bool download) {
   ROAD_ENDS(road);
 }
 
-TEST(CloudSaves, ASupersededDeviceChangesNothingAndThenTakesTheCloudsSavesWhenAsked) {
+TEST_F(CloudSaves, ASupersededDeviceChangesNothingAndThenTakesTheCloudsSavesWhenAsked) {
   ChooseOnTheConflictScreen(true);
 }
-TEST(CloudSaves, ASupersededDeviceChangesNothingAndThenSendsItsOwnSavesWhenAsked) { ChooseOnTheConflictScreen(false); }
+TEST_F(CloudSaves, ASupersededDeviceChangesNothingAndThenSendsItsOwnSavesWhenAsked) {
+  ChooseOnTheConflictScreen(false);
+}
 
 // Nothing of this device's is touched before every file has come.
-TEST(CloudSaves, ADownloadBrokenMidwayLeavesTheLocalFilesAsTheyWere) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+TEST_F(CloudSaves, ADownloadBrokenMidwayLeavesTheLocalFilesAsTheyWere) {
   SupersedeAndLogInAgain(*game);
   const std::map<std::string, Bytes> before = LocalFiles(*game, CloudFiles());
   ServiceLine::Script("Get", {.httpStatus = 500, .after = 1});
@@ -366,11 +378,7 @@ TEST(CloudSaves, ADownloadBrokenMidwayLeavesTheLocalFilesAsTheyWere) {
 }
 
 // A device without saves of its own takes the cloud's without asking, and leaves alone what is no save of this edition.
-TEST(CloudSaves, ADeviceWithoutSavesTakesTheCloudsUnasked) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+TEST_F(CloudSaves, ADeviceWithoutSavesTakesTheCloudsUnasked) {
   Cloud().Logout(false);
   for (const auto& [name, content] : CloudFiles()) {
     const ISkeinReturn<std::string, SaveLoadResult> remove = Filer::TryDelete();
@@ -399,11 +407,7 @@ TEST(CloudSaves, ADeviceWithoutSavesTakesTheCloudsUnasked) {
   ROAD_ENDS(road);
 }
 
-TEST(CloudSaves, SavesOfANewerVersionInTheCloudAreLeftToThePlayer) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+TEST_F(CloudSaves, SavesOfANewerVersionInTheCloudAreLeftToThePlayer) {
   const std::map<std::string, Bytes> before = CloudFiles();
   {
     CloudStore elsewhere(Cloud().service().folder());
@@ -424,11 +428,7 @@ TEST(CloudSaves, SavesOfANewerVersionInTheCloudAreLeftToThePlayer) {
 }
 
 // One save is one transaction: the cloud is marked unfinished, both files travel together, and the marks close it.
-TEST(CloudSaves, ASaveMarksTheCloudUnfinishedSendsBothFilesTogetherAndClosesIt) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+TEST_F(CloudSaves, ASaveMarksTheCloudUnfinishedSendsBothFilesTogetherAndClosesIt) {
   ServiceLine::OnRequest.Subscribe(&Record);
   ASSERT_TRUE(Save(*game));
   ASSERT_TRUE(game->RunUntil([] { return !Cloud().HasTransactions(); }, 20.f));
@@ -448,11 +448,7 @@ TEST(CloudSaves, ASaveMarksTheCloudUnfinishedSendsBothFilesTogetherAndClosesIt) 
 }
 
 // A refusal that may pass is tried again, twice, five seconds apart; any other ends the attempt at once.
-TEST(CloudSaves, OnlyAPassingRefusalOfTheFirstWriteIsTriedAgain) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+TEST_F(CloudSaves, OnlyAPassingRefusalOfTheFirstWriteIsTriedAgain) {
   ServiceLine::OnRequest.Subscribe(&Record);
   for (const auto& [status, attempts] : {std::pair{408, 3}, std::pair{500, 1}}) {
     sent.clear();
