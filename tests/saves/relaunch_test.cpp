@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "enemies/portals/portal.h"
+#include "enemies/units/troll.h"
+#include "enemies/waves/enemy_blueprint.h"
 #include "engine/os/gzip.h"
 #include "flow/game.h"
 #include "monarch/player.h"
@@ -19,6 +22,7 @@
 #include "services/audio/audio_manager.h"
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
+#include "units/droppables/droppable.h"
 
 namespace {
 
@@ -30,6 +34,7 @@ std::string Survey(const GameDriver& game) {
   std::vector<std::string> standing;
   for (const Ref<Persistent>& persistent : PersistentRegistry::All()) {
     if (!persistent || !persistent->ShouldPersist()) continue;
+    if (persistent->GetComponent<Troll>()) continue;  // below
     ++counts[persistent->templatePath().empty() ? persistent->name() : persistent->templatePath()];
     if (persistent->CompareTag("Wall"))
       standing.push_back(Format("{0} at {1:0.00}", persistent->templatePath(), persistent->x()));
@@ -38,6 +43,14 @@ std::string Survey(const GameDriver& game) {
   std::string survey;
   for (const auto& [path, count] : counts) survey += Format("{0} x{1}\n", path, count);
   for (const std::string& wall : standing) survey += wall + "\n";
+  // A portal lets its wave out as the clock runs, so the trolls that are out count with those to come.
+  size_t trolls = 0;
+  for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>()) trolls += portal->spawnQueue().size();
+  for (const Ref<Troll>& troll : Scenes::FindComponents<Troll>()) {
+    ++trolls;
+    if (troll->loot()) survey += Format("a troll carries {0}\n", troll->loot()->name());
+  }
+  survey += Format("trolls out and to come {0}\n", trolls);
   survey += Format("sound volume {0}\n", game.managers()->audioManager->soundVolume());
   return survey;
 }
@@ -92,8 +105,16 @@ void BuildAndRecruit(Scenario& game) {
   game.Spawn("Prefabs/Buildings and Interactive/Wall3", x - 7.f);
   game.Spawn("Prefabs/Characters/Peasant", x + 2.f);
   game.Spawn("Prefabs/Characters/Archer", x + 3.f);
+  const Ref<Troll> thief = game.Spawn("Prefabs/Enemies/Troll", x - 30.f)->GetComponent<Troll>();
+  const Ref<SceneObject> coin = game.Spawn("Prefabs/Objects/Coin", x - 30.f);
+  coin->setName("Loot");
+  thief->PickupLoot(coin->GetComponent<Droppable>());
   game.managers()->audioManager->setSoundVolume(0.25f);
   game.Run(1.f);
+  // A wave that has not yet come out of its portal when the game is saved.
+  const Ref<Portal> portal = game.Spawn("Prefabs/Enemies/Portal", x - 60.f)->GetComponent<Portal>();
+  game.Frame();
+  portal->SpawnEnemies(std::vector<EnemyBlueprint>(3), true);
 }
 
 }  // namespace
@@ -101,6 +122,8 @@ void BuildAndRecruit(Scenario& game) {
 TEST(Relaunch, TheNextLaunchFindsTheRealmAndTheSettingsThatWereSaved) {
   const std::string saved = PlayAndSaveInAnotherProcess(BuildAndRecruit);
   ASSERT_THAT(saved, testing::HasSubstr("Wall2 at"));
+  ASSERT_THAT(saved, testing::HasSubstr("a troll carries Loot"));
+  ASSERT_THAT(saved, testing::HasSubstr("trolls out and to come 4"));
 
   Scenario game;
   EXPECT_EQ(Survey(game), saved);
