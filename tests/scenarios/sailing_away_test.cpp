@@ -9,10 +9,13 @@
 #include "engine/canvas/rect_transform.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "saves/campaign_save_data.h"
 #include "scenarios/road.h"
+#include "soldiers/archer.h"
 #include "support/scenario.h"
 #include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
+#include "units/wallet/wallet.h"
 #include "wildlife/guide/tutorial_manager.h"
 
 namespace {
@@ -47,6 +50,8 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
   boat->setX(dock->x());
   ASSERT_TRUE(game->RunUntil([&] { return dock->boat() == boat; }, 2.f));
   game->SetCoins(20);
+  game->monarch()->wallet()->setGems(3);
+  boat->numArchers = {int(CarryForwardToolType::None), int(CarryForwardToolType::None)};  // aboard
   ASSERT_TRUE(game->PayFor(dock));
 
   const Ref<Menu> menu = Menu::Inst();
@@ -58,6 +63,8 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
       },
       90.f))
       << "the game is in " << static_cast<int>(game->state());
+  const int coinsAboard = game->monarch()->coins();
+  EXPECT_EQ(CampaignSaveData::current()->FurthestUnlockedLand(), 1) << "the next land is reached for the first time";
   const Ref<MapTimelineMenu> map = menu->mapTimelineMenu;
   const Ref<RectTransform> lands = map->FindChild("Frame/Map/Scroll/Window/Lands")->GetComponent<RectTransform>();
   const float start = lands->anchoredPosition.x;
@@ -85,6 +92,9 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
       20.f));
   ASSERT_TRUE(game->RunUntilPlaying());
   EXPECT_EQ(game->managers()->game->currentLand, 1);
+  EXPECT_EQ(game->monarch()->coins(), coinsAboard) << "the coins sail along";
+  EXPECT_EQ(game->monarch()->gems(), 3) << "and the gems";
+  EXPECT_EQ(Scenes::FindComponents<Archer>().size(), 2u) << "and the passengers";
   game->Show("sailing-away-landed");
   ROAD_ENDS(road);
 }
