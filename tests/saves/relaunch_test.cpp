@@ -156,6 +156,23 @@ TEST(Relaunch, ADamagedGlobalFileIsSetAsideWithItsIslands) {
   EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2")));
 }
 
+// An island that was never played is no save to restore: the next launch builds the island afresh.
+TEST(Relaunch, AnIslandThatWasNeverPlayedIsMadeAfresh) {
+  const std::string saved = PlayAndSaveInAnotherProcess(BuildAndRecruit);
+  const fs::path file = fs::path(Scenario::home()) / "Release" / "island-v35-c0-l0";
+  nlohmann::ordered_json island = Island(file);
+  ASSERT_GT(island["playTimeDays"].get<double>(), 0.0);
+  island["playTimeDays"] = 0.0;
+  const std::string json = island.dump();
+  const Bytes packed = Gzip::Compress(AsBytes(json));
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()), std::ssize(packed));
+
+  Scenario game;
+  EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2 at"))) << "the saved walls are not built";
+  EXPECT_THAT(Survey(game), testing::HasSubstr("Prefabs/Buildings and Interactive/Campfire x1"));
+  EXPECT_EQ(game.managers()->game->currentLand, 0);
+}
+
 // Saved, loaded and saved again, an island keeps the same objects with the same records. The clock runs on between
 // the two saves, so the values of the records may differ, and the ids of one save mean nothing in the next.
 class SaveLoadSave : public testing::TestWithParam<int> {};
