@@ -332,11 +332,7 @@ std::map<std::string, Bytes> LocalFiles(GameDriver& game, const std::map<std::st
 class CloudSaves : public testing::Test {
  protected:
   void SetUp() override {
-    if (!game) {
-      ROAD_SKIPS_IF_BLOCKED(road);
-      road.FailOnOtherFaults();
-      FAIL() << "the game did not launch";
-    }
+    ROAD_REQUIRES_LAUNCH(road, game);
     RegisterAndLogIn(*game);
   }
 

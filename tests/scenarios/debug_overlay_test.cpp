@@ -72,11 +72,7 @@ void ExpectSwitches(bool on) {
 class DebugOverlay : public testing::Test {
  protected:
   void SetUp() override {
-    if (!game) {
-      ROAD_SKIPS_IF_BLOCKED(road);
-      road.FailOnOtherFaults();
-      FAIL() << "the game did not launch";
-    }
+    ROAD_REQUIRES_LAUNCH(road, game);
     overlay.emplace(*game);
     ASSERT_TRUE(overlay->tools);
   }
