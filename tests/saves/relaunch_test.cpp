@@ -12,8 +12,10 @@
 #include "enemies/units/troll.h"
 #include "enemies/waves/enemy_blueprint.h"
 #include "engine/os/gzip.h"
+#include "engine/render/shader.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "presentation/camera/camera_marshaller.h"
 #include "routine/routine.h"
 #include "saves/global_save_data.h"
 #include "saves/persistent.h"
@@ -52,6 +54,7 @@ std::string Survey(const GameDriver& game) {
   }
   survey += Format("trolls out and to come {0}\n", trolls);
   survey += Format("sound volume {0}\n", game.managers()->audioManager->soundVolume());
+  survey += Format("split across {0}\n", Shader::GetGlobalInt("_HorizontalSplit"));
   return survey;
 }
 
@@ -110,6 +113,7 @@ void BuildAndRecruit(Scenario& game) {
   coin->setName("Loot");
   thief->PickupLoot(coin->GetComponent<Droppable>());
   game.managers()->audioManager->setSoundVolume(0.25f);
+  CameraMarshaller::Inst()->ToggleSplitOrientation();
   game.Run(1.f);
   // A wave that has not yet come out of its portal when the game is saved.
   const Ref<Portal> portal = game.Spawn("Prefabs/Enemies/Portal", x - 60.f)->GetComponent<Portal>();
@@ -124,6 +128,7 @@ TEST(Relaunch, TheNextLaunchFindsTheRealmAndTheSettingsThatWereSaved) {
   ASSERT_THAT(saved, testing::HasSubstr("Wall2 at"));
   ASSERT_THAT(saved, testing::HasSubstr("a troll carries Loot"));
   ASSERT_THAT(saved, testing::HasSubstr("trolls out and to come 4"));
+  ASSERT_THAT(saved, testing::HasSubstr("split across 1")) << "turned from the default";
 
   Scenario game;
   EXPECT_EQ(Survey(game), saved);
