@@ -1,18 +1,15 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "net/network_big_boss.h"
-#include "playtest/playtest.h"
 #include "presentation/weather/thunderstorm_controller.h"
 #include "presentation/weather/thunderstorm_flash.h"
 #include "routine/routine.h"
 #include "saves/filer.h"
 #include "saves/global_save_data.h"
+#include "scenarios/long/coop_peers.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 
@@ -20,15 +17,6 @@ namespace {
 
 constexpr uint16_t SessionPort = 37411;
 constexpr int Strikes = 4;
-
-Playtest::Options SteadyIn(const std::string& folder) {
-  Playtest::Options options;
-  options.game = Scenario::InTestHome({.seed = 5, .biome = 0});
-  options.game.home = TestFolder() + "/" + folder;
-  options.player = "steady";
-  options.days = 0.15f;
-  return options;
-}
 
 std::string HostNotes() { return TestFolder() + "/host_flashes.txt"; }
 
@@ -93,34 +81,15 @@ void ClientWatchesTheSky() {
 
 // The host's lightning flashes the client's sky alike, and the client's global record is not its to save.
 TEST(CoopStorm, BothPeersSeeTheSameFlashesAndTheClientSavesNoGlobalRecord) {
-  (void)TestFolder();  // the same for both peers
-  const pid_t host = fork();
-  ASSERT_NE(host, -1);
-  if (host == 0) {
-    Playtest::Options options = SteadyIn("host");
-    options.hostPort = SessionPort;
-    Playtest session(options);
-    session.game().OnFrame.Subscribe(&HostThrowsLightning);
-    const bool clean = session.Run().faults == 0;
-    std::ofstream(HostNotes()) << Bursts() << std::flush;
-    _exit(clean ? 0 : 1);
-  }
-
-  sleep(3);  // the host listens once its island is built
   Road road;
-  Playtest::Options options = SteadyIn("client");
-  options.joinAddress = Format("127.0.0.1:{0}", SessionPort);
-  {
-    Playtest client(options);
-    client.game().OnFrame.Subscribe(&ClientWatchesTheSky);
-    client.Run();
-  }
-  int status = 0;
-  waitpid(host, &status, 0);
+  const int host = PlayCoop(SessionPort, SteadyPeerIn("host", 5, 0.15f), SteadyPeerIn("client", 5, 0.15f),
+                            &HostThrowsLightning, &ClientWatchesTheSky, [] {
+                              std::ofstream(HostNotes()) << Bursts() << std::flush;
+                              return 0;
+                            });
   ROAD_SKIPS_IF_BLOCKED(road);
 
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the host logged a fault";
+  EXPECT_EQ(host, 0) << "the host logged a fault";
   const std::string hostBursts = ReadFile(HostNotes());
   EXPECT_EQ(std::ranges::count(hostBursts, ' '), Strikes) << "one burst of flashes to a strike: " << hostBursts;
   EXPECT_EQ(Bursts(), hostBursts) << "the client's sky flashed as the host's";
