@@ -1,6 +1,9 @@
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/os/files.h"
+#include "engine/os/gzip.h"
 #include "flow/game.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
@@ -40,6 +43,27 @@ TEST(Saving, ASaveCalledWithoutArgumentsWritesTheIslandAndTheGlobalRecord) {
   ASSERT_GE(island.size(), 2u);
   EXPECT_EQ(island[0], 0x1f) << "gzip";
   EXPECT_EQ(island[1], 0x8b);
+
+  // The keys, in the order of the file format.
+  const auto keys = [](const nlohmann::ordered_json& json) {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : json.items()) names.push_back(key);
+    return names;
+  };
+  EXPECT_THAT(keys(nlohmann::ordered_json::parse(globalJson)),
+              testing::ElementsAre("serializedSaveDataVersion", "campaigns", "challenges", "challengeRanks",
+                                   "cursedChallengesCompleted", "_currentCampaign", "_currentChallenge",
+                                   "currentChallengePlayedInMultiplayer", "_hasCompletedTutorial", "prefs",
+                                   "persistentInGameTimers"));
+  const nlohmann::ordered_json islandJson = nlohmann::ordered_json::parse(AsText(Gzip::Decompress(island)));
+  EXPECT_THAT(keys(islandJson), testing::ElementsAre("playTimeDays", "lastPlayedTimeDays", "repopGrassHack", "biome",
+                                                     "savedWithRevisions", "land", "objects", "lastPlayedReign"));
+  ASSERT_FALSE(islandJson["objects"].empty());
+  EXPECT_THAT(
+      keys(islandJson["objects"][0]),
+      testing::ElementsAre("name", "parentObject", "hierarchyPath", "prefabPath", "uniqueID", "mode", "createOrder",
+                           "linkOrder", "decayHint", "decayResistanceDays", "decayedVersionPrefabPath", "netID",
+                           "crpcType", "localPosition", "localScale", "componentData2"));
   ROAD_ENDS(road);
 }
 
