@@ -128,7 +128,9 @@ ROUTINE(Engagement::ShowSoft_);
 Routine::Steps Engagement::ShowSoft_(ButtonPress) { co_return; }
 
 void Engagement::RefreshUserPanel() const {
-  Menu::Inst()->ShowUserPanel(*_profilePlatform, TrimUsername(_profilePlatform->GetUsername()));
+  // A phone's services may sign in before the menu exists, or while it is being replaced.
+  const Ref<Menu> menu = Menu::Inst();
+  if (_profilePlatform && menu) menu->ShowUserPanel(*_profilePlatform, TrimUsername(_profilePlatform->GetUsername()));
 }
 
 void Engagement::InvalidateCurrentUser() {
@@ -141,7 +143,7 @@ void Engagement::CatchupToFastSignin(int userIndex) {
   if (!_profilePlatform) return;
   _userIndex = userIndex;
   RefreshUserPanel();
-  Menu::Inst()->UpdateMenuStatus();
+  if (const Ref<Menu> menu = Menu::Inst()) menu->UpdateMenuStatus();
 }
 
 void Engagement::ShowLeaderboards() {

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "common/system/cl_arguments.h"
@@ -39,6 +42,59 @@ std::optional<Scenario> LaunchWithCloud(Road& road) {
   return Launch(road);
 }
 
+/// Another launch of the game, in a process of its own, as on another device or at the next start. It is forked before
+/// this process starts anything, waits until `Begin`, then launches in `home` with the same cloud store and plays.
+class OtherLaunch {
+ public:
+  OtherLaunch(const std::string& home, const std::function<void(GameDriver&)>& play) {
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()), 1)
+        << "a launch is forked, which needs a process without threads";
+    _child = fork();
+    if (_child == 0) {
+      close(ends[1]);
+      char go = 0;
+      if (read(ends[0], &go, 1) != 1) std::_Exit(0);  // never begun
+      int failed = 1;
+      try {
+        const std::string folder = StoreFolder().string();
+        const char* const arguments[] = {"hearthward", "+cloudStore", folder.c_str()};
+        CLArguments::SetCommandLine(3, arguments);
+        GameDriver game({.home = home});
+        if (!game.RunUntilPlaying()) throw std::runtime_error("the other launch did not get to play");
+        play(game);
+        failed = testing::Test::HasFailure();
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "The other launch failed: %s\n", error.what());
+      }
+      std::_Exit(failed);
+    }
+    close(ends[0]);
+    _go = ends[1];
+  }
+  ~OtherLaunch() {
+    if (_go >= 0) close(_go);
+    if (_child > 0) waitpid(_child, nullptr, 0);
+  }
+
+  /// Lets it launch, and waits for its end. False when it failed.
+  [[nodiscard]] bool Run() {
+    const char go = 1;
+    EXPECT_EQ(write(_go, &go, 1), 1);
+    close(_go);
+    _go = -1;
+    int status = 0;
+    waitpid(_child, &status, 0);
+    _child = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  pid_t _child = -1;
+  int _go = -1;
+};
+
 PlayfabManager& Cloud() { return *PlayfabManager::Inst(); }
 LoginScreens& Screens() { return *LoginScreens::Inst(); }
 /// Switched on, and not faded out.
@@ -54,12 +110,12 @@ bool Says(const std::string& key) {
 }
 
 /// The menu, which opens the login panel unasked the first time.
-[[nodiscard]] bool OpenMenu(Scenario& game) {
+[[nodiscard]] bool OpenMenu(GameDriver& game) {
   game.Tap(KeyCode::Escape);
   return game.RunUntil([] { return Menu::IsMenuShown(); }, 5.f);
 }
 
-[[nodiscard]] bool OpenLogin(Scenario& game) {
+[[nodiscard]] bool OpenLogin(GameDriver& game) {
   if (!Menu::IsMenuShown() && !OpenMenu(game)) return false;
   game.Run(1.f);  // the menu's opening
   if (!Showing(Screens().Login)) Menu::Inst()->showMainPanel->SetArg2(Menu::MainButtonPress::Login);
@@ -103,7 +159,7 @@ std::string CloudValue(const std::string& key) {
 }
 
 /// The same files as this device keeps.
-void ExpectLocalFilesEqualTheCloud(Scenario& game) {
+void ExpectLocalFilesEqualTheCloud(GameDriver& game) {
   const std::map<std::string, Bytes> cloud = CloudFiles();
   ASSERT_FALSE(cloud.empty());
   for (const auto& [name, content] : cloud) {
@@ -114,7 +170,7 @@ void ExpectLocalFilesEqualTheCloud(Scenario& game) {
   }
 }
 
-[[nodiscard]] bool Save(Scenario& game) {
+[[nodiscard]] bool Save(GameDriver& game) {
   const auto save = game.managers()->game->saveGameWithFailurePrompt;
   (void)save->Start();
   return game.RunUntil([&] { return save->completed(); }, 20.f);
@@ -167,19 +223,22 @@ std::vector<Sent> SentNamed(std::string_view request) {
   return named;
 }
 
-TEST(CloudSaves, ALoginAfterConfirmingTheAddressSendsTheSavesAndIsRememberedWithoutItsPassword) {
+TEST(CloudHomes, ALoginAfterConfirmingTheAddressSendsTheSavesAndIsRememberedWithoutItsPassword) {
+  OtherLaunch nextStart(Scenario::home(), [](GameDriver& game) {
+    ASSERT_TRUE(game.RunUntil([] { return Cloud().tryAutoLogin->completed(); }, 30.f)) << "logs in unasked";
+    EXPECT_EQ(Cloud().tryAutoLogin->peekReturnValue(), PlayfabManager::PlayFabLoginResult::Success);
+    EXPECT_TRUE(Cloud().isVerified());
+    EXPECT_FALSE(Showing(Screens().Login));
+  });
   Road road;
   std::optional<Scenario> game = LaunchWithCloud(road);
   if (!game) ROAD_ENDS(road);
   RegisterAndLogIn(*game);
   ExpectLocalFilesEqualTheCloud(*game);
   EXPECT_EQ(CloudValue(PlayfabManager::CURRENT_SESSION_DEVICE_ID), Device::UniqueId()) << "the login claims the saves";
-
   EXPECT_TRUE(PlayfabManager::IsUserSignedIn());
-  Cloud().Logout(false);
-  (void)Cloud().tryAutoLogin->Start();
-  ASSERT_TRUE(game->RunUntil([] { return Cloud().tryAutoLogin->completed(); }, 20.f));
-  EXPECT_EQ(Cloud().tryAutoLogin->peekReturnValue(), PlayfabManager::PlayFabLoginResult::Success);
+  game.reset();
+  EXPECT_TRUE(nextStart.Run());
 
   for (const fs::path& folder : {fs::path(Scenario::home()), StoreFolder()}) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -191,15 +250,9 @@ TEST(CloudSaves, ALoginAfterConfirmingTheAddressSendsTheSavesAndIsRememberedWith
   ROAD_ENDS(road);
 }
 
-// Another device has logged in since: this one must leave the cloud alone, and ask before it overwrites either side.
-/// Another device logs in: this one's next save finds its session gone and changes nothing, and its next login finds
-/// two sets of saves and asks which to keep.
-void SupersedeAndLogInAgain(Scenario& game) {
-  {
-    CloudStore elsewhere(Cloud().service().folder());
-    elsewhere.Authenticate(elsewhere.LoginWithUsername(Username, Password).sessionTicket);
-    elsewhere.UpdateUserData({{PlayfabManager::CURRENT_SESSION_DEVICE_ID, "another device"}});
-  }
+/// Another device has logged in since: this device's next save finds its session gone and changes nothing, and its
+/// next login finds two sets of saves and asks which to keep.
+void ExpectSupersededAndLogInAgain(Scenario& game) {
   const std::map<std::string, Bytes> before = CloudFiles();
   const std::string stamp = CloudValue(PlayfabManager::SAVE_TIME_STAMP);
 
@@ -229,8 +282,42 @@ void SupersedeAndLogInAgain(Scenario& game) {
   game.Show("cloud-conflict");
 }
 
+/// As if another device had logged in.
+void SupersedeAndLogInAgain(Scenario& game) {
+  {
+    CloudStore elsewhere(Cloud().service().folder());
+    elsewhere.Authenticate(elsewhere.LoginWithUsername(Username, Password).sessionTicket);
+    elsewhere.UpdateUserData({{PlayfabManager::CURRENT_SESSION_DEVICE_ID, "another device"}});
+  }
+  ExpectSupersededAndLogInAgain(game);
+}
+
+// Two homes that share the store are two devices. The second, logging in before it has saved, takes the first one's
+// saves as they are; the first may then no longer change them.
+TEST(CloudHomes, ASecondHomeTakesTheSavesUnaskedAndTheFirstMayThenNotChangeThem) {
+  OtherLaunch secondHome(TestFolder() + "/second-home", [](GameDriver& game) {
+    const std::string firstHome = CloudValue(PlayfabManager::CURRENT_SESSION_DEVICE_ID);
+    ASSERT_NE(firstHome, Device::UniqueId());
+    ASSERT_TRUE(OpenLogin(game));
+    LogIn(Username);
+    ASSERT_TRUE(game.RunUntil([] { return Cloud().isVerified() && Cloud().tryCheckSaves->completed(); }, 30.f));
+    EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::UpToDate);
+    EXPECT_FALSE(Showing(SaveResolve::Init->SaveResolveScreen)) << "nothing to ask";
+    accountId = Cloud().PlayFabId;
+    ExpectLocalFilesEqualTheCloud(game);
+    EXPECT_EQ(CloudValue(PlayfabManager::CURRENT_SESSION_DEVICE_ID), Device::UniqueId());
+  });
+  Road road;
+  std::optional<Scenario> game = LaunchWithCloud(road);
+  if (!game) ROAD_ENDS(road);
+  RegisterAndLogIn(*game);
+  ASSERT_TRUE(secondHome.Run());
+  ExpectSupersededAndLogInAgain(*game);
+  ROAD_ENDS(road);
+}
+
 /// Each file as this device keeps it, by name.
-std::map<std::string, Bytes> LocalFiles(Scenario& game, const std::map<std::string, Bytes>& names) {
+std::map<std::string, Bytes> LocalFiles(GameDriver& game, const std::map<std::string, Bytes>& names) {
   std::map<std::string, Bytes> files;
   for (const auto& [name, content] : names) {
     const ISkeinReturn<std::string, LoadResult> load = Filer::TryLoad();
@@ -241,12 +328,22 @@ std::map<std::string, Bytes> LocalFiles(Scenario& game, const std::map<std::stri
   return files;
 }
 
-/// Either choice on the conflict screen ends with the same files on both sides.
-void ChooseOnTheConflictScreen(bool download) {
+/// The game launched with a cloud store, on an account whose address is confirmed, holding this device's saves.
+class CloudSaves : public testing::Test {
+ protected:
+  void SetUp() override {
+    ROAD_REQUIRES_LAUNCH(road, game);
+    RegisterAndLogIn(*game);
+  }
+
+  /// Either choice on the conflict screen ends with the same files on both sides.
+  void ChooseOnTheConflictScreen(bool download);
+
   Road road;
   std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+};
+
+void CloudSaves::ChooseOnTheConflictScreen(bool download) {
   SupersedeAndLogInAgain(*game);
   download ? SaveResolve::Init->OnDownloadClick() : SaveResolve::Init->OnUploadClick();
   ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 20.f));
@@ -256,17 +353,15 @@ void ChooseOnTheConflictScreen(bool download) {
   ROAD_ENDS(road);
 }
 
-TEST(CloudSaves, ASupersededDeviceChangesNothingAndThenTakesTheCloudsSavesWhenAsked) {
+TEST_F(CloudSaves, ASupersededDeviceChangesNothingAndThenTakesTheCloudsSavesWhenAsked) {
   ChooseOnTheConflictScreen(true);
 }
-TEST(CloudSaves, ASupersededDeviceChangesNothingAndThenSendsItsOwnSavesWhenAsked) { ChooseOnTheConflictScreen(false); }
+TEST_F(CloudSaves, ASupersededDeviceChangesNothingAndThenSendsItsOwnSavesWhenAsked) {
+  ChooseOnTheConflictScreen(false);
+}
 
 // Nothing of this device's is touched before every file has come.
-TEST(CloudSaves, ADownloadBrokenMidwayLeavesTheLocalFilesAsTheyWere) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+TEST_F(CloudSaves, ADownloadBrokenMidwayLeavesTheLocalFilesAsTheyWere) {
   SupersedeAndLogInAgain(*game);
   const std::map<std::string, Bytes> before = LocalFiles(*game, CloudFiles());
   ServiceLine::Script("Get", {.httpStatus = 500, .after = 1});
@@ -279,11 +374,7 @@ TEST(CloudSaves, ADownloadBrokenMidwayLeavesTheLocalFilesAsTheyWere) {
 }
 
 // A device without saves of its own takes the cloud's without asking, and leaves alone what is no save of this edition.
-TEST(CloudSaves, ADeviceWithoutSavesTakesTheCloudsUnasked) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+TEST_F(CloudSaves, ADeviceWithoutSavesTakesTheCloudsUnasked) {
   Cloud().Logout(false);
   for (const auto& [name, content] : CloudFiles()) {
     const ISkeinReturn<std::string, SaveLoadResult> remove = Filer::TryDelete();
@@ -312,11 +403,7 @@ TEST(CloudSaves, ADeviceWithoutSavesTakesTheCloudsUnasked) {
   ROAD_ENDS(road);
 }
 
-TEST(CloudSaves, SavesOfANewerVersionInTheCloudAreLeftToThePlayer) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+TEST_F(CloudSaves, SavesOfANewerVersionInTheCloudAreLeftToThePlayer) {
   const std::map<std::string, Bytes> before = CloudFiles();
   {
     CloudStore elsewhere(Cloud().service().folder());
@@ -337,11 +424,7 @@ TEST(CloudSaves, SavesOfANewerVersionInTheCloudAreLeftToThePlayer) {
 }
 
 // One save is one transaction: the cloud is marked unfinished, both files travel together, and the marks close it.
-TEST(CloudSaves, ASaveMarksTheCloudUnfinishedSendsBothFilesTogetherAndClosesIt) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+TEST_F(CloudSaves, ASaveMarksTheCloudUnfinishedSendsBothFilesTogetherAndClosesIt) {
   ServiceLine::OnRequest.Subscribe(&Record);
   ASSERT_TRUE(Save(*game));
   ASSERT_TRUE(game->RunUntil([] { return !Cloud().HasTransactions(); }, 20.f));
@@ -361,11 +444,7 @@ TEST(CloudSaves, ASaveMarksTheCloudUnfinishedSendsBothFilesTogetherAndClosesIt) 
 }
 
 // A refusal that may pass is tried again, twice, five seconds apart; any other ends the attempt at once.
-TEST(CloudSaves, OnlyAPassingRefusalOfTheFirstWriteIsTriedAgain) {
-  Road road;
-  std::optional<Scenario> game = LaunchWithCloud(road);
-  if (!game) ROAD_ENDS(road);
-  RegisterAndLogIn(*game);
+TEST_F(CloudSaves, OnlyAPassingRefusalOfTheFirstWriteIsTriedAgain) {
   ServiceLine::OnRequest.Subscribe(&Record);
   for (const auto& [status, attempts] : {std::pair{408, 3}, std::pair{500, 1}}) {
     sent.clear();

@@ -1,5 +1,6 @@
 #include "common/scene/managers.h"
 #include "engine/os/device.h"
+#include "platform/engagement.h"
 #include "platform/phones/android_manager.h"
 #include "platform/phones/social_platform.h"
 #include "platform/playstation/ps4_session_manager.h"
@@ -11,6 +12,7 @@
 #include "routine/events/skein_behaviour_time.h"
 #include "routine/routine.h"
 #include "support/testing.h"
+#include "ui/menu/menu.h"
 #include "units/little_world.h"
 
 namespace {
@@ -168,6 +170,16 @@ TEST(AndroidManager, ReportsTheDaysRuledToItsBoard) {
   EXPECT_EQ(SocialPlatform::Inst().scores["CgkI_days_ruled"], 7);
   Managers::Inst()->stats->SetStat(Stat::Hour, 5.f);
   EXPECT_EQ(SocialPlatform::Inst().scores.size(), 1u) << "the hour has no board";
+}
+
+// The phone's services may report a sign-in before the menu exists.
+TEST(AndroidManager, ASignInBeforeTheMenuExistsOnlyCatchesUpTheUser) {
+  LittleWorld world;
+  SpawnEngagement(RuntimePlatform::Android, "AndroidManager");
+  ASSERT_FALSE(Scenes::FindComponent<Menu>(true));
+  SocialPlatform::Inst().localUser.authenticated = true;
+  Engagement::Inst()->CatchupToFastSignin(0);
+  EXPECT_TRUE(Engagement::Inst()->UserIndexUpToDate());
 }
 
 }  // namespace

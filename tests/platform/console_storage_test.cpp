@@ -83,9 +83,9 @@ TEST(XboxStorage, WithoutAUserASaveWritesNothingAndSaysSoAndALoadFindsNothing) {
   EXPECT_EQ(static_cast<int>(Delete("global-v35")), 1184);
 }
 
-TEST(XboxStorage, ASaveThatTheConsoleNeverAnswersFailsAfterFiveSeconds) {
-  StartXbox();
-  ServiceLine::Script("Xbox.Submit", {.silent = true});
+/// A save whose request the platform never answers gives up after five seconds of game time.
+void ExpectAnUnansweredSaveToFailAfterFiveSeconds(std::string_view request) {
+  ServiceLine::Script(std::string(request), {.silent = true});
   const auto& save = Filer::TrySave();
   (void)save->Start(std::string("global-v35"), std::string(), std::string(), ToBytes("settings"));
   RunSeconds(4.8f);
@@ -93,6 +93,11 @@ TEST(XboxStorage, ASaveThatTheConsoleNeverAnswersFailsAfterFiveSeconds) {
   RunSeconds(0.4f);
   ASSERT_TRUE(save->completed());
   EXPECT_EQ(static_cast<int>(save->peekReturnValue()), 648);
+}
+
+TEST(XboxStorage, ASaveThatTheConsoleNeverAnswersFailsAfterFiveSeconds) {
+  StartXbox();
+  ExpectAnUnansweredSaveToFailAfterFiveSeconds("Xbox.Submit");
 }
 
 TEST(PS4Storage, KeepsEachFileInASlotOfItsName) {
@@ -130,14 +135,7 @@ TEST(PS4Storage, TheServicesRefusalsBecomeTheirReasons) {
 TEST(PS4Storage, ASaveThatTheServiceNeverAnswersFailsAfterFiveSeconds) {
   SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
   InitFiler();
-  ServiceLine::Script("PS4.Save", {.silent = true});
-  const auto& save = Filer::TrySave();
-  (void)save->Start(std::string("global-v35"), std::string(), std::string(), ToBytes("settings"));
-  RunSeconds(4.8f);
-  EXPECT_FALSE(save->completed());
-  RunSeconds(0.4f);
-  ASSERT_TRUE(save->completed());
-  EXPECT_EQ(save->peekReturnValue(), Result::Save | Result::Failure | Result::Subsystem);
+  ExpectAnUnansweredSaveToFailAfterFiveSeconds("PS4.Save");
 }
 
 }  // namespace

@@ -8,9 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "enemies/portals/portal.h"
+#include "enemies/units/troll.h"
+#include "enemies/waves/enemy_blueprint.h"
 #include "engine/os/gzip.h"
+#include "engine/render/shader.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "presentation/camera/camera_marshaller.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "routine/routine.h"
@@ -21,6 +26,7 @@
 #include "services/audio/audio_manager.h"
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
+#include "units/droppables/droppable.h"
 
 namespace {
 
@@ -32,6 +38,7 @@ std::string Survey(const GameDriver& game) {
   std::vector<std::string> standing;
   for (const Ref<Persistent>& persistent : PersistentRegistry::All()) {
     if (!persistent || !persistent->ShouldPersist()) continue;
+    if (persistent->GetComponent<Troll>()) continue;  // below
     ++counts[persistent->templatePath().empty() ? persistent->name() : persistent->templatePath()];
     if (persistent->CompareTag("Wall"))
       standing.push_back(Format("{0} at {1:0.00}", persistent->templatePath(), persistent->x()));
@@ -40,7 +47,16 @@ std::string Survey(const GameDriver& game) {
   std::string survey;
   for (const auto& [path, count] : counts) survey += Format("{0} x{1}\n", path, count);
   for (const std::string& wall : standing) survey += wall + "\n";
+  // A portal lets its wave out as the clock runs, so the trolls that are out count with those to come.
+  size_t trolls = 0;
+  for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>()) trolls += portal->spawnQueue().size();
+  for (const Ref<Troll>& troll : Scenes::FindComponents<Troll>()) {
+    ++trolls;
+    if (troll->loot()) survey += Format("a troll carries {0}\n", troll->loot()->name());
+  }
+  survey += Format("trolls out and to come {0}\n", trolls);
   survey += Format("sound volume {0}\n", game.managers()->audioManager->soundVolume());
+  survey += Format("split across {0}\n", Shader::GetGlobalInt("_HorizontalSplit"));
   return survey;
 }
 
@@ -94,8 +110,17 @@ void BuildAndRecruit(Scenario& game) {
   game.Spawn("Prefabs/Buildings and Interactive/Wall3", x - 7.f);
   game.Spawn("Prefabs/Characters/Peasant", x + 2.f);
   game.Spawn("Prefabs/Characters/Archer", x + 3.f);
+  const Ref<Troll> thief = game.Spawn("Prefabs/Enemies/Troll", x - 30.f)->GetComponent<Troll>();
+  const Ref<SceneObject> coin = game.Spawn("Prefabs/Objects/Coin", x - 30.f);
+  coin->setName("Loot");
+  thief->PickupLoot(coin->GetComponent<Droppable>());
   game.managers()->audioManager->setSoundVolume(0.25f);
+  CameraMarshaller::Inst()->ToggleSplitOrientation();
   game.Run(1.f);
+  // A wave that has not yet come out of its portal when the game is saved.
+  const Ref<Portal> portal = game.Spawn("Prefabs/Enemies/Portal", x - 60.f)->GetComponent<Portal>();
+  game.Frame();
+  portal->SpawnEnemies(std::vector<EnemyBlueprint>(3), true);
 }
 
 }  // namespace
@@ -103,6 +128,9 @@ void BuildAndRecruit(Scenario& game) {
 TEST(Relaunch, TheNextLaunchFindsTheRealmAndTheSettingsThatWereSaved) {
   const std::string saved = PlayAndSaveInAnotherProcess(BuildAndRecruit);
   ASSERT_THAT(saved, testing::HasSubstr("Wall2 at"));
+  ASSERT_THAT(saved, testing::HasSubstr("a troll carries Loot"));
+  ASSERT_THAT(saved, testing::HasSubstr("trolls out and to come 4"));
+  ASSERT_THAT(saved, testing::HasSubstr("split across 1")) << "turned from the default";
 
   Scenario game;
   EXPECT_EQ(Survey(game), saved);
@@ -180,6 +208,23 @@ TEST(Relaunch, ADamagedIslandIsSetAsideAndLaidOutAnew) {
   EXPECT_FALSE(fs::exists(folder / "global-v35.bad")) << "the global records are sound";
   EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2"))) << "the island is new";
   EXPECT_EQ(game.managers()->audioManager->soundVolume(), 0.25f) << "the settings were kept";
+}
+
+// An island that was never played is no save to restore: the next launch builds the island afresh.
+TEST(Relaunch, AnIslandThatWasNeverPlayedIsMadeAfresh) {
+  const std::string saved = PlayAndSaveInAnotherProcess(BuildAndRecruit);
+  const fs::path file = fs::path(Scenario::home()) / "Release" / "island-v35-c0-l0";
+  nlohmann::ordered_json island = Island(file);
+  ASSERT_GT(island["playTimeDays"].get<double>(), 0.0);
+  island["playTimeDays"] = 0.0;
+  const std::string json = island.dump();
+  const Bytes packed = Gzip::Compress(AsBytes(json));
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()), std::ssize(packed));
+
+  Scenario game;
+  EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2 at"))) << "the saved walls are not built";
+  EXPECT_THAT(Survey(game), testing::HasSubstr("Prefabs/Buildings and Interactive/Campfire x1"));
+  EXPECT_EQ(game.managers()->game->currentLand, 0);
 }
 
 // Saved, loaded and saved again, an island keeps the same objects with the same records. The clock runs on between

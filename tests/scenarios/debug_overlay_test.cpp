@@ -1,4 +1,5 @@
 #include <optional>
+#include <thread>
 
 #include "buildings/construction/workable_building.h"
 #include "citizens/workable_tree.h"
@@ -67,26 +68,40 @@ void ExpectSwitches(bool on) {
   EXPECT_EQ(PayableUpgrade::DebugDisableCooldown, on);
 }
 
-TEST(DebugOverlay, OpensOnQuickPressesAndItsCheatsChangeMoneyTimeAndSwitches) {
+/// The game on its first island, and its overlay.
+class DebugOverlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    ROAD_REQUIRES_LAUNCH(road, game);
+    overlay.emplace(*game);
+    ASSERT_TRUE(overlay->tools);
+  }
+
+  /// Opens it by quick presses, as many as a release build wants.
+  [[nodiscard]] bool Open() {
+    overlay->PressDebug(5);
+    return overlay->tools->IsOpen();
+  }
+
   Road road;
   std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Overlay overlay(*game);
-  ASSERT_TRUE(overlay.tools);
+  std::optional<Overlay> overlay;
+};
 
+TEST_F(DebugOverlay, OpensOnQuickPressesAndItsCheatsChangeMoneyTimeAndSwitches) {
   // The camera's keys do nothing before the overlay has first been open: any fault would fail the road.
   for (const KeyCode key : {KeyCode::O, KeyCode::Alpha1, KeyCode::Alpha5}) {
     game->Tap(key);
     game->Run(0.2f);
   }
-  EXPECT_FALSE(overlay.tools->IsOpen());
+  EXPECT_FALSE(overlay->tools->IsOpen());
 
   // In the pause menu the presses do nothing.
   game->Tap(KeyCode::Escape);
   game->Run(0.1f);
   ASSERT_TRUE(Menu::IsMenuShown());
-  overlay.PressDebug(5);
-  EXPECT_FALSE(overlay.tools->IsOpen()) << "not in the menu";
+  overlay->PressDebug(5);
+  EXPECT_FALSE(overlay->tools->IsOpen()) << "not in the menu";
   ASSERT_TRUE(game->RunUntil(
       [&] {
         game->Tap(KeyCode::Escape);
@@ -95,59 +110,53 @@ TEST(DebugOverlay, OpensOnQuickPressesAndItsCheatsChangeMoneyTimeAndSwitches) {
       5.f));
   game->Run(1.f);
 
-  overlay.PressDebug(4);
-  EXPECT_FALSE(overlay.tools->IsOpen()) << "a release build wants five";
+  overlay->PressDebug(4);
+  EXPECT_FALSE(overlay->tools->IsOpen()) << "a release build wants five";
   game->Run(1.f);
-  overlay.PressDebug(5);
-  ASSERT_TRUE(overlay.tools->IsOpen());
+  ASSERT_TRUE(Open());
   game->Run(0.1f);
-  EXPECT_EQ(overlay.TextOf("Readouts/Line/Ping"), "PING: -") << "offline";
-  EXPECT_FALSE(overlay.Find("Main/Actions/Realm/BuildSettlement")->GetComponent<DebugButton>()->availableToClient)
+  EXPECT_EQ(overlay->TextOf("Readouts/Line/Ping"), "PING: -") << "offline";
+  EXPECT_FALSE(overlay->Find("Main/Actions/Realm/BuildSettlement")->GetComponent<DebugButton>()->availableToClient)
       << "a client may not press what only the host may do";
   game->Show("debug overlay");
 
   const Ref<Wallet> purse = game->monarch()->wallet();
   game->SetCoins(3);
   const int gems = purse->gems();
-  overlay.Press("Main/Actions/Monarch/GiveCoins");
+  overlay->Press("Main/Actions/Monarch/GiveCoins");
   EXPECT_EQ(purse->coins(), 13);
-  overlay.Press("Main/Actions/Monarch/GiveGems");
+  overlay->Press("Main/Actions/Monarch/GiveGems");
   EXPECT_EQ(purse->gems(), gems + 1);
   game->SetCoins(purse->maxCoins - 4);
-  overlay.Press("Main/Actions/Monarch/GiveCoins");
+  overlay->Press("Main/Actions/Monarch/GiveCoins");
   EXPECT_EQ(purse->coins(), purse->maxCoins) << "no more than the purse holds";
 
   for (const float scale : {1.5f, 2.f, 3.f, 5.f, 10.f, 0.f, 0.5f, 1.f, 1.5f}) {
-    overlay.Press("Main/Actions/Time/Timescale");
+    overlay->Press("Main/Actions/Time/Timescale");
     EXPECT_EQ(Time::timeScale(), scale);
   }
   game->Tap(KeyCode::P);
   game->Frame();
   EXPECT_EQ(Time::timeScale(), 0.f) << "P pauses";
-  EXPECT_TRUE(overlay.tools->IsOpen()) << "and the overlay keeps working";
+  EXPECT_TRUE(overlay->tools->IsOpen()) << "and the overlay keeps working";
   game->Run(0.5f);
   game->Tap(KeyCode::P);
   game->Frame();
   EXPECT_EQ(Time::timeScale(), 1.5f) << "and resumes at the chosen speed";
-  for (int press = 0; press < 7; ++press) overlay.Press("Main/Actions/Time/Timescale");
+  for (int press = 0; press < 7; ++press) overlay->Press("Main/Actions/Time/Timescale");
   EXPECT_EQ(Time::timeScale(), 1.f);
 
   ExpectSwitches(false);
-  overlay.Press("Main/Actions/Realm/AutoBuildEnabled");
+  overlay->Press("Main/Actions/Realm/AutoBuildEnabled");
   ExpectSwitches(true);
-  EXPECT_TRUE(overlay.TextOf("Main/Actions/Realm/AutoBuildEnabled").starts_with("[X] "));
-  overlay.Press("Main/Actions/Realm/AutoBuildEnabled");
+  EXPECT_TRUE(overlay->TextOf("Main/Actions/Realm/AutoBuildEnabled").starts_with("[X] "));
+  overlay->Press("Main/Actions/Realm/AutoBuildEnabled");
   ExpectSwitches(false);
   ROAD_ENDS(road);
 }
 
-TEST(DebugOverlay, TheRadiusCutFellsTheTreesNearTheCampfireReachingFurtherEachTime) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Overlay overlay(*game);
-  overlay.PressDebug(5);
-  ASSERT_TRUE(overlay.tools->IsOpen());
+TEST_F(DebugOverlay, TheRadiusCutFellsTheTreesNearTheCampfireReachingFurtherEachTime) {
+  ASSERT_TRUE(Open());
 
   const float campfire = game->managers()->dominion->campfirePosition;
   const auto marked = [&](float from, float to) {
@@ -166,32 +175,27 @@ TEST(DebugOverlay, TheRadiusCutFellsTheTreesNearTheCampfireReachingFurtherEachTi
   ASSERT_GT(trees(25.f, 30.f), 0);
   ASSERT_EQ(marked(0.f, 1000.f), 0);
 
-  overlay.Press("Main/Actions/Realm/CutdownAllTreesRadius");
+  overlay->Press("Main/Actions/Realm/CutdownAllTreesRadius");
   EXPECT_EQ(marked(0.f, 25.f), trees(0.f, 25.f));
   EXPECT_EQ(marked(25.f, 1000.f), 0);
-  overlay.Press("Main/Actions/Realm/CutdownAllTreesRadius");
+  overlay->Press("Main/Actions/Realm/CutdownAllTreesRadius");
   EXPECT_EQ(marked(0.f, 30.f), trees(0.f, 30.f));
   EXPECT_EQ(marked(30.f, 1000.f), 0);
   ROAD_ENDS(road);
 }
 
-TEST(DebugOverlay, SpawnsSixAheadOfTheMonarchAndKeepsItsPanelsTheSameSizeWhenRebuilt) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Overlay overlay(*game);
-  overlay.PressDebug(5);
-  ASSERT_TRUE(overlay.tools->IsOpen());
+TEST_F(DebugOverlay, SpawnsSixAheadOfTheMonarchAndKeepsItsPanelsTheSameSizeWhenRebuilt) {
+  ASSERT_TRUE(Open());
 
-  overlay.Press("Main/Tabs/Spawn");
-  const std::vector<Ref<Button>> spawns = overlay.CopiesIn("Main/Spawn");
+  overlay->Press("Main/Tabs/Spawn");
+  const std::vector<Ref<Button>> spawns = overlay->CopiesIn("Main/Spawn");
   ASSERT_FALSE(spawns.empty());
-  EXPECT_TRUE(overlay.Find("Main/Spawn")->activeInHierarchy());
-  overlay.Press("Main/Tabs/Spawn");
-  EXPECT_TRUE(overlay.Find("Main/SpawnMore")->activeInHierarchy()) << "a second press shows the second list";
-  EXPECT_FALSE(overlay.CopiesIn("Main/SpawnMore").empty());
-  overlay.Press("Main/Tabs/Spawn");
-  EXPECT_EQ(overlay.CopiesIn("Main/Spawn").size(), spawns.size()) << "a list is filled once";
+  EXPECT_TRUE(overlay->Find("Main/Spawn")->activeInHierarchy());
+  overlay->Press("Main/Tabs/Spawn");
+  EXPECT_TRUE(overlay->Find("Main/SpawnMore")->activeInHierarchy()) << "a second press shows the second list";
+  EXPECT_FALSE(overlay->CopiesIn("Main/SpawnMore").empty());
+  overlay->Press("Main/Tabs/Spawn");
+  EXPECT_EQ(overlay->CopiesIn("Main/Spawn").size(), spawns.size()) << "a list is filled once";
 
   const auto worker = std::ranges::find_if(
       spawns, [](const Ref<Button>& button) { return button->GetComponent<Text>()->text == "WORKER"; });
@@ -206,23 +210,18 @@ TEST(DebugOverlay, SpawnsSixAheadOfTheMonarchAndKeepsItsPanelsTheSameSizeWhenReb
   game->Show("debug spawn");
 
   for (int rebuild = 0; rebuild < 3; ++rebuild) {
-    overlay.Press("Main/Tabs/Saves");
-    EXPECT_EQ(overlay.CopiesIn("Main/Saves/Slots").size(), 9u) << "rebuild " << rebuild;
+    overlay->Press("Main/Tabs/Saves");
+    EXPECT_EQ(overlay->CopiesIn("Main/Saves/Slots").size(), 9u) << "rebuild " << rebuild;
   }
   ROAD_ENDS(road);
 }
 
-TEST(DebugOverlay, TeleportsToThePlacesTheIslandHasAndStopsShortOfACave) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Overlay overlay(*game);
-  overlay.PressDebug(5);
-  ASSERT_TRUE(overlay.tools->IsOpen());
-  overlay.Press("Main/Tabs/Teleport");
+TEST_F(DebugOverlay, TeleportsToThePlacesTheIslandHasAndStopsShortOfACave) {
+  ASSERT_TRUE(Open());
+  overlay->Press("Main/Tabs/Teleport");
   game->Frame();
   const auto usable = [&](std::string_view place) {
-    return overlay.Find(Format("Main/Teleport/{0}", place))->GetComponent<Button>()->interactable;
+    return overlay->Find(Format("Main/Teleport/{0}", place))->GetComponent<Button>()->interactable;
   };
   EXPECT_TRUE(usable("Campfire"));
   EXPECT_FALSE(usable("RightCave")) << "the first island has no cave";
@@ -230,31 +229,26 @@ TEST(DebugOverlay, TeleportsToThePlacesTheIslandHasAndStopsShortOfACave) {
   game->Show("debug teleport");
 
   const float campfire = game->managers()->dominion->campfirePosition;
-  overlay.Press("Main/Teleport/Campfire");
+  overlay->Press("Main/Teleport/Campfire");
   EXPECT_FLOAT_EQ(game->monarch()->x(), campfire);
 
   const Ref<SceneObject> cave = game->Spawn("Prefabs/Enemies/PortalCliff", campfire + 60.f);
   game->Frame();
-  overlay.Press("Main/Teleport/RightCave");
+  overlay->Press("Main/Teleport/RightCave");
   EXPECT_FLOAT_EQ(game->monarch()->x(), cave->x() - 10.f) << "ten short of it";
   game->Frame();
   EXPECT_TRUE(usable("RightCave"));
   ROAD_ENDS(road);
 }
 
-TEST(DebugOverlay, AFakedSaveFailureRaisesThePromptAndTheDecayLogShowsThirtyLinesAtATime) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  Overlay overlay(*game);
-  overlay.PressDebug(5);
-  ASSERT_TRUE(overlay.tools->IsOpen());
+TEST_F(DebugOverlay, AFakedSaveFailureRaisesThePromptAndTheDecayLogShowsThirtyLinesAtATime) {
+  ASSERT_TRUE(Open());
 
-  overlay.Press("Main/Tabs/Saves");
-  overlay.Press("Main/Saves/Global/ToggleFakeSaveFailure");
+  overlay->Press("Main/Tabs/Saves");
+  overlay->Press("Main/Saves/Global/ToggleFakeSaveFailure");
   game->Frame();
-  EXPECT_EQ(overlay.TextOf("Main/Saves/Global/ToggleFakeSaveFailure"), "DISABLE FAKE SAVE FAILURE");
-  const std::vector<Ref<Button>> slots = overlay.CopiesIn("Main/Saves/Slots");
+  EXPECT_EQ(overlay->TextOf("Main/Saves/Global/ToggleFakeSaveFailure"), "DISABLE FAKE SAVE FAILURE");
+  const std::vector<Ref<Button>> slots = overlay->CopiesIn("Main/Saves/Slots");
   const auto saveDefault = std::ranges::find_if(
       slots, [](const Ref<Button>& button) { return button->GetComponent<Text>()->text == "SAVE DEFAULT"; });
   ASSERT_NE(saveDefault, slots.end());
@@ -266,33 +260,28 @@ TEST(DebugOverlay, AFakedSaveFailureRaisesThePromptAndTheDecayLogShowsThirtyLine
 
   std::string log;
   for (int line = 1; line <= 40; ++line) log += Format("line {0}\n", line);
-  overlay.tools->SetDecayLog(log);
-  overlay.Press("Main/Tabs/Decay");
-  overlay.Press("Main/Decay/Controls/DecayShowLog");
+  overlay->tools->SetDecayLog(log);
+  overlay->Press("Main/Tabs/Decay");
+  overlay->Press("Main/Decay/Controls/DecayShowLog");
   const auto shown = [&] {
-    const std::string text = overlay.TextOf("Main/Decay/Log");
+    const std::string text = overlay->TextOf("Main/Decay/Log");
     return std::pair(std::ranges::count(text, '\n'), text.substr(0, text.find('\n')));
   };
   EXPECT_EQ(shown(), std::pair(30l, std::string("LINE 1")));
-  overlay.Press("Main/Decay/Controls/DecayScrollLogDown");
+  overlay->Press("Main/Decay/Controls/DecayScrollLogDown");
   EXPECT_EQ(shown(), std::pair(30l, std::string("LINE 4"))) << "it scrolls by three";
   ROAD_ENDS(road);
 }
 
-TEST(DebugOverlay, TheCaveScenarioBringsAnArmyAndABombBeforeTheCave) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
+TEST_F(DebugOverlay, TheCaveScenarioBringsAnArmyAndABombBeforeTheCave) {
   const float campfire = game->managers()->dominion->campfirePosition;
   const Ref<SceneObject> cave = game->Spawn("Prefabs/Enemies/PortalCliff", campfire + 60.f);
   game->Run(0.5f);
-  Overlay overlay(*game);
-  overlay.PressDebug(5);
-  ASSERT_TRUE(overlay.tools->IsOpen());
+  ASSERT_TRUE(Open());
   const auto count = [](auto type) { return Scenes::FindComponents<typename decltype(type)::type>().size(); };
   const size_t workers = count(std::type_identity<Worker>()), archers = count(std::type_identity<Archer>());
 
-  overlay.Press("Main/Actions/Realm/GoToCave");
+  overlay->Press("Main/Actions/Realm/GoToCave");
   game->Run(0.2f);
   EXPECT_NEAR(game->monarch()->x(), cave->x() - 20.f, 0.5f) << "twenty short of the cave";
   EXPECT_EQ(game->monarch()->localScale().x, 1.f) << "and facing it";
@@ -306,13 +295,13 @@ TEST(DebugOverlay, TheCaveScenarioBringsAnArmyAndABombBeforeTheCave) {
     EXPECT_EQ(purse->coins(), purse->maxCoins) << "with full purses";
   }
   EXPECT_TRUE(Scenes::FindComponent<Bomb>()) << "and a bomb";
-  overlay.Press("Main/Tabs/Close");
+  overlay->Press("Main/Tabs/Close");
   game->Run(0.5f);
   game->Show("debug cave");
   ROAD_ENDS(road);
 }
 
-TEST(DebugOverlay, TheLoggerListsErrorsOldestFirstAndNoWarnings) {
+TEST(CustomLogger, ListsErrorsOldestFirstAndNoWarnings) {
   const Ref<SceneObject> logger = Spawn(R"(
 components: {CustomLogger: {panel: ./Panel}}
 children: [{name: Panel, components: {Text: {}}}]
@@ -322,6 +311,11 @@ children: [{name: Panel, components: {Text: {}}}]
   Log::Warning("a mere warning");
   Log::Error("then the second");
   EXPECT_EQ(logger->GetComponentInChildren<Text>()->text, "the first went wrong\nthen the second\n");
+  // Another thread's error is listed on the main thread, in the next frame.
+  std::thread([] { Log::Error("then one from a worker"); }).join();
+  RunFrames();
+  EXPECT_EQ(logger->GetComponentInChildren<Text>()->text,
+            "the first went wrong\nthen the second\nthen one from a worker\n");
 }
 
 }  // namespace

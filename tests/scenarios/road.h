@@ -43,6 +43,17 @@ class Road {
     return;                                                                           \
   } while (false)
 
+/// For a fixture's SetUp, where the test stops when the game did not launch: skipped when the road was blocked by what
+/// is not built yet, failed otherwise.
+#define ROAD_REQUIRES_LAUNCH(road, game)   \
+  do {                                     \
+    if (!(game)) {                         \
+      ROAD_SKIPS_IF_BLOCKED(road);         \
+      (road).FailOnOtherFaults();          \
+      FAIL() << "the game did not launch"; \
+    }                                      \
+  } while (false)
+
 /// Launches the game in the test's empty home folder and plays on to the first island; empty, with the reason noted on
 /// the road, when it could not.
 std::optional<Scenario> Launch(Road& road, Scenario::Options options = {});

@@ -12,7 +12,9 @@
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "realm/dominion.h"
+#include "saves/campaign_save_data.h"
 #include "scenarios/road.h"
+#include "soldiers/archer.h"
 #include "support/scenario.h"
 #include "ui/ingame/interface_overlay.h"
 #include "ui/map/map_timeline_menu.h"
@@ -52,6 +54,8 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
   boat->setX(dock->x());
   ASSERT_TRUE(game->RunUntil([&] { return dock->boat() == boat; }, 2.f));
   game->SetCoins(20);
+  game->monarch()->wallet()->setGems(3);
+  boat->numArchers = {int(CarryForwardToolType::None), int(CarryForwardToolType::None)};  // aboard
   ASSERT_TRUE(game->PayFor(dock));
 
   const int purse = game->monarch()->wallet()->coins();
@@ -77,6 +81,8 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
         return menu->MapState() != MapTimelineState::Closed;
       },
       5.f));
+  const int coinsAboard = game->monarch()->coins();
+  EXPECT_EQ(CampaignSaveData::current()->FurthestUnlockedLand(), 1) << "the next land is reached for the first time";
   const Ref<MapTimelineMenu> map = menu->mapTimelineMenu;
   const Ref<RectTransform> lands = map->FindChild("Frame/Map/Scroll/Window/Lands")->GetComponent<RectTransform>();
   const float start = lands->anchoredPosition.x;
@@ -111,6 +117,9 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
   EXPECT_EQ(game->monarch()->wallet()->coins(), purse) << "the purse came along";
   ASSERT_TRUE(game->RunUntilPlaying());
   EXPECT_EQ(game->managers()->game->currentLand, 1);
+  EXPECT_EQ(game->monarch()->coins(), coinsAboard) << "the coins sail along";
+  EXPECT_EQ(game->monarch()->gems(), 3) << "and the gems";
+  EXPECT_EQ(Scenes::FindComponents<Archer>().size(), 2u) << "and the passengers";
   game->Show("sailing-away-landed");
   ROAD_ENDS(road);
 }

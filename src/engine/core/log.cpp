@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 
 namespace {
@@ -16,6 +17,11 @@ std::FILE* logFile = nullptr;
 Log::Level consoleLevel = Log::Level::Error;
 std::atomic<int> faults = 0;
 bool isAnnouncing = false;
+
+/// Entries of other threads, which the listeners hear on the main thread.
+std::mutex queueMutex;
+std::deque<Log::Entry> queued;
+constexpr size_t MostQueued = 1000;
 
 std::string FunctionAt(void* address) {
   Dl_info info{};
@@ -40,14 +46,26 @@ void Print(const Log::Entry& entry) {
   std::fflush(logFile);
 }
 
-void Publish(const Log::Entry& entry) {
-  if (entry.level == Log::Level::Fault) ++faults;
-  Print(entry);
-  const bool onMainThread = gettid() == getpid();
-  if (!onMainThread || isAnnouncing) return;  // what a listener logs is not announced again
+bool OnMainThread() { return gettid() == getpid(); }
+
+void Announce(const Log::Entry& entry) {
+  if (isAnnouncing) return;  // what a listener logs is not announced again
   isAnnouncing = true;
   Log::OnEntry()(entry);
   isAnnouncing = false;
+}
+
+void Publish(const Log::Entry& entry) {
+  if (entry.level == Log::Level::Fault) ++faults;
+  Print(entry);
+  if (!OnMainThread()) {
+    const std::lock_guard lock(queueMutex);
+    if (queued.size() == MostQueued) queued.pop_front();
+    queued.push_back(entry);
+    return;
+  }
+  Log::AnnounceQueued();
+  Announce(entry);
 }
 
 }  // namespace
@@ -83,6 +101,16 @@ void Write(Level level, std::string message, const Object* context) {
 void Exception(const std::exception& error, Ref<Object> context) {
   const auto* traced = dynamic_cast<const TracedError*>(&error);
   Publish({Level::Fault, error.what(), context ? context->name() : "", traced ? traced->trace.ToString() : ""});
+}
+
+void AnnounceQueued() {
+  if (!OnMainThread() || isAnnouncing) return;
+  std::deque<Entry> entries;
+  {
+    const std::lock_guard lock(queueMutex);
+    entries.swap(queued);
+  }
+  for (const Entry& entry : entries) Announce(entry);
 }
 
 Event<const Entry&>& OnEntry() {

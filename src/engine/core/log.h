@@ -40,7 +40,7 @@ struct Entry {
   std::string trace;    ///< Where a fault was thrown, if known.
 };
 
-/// Safe on any thread, but only the main thread's entries reach the listeners.
+/// Safe on any thread. The listeners hear another thread's entries on the main thread, at its next entry or frame.
 void Write(Level level, std::string message, const Object* context = nullptr);
 /// Logs a caught exception as a fault.
 void Exception(const std::exception& error, Ref<Object> context = nullptr);
@@ -65,6 +65,8 @@ inline constexpr Channel Error{Level::Error};
 inline constexpr Channel Fault{Level::Fault};
 
 Event<const Entry&>& OnEntry();
+/// Hands the listeners what other threads have logged since. The main thread calls it once a frame.
+void AnnounceQueued();
 int faultCount();
 
 /// Copies the log to a file from now on; the log of the run before is kept beside it.

@@ -59,6 +59,7 @@ FrameSystem::FrameSystem(FramePhase phase, void (*run)()) { PhaseOf(phase).syste
 void Application::Frame(float realSeconds) {
   for (Phase& phase : state().phases) phase.milliseconds = 0.f;
   Time::BeginFrame(realSeconds);
+  Log::AnnounceQueued();
   RunPhase(FramePhase::Input);
   RunPhase(FramePhase::Transport);
   Scenes::AdvanceRequests();

@@ -62,11 +62,11 @@ void LoginScreens::DisplayError(const PlayFabError& error) {
 }
 
 void LoginScreens::HandleInvalidParamsError(const PlayFabError& error) {
-  if (error.details.contains("Username")) {
+  if (error.details.contains(PlayfabManager::PLAYFAB_USER_ERROR_KEY)) {
     ShowError(PLAYFAB_USERNAME_WRONG_FORM_REGISTER);
-  } else if (error.details.contains("Email")) {
+  } else if (error.details.contains(PlayfabManager::PLAYFAB_EMAIL_ERROR_KEY)) {
     ShowError(PLAYFAB_EMAIL_WRONG_FORM);
-  } else if (error.details.contains("Password")) {
+  } else if (error.details.contains(PlayfabManager::PLAYFAB_PASSWORD_ERROR_KEY)) {
     ShowError(PLAYFAB_PASSWORD_WRONG_FORM);
   }
 }

@@ -77,12 +77,22 @@ void PlayfabManager::AddContactEmail(const std::string& email, OnCloudSuccess<> 
 
 void PlayfabManager::EmailLogin(const std::string& email, const std::string& password, OnCloudSuccess<> onSuccess,
                                 OnCloudError onError) {
-  _service->Send("LoginWithEmail", &CloudStore::LoginWithEmail, CompleteLogin(password, onSuccess, onError),
-                 Logging(onError), email, password);
+  PerformEmailLogin(email, password, onSuccess, onError);
 }
 
 void PlayfabManager::UsernameLogin(const std::string& username, const std::string& password, OnCloudSuccess<> onSuccess,
                                    OnCloudError onError) {
+  PerformUsernameLogin(username, password, onSuccess, onError);
+}
+
+void PlayfabManager::PerformEmailLogin(const std::string& email, const std::string& password,
+                                       OnCloudSuccess<> onSuccess, OnCloudError onError) {
+  _service->Send("LoginWithEmail", &CloudStore::LoginWithEmail, CompleteLogin(password, onSuccess, onError),
+                 Logging(onError), email, password);
+}
+
+void PlayfabManager::PerformUsernameLogin(const std::string& username, const std::string& password,
+                                          OnCloudSuccess<> onSuccess, OnCloudError onError) {
   _service->Send("LoginWithUsername", &CloudStore::LoginWithUsername, CompleteLogin(password, onSuccess, onError),
                  Logging(onError), username, password);
 }
@@ -109,6 +119,7 @@ void PlayfabManager::GetAccountInfo(OnCloudSuccess<CloudAccountInfo> onSuccess, 
 }
 
 void PlayfabManager::SetLoginResult(const CloudLogin& login) {
+  playfabLoginData = login;
   PlayFabId = login.playerId;
   LoggedIn = true;
   // Changes left from an earlier session could overwrite what another device has saved since.
@@ -132,6 +143,7 @@ void PlayfabManager::OnLoginSuccess(const CloudLogin& login, const std::string& 
 }
 
 void PlayfabManager::Logout(bool clearCache) {
+  playfabLoginData.reset();
   LoggedIn = AccountVerified = false;
   PlatformUsername.clear();
   PlayFabId.clear();
@@ -145,14 +157,16 @@ void PlayfabManager::Logout(bool clearCache) {
   PrefsX::Save();
 }
 
-void PlayfabManager::UpdateSessionId() { UpdateUserData({{CURRENT_SESSION_DEVICE_ID, Device::UniqueId()}}); }
+std::string PlayfabManager::DeviceId() { return Device::UniqueId(); }
+
+void PlayfabManager::UpdateSessionId() { UpdateUserData({{CURRENT_SESSION_DEVICE_ID, DeviceId()}}); }
 
 void PlayfabManager::CheckIfSessionIsStillValid(OnCloudSuccess<> success, OnCloudError failed) {
   const auto compare = [=](const CloudUserData& data) {
     const std::string* holder = data.Find(CURRENT_SESSION_DEVICE_ID);
-    if (!holder || *holder == Device::UniqueId()) return success();
-    failed({PlayFabErrorCode::ExpiredAuthToken,
-            Format("Cloud device id was {0} local id is {1}", *holder, Device::UniqueId())});
+    if (!holder || *holder == DeviceId()) return success();
+    failed(
+        {PlayFabErrorCode::ExpiredAuthToken, Format("Cloud device id was {0} local id is {1}", *holder, DeviceId())});
   };
   GetUserData({CURRENT_SESSION_DEVICE_ID}, compare, [failed](const PlayFabError& error) {
     Log::Error("{0}", error);

@@ -68,6 +68,7 @@ void PlayfabManager::OnDestroy() {
 
 void PlayfabManager::Init() {
   _service->SetStore(storeFolder, PlayfabTitleId);
+  playfabLoginData.reset();
   LoggedIn = AccountVerified = false;
   WriteIfMissing(PERSISTENT_LOGIN_1, false);
   WriteIfMissing(LICENSE_ACCEPTED_KEY, false);

@@ -53,6 +53,12 @@ class PlayfabManager : public SingletonComponent<PlayfabManager> {
   /// Only a verified login may use the cloud saves.
   bool isVerified() const { return LoggedIn && AccountVerified; }
   static std::string GlobalSaveDataFilename();
+  /// The device's own identifier, random per installation. The session marker publishes it.
+  static std::string DeviceId();
+  /// Of the last login, held in memory only: never stored, shown or logged.
+  std::string PlayFabSessionTicket() const { return playfabLoginData ? playfabLoginData->sessionTicket : ""; }
+  /// Addresses the player's files in the cloud.
+  std::string PlayfabTitleEntityToken() const { return playfabLoginData ? playfabLoginData->entityToken : ""; }
   CloudService& service() const { return *_service; }
 
   // The account: playfab_account.cpp
@@ -77,9 +83,26 @@ class PlayfabManager : public SingletonComponent<PlayfabManager> {
   void OnPlatformSpecificLoginSucess(const CloudLogin& login);
   void PlatformAccountLinking(OnCloudSuccess<> success, OnCloudError failed);
   void UnlinkPlayfabAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void LoginWithXBoxAccount(OnCloudSuccess<CloudLogin> success, OnCloudError failed);
+  void LoginWithAndroid(OnCloudSuccess<CloudLogin> success, OnCloudError failed);
+  void LoginWithIOS(OnCloudSuccess<CloudLogin> success, OnCloudError failed);
+  void ExecuteLoginWithIOS(OnCloudSuccess<CloudLogin> success, OnCloudError failed);
   void LoginWithSteam(OnCloudSuccess<CloudLogin> success, OnCloudError failed);
+  void LoginWithNintendoAccount(OnCloudSuccess<CloudLogin> success, OnCloudError failed);
+  void LoginWithPs4Account(OnCloudSuccess<CloudLogin> success, OnCloudError failed);
+  void LinkXboxAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void LinkPSNAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void LinkAndroidAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void LinkIOSAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void PerformIOSLink(OnCloudSuccess<> success, OnCloudError failed);
   void LinkSteamAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void LinkNintendoAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void UnlinkXboxAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void UnlinkPSNAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void UnlinkIOSAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void UnlinkAndroidAccount(OnCloudSuccess<> success, OnCloudError failed);
   void UnlinkSteamAccount(OnCloudSuccess<> success, OnCloudError failed);
+  void UnlinkSwitchAccount(OnCloudSuccess<> success, OnCloudError failed);
 
   // The mirror: playfab_mirror.cpp
   /// Holds the queue back until the end, so that the files of one save travel together.
@@ -112,7 +135,8 @@ class PlayfabManager : public SingletonComponent<PlayfabManager> {
   std::string PlayFabId;
   std::string PlayfabUsername;
   std::string PlayfabEmail;
-  std::string PlatformUsername;  ///< Of the linked user on this platform; empty without one.
+  std::string PlatformUsername;                ///< Of the linked user on this platform; empty without one.
+  std::optional<CloudLogin> playfabLoginData;  ///< The whole answer of the last login.
 
   // Settings
   std::string PlayfabTitleId;
@@ -130,6 +154,10 @@ class PlayfabManager : public SingletonComponent<PlayfabManager> {
   static constexpr const char* PERSISTENT_LOGIN_3 = "PlayfabPersistentLogin3";  ///< Its e-mail address, protected.
   static constexpr const char* PERSISTENT_LOGIN_4 = "PlayfabPersistentLogin4";  ///< Its password, protected.
   static constexpr const char* LOGGED_IN_USING_PLATFORM = "LoggedInUsingPlatform";
+  // The fields that a refusal's details name
+  static constexpr const char* PLAYFAB_USER_ERROR_KEY = "Username";
+  static constexpr const char* PLAYFAB_EMAIL_ERROR_KEY = "Email";
+  static constexpr const char* PLAYFAB_PASSWORD_ERROR_KEY = "Password";
   static constexpr const char* SAVE_TIME_STAMP = "SaveTimeStamp";  ///< Also a key of the cloud's user data.
 
   // Keys of the cloud's user data
@@ -151,6 +179,10 @@ class PlayfabManager : public SingletonComponent<PlayfabManager> {
 
   // playfab_account.cpp
   Routine::Steps TryAutoLogin_(std::optional<PlayFabError>& error, Routine::Return<PlayFabLoginResult>& result);
+  void PerformEmailLogin(const std::string& email, const std::string& password, OnCloudSuccess<> onSuccess,
+                         OnCloudError onError);
+  void PerformUsernameLogin(const std::string& username, const std::string& password, OnCloudSuccess<> onSuccess,
+                            OnCloudError onError);
   OnCloudSuccess<CloudLogin> CompleteLogin(std::string password, OnCloudSuccess<> onSuccess, OnCloudError onError);
   void OnLoginSuccess(const CloudLogin& login, const std::string& password);
   void SetLoginResult(const CloudLogin& login);
@@ -160,6 +192,9 @@ class PlayfabManager : public SingletonComponent<PlayfabManager> {
   void GetXboxIdentity(bool forLinking, OnCloudSuccess<CloudIdentity> success, OnCloudError failed);
   void GetAndroidIdentity(bool forLinking, OnCloudSuccess<CloudIdentity> success, OnCloudError failed);
   void GetGameCenterIdentity(OnCloudSuccess<CloudIdentity> success, OnCloudError failed);
+  OnCloudSuccess<CloudIdentity> LoginAs(OnCloudSuccess<CloudLogin> success, OnCloudError failed);
+  OnCloudSuccess<CloudIdentity> LinkTo(OnCloudSuccess<> success, OnCloudError failed);
+  void Unlink(CloudIdentityKind kind, OnCloudSuccess<> success, OnCloudError failed);
 
   // playfab_mirror.cpp
   void SetFilerCallbacksActive(bool active);

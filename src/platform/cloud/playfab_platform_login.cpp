@@ -38,18 +38,52 @@ CloudIdentity SteamIdentity() {
 
 void PlayfabManager::PlatformSpecificLogin(OnCloudSuccess<CloudLogin> success, OnCloudError failed) {
   failed = OrIgnore(failed);
-  const auto login = [=, this](const CloudIdentity& identity) {
-    _service->Send("LoginWithIdentity", &CloudStore::LoginWithIdentity, success, failed, identity);
-  };
   switch (Device::platform()) {
-    case RuntimePlatform::Switch:
-    case RuntimePlatform::PS4: return;
-    case RuntimePlatform::XboxOne: return GetXboxIdentity(false, login, failed);
-    case RuntimePlatform::Android: return GetAndroidIdentity(false, login, failed);
-    case RuntimePlatform::IPhone: return GetGameCenterIdentity(login, failed);
+    case RuntimePlatform::Switch: return LoginWithNintendoAccount(success, failed);
+    case RuntimePlatform::PS4: return LoginWithPs4Account(success, failed);
+    case RuntimePlatform::XboxOne: return LoginWithXBoxAccount(success, failed);
+    case RuntimePlatform::Android: return LoginWithAndroid(success, failed);
+    case RuntimePlatform::IPhone: return LoginWithIOS(success, failed);
     default: return failed({.message = Unsupported});
   }
 }
+
+OnCloudSuccess<CloudIdentity> PlayfabManager::LoginAs(OnCloudSuccess<CloudLogin> success, OnCloudError failed) {
+  return [=, this](const CloudIdentity& identity) {
+    _service->Send("LoginWithIdentity", &CloudStore::LoginWithIdentity, success, failed, identity);
+  };
+}
+
+OnCloudSuccess<CloudIdentity> PlayfabManager::LinkTo(OnCloudSuccess<> success, OnCloudError failed) {
+  return [=, this](const CloudIdentity& identity) {
+    _service->Send("AddLink", &CloudStore::AddLink, success, failed, identity);
+  };
+}
+
+void PlayfabManager::LoginWithXBoxAccount(OnCloudSuccess<CloudLogin> success, OnCloudError failed) {
+  GetXboxIdentity(false, LoginAs(success, failed), failed);
+}
+
+void PlayfabManager::LoginWithAndroid(OnCloudSuccess<CloudLogin> success, OnCloudError failed) {
+  GetAndroidIdentity(false, LoginAs(success, failed), failed);
+}
+
+void PlayfabManager::LoginWithIOS(OnCloudSuccess<CloudLogin> success, OnCloudError failed) {
+  if (!Engagement::Inst()->IsUserSignedIn()) return failed({PlayFabErrorCode::GameCenterNotSignedIn});
+  ExecuteLoginWithIOS(success, failed);
+}
+
+void PlayfabManager::ExecuteLoginWithIOS(OnCloudSuccess<CloudLogin> success, OnCloudError failed) {
+  GetGameCenterIdentity(LoginAs(success, failed), failed);
+}
+
+void PlayfabManager::LoginWithSteam(OnCloudSuccess<CloudLogin> success, OnCloudError failed) {
+  LoginAs(success, failed)(SteamIdentity());
+}
+
+// These two platforms hold no working login: the caller's wait ends the attempt.
+void PlayfabManager::LoginWithNintendoAccount(OnCloudSuccess<CloudLogin>, OnCloudError) {}
+void PlayfabManager::LoginWithPs4Account(OnCloudSuccess<CloudLogin>, OnCloudError) {}
 
 void PlayfabManager::OnPlatformSpecificLoginSucess(const CloudLogin& login) {
   SetLoginResult(login);
@@ -68,41 +102,84 @@ void PlayfabManager::OnPlatformSpecificLoginSucess(const CloudLogin& login) {
 
 void PlayfabManager::PlatformAccountLinking(OnCloudSuccess<> success, OnCloudError failed) {
   failed = OrIgnore(failed);
-  const auto link = [=, this](const CloudIdentity& identity) {
-    _service->Send("AddLink", &CloudStore::AddLink, success, failed, identity);
-  };
   switch (Device::platform()) {
-    case RuntimePlatform::Switch: return;
-    case RuntimePlatform::XboxOne: return GetXboxIdentity(true, link, failed);
-    case RuntimePlatform::PS4: return GetUserData({PSN_USER_LINKED, PSN_LINK_EXPIRATION_DATE}, {}, failed);
-    case RuntimePlatform::Android: return GetAndroidIdentity(true, link, failed);
+    case RuntimePlatform::Switch: return LinkNintendoAccount(success, failed);
+    case RuntimePlatform::XboxOne: return LinkXboxAccount(success, failed);
+    case RuntimePlatform::PS4: return LinkPSNAccount(success, failed);
+    case RuntimePlatform::Android: return LinkAndroidAccount(success, failed);
     case RuntimePlatform::IPhone:
       Log::Error("CALLING IPHONE LOGIN WITH GAME CENTER");
-      return GetGameCenterIdentity(link, failed);
+      return LinkIOSAccount(success, failed);
     default: Log::Error(Unsupported); return failed({PlayFabErrorCode::NotAuthorized});
   }
 }
 
-void PlayfabManager::UnlinkPlayfabAccount(OnCloudSuccess<> success, OnCloudError failed) {
-  const std::optional<CloudIdentityKind> kind = IdentityKindHere();
-  if (!kind) return Log::Error(Unsupported);
-  if (Device::platform() == RuntimePlatform::PS4) success = nullptr;
-  if (Device::platform() != RuntimePlatform::Switch)
-    _service->Send("RemoveLink", &CloudStore::RemoveLink, success, failed, *kind);
-  PlatformUsername.clear();
+void PlayfabManager::LinkXboxAccount(OnCloudSuccess<> success, OnCloudError failed) {
+  GetXboxIdentity(true, LinkTo(success, failed), failed);
 }
 
-void PlayfabManager::LoginWithSteam(OnCloudSuccess<CloudLogin> success, OnCloudError failed) {
-  _service->Send("LoginWithIdentity", &CloudStore::LoginWithIdentity, success, failed, SteamIdentity());
+// Only reads what a link would govern; nothing completes it.
+void PlayfabManager::LinkPSNAccount(OnCloudSuccess<>, OnCloudError failed) {
+  GetUserData({PSN_USER_LINKED, PSN_LINK_EXPIRATION_DATE}, {}, failed);
+}
+
+void PlayfabManager::LinkAndroidAccount(OnCloudSuccess<> success, OnCloudError failed) {
+  GetAndroidIdentity(true, LinkTo(success, failed), failed);
+}
+
+void PlayfabManager::LinkIOSAccount(OnCloudSuccess<> success, OnCloudError failed) {
+  if (!Engagement::Inst()->IsUserSignedIn()) return failed({PlayFabErrorCode::GameCenterNotSignedIn});
+  PerformIOSLink(success, failed);
+}
+
+void PlayfabManager::PerformIOSLink(OnCloudSuccess<> success, OnCloudError failed) {
+  GetGameCenterIdentity(LinkTo(success, failed), failed);
 }
 
 void PlayfabManager::LinkSteamAccount(OnCloudSuccess<> success, OnCloudError failed) {
-  _service->Send("AddLink", &CloudStore::AddLink, success, failed, SteamIdentity());
+  LinkTo(success, failed)(SteamIdentity());
+}
+
+void PlayfabManager::LinkNintendoAccount(OnCloudSuccess<>, OnCloudError) {}
+
+void PlayfabManager::UnlinkPlayfabAccount(OnCloudSuccess<> success, OnCloudError failed) {
+  switch (Device::platform()) {
+    case RuntimePlatform::Switch: UnlinkSwitchAccount(success, failed); break;
+    case RuntimePlatform::XboxOne: UnlinkXboxAccount(success, failed); break;
+    case RuntimePlatform::PS4: UnlinkPSNAccount(success, failed); break;
+    case RuntimePlatform::IPhone: UnlinkIOSAccount(success, failed); break;
+    case RuntimePlatform::Android: UnlinkAndroidAccount(success, failed); break;
+    default: return Log::Error(Unsupported);
+  }
+  PlatformUsername.clear();
+}
+
+void PlayfabManager::Unlink(CloudIdentityKind kind, OnCloudSuccess<> success, OnCloudError failed) {
+  _service->Send("RemoveLink", &CloudStore::RemoveLink, success, failed, kind);
+}
+
+void PlayfabManager::UnlinkXboxAccount(OnCloudSuccess<> success, OnCloudError failed) {
+  Unlink(CloudIdentityKind::Xbox, success, failed);
+}
+
+// Its answer calls nothing back.
+void PlayfabManager::UnlinkPSNAccount(OnCloudSuccess<>, OnCloudError failed) {
+  Unlink(CloudIdentityKind::Psn, {}, failed);
+}
+
+void PlayfabManager::UnlinkIOSAccount(OnCloudSuccess<> success, OnCloudError failed) {
+  Unlink(CloudIdentityKind::GameCenter, success, failed);
+}
+
+void PlayfabManager::UnlinkAndroidAccount(OnCloudSuccess<> success, OnCloudError failed) {
+  Unlink(CloudIdentityKind::Google, success, failed);
 }
 
 void PlayfabManager::UnlinkSteamAccount(OnCloudSuccess<> success, OnCloudError failed) {
-  _service->Send("RemoveLink", &CloudStore::RemoveLink, success, failed, CloudIdentityKind::Steam);
+  Unlink(CloudIdentityKind::Steam, success, failed);
 }
+
+void PlayfabManager::UnlinkSwitchAccount(OnCloudSuccess<>, OnCloudError) {}
 
 bool PlayfabManager::GetPlatformSpecificUsername(const CloudAccountInfo& account) {
   const std::optional<CloudIdentityKind> kind = IdentityKindHere();
@@ -152,7 +229,6 @@ void PlayfabManager::GetAndroidIdentity(bool forLinking, OnCloudSuccess<CloudIde
 void PlayfabManager::GetGameCenterIdentity(OnCloudSuccess<CloudIdentity> success, OnCloudError failed) {
   using Generator = GameCenterSignatureGenerator;
   const auto refuse = [failed] { failed({PlayFabErrorCode::GameCenterNotSignedIn}); };
-  if (!Engagement::Inst()->IsUserSignedIn()) return refuse();
 
   const auto prove = [success, self = Ref(this)] {
     if (!self) return;

@@ -1,6 +1,7 @@
 #include "reflection/serializer/serializer.h"
 
 #include "engine/content/content.h"
+#include "reflection/serializer/sample_graph.h"
 #include "support/testing.h"
 
 using Serial::Make;
@@ -8,40 +9,8 @@ using Serial::Ptr;
 
 namespace {
 
-struct SzInner {
-  float leaf = 0.f;
-};
-struct SzOuter {
-  SzInner inner;
-  int16_t tag = 0;
-};
-enum class SzMood : uint8_t { Calm, Wary, Alarmed };
-
 struct SzHidden : Serial::Shared {
   int32_t value = 0;
-};
-
-class SzNode : public Serial::Shared {
- public:
-  std::string label;
-  int32_t count = 0;
-  Ptr<SzNode> other;
-  Ptr<Serial::Shared> any;
-  std::optional<std::string> maybe;
-  std::optional<std::string> blank;
-  SzOuter outer;
-  std::vector<int32_t> numbers;
-  std::vector<SzOuter> structs;
-  std::vector<SzMood> moods;
-  std::vector<Ptr<SzNode>> children;
-  std::map<std::string, int32_t> scores;
-  SzMood mood = SzMood::Calm;
-  Serial::DateTime when;
-  char16_t letter = u'a';
-  bool flag = false;
-  double ratio = 0.0;
-  std::vector<uint8_t> bytes;
-  int32_t secret = 7;
 };
 
 struct SzExample : Serial::Shared {
@@ -58,36 +27,9 @@ struct SzMany : Serial::Shared {
 
 }  // namespace
 
-REFLECT(SzInner) { FIELD(leaf); }
-REFLECT(SzOuter) {
-  FIELD(inner);
-  FIELD(tag);
-}
-ENUM_NAMES(SzMood, Calm, Wary, Alarmed);
 REFLECT(SzHidden, Serial::Shared) {
   table.With(Serializer::Exclude());
   FIELD(value);
-}
-REFLECT(SzNode, Serial::Shared) {
-  FIELD(label);
-  FIELD(count);
-  FIELD(other);
-  FIELD(any);
-  FIELD(maybe);
-  FIELD(blank);
-  FIELD(outer);
-  FIELD(numbers);
-  FIELD(structs);
-  FIELD(moods);
-  FIELD(children);
-  FIELD(scores);
-  FIELD(mood);
-  FIELD(when);
-  FIELD(letter);
-  FIELD(flag);
-  FIELD(ratio);
-  FIELD(bytes);
-  FIELD(secret).With(Serializer::Exclude());
 }
 REFLECT(SzExample, Serial::Shared) {
   FIELD(label);
@@ -123,30 +65,8 @@ std::vector<uint8_t> Text(std::string_view text) {
 }  // namespace
 
 TEST(Serializer, AGraphReadsBackEqualWithItsSharingAndCycles) {
-  auto a = Make<SzNode>();
-  auto b = Make<SzNode>();
-  a->label = "shared words";
-  b->label = "shared words";
-  a->other = b;
-  b->other = a;
-  a->count = -5;
-  a->maybe = "";
-  a->outer = {{2.5f}, -3};
-  a->numbers = {1, -2, 300000};
-  a->structs = {{{1.f}, 1}, {{2.f}, 2}};
-  a->moods = {SzMood::Wary, SzMood::Alarmed};
-  a->children = {b, nullptr, a};
-  a->scores = {{"one", 1}, {"two", 2}};
-  a->mood = SzMood::Alarmed;
-  a->when = {637000000000000000};
-  a->letter = u'\u20ac';
-  a->flag = true;
-  a->ratio = 0.125;
-  a->bytes = {0, 255, 7};
-  a->secret = 99;
-  a->any = Serial::Boxed::Of(SzOuter{{9.f}, 4});
-  b->any = Serial::Boxed::Of(Color{0.1f, 0.2f, 0.3f, 0.4f});
-
+  const SampleGraph sample;
+  const Ptr<SzNode>& a = sample.a;
   const auto graph = RoundTrip<SzNode>(a.get());
   SzNode& ra = *graph;
   ASSERT_TRUE(ra.other);
@@ -184,10 +104,6 @@ TEST(Serializer, AGraphReadsBackEqualWithItsSharingAndCycles) {
   ASSERT_TRUE(color);
   EXPECT_EQ(color->As<Color>().b, 0.3f);
   EXPECT_FALSE(Serializer::initialised());
-
-  a->other.reset();
-  b->other.reset();
-  a->children.clear();
 }
 
 TEST(Serializer, TheStreamHasTheDocumentedLayout) {

@@ -1,12 +1,9 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "debug/debug_tools.h"
 #include "debug/panels/debug_saves_panel.h"
 #include "net/network_big_boss.h"
-#include "playtest/playtest.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
+#include "scenarios/long/coop_peers.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/projectiles/falling_volcano_rock.h"
@@ -14,15 +11,6 @@
 namespace {
 
 constexpr uint16_t SessionPort = 37395;
-
-Playtest::Options SteadyIn(const std::string& folder) {
-  Playtest::Options options;
-  options.game = Scenario::InTestHome({.seed = 3, .biome = 0});
-  options.game.home = TestFolder() + "/" + folder;
-  options.player = "steady";
-  options.days = 0.15f;
-  return options;
-}
 
 int rocksAtOnce = 0;
 int onlineFrames = 0;
@@ -52,33 +40,18 @@ void HostUnlocksIron() {
 }
 
 TEST(CoopDebug, AClientsPooledSpawnAppearsOnceOnEachPeerAndTheHostsIronReachesTheClient) {
-  const pid_t host = fork();
-  ASSERT_NE(host, -1);
-  if (host == 0) {
-    Playtest::Options options = SteadyIn("host");
-    options.hostPort = SessionPort;
-    Playtest session(options);
-    session.game().OnFrame.Subscribe(&HostUnlocksIron);
-    const bool clean = session.Run().faults == 0;
-    _exit(!clean ? 1 : rocksAtOnce != 1 ? 2 : 0);
-  }
-
-  sleep(3);  // the host listens once its island is built
   Road road;
-  Playtest::Options options = SteadyIn("client");
-  options.joinAddress = Format("127.0.0.1:{0}", SessionPort);
-  Playtest client(options);
-  client.game().OnFrame.Subscribe(&ClientSpawnsOnce);
-  client.Run();
-  const CampaignSaveData* campaign = CampaignSaveData::current();
-  const std::optional<TechnologyAge> tech = campaign ? std::optional(campaign->FurthestUnlockedTech()) : std::nullopt;
-  int status = 0;
-  waitpid(host, &status, 0);
+  std::optional<TechnologyAge> tech;
+  const int host = PlayCoop(
+      SessionPort, SteadyPeerIn("host", 3, 0.15f), SteadyPeerIn("client", 3, 0.15f), &HostUnlocksIron,
+      &ClientSpawnsOnce, [] { return rocksAtOnce != 1 ? 2 : 0; },
+      [&] {
+        const CampaignSaveData* campaign = CampaignSaveData::current();
+        if (campaign) tech = campaign->FurthestUnlockedTech();
+      });
   ROAD_SKIPS_IF_BLOCKED(road);
 
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 1) << "the host logged a fault";
-  EXPECT_NE(WEXITSTATUS(status), 2) << "the host did not make exactly one rock";
+  EXPECT_EQ(host, 0) << "-1: the host did not exit; 1: it logged a fault; 2: it did not make exactly one rock";
   EXPECT_EQ(rocksAtOnce, 1) << "the client saw it once";
   EXPECT_EQ(tech, TechnologyAge::Iron) << "the client's campaign";
   ROAD_ENDS(road);

@@ -1,4 +1,5 @@
 #include "playtest/playtest.h"
+#include "saves/campaign_save_data.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 
@@ -50,6 +51,11 @@ TEST(IdleReign, LosesTheCrownAndTheNextReignBegins) {
   EXPECT_EQ(report.outcome, "lost");
   EXPECT_EQ(report.reign, 1);
   EXPECT_EQ(report.land, 0);
+  const CampaignSaveData* campaign = CampaignSaveData::current();
+  ASSERT_TRUE(campaign);
+  ASSERT_EQ(campaign->previousReigns.size(), 1u) << "the lost reign is archived";
+  EXPECT_FALSE(campaign->previousReigns[0].isCurrent);
+  EXPECT_GT(campaign->previousReigns[0].daysSurvived, 0);
   ROAD_ENDS(road);
 }
 

@@ -1,0 +1,59 @@
+#include "reflection/serializer/sample_graph.h"
+
+REFLECT(SzInner) { FIELD(leaf); }
+REFLECT(SzOuter) {
+  FIELD(inner);
+  FIELD(tag);
+}
+ENUM_NAMES(SzMood, Calm, Wary, Alarmed);
+REFLECT(SzNode, Serial::Shared) {
+  FIELD(label);
+  FIELD(count);
+  FIELD(other);
+  FIELD(any);
+  FIELD(maybe);
+  FIELD(blank);
+  FIELD(outer);
+  FIELD(numbers);
+  FIELD(structs);
+  FIELD(moods);
+  FIELD(children);
+  FIELD(scores);
+  FIELD(mood);
+  FIELD(when);
+  FIELD(letter);
+  FIELD(flag);
+  FIELD(ratio);
+  FIELD(bytes);
+  FIELD(secret).With(Serializer::Exclude());
+}
+
+SampleGraph::SampleGraph() {
+  a->label = "shared words";
+  b->label = "shared words";
+  a->other = b;
+  b->other = a;
+  a->count = -5;
+  a->maybe = "";
+  a->outer = {{2.5f}, -3};
+  a->numbers = {1, -2, 300000};
+  a->structs = {{{1.f}, 1}, {{2.f}, 2}};
+  a->moods = {SzMood::Wary, SzMood::Alarmed};
+  a->children = {b, nullptr, a};
+  a->scores = {{"one", 1}, {"two", 2}};
+  a->mood = SzMood::Alarmed;
+  a->when = {637000000000000000};
+  a->letter = u'\u20ac';
+  a->flag = true;
+  a->ratio = 0.125;
+  a->bytes = {0, 255, 7};
+  a->secret = 99;
+  a->any = Serial::Boxed::Of(SzOuter{{9.f}, 4});
+  b->any = Serial::Boxed::Of(Color{0.1f, 0.2f, 0.3f, 0.4f});
+}
+
+SampleGraph::~SampleGraph() {
+  a->other.reset();
+  b->other.reset();
+  a->children.clear();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "reflection/serializer/serializer.h"
+
+// A graph with something of every kind that the serializer stores, for its tests and its fuzz target.
+
+struct SzInner {
+  float leaf = 0.f;
+};
+struct SzOuter {
+  SzInner inner;
+  int16_t tag = 0;
+};
+enum class SzMood : uint8_t { Calm, Wary, Alarmed };
+
+class SzNode : public Serial::Shared {
+ public:
+  std::string label;
+  int32_t count = 0;
+  Serial::Ptr<SzNode> other;
+  Serial::Ptr<Serial::Shared> any;
+  std::optional<std::string> maybe;
+  std::optional<std::string> blank;
+  SzOuter outer;
+  std::vector<int32_t> numbers;
+  std::vector<SzOuter> structs;
+  std::vector<SzMood> moods;
+  std::vector<Serial::Ptr<SzNode>> children;
+  std::map<std::string, int32_t> scores;
+  SzMood mood = SzMood::Calm;
+  Serial::DateTime when;
+  char16_t letter = u'a';
+  bool flag = false;
+  double ratio = 0.0;
+  std::vector<uint8_t> bytes;
+  int32_t secret = 7;  ///< Excluded from the stream.
+};
+
+/// Two nodes that refer to each other and share a string, with a value in every other member.
+struct SampleGraph {
+  SampleGraph();
+  /// Breaks the cycles, so that the nodes are freed.
+  ~SampleGraph();
+
+  Serial::Ptr<SzNode> a = Serial::Make<SzNode>();
+  Serial::Ptr<SzNode> b = Serial::Make<SzNode>();
+};
