@@ -1,9 +1,7 @@
-#include "common/scene/build_info.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
 #include "net/network_big_boss.h"
 #include "net/raw_peer.h"
-#include "net/static_calls.h"
 #include "net/transport/engine_net_router.h"
 #include "saves/campaign_save_data.h"
 #include "support/scenario.h"
@@ -24,20 +22,7 @@ struct HostWithPartner : Scenario {
   }
 
   [[nodiscard]] bool Join() {
-    if (!partner.Connect(static_cast<uint16_t>(NetworkBigBoss::engineNetRouter()->hostingPort()))) return false;
-    partner.Handshake(BuildInfo::revision);
-    if (!partner.AwaitMessage(NOTIFY_CURRENT_BIOME)) return false;
-    partner.Send(WORLD_SYNC_TRANSMISSION_REQUEST);
-    for (;;) {
-      const auto chunk = partner.AwaitMessage(WORLD_SYNC_TRANSMISSION);
-      if (!chunk) return false;
-      const auto message = Deserialize<WorldSyncMessage>(chunk->body);
-      if (message.dataStartIndex + message.dataNumBytes == message.dataTotalNumBytes) break;
-      partner.Send(WORLD_SYNC_TRANSMISSION_NEXT);
-    }
-    partner.Send(INITIAL_CONNECT_CATCHUP_REQUEST);
-    if (!partner.AwaitMessage(INITIAL_CRPC_CATCHUP_COMPLETE)) return false;
-    partner.SendStatic(StaticCalls::ClientCatchupComplete.code);
+    if (!partner.Join(static_cast<uint16_t>(NetworkBigBoss::engineNetRouter()->hostingPort()))) return false;
     partner.Idle(1.f);
     return true;
   }
