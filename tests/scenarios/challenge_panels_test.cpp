@@ -2,6 +2,8 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
 #include "flow/program_director.h"
+#include "platform/stats/stats.h"
+#include "realm/director.h"
 #include "saves/global_save_data.h"
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
@@ -40,6 +42,27 @@ TEST(TwoPlayersRequired, AMultiplayerChallengePlayedAloneAsksUntilASecondPlayerJ
   game.Run(1.f);
   EXPECT_EQ(Time::timeScale(), 1.f);
   EXPECT_LT(prompt()->alpha, 0.01f);
+}
+
+// A crown reached in the middle of a challenge shows its panel over a world that stands still, for five seconds of
+// real time, and then the world goes on.
+TEST(ChallengeRankUp, ARankReachedInPlayStopsTheWorldForFiveRealSeconds) {
+  Scenario game({.challenge = 1});
+  const Ref<CanvasGroup> panel = Menu::Inst()->FindChild("RankUp")->GetComponent<CanvasGroup>();
+  game.managers()->stats->SetStat(Stat::ChallengeRankP1, 1.f);
+  const double reached = Time::realTimeAsDouble();
+  ASSERT_TRUE(game.RunUntil([&] { return panel->alpha > 0.99f; }, 2.f));
+  EXPECT_EQ(Time::timeScale(), 0.f);
+  const float clock = game.managers()->director->currentTime();
+  game.Run(2.f);
+  EXPECT_EQ(game.managers()->director->currentTime(), clock) << "the world stands while the crown is shown";
+
+  ASSERT_TRUE(game.RunUntil([] { return Time::timeScale() == 1.f && !Menu::IsMenuShown(); }, 10.f));
+  EXPECT_NEAR(Time::realTimeAsDouble() - reached, 5.0 + 0.6, 0.7) << "five seconds, and the panel's fades";
+  EXPECT_LT(panel->alpha, 0.01f);
+  EXPECT_EQ(game.managers()->stats->GetInt(Stat::DisplayedChallengeRankP1), 1);
+  game.Run(1.f);
+  EXPECT_GT(game.managers()->director->currentTime(), clock);
 }
 
 }  // namespace
