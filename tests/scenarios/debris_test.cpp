@@ -1,6 +1,7 @@
 #include "presentation/scenery/debris.h"
 #include "buildings/construction/workable_building.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "support/scenario.h"
 #include "units/damage_source.h"
@@ -12,14 +13,14 @@ namespace {
 // Whether the piece has fallen from its place in the whole.
 bool HasFallen(const Debris& piece) { return piece.localPosition().y < piece.originalPosition.y - 0.1f; }
 
-// A broken thicket falls apart: its pieces come to rest on the ground, where they lie and fade before the thicket goes
-// back to its pool.
+// A broken thicket falls apart: its pieces come to rest on the ground and fade before the thicket goes back to its
+// pool.
 TEST(Debris, ABrokenThicketsPiecesLieOnTheGroundAndFadeWithIt) {
   Scenario game;
   const Ref<SceneObject> thicket = game.Spawn("Prefabs/Buildings and Interactive/Barrier", game.monarch()->x() + 2.f);
   game.Run(1.f);
   thicket->GetComponent<Damageable>()->ReceiveDamage(100, nullptr, DamageSource::Troll);
-  game.Run(1.5f);
+  game.Run(1.1f);
   game.Show("debris-thicket");
   const std::vector<Ref<Debris>> pieces = thicket->GetComponentsInChildren<Debris>();
   ASSERT_EQ(pieces.size(), 3u) << "they lie there";
@@ -29,8 +30,12 @@ TEST(Debris, ABrokenThicketsPiecesLieOnTheGroundAndFadeWithIt) {
   }
   EXPECT_EQ(std::ranges::count_if(pieces, [](const Ref<Debris>& piece) { return HasFallen(*piece); }), 2)
       << "the two upper pieces have come down";
-  game.Run(21.f);
+  game.Run(1.f);
   EXPECT_FALSE(thicket->activeInHierarchy()) << "and are gone with the thicket";
+
+  const Ref<SceneObject> next = game.Spawn("Prefabs/Buildings and Interactive/Barrier", game.monarch()->x() + 2.f);
+  game.Run(1.f);
+  EXPECT_TRUE(next->GetComponent<SpriteRenderer>()->enabled()) << "the next thicket from the pool shows whole";
 }
 
 // A wall loses its top first as it is hurt, so that no piece is left hanging over a gap.
