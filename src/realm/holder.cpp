@@ -87,7 +87,13 @@ void Holder::Init() {
   StaticCalls::PromoteSparkles.Register(this, &Holder::SpawnPromoteSparkles);
 }
 
-void Holder::InitializePixelFonts() { Content::LoadAll<Font>("Fonts"); }
+void Holder::InitializePixelFonts() {
+  // Each draws in whole pixels already, so it is never smoothed; one missing is a fault of the content.
+  for (const char* path :
+       {"Fonts/Dominion", "Fonts/stgotic", "Fonts/DominionMenu", "Fonts/Zpix", "Fonts/YDIWebDotum"}) {
+    Content::Load<Font>(path);
+  }
+}
 
 void Holder::InitializeTagCharacterPairs() {
   if (!tagCharacterPairs.empty()) return;

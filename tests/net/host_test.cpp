@@ -132,29 +132,6 @@ TEST(CoopHost, LetsASilentPeerGoAndPlaysOn) {
   EXPECT_GT(game.managers()->director->currentTime(), clock);
 }
 
-// The island and the catch-up, as an honest client takes them once it knows the island's biome.
-bool TakeIsland(RawPeer& client) {
-  client.Send(WORLD_SYNC_TRANSMISSION_REQUEST);
-  for (;;) {
-    const auto chunk = client.AwaitMessage(WORLD_SYNC_TRANSMISSION);
-    if (!chunk) return false;
-    const auto message = Deserialize<WorldSyncMessage>(chunk->body);
-    if (message.dataStartIndex + message.dataNumBytes == message.dataTotalNumBytes) break;
-    client.Send(WORLD_SYNC_TRANSMISSION_NEXT);
-  }
-  client.Send(INITIAL_CONNECT_CATCHUP_REQUEST);
-  if (!client.AwaitMessage(INITIAL_CRPC_CATCHUP_COMPLETE)) return false;
-  client.SendStatic(StaticCalls::ClientCatchupComplete.code);
-  return true;
-}
-
-// Handshake, island and catch-up. False where the host did not answer.
-bool Join(RawPeer& client, uint16_t port) {
-  if (!client.Connect(port)) return false;
-  client.Handshake(BuildInfo::revision);
-  return client.AwaitMessage(NOTIFY_CURRENT_BIOME) && TakeIsland(client);
-}
-
 // The game's real time of each call that arrived, by function, for the object with that id.
 std::map<int, std::vector<float>> CallsTo(int objectID, const std::vector<std::pair<float, Transport::Notice>>& log) {
   std::map<int, std::vector<float>> calls;
@@ -175,7 +152,7 @@ float ShortestGap(const std::vector<float>& times) {
 TEST(CoopHost, SendsTheMonarchsMovesAtMostTenTimesASecondAndItsClockTwice) {
   HostedGame game;
   RawPeer client(game);
-  ASSERT_TRUE(Join(client, game.port()));
+  ASSERT_TRUE(client.Join(game.port()));
   client.Idle(1.f);
 
   // What arrives, with the time it came, while player one rides, stands, and turns about.
@@ -228,7 +205,7 @@ TEST(CoopHost, SendsTheMonarchsMovesAtMostTenTimesASecondAndItsClockTwice) {
 TEST(CoopHost, TellsTheClientWhichIslandsAreSecuredAndHearsItsSyncedSounds) {
   HostedGame game;
   RawPeer client(game);
-  ASSERT_TRUE(Join(client, game.port()));
+  ASSERT_TRUE(client.Join(game.port()));
   const auto map = client.AwaitStatic(StaticCalls::MapSync.code);
   ASSERT_TRUE(map);
   Deserialize<StaticRPCMessage>(map->body);  // its arguments are now the buffer's to read
@@ -260,7 +237,7 @@ TEST(CoopHost, TellsTheClientWhichIslandsAreSecuredAndHearsItsSyncedSounds) {
 TEST(CoopHost, TellsTheClientOfEveryArrowFromItsPool) {
   HostedGame game;
   RawPeer client(game);
-  ASSERT_TRUE(Join(client, game.port()));
+  ASSERT_TRUE(client.Join(game.port()));
   const size_t before = client.received.size();
   const Ref<SceneObject> arrow = game.Spawn("Prefabs/Objects/Arrow", game.monarch()->x() + 2.f);
   client.Idle(0.1f);
@@ -281,7 +258,7 @@ TEST(CoopHost, TellsTheClientOfEveryArrowFromItsPool) {
 TEST(CoopHost, TakesItsClientAlongToTheNextIslandWhenItLoses) {
   HostedGame game;
   RawPeer client(game);
-  ASSERT_TRUE(Join(client, game.port()));
+  ASSERT_TRUE(client.Join(game.port()));
   client.eachFrame = [&] {
     if (!game.isPlaying()) game.PressOnTowardsPlay();
   };
@@ -295,7 +272,7 @@ TEST(CoopHost, TakesItsClientAlongToTheNextIslandWhenItLoses) {
       std::any_of(client.received.begin() + std::ptrdiff_t(before), client.received.end(),
                   [](const Transport::Notice& notice) { return notice.messageId == ToBits(NOTIFY_CURRENT_BIOME); }))
       << "the new island's biome was not told";
-  ASSERT_TRUE(TakeIsland(client));
+  ASSERT_TRUE(client.TakeIsland());
   EXPECT_GT(CampaignSaveData::current()->reign, reign);
   EXPECT_TRUE(game.hasClient());
   EXPECT_FALSE(std::ranges::any_of(client.received, [](const Transport::Notice& notice) {

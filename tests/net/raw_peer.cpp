@@ -2,6 +2,7 @@
 
 #include "common/scene/build_info.h"
 #include "net/byte_manipulation.h"
+#include "net/static_calls.h"
 
 void RawPeer::Take() {
   transport.Flush();
@@ -20,6 +21,28 @@ bool RawPeer::Listen() { return transport.StartHost(0, 4); }
 void RawPeer::Send(NetworkMessageCodes code, ByteView body) {
   transport.Send(connection, ToBits(code), body);
   transport.Flush();
+}
+
+bool RawPeer::TakeIsland() {
+  using enum NetworkMessageCodes;
+  Send(WORLD_SYNC_TRANSMISSION_REQUEST);
+  for (;;) {
+    const auto chunk = AwaitMessage(WORLD_SYNC_TRANSMISSION);
+    if (!chunk) return false;
+    const auto message = Deserialize<WorldSyncMessage>(chunk->body);
+    if (message.dataStartIndex + message.dataNumBytes == message.dataTotalNumBytes) break;
+    Send(WORLD_SYNC_TRANSMISSION_NEXT);
+  }
+  Send(INITIAL_CONNECT_CATCHUP_REQUEST);
+  if (!AwaitMessage(INITIAL_CRPC_CATCHUP_COMPLETE)) return false;
+  SendStatic(StaticCalls::ClientCatchupComplete.code);
+  return true;
+}
+
+bool RawPeer::Join(uint16_t port) {
+  if (!Connect(port)) return false;
+  Handshake(BuildInfo::revision);
+  return AwaitMessage(NetworkMessageCodes::NOTIFY_CURRENT_BIOME) && TakeIsland();
 }
 
 void RawPeer::SendStatic(int rpcCode, ByteView arguments) {

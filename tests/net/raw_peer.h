@@ -21,6 +21,11 @@ class RawPeer {
   void Send(NetworkMessageCodes code, ByteView body = {});
   void SendStatic(int rpcCode, ByteView arguments = {});
   void Handshake(int revision);
+  /// Takes the island and the catch-up, as an honest client does once it knows the island's biome. False where the host
+  /// did not answer.
+  [[nodiscard]] bool TakeIsland();
+  /// Handshake, island and catch-up with the game hosting on `port`.
+  [[nodiscard]] bool Join(uint16_t port);
 
   /// Runs frames until a notice of that kind (and code) arrives, at most `seconds` of the game's real time. What came
   /// before it is kept in `received`.

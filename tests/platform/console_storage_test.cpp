@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "engine/os/device.h"
 #include "platform/playstation/ps4_save_manager.h"
 #include "platform/service_line.h"
@@ -108,6 +110,13 @@ TEST(PS4Storage, KeepsEachFileInASlotOfItsName) {
 
   EXPECT_EQ(static_cast<int>(Save("global-v35", "settings")), 72);
   EXPECT_TRUE(PS4SavedGames::Inst().slots.contains("global-v35"));
+  // The system shows the slot with the save's title and details, and the game's picture beside them.
+  PS4SavedGames::SlotDetails details;
+  ASSERT_EQ(PS4SavedGames::Inst().GetDetails({.dirName = "global-v35"}, details), 0);
+  EXPECT_EQ(details.title, "Title");
+  EXPECT_EQ(details.detail, "Details");
+  EXPECT_EQ(std::filesystem::path(details.iconPath).filename(), "SaveIcon.png");
+  EXPECT_TRUE(std::filesystem::is_regular_file(details.iconPath)) << details.iconPath;
   const LoadResult loaded = Load("global-v35");
   EXPECT_EQ(static_cast<int>(loaded.result), 80);
   EXPECT_EQ(AsText(loaded.stream), "settings");

@@ -130,7 +130,7 @@ namespace {
 // The menu's split-screen button asks first, and a yes brings the second monarch onto a screen of its own.
 TEST(SplitScreen, TheMenuStartsItAfterAYes) {
   Scenario game;
-  game.Run(20.f);
+  game.Run(48.f);  // by then the title's letters have faded from the grass
   game.Tap(KeyCode::Escape);
   game.Run(0.5f);
   const Ref<Menu> menu = Menu::Inst();

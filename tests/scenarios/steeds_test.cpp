@@ -1,6 +1,9 @@
 #include <optional>
 
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
+#include "monarch/rider.h"
 #include "monarch/steeds/steed.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
@@ -32,6 +35,28 @@ TEST(Steeds, SleipnirChargesThroughATrailOfFireOnTheIsland) {
   ASSERT_EQ(fires.size(), 4u);
   EXPECT_GT(fires.back() - fires.front(), 4.f) << "strung out along the charge";
   EXPECT_GT(monarch->x(), startX + 6.f);
+  ROAD_ENDS(road);
+}
+
+// The crown sits on the monarch's head through every frame of a gallop: each frame of the figure shows the same frame
+// of the crown's sheet, drawn where the head is in that frame.
+TEST(Steeds, TheWornCrownFollowsTheHeadThroughAGallop) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->Steer(+1, true);
+  game->Run(1.5f);
+  const Ref<Rider> figure = game->monarch()->activeRider();
+  ASSERT_TRUE(figure && figure->activeCrown);
+  const Ref<SpriteRenderer> body = figure->GetComponent<SpriteRenderer>();
+  const Ref<SpriteRenderer> crown = figure->activeCrown->GetComponent<SpriteRenderer>();
+  for (int frame = 0; frame < 30; ++frame) {
+    game->Frame();
+    ASSERT_EQ(body->sprite->stripName(), "run");
+    EXPECT_EQ(crown->sprite->stripName(), "run");
+    EXPECT_EQ(crown->sprite->index(), body->sprite->index());
+  }
+  game->Show("steed-crown-gallop");
   ROAD_ENDS(road);
 }
 

@@ -42,6 +42,14 @@ TEST(Title, AMonarchNearbySetsItCrumblingAndItsPiecesFallOverSixteenSeconds) {
   game->Run(9.f);
   EXPECT_EQ(Fallen(*title), pieces);
 
+  // The letters lie where they fell for 20 s, fade over one more, and are gone.
+  game->Show("title-fallen");
+  game->Run(25.f);
+  int lying = 0;
+  for (const Ref<Debris>& piece : title->GetComponentsInChildren<Debris>(true)) lying += piece->activeInHierarchy();
+  EXPECT_EQ(lying, 0) << "The fallen letters fade from the grass";
+  game->Show("title-gone");
+
   // A client who joins now is told that it has crumbled, and takes its own title away.
   ByteBuffer::PrepWriteBuffer();
   title->GetSerializationData();

@@ -3,6 +3,9 @@
 #include <regex>
 
 #include "common/scene/managers.h"
+#include "engine/core/utf8.h"
+#include "engine/render/font.h"
+#include "services/text/texts.h"
 #include "support/testing.h"
 
 namespace {
@@ -49,6 +52,48 @@ TEST(Language, EveryLanguageHasEveryTextWithItsPlaceholders) {
       ASSERT_TRUE(translated) << language.texts->name() << " lacks " << key;
       EXPECT_EQ(PlaceholdersOf(*translated), PlaceholdersOf(text)) << key;
     }
+  }
+}
+
+// Every letter that a language's texts show, in upper case too where a font shows them so, is in each of its fonts.
+TEST(Language, EveryLanguageHasTheLettersOfItsTextsInItsFonts) {
+  const Ref<LanguageSetup> setup = Content::Load<LanguageSetup>("Languages/_SETUP");
+  for (const SystemLanguageMapping& language : setup->languages) {
+    const Ref<Texts> texts = language.texts;
+    for (const Ref<FontSettings>& settings :
+         {texts->regularFont, texts->bigTextFont, texts->menuFont, texts->menuAltFont}) {
+      if (!settings) continue;
+      std::set<char32_t> lacking;
+      for (const auto& [key, text] : texts->entries) {
+        for (const char32_t letter : DecodeUtf8(settings->allCaps ? Utf8::ToUpper(text) : text)) {
+          if (letter > U' ' && !settings->font->Draws(letter)) lacking.insert(letter);
+        }
+      }
+      std::string shown;
+      for (const char32_t letter : lacking) shown += Format("U+{0:X4} ", uint32_t(letter));
+      EXPECT_TRUE(lacking.empty()) << texts->name() << " in " << settings->font->name() << " lacks " << shown;
+    }
+  }
+}
+
+// The fonts kept for the scripts that the game's own font lacks each draw theirs, crisp at 16 pixels.
+TEST(Language, TheFontsForOtherScriptsDrawThem) {
+  const struct {
+    const char* font;
+    std::u32string letters;
+  } cases[] = {
+      {"Fonts/stgotic", U"Ёжик в тумане ΑΒΓαβγ Łódź"},
+      {"Fonts/Zpix", U"王国の冒険者 王國 ひらがなカタカナ、「。」"},
+      {"Fonts/YDIWebDotum", U"한국어 왕국"},
+  };
+  for (const auto& [path, letters] : cases) {
+    const Ref<Font> font = Content::Load<Font>(path);
+    ASSERT_TRUE(font) << path;
+    EXPECT_EQ(font->nativeSize, 16) << path;
+    for (const char32_t letter : letters) {
+      EXPECT_TRUE(letter == U' ' || font->Draws(letter)) << path << " lacks U+" << Format("{0:X4}", uint32_t(letter));
+    }
+    EXPECT_FALSE(Content::Load<Font>("Fonts/Dominion")->Draws(letters[0])) << "the game's own font lacks them";
   }
 }
 

@@ -105,6 +105,9 @@ def write(name, table):
 
 
 def build():
+    import scripts_fonts
+
+    scripts_fonts.build()
     table = glyphs()
     write("Dominion", table)
     write("DominionMenu", {character: emboldened(pixels) for character, pixels in table.items()})

@@ -1,4 +1,6 @@
 """Whole scenes for the splash screens and cards, composed from the game's own pictures and lit by hand."""
+from pathlib import Path
+
 import numpy as np
 from PIL import Image
 
@@ -20,6 +22,8 @@ from figure import STRIPS, draw
 from icons import icon
 from palette import FLESH, GLOW_ALPHA, GOLD, OUTFIT, RED, SEASONAL, SKIN, TRIM
 from sheets import save
+
+CONTENT = Path(__file__).resolve().parents[2] / "content"
 
 # The top of the sky, its middle, the horizon, and the light that falls on the land.
 DUSK = ("2c2a58", "a85a78", "f8b068", "c89490")
@@ -89,7 +93,7 @@ class Painting:
         stance = steeds.STANCES[strip][2]
         self.add(steeds.frame(steed, stance), x)
         self.add(rulers.rider(rulers.RULERS[name], stance), x, steeds.SEAT_HEIGHT)
-        self.add(rulers.headwear("Crown", stance), x, steeds.SEAT_HEIGHT)
+        self.add(rulers.headwear("Crown", stance), x, steeds.SEAT_HEIGHT + rulers.HEAD_HEIGHT)
 
     def fire(self, x):
         self.add(flame(Canvas(20, 34), 0, 0, 5, 18, 0.3), x, 3)
@@ -171,6 +175,19 @@ def lair():
     return p
 
 
+def keepsake():
+    """The picture that the system's list of saved games shows beside a save of this game."""
+    p = Painting(228, 128, DUSK, 18)
+    p.disc(-70, 70, 8, "ffe0a0")
+    p.country(OAK, 5)
+    p.add(fortifications.castle(OAK, 2), 60, 0, 0.06, skin=GOLD)
+    p.add(trees.whole_tree(OAK, 1, 5, 1), -96, 0, 0.08)
+    p.monarch(-34, "King", strip="idle")
+    p.shore(OAK)
+    p.fire(8)
+    return p
+
+
 def card(biome, light, subject, seed):
     p = Painting(84, 112, light, 0)
     p.place = Canvas(84, 112, (42, 12))
@@ -198,6 +215,7 @@ def build():
         "CaveScene": lair,
     }.items():
         save(f"UI/{name}", paint())
+    keepsake().image().save(CONTENT / "SaveIcon.png")
     subjects = (
         fortifications.castle(OAK, 1),
         distance.monument(BAMBOO, distance.pagoda, 1),

@@ -102,10 +102,17 @@ def _seated_torso(c, look, hip, shoulder):
     c.fill(body & (c.row == int(hip[1]) + 1), look.belt)
 
 
+HEAD_HEIGHT = 20  # where a figure wears its headwear, in pixels above its feet
+
+
 def headwear(name, stance):
+    """What a rider wears on the head, in frames that follow the head, pinned where the figure holds it."""
     shoulder = _spine(stance)[1]
-    return _rider_canvas().grid(
-        round(shoulder[0] - 3.5) + 2 - (name == "SantaHat"), round(shoulder[1] + 1) + 5, HEADWEAR[name]
+    c = Canvas(56, 48, (28, 14 + HEAD_HEIGHT))
+    return c.grid(
+        round(shoulder[0] - 3.5) + 2 - (name == "SantaHat"),
+        round(shoulder[1] + 1) + 5 - HEAD_HEIGHT,
+        HEADWEAR[name],
     )
 
 

@@ -72,6 +72,8 @@ Font::Character& Font::Measure(char32_t character, int size) {
 
 float Font::Advance(char32_t character, int size) { return Measure(character, size).advance; }
 
+bool Font::Draws(char32_t character) const { return FT_Get_Char_Index(_face->face, character) != 0; }
+
 float Font::LineHeight(int size) {
   SelectSize(size);
   return ToPixels(_face->face->size->metrics.height);

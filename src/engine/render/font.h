@@ -21,6 +21,8 @@ class Font : public Asset {
   // In pixels, at a font size in pixels; size 0 stands for `nativeSize`.
   float Advance(char32_t character, int size);
   float LineHeight(int size);
+  /// Whether the font has a picture of its own for the character, rather than the one it shows for those it lacks.
+  bool Draws(char32_t character) const;
   float Ascent(int size);
 
   /// Needs an open window.

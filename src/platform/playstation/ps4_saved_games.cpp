@@ -25,7 +25,10 @@ void PS4SavedGames::Answer(std::string_view request, MessageKind success, std::f
 
 bool PS4SavedGames::Save(Bytes data, const SlotParameters& slot, bool) {
   if (!initialized || slot.dirName.empty()) return false;
-  Answer("PS4.Save", MessageKind::GameSaved, [this, data, name = slot.dirName] { slots[name] = data; });
+  Answer("PS4.Save", MessageKind::GameSaved, [this, data, slot] {
+    slots[slot.dirName] = data;
+    shown[slot.dirName] = slot;
+  });
   return true;
 }
 
@@ -43,7 +46,10 @@ bool PS4SavedGames::Load(const SlotParameters& slot, bool) {
 
 bool PS4SavedGames::Delete(const SlotParameters& slot, bool) {
   if (!initialized || slot.dirName.empty()) return false;
-  Answer("PS4.Delete", MessageKind::GameDeleted, [this, name = slot.dirName] { slots.erase(name); });
+  Answer("PS4.Delete", MessageKind::GameDeleted, [this, name = slot.dirName] {
+    slots.erase(name);
+    shown.erase(name);
+  });
   return true;
 }
 
@@ -52,6 +58,11 @@ int PS4SavedGames::GetDetails(const SlotParameters& slot, SlotDetails& details) 
   const auto found = slots.find(slot.dirName);
   if (found == slots.end()) return SlotNotFound;
   details.size = found->second.size();
+  if (const auto face = shown.find(slot.dirName); face != shown.end()) {
+    details.title = face->second.title;
+    details.detail = face->second.detail;
+    details.iconPath = face->second.iconPath;
+  }
   return 0;
 }
 

@@ -38,6 +38,7 @@ class PS4SavedGames {
   struct SlotDetails {
     std::string title;
     std::string detail;
+    std::string iconPath;
     size_t size = 0;
   };
   using Handler = std::function<void(const Message&)>;
@@ -71,6 +72,8 @@ class PS4SavedGames {
   bool initialized = false;
   int updates = 0;
   std::map<std::string, Bytes> slots;
+  /// The title, detail and icon that the system shows with each slot, as the last save gave them.
+  std::map<std::string, SlotParameters> shown;
 
  private:
   void Answer(std::string_view request, MessageKind success, std::function<void()> work);
