@@ -52,7 +52,9 @@ TEST(Debris, AHurtWallCrumblesFromTheTopDown) {
 
   std::vector<Ref<Debris>> pieces;
   for (const Ref<Debris>& piece : Scenes::FindComponents<Debris>()) {
-    if (std::abs(piece->x() - wall->x()) < 0.5f && piece->name().starts_with("Piece")) pieces.push_back(piece);
+    // A fallen piece may roll most of a unit; the camp's own pieces stand higher up.
+    const bool ofThisWall = std::abs(piece->x() - wall->x()) < 1.2f && piece->y() < 2.f;
+    if (ofThisWall && piece->name().starts_with("Piece")) pieces.push_back(piece);
   }
   ASSERT_EQ(pieces.size(), 8u);
   // How high each piece sits in the whole wall.
