@@ -2,6 +2,7 @@
 
 #include "common/scene/manager.h"
 #include "net/crpc_data.h"
+#include "presentation/blend/blender_state.h"
 #include "realm/clock/director_event.h"
 #include "realm/clock/dominion_timer.h"
 #include "realm/clock/land_data.h"
@@ -180,10 +181,16 @@ class Director : public Manager, public Persistent::IBehaviour {
   void SortEvents();
   void ExecuteDueEvent();
   void AddCycle(int lastDay, int count);
-  DayList PickDays(const DayList& options, const DayList& biomeOptions, int amount, int startDay) const;
-  void AddSeasonStartEvent(Season season);
+  DayList PickDays(const DayList& options, const DayList& biomeOptions, int amount, int startDay,
+                   Ref<Day> excludeDay = nullptr) const;
+  /// Whether `a` comes before `b`: the day whose first track has been heard, or queued, less often.
+  static bool SortMusicDays(const Ref<Day>& a, const Ref<Day>& b);
+  void AddFirstDayOfSeason(Ref<Day> day, Season season);
   void AddDay(Ref<Day> day);
+  /// The four colour transitions of a day.
   void AddTransitionEvents(const WeatherData& weather);
+  void AddTransitionEvent(const WeatherData& weather, BlenderState::PartOfDay partOfDay, float startTime, float endTime,
+                          Season season);
   void AddWaveEvents(Ref<Wave> wave, float timeAtCastle);
   void AddTrackEvents(Ref<Day> day);
   void AddTrackEvent(const TrackPlay& track);

@@ -18,11 +18,6 @@ constexpr int kDaysPerBatch = 10;
 constexpr float kPortalWarningHours = 6.f;
 constexpr float kNoon = 12.f;
 
-/// Queued plays count too, so that days whose music was just scheduled come later in the next batch.
-int PlayCountOf(const Ref<Day>& day) {
-  return day->tracks.empty() ? 0 : Managers::Inst()->audioManager->GetPlayCount(day->tracks.front().soundTrack, true);
-}
-
 }  // namespace
 
 // ---- The queue
@@ -81,7 +76,7 @@ void Director::AddCycle(int lastDay, int count) {
   for (const DayType type : types) {
     switch (type) {
       case DayType::firstDay: AddDay(biome->FirstDay() ? biome->FirstDay() : firstDay); break;
-      case DayType::firstDayOfSeason: AddSeasonStartEvent(GetSeasonFromDay(_lastDayAdded + 1)); [[fallthrough]];
+      case DayType::firstDayOfSeason: AddFirstDayOfSeason(*nextRegular++, GetSeasonFromDay(_lastDayAdded + 1)); break;
       case DayType::normalDay: AddDay(*nextRegular++); break;
       case DayType::recoveryDay: AddDay(*nextRecovery++); break;
       case DayType::bossDay: AddDay(*nextBoss++); break;
@@ -90,14 +85,15 @@ void Director::AddCycle(int lastDay, int count) {
 }
 
 /// The days whose music has been heard least, going round again if there are too few.
-Director::DayList Director::PickDays(const DayList& options, const DayList& biomeOptions, int amount,
-                                     int startDay) const {
+Director::DayList Director::PickDays(const DayList& options, const DayList& biomeOptions, int amount, int startDay,
+                                     Ref<Day> excludeDay) const {
   if (forceDay || amount == 0) return DayList(amount, forceDay);
   const Season season = GetSeasonFromDay(startDay);
   DayList candidates;
   for (const DayList* list : {&options, &biomeOptions}) {
-    std::ranges::copy_if(*list, std::back_inserter(candidates),
-                         [=](const Ref<Day>& day) { return day && HasAnyFlag(day->seasonOptions, season); });
+    std::ranges::copy_if(*list, std::back_inserter(candidates), [&](const Ref<Day>& day) {
+      return day && day != excludeDay && HasAnyFlag(day->seasonOptions, season);
+    });
   }
   if (candidates.empty()) {
     Log::Error("There is no day of the kind that day {0} needs in {1}", startDay, season);
@@ -107,7 +103,7 @@ Director::DayList Director::PickDays(const DayList& options, const DayList& biom
   DayList picks;
   for (;;) {
     Util::Shuffle(candidates);  // decides between equal counts
-    std::ranges::stable_sort(candidates, {}, PlayCountOf);
+    std::ranges::sort(candidates, SortMusicDays);
     picks.insert(picks.end(), candidates.begin(), candidates.end());
     if (std::ssize(picks) >= amount) break;
     Managers::Inst()->audioManager->ShuffleMusicRandomValues();
@@ -116,9 +112,18 @@ Director::DayList Director::PickDays(const DayList& options, const DayList& biom
   return picks;
 }
 
-void Director::AddSeasonStartEvent(Season season) {
+/// Queued plays count too, so that days whose music was just scheduled come later in the next batch.
+bool Director::SortMusicDays(const Ref<Day>& a, const Ref<Day>& b) {
+  const auto playCount = [](const Ref<Day>& day) {
+    return day->tracks.empty() ? 0 : Managers::Inst()->audioManager->GetPlayCount(day->tracks.front().soundTrack, true);
+  };
+  return playCount(a) < playCount(b);
+}
+
+void Director::AddFirstDayOfSeason(Ref<Day> day, Season season) {
   AddEvent(DirectorEvent::StartSeason(_lastDayAdded + 1, season));
   if (season == Season::Summer) _lastNewYearDay = _lastDayAdded;
+  AddDay(day);
 }
 
 void Director::AddDay(Ref<Day> day) {
@@ -133,17 +138,20 @@ void Director::AddDay(Ref<Day> day) {
 
 void Director::AddTransitionEvents(const WeatherData& weather) {
   const Season season = overrideBlenderStatesToWinter ? Season::Winter : weather.season;
-  const auto add = [&](BlenderState::PartOfDay part, float start, float end) {
-    const Ref<BlenderState> state =
-        Managers::Inst()->blender->GetBlenderWeatherState(weather.weatherType, season, part);
-    if (!state) return Log::Error("There are no colours for a {0} {1} in {2}", weather.weatherType, part, season);
-    AddEvent(DirectorEvent::PushBlenderState(weather.dayNum, start, state, end - start));
-  };
   const TimesOfDay& times = *GetTimesOfDayForDay(weather.dayNum);
-  add(BlenderState::PartOfDay::Dawn, times.dawnStart, times.dawnEnd);
-  add(BlenderState::PartOfDay::Day, times.dayStart, times.dayEnd);
-  add(BlenderState::PartOfDay::Evening, times.eveningStart, times.eveningEnd);
-  add(BlenderState::PartOfDay::Night, times.nightStart, times.nightEnd);
+  using Part = BlenderState::PartOfDay;
+  AddTransitionEvent(weather, Part::Dawn, times.dawnStart, times.dawnEnd, season);
+  AddTransitionEvent(weather, Part::Day, times.dayStart, times.dayEnd, season);
+  AddTransitionEvent(weather, Part::Evening, times.eveningStart, times.eveningEnd, season);
+  AddTransitionEvent(weather, Part::Night, times.nightStart, times.nightEnd, season);
+}
+
+void Director::AddTransitionEvent(const WeatherData& weather, BlenderState::PartOfDay partOfDay, float startTime,
+                                  float endTime, Season season) {
+  const Ref<BlenderState> state =
+      Managers::Inst()->blender->GetBlenderWeatherState(weather.weatherType, season, partOfDay);
+  if (!state) return Log::Error("There are no colours for a {0} {1} in {2}", weather.weatherType, partOfDay, season);
+  AddEvent(DirectorEvent::PushBlenderState(weather.dayNum, startTime, state, endTime - startTime));
 }
 
 void Director::AddWaveEvents(Ref<Wave> wave, float timeAtCastle) {
