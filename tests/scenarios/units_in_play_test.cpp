@@ -2,6 +2,7 @@
 
 #include "citizens/pets/dog.h"
 #include "citizens/worker.h"
+#include "common/units/util.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "scenarios/road.h"
@@ -160,3 +161,54 @@ TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondAndItsCoinsDripInAFifthOfASecon
 }
 
 }  // namespace
+
+// The bag's shape is the purse's real limit: a full purse heaps its coins over the rim, and each that falls out drops
+// at the monarch's feet or, half of the time, sinks into the river under the island.
+TEST(UnitsInPlay, ACoinThatSpillsFromTheBagLandsOrHalfOfTheTimeSinks) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) Destroy(coin->object());
+  game->Run(0.1f);
+  const Ref<Player> monarch = game->monarch();
+  const std::vector<Ref<CoinBag>> bags = Scenes::FindComponents<CoinBag>();
+  const auto mine = std::ranges::find_if(bags, [&](const Ref<CoinBag>& one) { return one->player == monarch; });
+  ASSERT_NE(mine, bags.end());
+  const Ref<CoinBag> bag = *mine;
+  const int full = monarch->wallet()->maxCoins;
+  game->SetCoins(full);
+  bag->StartShow();
+
+  // Coins come from a pool, so a drop is a coin of the monarch's that was not out in the frame before.
+  int landed = 0, sinking = 0;
+  std::vector<Ref<Coin>> out;
+  (void)game->RunUntil(
+      [&] {
+        std::vector<Ref<Coin>> now = Scenes::FindComponents<Coin>();
+        std::erase_if(now, [&](const Ref<Coin>& coin) { return coin->dropper != monarch->object(); });
+        for (const Ref<Coin>& coin : now) {
+          if (std::ranges::find(out, coin) != out.end()) continue;
+          ++(coin->IsFake() && coin->pickUpPolicy() == PickUpPolicy::Blocked ? sinking : landed);
+        }
+        out = std::move(now);
+        return landed + sinking >= 60;
+      },
+      float(full) * bag->coinSpawnInterval + 20.f);  // they drip in one by one
+  game->Show("spilled coins");
+  const int spilled = landed + sinking;
+  ASSERT_GE(spilled, 60) << "the bag spills";
+  EXPECT_LT(monarch->wallet()->coins(), full);
+  EXPECT_NEAR(float(sinking) / float(spilled), 0.5f, 0.15f);
+  // A moment later those that sank are gone, and the others lie on the ground.
+  monarch->wallet()->canGrabCoins = false;
+  bag->HideImmediate();
+  game->Run(3.f);
+  int lying = 0;
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) {
+    EXPECT_FALSE(coin->IsFake()) << "it sank out of sight";
+    EXPECT_NEAR(coin->y(), Util::GroundY, 0.3f) << "on the ground";
+    lying += coin->dropper == monarch->object();
+  }
+  EXPECT_GT(lying, 0);
+  ROAD_ENDS(road);
+}
