@@ -3,17 +3,23 @@
 #include "common/scene/managers.h"
 #include "economy/wilds/payable_bush.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "flow/game.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
+#include "support/relaunch.h"
 #include "support/scenario.h"
+#include "units/droppables/chest.h"
 #include "wildlife/boar_spawn_group.h"
 #include "world/level/level.h"
 #include "world/level/level_config.h"
+#include "world/level/scattered_object.h"
 #include "world/nature/forest.h"
 #include "world/nature/forest_item.h"
 #include "world/nature/grass.h"
+#include "world/nature/tile.h"
 #include "world/world.h"
 
 namespace {
@@ -31,6 +37,69 @@ TEST(WorldInPlay, TheIslandIsAtLeastItsWidthWithGroundAtItsHeightAndBoundsEightW
   const World& world = *game->managers()->world;
   EXPECT_FLOAT_EQ(world.GetWorldBounds(Side::Left), ground->x() - width / 2.f + 8.f);
   EXPECT_FLOAT_EQ(world.GetWorldBounds(Side::Right), ground->x() + width / 2.f - 8.f);
+  ROAD_ENDS(road);
+}
+
+/// The island as generation made it: its width, and each tile and each strewn object with its place and picture, in
+/// order of place.
+std::string Landscape() {
+  const auto picture = [](const Ref<Component>& part) {
+    const Ref<SpriteRenderer> renderer = part->GetComponentInChildren<SpriteRenderer>(true);
+    return renderer && renderer->sprite ? renderer->sprite->name() : std::string("none");
+  };
+  std::vector<std::string> lines;
+  for (const Ref<Tile>& tile : Scenes::FindComponents<Tile>()) {
+    lines.push_back(Format("tile at {0:0.00} {1}", tile->x(), tile->noGround ? "gap" : picture(tile)));
+  }
+  for (const Ref<ScatteredObject>& strewn : Scenes::FindComponents<ScatteredObject>()) {
+    // Where it stands in its layer, which the camera's parallax moves.
+    const Vector3 at = strewn->localPosition();
+    lines.push_back(Format("{0} at {1:0.00}, {2:0.00} {3}", strewn->name(), at.x, at.z, picture(strewn)));
+  }
+  std::ranges::sort(lines);
+  std::string text = Format("{0} wide\n", Managers::Inst()->level->ground->GetComponent<BoxCollider>()->size().x);
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// One seed lays out the same island twice, and a reload rebuilds it from the save without laying it out again.
+TEST(WorldInPlay, OneSeedMakesTheSameIslandTwiceAndAReloadRebuildsItWithoutGeneratingAgain) {
+  const auto launch = [](const std::string& home) {
+    GameDriver::Options options = Scenario::InTestHome({.seed = 9});
+    options.home = TestFolder() + "/" + home;
+    return options;
+  };
+  const std::string first =
+      InAnotherLaunch([](GameDriver& game) { return SaveAndWait(game) ? Landscape() : ""; }, launch("first"));
+  const std::string again = InAnotherLaunch([](GameDriver&) { return Landscape(); }, launch("again"));
+  ASSERT_THAT(first, testing::HasSubstr("tile at"));
+  ASSERT_THAT(first, testing::HasSubstr("Tree"));
+  EXPECT_EQ(again, first) << "the same seed, biome and configuration";
+  const std::string other =
+      InAnotherLaunch([](GameDriver&) { return Landscape(); }, Scenario::InTestHome({.seed = 10}));
+  EXPECT_NE(other, first) << "another seed";
+
+  LogCapture log(LogCapture::ExpectFaults);
+  GameDriver reloaded(launch("first"));
+  ASSERT_TRUE(reloaded.RunUntilPlaying());
+  EXPECT_EQ(Landscape(), first) << "after a reload";
+  EXPECT_FALSE(log.Contains("Generating with seed")) << "it was not laid out again";
+  EXPECT_TRUE(log.Contains("IslandSaveData Load, Success"));
+  for (const Log::Entry& entry : log.entries) EXPECT_NE(entry.level, Log::Level::Fault) << entry.message;
+}
+
+// The island's gems are shared out over its gem chests, the odd ones to the first in the scene.
+TEST(WorldInPlay, SevenGemsInThreeChestsAreThreeTwoAndTwo) {
+  Content::Define("Biomes/Islands/OakAndBirch1",
+                  "{extends: Biomes/Islands/OakAndBirch2, gemCount: 7, groupCounts: {GemChest: [3, 3]}}");
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  std::vector<int> gems;
+  for (const Ref<Chest>& chest : game->managers()->level->GetComponentsInChildren<Chest>()) {
+    if (chest->isGems) gems.push_back(chest->coins);
+  }
+  EXPECT_THAT(gems, testing::ElementsAre(3, 2, 2));
   ROAD_ENDS(road);
 }
 
