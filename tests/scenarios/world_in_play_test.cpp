@@ -5,11 +5,10 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/sprite.h"
-#include "engine/render/sprite_renderer.h"
 #include "flow/game.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "scenarios/island_survey.h"
 #include "scenarios/road.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
@@ -17,12 +16,10 @@
 #include "wildlife/boar_spawn_group.h"
 #include "world/level/level.h"
 #include "world/level/level_config.h"
-#include "world/level/scattered_object.h"
 #include "world/nature/forest.h"
 #include "world/nature/forest_item.h"
 #include "world/nature/grass.h"
 #include "world/nature/river.h"
-#include "world/nature/tile.h"
 #include "world/world.h"
 
 namespace {
@@ -41,28 +38,6 @@ TEST(WorldInPlay, TheIslandIsAtLeastItsWidthWithGroundAtItsHeightAndBoundsEightW
   EXPECT_FLOAT_EQ(world.GetWorldBounds(Side::Left), ground->x() - width / 2.f + 8.f);
   EXPECT_FLOAT_EQ(world.GetWorldBounds(Side::Right), ground->x() + width / 2.f - 8.f);
   ROAD_ENDS(road);
-}
-
-/// The island as generation made it: its width, and each tile and each strewn object with its place and picture, in
-/// order of place.
-std::string Landscape() {
-  const auto picture = [](const Ref<Component>& part) {
-    const Ref<SpriteRenderer> renderer = part->GetComponentInChildren<SpriteRenderer>(true);
-    return renderer && renderer->sprite ? renderer->sprite->name() : std::string("none");
-  };
-  std::vector<std::string> lines;
-  for (const Ref<Tile>& tile : Scenes::FindComponents<Tile>()) {
-    lines.push_back(Format("tile at {0:0.00} {1}", tile->x(), tile->noGround ? "gap" : picture(tile)));
-  }
-  for (const Ref<ScatteredObject>& strewn : Scenes::FindComponents<ScatteredObject>()) {
-    // Where it stands in its layer, which the camera's parallax moves.
-    const Vector3 at = strewn->localPosition();
-    lines.push_back(Format("{0} at {1:0.00}, {2:0.00} {3}", strewn->name(), at.x, at.z, picture(strewn)));
-  }
-  std::ranges::sort(lines);
-  std::string text = Format("{0} wide\n", Managers::Inst()->level->ground->GetComponent<BoxCollider>()->size().x);
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
 }
 
 // One seed lays out the same island twice, and a reload rebuilds it from the save without laying it out again.
