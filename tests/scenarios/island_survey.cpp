@@ -50,8 +50,8 @@ std::string ArcherPosts() {
     for (const Ref<Archer>& archer : Scenes::FindComponents<Archer>()) {
       if (glm::distance(Vector2(archer->position()), Vector2(post->position())) > 0.1f) continue;
       const bool soldier = archer->GetComponent<Animator>()->controller() == archer->soldierAnimator;
-      posts.push_back(Format("post at {0:0.00}, {1:0.00}: archer at {2:0.00}, {3:0.00} as a {4}", post->x(),
-                             post->position().y, archer->x(), archer->y(), soldier ? "soldier" : "hunter"));
+      posts.push_back(Format("post at {0:0.00}, {1:0.00}: an archer as a {2}", post->x(), post->position().y,
+                             soldier ? "soldier" : "hunter"));
     }
   }
   return Lines(posts);

@@ -10,8 +10,8 @@ class GameDriver;
 /// its picture, in order.
 std::string Landscape();
 
-/// Each post, and the archer who stands in it and in what look, in order of place. A peer without world authority
-/// does not know who keeps which post, only who stands there.
+/// Each post in which an archer stands, within a tenth of a unit, and in what look, in order of place. A peer without
+/// world authority does not know who keeps which post, only who stands there.
 std::string ArcherPosts();
 
 /// Builds a tower by the eastern border with its wall, and brings the archers to man it at night; the clock and the

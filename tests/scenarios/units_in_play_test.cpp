@@ -5,10 +5,13 @@
 #include "common/units/util.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "realm/dominion.h"
 #include "scenarios/road.h"
+#include "support/relaunch.h"
 #include "support/scenario.h"
 #include "units/droppables/chest.h"
 #include "units/droppables/coin.h"
+#include "units/droppables/degradable_tool.h"
 #include "units/wallet/coin_bag.h"
 #include "units/wallet/wallet.h"
 #include "wildlife/guide/tutorial_manager.h"
@@ -160,8 +163,6 @@ TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondAndItsCoinsDripInAFifthOfASecon
   ROAD_ENDS(road);
 }
 
-}  // namespace
-
 // The bag's shape is the purse's real limit: a full purse heaps its coins over the rim, and each that falls out drops
 // at the monarch's feet or, half of the time, sinks into the river under the island.
 TEST(UnitsInPlay, ACoinThatSpillsFromTheBagLandsOrHalfOfTheTimeSinks) {
@@ -212,3 +213,44 @@ TEST(UnitsInPlay, ACoinThatSpillsFromTheBagLandsOrHalfOfTheTimeSinks) {
   EXPECT_GT(lying, 0);
   ROAD_ENDS(road);
 }
+
+/// The island's chest of coins, which lies on the later islands; none once it is opened and gone.
+Ref<Chest> CoinChest() {
+  for (const Ref<Chest>& chest : Scenes::FindComponents<Chest>()) {
+    if (!chest->isGems) return chest;
+  }
+  return nullptr;
+}
+
+/// Opens the island's chest of coins, and leaves a pike with five uses left out in the wilds; then saves.
+std::string OpenTheChestAndDropAPike(GameDriver& game) {
+  game.managers()->tutorial->CompleteTutorial();
+  const Ref<Chest> chest = CoinChest();
+  EXPECT_TRUE(chest) << "a later island has its chest of coins";
+  if (!chest) return "";
+  game.Teleport(chest->x() - 2.f);
+  const float at = chest->x();
+  const bool gone = game.RunUntil([&] { return game.SteerTowards(at + 1.f) && !chest; }, 30.f);
+  game.Steer(0);
+  EXPECT_TRUE(gone) << "the chest is opened, spills and goes";
+  const float wilds = game.managers()->dominion->campfirePosition - 30.f;
+  const Ref<DegradableTool> pike = game.Spawn("Prefabs/Objects/ToolPike", wilds)->GetComponent<DegradableTool>();
+  pike->Setup(5);
+  game.Run(1.f);
+  return gone && SaveAndWait(game) ? Format("pike at {0:0.0} with {1} uses", pike->x(), pike->currentUses) : "";
+}
+
+// An opened chest is gone for good, and a pike that lies about keeps the uses it has left.
+TEST(UnitsInPlay, AnOpenedChestStaysGoneAndADroppedPikeKeepsItsUsesOverAReload) {
+  Content::Define("Biomes/Islands/OakAndBirch1", "{extends: Biomes/Islands/OakAndBirch2}");
+  const std::string before = InAnotherLaunch(OpenTheChestAndDropAPike);
+  ASSERT_THAT(before, testing::HasSubstr("with 5 uses"));
+
+  Scenario game;
+  EXPECT_FALSE(CoinChest()) << "the chest stays gone";
+  const std::vector<Ref<DegradableTool>> pikes = Scenes::FindComponents<DegradableTool>();
+  ASSERT_EQ(pikes.size(), 1u);
+  EXPECT_EQ(Format("pike at {0:0.0} with {1} uses", pikes.front()->x(), pikes.front()->currentUses), before);
+}
+
+}  // namespace
