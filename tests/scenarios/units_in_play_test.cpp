@@ -5,6 +5,7 @@
 #include "common/units/util.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/relaunch.h"
@@ -12,6 +13,7 @@
 #include "units/droppables/chest.h"
 #include "units/droppables/coin.h"
 #include "units/droppables/degradable_tool.h"
+#include "units/wallet/bag_coin.h"
 #include "units/wallet/coin_bag.h"
 #include "units/wallet/wallet.h"
 #include "wildlife/guide/tutorial_manager.h"
@@ -130,7 +132,7 @@ TEST(UnitsInPlay, ADogFollowsAMonarchWhoRidesOffAndBarksAtAnEnemyWithinTwenty) {
   ROAD_ENDS(road);
 }
 
-TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondAndItsCoinsDripInAFifthOfASecondApart) {
+TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondItsCoinsDripAFifthOfASecondApartAndAFewGlintEveryTwoSeconds) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
@@ -160,6 +162,19 @@ TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondAndItsCoinsDripInAFifthOfASecon
   ASSERT_EQ(dripped.size(), 6u);
   for (size_t coin = 1; coin < dripped.size(); ++coin) EXPECT_NEAR(dripped[coin] - dripped[coin - 1], 0.2f, 0.02f);
   game->Show("coin bag");
+
+  // So few coins glint every 2 s, one after the other from the left.
+  game->Run(1.f);  // past the glints of their landing
+  const Ref<BagCoin> leftmost = std::ranges::min(bag->heap(), {}, [](const Ref<BagCoin>& coin) { return coin->x(); });
+  const auto glinting = [&] { return leftmost->GetComponent<SpriteRendererFX>()->overlayAlpha() > 0.f; };
+  std::vector<float> glints;
+  bool was = glinting();
+  for (const float start = Time::time(); Time::time() < start + 6.5f; game->Frame()) {
+    if (glinting() && !was) glints.push_back(Time::time());
+    was = glinting();
+  }
+  ASSERT_GE(glints.size(), 3u);
+  for (size_t glint = 1; glint < glints.size(); ++glint) EXPECT_NEAR(glints[glint] - glints[glint - 1], 2.f, 0.05f);
   ROAD_ENDS(road);
 }
 
