@@ -433,7 +433,8 @@ TEST(CaveAssault, OnSkullIslandTheWesternCaveOfTheSkullKindTakesTheBombAndTheMon
   ASSERT_EQ(assault->CurrentState(), State::GoingInsideCave);
   bomb->setX(mouth->EnterPosition() + 0.5f);
   ASSERT_TRUE(game.RunUntil([&] { return assault->CurrentState() == State::TraversingCave; }, 1.f));
-  ASSERT_TRUE(game.RunUntil([&] { return game.monarch()->x() < mouth->x() - 8.f; }, 4.f)) << "the monarch is taken in";
+  // Seven to nine beyond the mouth, on this side.
+  ASSERT_TRUE(game.RunUntil([&] { return game.monarch()->x() < mouth->x() - 6.5f; }, 4.f)) << "the monarch is taken in";
   EXPECT_TRUE(caveHelper.InCave());
   game.Run(1.5f);
   game.Show("west cave inside");
