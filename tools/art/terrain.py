@@ -257,7 +257,11 @@ def build():
         for sheet, draw in (("Reed", reed), ("Rock", rock), ("Stump", stump), ("Foreground", foreground)):
             variants(sheet, [draw(biome, seed) for seed in seeds])
         variants("Bridge", [bridge(biome)])
-        save(biome.landscape("Stream"), {"flow": [stream(phase) for phase in phases(4)], "frozen": stream()}, trim=False)
+        save(
+            biome.landscape("Stream"),
+            {"flow": [stream(phase) for phase in phases(4)], "frozen": stream()},
+            trim=False,
+        )
         variants("Waterfall", [waterfall(biome, phase) for phase in phases(4)])
         variants("CaveBack", [cave_back()], repeat=True)
         save(
