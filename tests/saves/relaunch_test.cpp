@@ -131,7 +131,7 @@ TEST(Relaunch, ADamagedGlobalFileIsSetAsideWithItsIslands) {
 // Every time the realm turns safe the game saves, once; the next launch goes on from the saved day, with no intro.
 TEST(Relaunch, EachTurnToSafetySavesOnceAndTheNextLaunchResumesWithoutTheIntro) {
   const fs::path counted = fs::path(TestFolder()) / "counted.txt";
-  PlayAndSaveInAnotherProcess([&](Scenario& game) {
+  PlayAndSaveInAnotherProcess([&](GameDriver& game) {
     int saves = 0, turns = 0;
     Log::OnEntry().Subscribe(
         &saves, [&](const Log::Entry& entry) { saves += entry.message.starts_with("IslandSaveData Save, Success"); });
