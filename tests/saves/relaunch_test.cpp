@@ -1,8 +1,5 @@
 // The game saved, quit and launched again: the second launch is a process of its own, as it is for a player.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -24,6 +21,7 @@
 #include "saves/persistent_registry.h"
 #include "saves/prefs_save_data.h"
 #include "services/audio/audio_manager.h"
+#include "support/relaunch.h"
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
 #include "units/droppables/droppable.h"
@@ -66,45 +64,17 @@ nlohmann::ordered_json Island(const fs::path& file) {
   return nlohmann::ordered_json::parse(AsText(Gzip::Decompress(AsBytes(packed))));
 }
 
-bool SaveAndWait(Scenario& game) {
-  bool saved = false;
-  Log::OnEntry().Subscribe(&saved, [&](const Log::Entry& entry) {
-    if (entry.message.starts_with("GlobalSaveData Save, Success")) saved = true;
-  });
-  game.managers()->game->TriggerSave();
-  const bool done = game.RunUntil([&] { return saved; }, 30.f);
-  Log::OnEntry().UnsubscribeAll(&saved);
-  return done;
+/// The first launch: it plays a little, saves and quits. What it saw is kept as the survey.
+std::string PlayAndSaveInAnotherProcess(const std::function<void(GameDriver&)>& play, Scenario::Options options = {}) {
+  return InAnotherLaunch(
+      [&](GameDriver& game) {
+        play(game);
+        return SaveAndWait(game) ? Survey(game) : "";
+      },
+      Scenario::InTestHome(options));
 }
 
-/// The first launch, in a child process: it plays a little, saves and quits. What it saw is kept as the survey.
-std::string PlayAndSaveInAnotherProcess(const std::function<void(Scenario&)>& play, Scenario::Options options = {}) {
-  EXPECT_EQ(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()), 1)
-      << "the first launch is forked, which needs a process without threads";
-  const fs::path surveyFile = fs::path(TestFolder()) / "first-launch.txt";
-  const pid_t first = fork();
-  if (first == 0) {
-    int failed = 1;
-    try {
-      Scenario game(options);
-      play(game);
-      if (SaveAndWait(game)) {
-        std::ofstream(surveyFile) << Survey(game);
-        failed = testing::Test::HasFailure();
-      }
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "The first launch failed: %s\n", error.what());
-    }
-    std::_Exit(failed);
-  }
-  int status = 0;
-  waitpid(first, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first launch did not save";
-  std::ifstream in(surveyFile);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void BuildAndRecruit(Scenario& game) {
+void BuildAndRecruit(GameDriver& game) {
   const float x = game.monarch()->x();
   game.Spawn("Prefabs/Buildings and Interactive/Wall2", x + 6.f);
   game.Spawn("Prefabs/Buildings and Interactive/Wall3", x - 7.f);
@@ -161,7 +131,7 @@ TEST(Relaunch, ADamagedGlobalFileIsSetAsideWithItsIslands) {
 // Every time the realm turns safe the game saves, once; the next launch goes on from the saved day, with no intro.
 TEST(Relaunch, EachTurnToSafetySavesOnceAndTheNextLaunchResumesWithoutTheIntro) {
   const fs::path counted = fs::path(TestFolder()) / "counted.txt";
-  PlayAndSaveInAnotherProcess([&](Scenario& game) {
+  PlayAndSaveInAnotherProcess([&](GameDriver& game) {
     int saves = 0, turns = 0;
     Log::OnEntry().Subscribe(
         &saves, [&](const Log::Entry& entry) { saves += entry.message.starts_with("IslandSaveData Save, Success"); });
@@ -258,7 +228,7 @@ std::vector<std::string> Lacking(const std::vector<std::string>& one, const std:
 TEST_P(SaveLoadSave, KeepsTheIslandsObjectsAndTheirRecords) {
   const Scenario::Options options{.biome = GetParam()};
   const fs::path file = fs::path(Scenario::home()) / "Release" / "island-v35-c0-l0";
-  (void)PlayAndSaveInAnotherProcess([](Scenario& game) { game.Run(GameDriver::daySeconds / 4.f); }, options);
+  (void)PlayAndSaveInAnotherProcess([](GameDriver& game) { game.Run(GameDriver::daySeconds / 4.f); }, options);
   const nlohmann::ordered_json first = Island(file);
 
   Scenario game(options);

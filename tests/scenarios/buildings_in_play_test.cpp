@@ -6,6 +6,7 @@
 #include "buildings/ship/boat_sail_position.h"
 #include "buildings/ship/wharf.h"
 #include "buildings/ship/wreck_placeholder.h"
+#include "citizens/pets/dog.h"
 #include "economy/payable_upgrade.h"
 #include "enemies/portals/portal.h"
 #include "monarch/player.h"
@@ -19,11 +20,55 @@
 
 namespace {
 
+/// The shore of the wreck, opened to the monarch: the tutorial is done and the portal on that side has fallen.
+void OpenTheShore(Scenario& game, const Ref<WreckPlaceholder>& wreck) {
+  game.managers()->tutorial->CompleteTutorial();
+  for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>())
+    if ((portal->x() < game.monarch()->x()) == (wreck->x() < game.monarch()->x()))
+      portal->playerBlocker->SetActive(false);
+}
+
+/// Builds the wharf on the wreck and its whole boat, and brings the boat to the pier, as the workers would; none when a
+/// step fails, which is then noted.
+Ref<Boat> BoatAtThePier(Scenario& game) {
+  const Ref<WreckPlaceholder> wreck = game.Nearest<WreckPlaceholder>();
+  const Ref<BoatSailPosition> dock = game.Nearest<BoatSailPosition>();
+  if (!wreck || !dock) return nullptr;
+  OpenTheShore(game, wreck);
+  game.SetCoins(20);
+  const Ref<PayableUpgrade> site = wreck->GetComponent<PayableUpgrade>();
+  EXPECT_TRUE(game.PayFor(site)) << "wreck at " << wreck->x() << ", monarch at " << game.monarch()->x() << ", can pay "
+                                 << site->CanPay(game.monarch()) << ", locked "
+                                 << static_cast<int>(site->IsLocked(game.monarch())) << ", selected "
+                                 << (game.monarch()->selectedPayable == site);
+  game.Run(0.5f);
+  const Ref<Wharf> wharf = game.Nearest<Wharf>(wreck->x());
+  EXPECT_TRUE(wharf) << "the wreck has become the wharf";
+  if (!wharf) return nullptr;
+  game.Show("wharf");
+
+  // Every plank built in, as the workers would.
+  wharf->CatchupBoat(0, 0);
+  EXPECT_FALSE(wharf->boatLaunched());
+  game.SetCoins(20);
+  EXPECT_TRUE(game.PayFor(wharf)) << "one more payment";
+  game.Run(0.5f);
+  const Ref<Boat> boat = game.Nearest<Boat>(wharf->x());
+  EXPECT_TRUE(boat) << "launches the boat";
+  if (!boat) return nullptr;
+  EXPECT_EQ(boat->state, Boat::State::Pushing);
+
+  // Pushed the whole way by the workers that this island does not have yet.
+  boat->setX(dock->x());
+  EXPECT_TRUE(game.RunUntil([&] { return dock->boat() == boat; }, 2.f)) << "it waits at the pier";
+  EXPECT_EQ(boat->state, Boat::State::WaitingForPlayer);
+  return boat;
+}
+
 TEST(BuildingsInPlay, TheWreckGrowsIntoAWharfWhoseFinishedBoatSailsAwayWhenTheSailPositionIsPaid) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-
   const Ref<WreckPlaceholder> wreck = game->Nearest<WreckPlaceholder>();
   const Ref<BoatSailPosition> dock = game->Nearest<BoatSailPosition>();
   ASSERT_TRUE(wreck) << "the island has its wreck";
@@ -31,43 +76,40 @@ TEST(BuildingsInPlay, TheWreckGrowsIntoAWharfWhoseFinishedBoatSailsAwayWhenTheSa
   EXPECT_LT(std::abs(dock->x() - wreck->x()), 12.f) << "on the same shore";
   EXPECT_FALSE(game->Nearest<Wharf>()) << "a new island holds the wreck, not a wharf";
 
-  // This monarch has played before, or the tutorial's walls would bar the way to the shore; and the portal on that side
-  // has fallen.
-  game->managers()->tutorial->CompleteTutorial();
-  for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>())
-    if ((portal->x() < game->monarch()->x()) == (wreck->x() < game->monarch()->x()))
-      portal->playerBlocker->SetActive(false);
-  game->SetCoins(20);
-  const Ref<PayableUpgrade> site = wreck->GetComponent<PayableUpgrade>();
-  ASSERT_TRUE(game->PayFor(site)) << "wreck at " << wreck->x() << ", monarch at " << game->monarch()->x()
-                                  << ", can pay " << site->CanPay(game->monarch()) << ", locked "
-                                  << static_cast<int>(site->IsLocked(game->monarch())) << ", selected "
-                                  << (game->monarch()->selectedPayable == site);
-  game->Run(0.5f);
-  const Ref<Wharf> wharf = game->Nearest<Wharf>(wreck->x());
-  ASSERT_TRUE(wharf) << "the wreck has become the wharf";
-  game->Show("wharf");
-
-  // Every plank built in, as the workers would.
-  wharf->CatchupBoat(0, 0);
-  EXPECT_FALSE(wharf->boatLaunched());
-  game->SetCoins(20);
-  ASSERT_TRUE(game->PayFor(wharf)) << "one more payment";
-  game->Run(0.5f);
-  const Ref<Boat> boat = game->Nearest<Boat>(wharf->x());
-  ASSERT_TRUE(boat) << "launches the boat";
-  EXPECT_EQ(boat->state, Boat::State::Pushing);
-
-  // Pushed the whole way by the workers that this island does not have yet.
-  boat->setX(dock->x());
-  ASSERT_TRUE(game->RunUntil([&] { return dock->boat() == boat; }, 2.f)) << "it waits at the pier";
-  EXPECT_EQ(boat->state, Boat::State::WaitingForPlayer);
+  ASSERT_TRUE(BoatAtThePier(*game));
   game->Show("boat at the pier");
-
   game->SetCoins(20);
   ASSERT_TRUE(game->PayFor(dock));
   EXPECT_TRUE(game->RunUntil([&] { return game->state() == GameState::SailingAway; }, 30.f))
       << "the island run ends; the game is in " << static_cast<int>(game->state());
+  ROAD_ENDS(road);
+}
+
+// The monarch's dog mills about the quay once the boat sails, and jumps aboard about eight seconds later.
+TEST(BuildingsInPlay, TheDogJumpsAboardAboutEightSecondsAfterTheBoatCallsIt) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Boat> boat = BoatAtThePier(*game);
+  ASSERT_TRUE(boat);
+  const Ref<BoatSailPosition> dock = game->Nearest<BoatSailPosition>();
+  // A coin frees a dog tied up by the quay.
+  game->Spawn("Prefabs/Characters/DogSpawn", dock->x() + 4.f);
+  game->Run(0.5f);
+  game->Spawn("Prefabs/Objects/Coin", dock->x() + 4.f)->GetComponent<Coin>()->droppedBy = DropType::Player;
+  ASSERT_TRUE(game->RunUntil([&] { return bool(game->Nearest<Dog>()); }, 5.f)) << "the dog is freed";
+  const Ref<Dog> dog = game->Nearest<Dog>();
+  game->Run(1.f);
+
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(dock));
+  const float called = Time::time();
+  ASSERT_TRUE(game->RunUntil([&] { return dog->state() == Dog::State::JumpOnBoat; }, 1.f)) << "the boat calls it";
+  ASSERT_TRUE(game->RunUntil([&] { return dog->parent() == boat->body; }, 12.f)) << "and it jumps aboard";
+  EXPECT_NEAR(Time::time() - called, dog->boatJumpDelay, 1.f);
+  game->Run(1.f);
+  EXPECT_NEAR(dog->localPosition().x, Boat::DeckLeft.x, 0.05f) << "on the deck";
+  game->Show("dog aboard");
   ROAD_ENDS(road);
 }
 

@@ -81,6 +81,7 @@ const Offered Campaign[] = {
     {"Prefabs/Characters/DogSpawn", {1, 1, 1, 1}},
     {"Prefabs/Characters/CatSpawner", {2, 2, 2, 2}},
     {"Prefabs/Objects/ChestGems", {4, 4, 4, 4}},
+    {"Prefabs/Objects/ChestCoins", {4, 4, 4, 4}},
     {"Prefabs/Buildings and Interactive/QuarryRuin", {1, 1, 1, 1}},
     {"Prefabs/Buildings and Interactive/MineRuin", {1, 1, 1, 1}},
     {"Prefabs/Buildings and Interactive/MerchantHouse", {4, 4, 4, 4}},

@@ -17,6 +17,8 @@
 #include "net/network_postbox.h"
 #include "presentation/scenery/debris.h"
 #include "realm/director.h"
+#include "realm/dominion.h"
+#include "saves/persistent.h"
 #include "saves/saved_record.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
@@ -378,6 +380,69 @@ TEST(CaveAssault, ABombDestroyedBeforeTheCaveLeavesTheGateOpenToBlowsAndTheShopR
   game.SetCoins(30);
   EXPECT_TRUE(island.shop->CanPay(game.monarch())) << "and another can be bought";
   ROAD_ENDS(island.road);
+}
+
+}  // namespace
+
+namespace {
+
+// Skull Island ends in a cliff with a cave of the skull kind on each side, and the western one is bombed as the
+// eastern one is, mirrored.
+TEST(CaveAssault, OnSkullIslandTheWesternCaveOfTheSkullKindTakesTheBombAndTheMonarchIn) {
+  Road road;
+  std::optional<Scenario> launched = Launch(road, {.challenge = 1});
+  if (!launched) ROAD_ENDS(road);
+  Scenario& game = *launched;
+  game.monarch()->damageable->invulnerable = true;
+  game.managers()->tutorial->CompleteTutorial();
+  game.managers()->payables->SetPayableBlock(false);
+  game.managers()->payables->SetExclusivePayable({});
+
+  const float centre = game.managers()->dominion->campfirePosition;
+  std::vector<Ref<CliffPortalState>> caves = Scenes::FindComponents<CliffPortalState>();
+  std::ranges::sort(caves, {}, [](const Ref<CliffPortalState>& cave) { return cave->x(); });
+  ASSERT_EQ(caves.size(), 2u);
+  EXPECT_LT(caves[0]->x(), centre);
+  EXPECT_GT(caves[1]->x(), centre);
+  EXPECT_EQ(caves[0]->GetComponent<Persistent>()->templatePath(), "Prefabs/Enemies/PortalCliffSkullWest");
+  EXPECT_EQ(caves[1]->GetComponent<Persistent>()->templatePath(), "Prefabs/Enemies/PortalCliffSkull");
+  const Ref<CliffPortalState> assault = caves[0];
+  const Ref<BombablePortal> mouth = assault->GetComponent<BombablePortal>();
+  const Ref<PayableBombLeft> shop = game.Nearest<PayableBombLeft>(mouth->x());
+  ASSERT_TRUE(shop);
+  EXPECT_GT(shop->x(), mouth->x()) << "the shop stands outside";
+  CaveHelper& caveHelper = *game.managers()->caveHelper;
+  EXPECT_EQ(caveHelper.GetData(Side::Left).bombablePortal, mouth);
+
+  game.Teleport(mouth->x() + 4.f);
+  game.Run(1.f);
+  game.Show("west cave gate");
+  game.Teleport(shop->x() + 2.f);
+  game.Run(3.f);
+  game.Show("west cave bomb shop");
+  game.SetCoins(30);
+  ASSERT_TRUE(game.PayFor(shop));
+  game.Run(0.2f);
+  const Ref<Bomb> bomb = caveHelper.Getbomb(Side::Left);
+  ASSERT_TRUE(bomb);
+  ASSERT_EQ(assault->CurrentState(), State::GoingToCave);
+  bomb->setX(mouth->WaitPosition());
+  ASSERT_TRUE(game.RunUntil([&] { return assault->CurrentState() == State::CaveEntrance; }, 1.f));
+  game.SetCoins(30);
+  ASSERT_TRUE(game.PayFor(bomb));
+  ASSERT_EQ(assault->CurrentState(), State::GoingInsideCave);
+  bomb->setX(mouth->EnterPosition() + 0.5f);
+  ASSERT_TRUE(game.RunUntil([&] { return assault->CurrentState() == State::TraversingCave; }, 1.f));
+  // Seven to nine beyond the mouth, on this side.
+  ASSERT_TRUE(game.RunUntil([&] { return game.monarch()->x() < mouth->x() - 6.5f; }, 4.f)) << "the monarch is taken in";
+  EXPECT_TRUE(caveHelper.InCave());
+  game.Run(1.5f);
+  game.Show("west cave inside");
+
+  std::vector<Ref<CaveEnemySpawner>> nests = Scenes::FindComponents<CaveEnemySpawner>();
+  std::erase_if(nests, [&](const Ref<CaveEnemySpawner>& nest) { return nest->x() > mouth->x(); });
+  EXPECT_EQ(nests.size(), 3u) << "three nests on the way in";
+  ROAD_ENDS(road);
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include "engine/canvas/text.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "monarch/rider.h"
 #include "platform/stats/stats.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
@@ -219,6 +221,9 @@ TEST(TradeRoutes, TheSecondShoreEarnsTheBronzeCrown) {
   const Ref<ChallengeHolder> holder = ChallengeHolder::Inst();
   EXPECT_EQ(holder->crownMaterialP1->GetColor("_RecolorA"),
             holder->GetConfigForChallengeRank(ChallengeRank::Bronze).crownColor);
+  const Ref<SpriteRenderer> crown = game->monarch()->activeRider()->GetCrownRenderer<SpriteRenderer>();
+  ASSERT_TRUE(crown);
+  EXPECT_EQ(crown->sharedMaterial, holder->crownMaterialP1) << "the monarch wears the bronze crown";
   EXPECT_EQ(GlobalSaveData::loaded()->GetHighestRankForChallenge(4, false), ChallengeRank::Bronze);
   ROAD_ENDS(road);
 }

@@ -90,3 +90,26 @@ TEST(FirstIslandLayout, FromTheThirdIslandOnACliffWithItsCaveEndsTheEast) {
 }
 
 }  // namespace
+
+namespace {
+
+// Skull Island has no shore to land on or leave from: a cliff with its cave ends it on each side.
+TEST(FirstIslandLayout, SkullIslandEndsInACliffAndItsCaveOnEachSide) {
+  {
+    const LogCapture placed(LogCapture::ExpectFaults);
+    Scenes::Load("blocks");
+    RunFrames();
+  }
+  for (const int seed : {1, 2, 3, 40, 500}) {
+    SCOPED_TRACE(Format("seed {0}", seed));
+    const std::vector<std::string> names = LayOut("Challenges/SkullIslandLand", seed);
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names[0], "West Cave");
+    EXPECT_EQ(names[1], "West Cliff") << testing::PrintToString(names);
+    EXPECT_EQ(names[names.size() - 2], "Cliff") << testing::PrintToString(names);
+    EXPECT_EQ(names.back(), "Cave");
+    for (const char* shore : {"Wreck", "Strand"}) EXPECT_EQ(std::ranges::count(names, shore), 0) << shore;
+  }
+}
+
+}  // namespace

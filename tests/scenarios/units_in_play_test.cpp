@@ -2,12 +2,18 @@
 
 #include "citizens/pets/dog.h"
 #include "citizens/worker.h"
+#include "common/units/util.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
+#include "realm/dominion.h"
 #include "scenarios/road.h"
+#include "support/relaunch.h"
 #include "support/scenario.h"
 #include "units/droppables/chest.h"
 #include "units/droppables/coin.h"
+#include "units/droppables/degradable_tool.h"
+#include "units/wallet/bag_coin.h"
 #include "units/wallet/coin_bag.h"
 #include "units/wallet/wallet.h"
 #include "wildlife/guide/tutorial_manager.h"
@@ -126,7 +132,7 @@ TEST(UnitsInPlay, ADogFollowsAMonarchWhoRidesOffAndBarksAtAnEnemyWithinTwenty) {
   ROAD_ENDS(road);
 }
 
-TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondAndItsCoinsDripInAFifthOfASecondApart) {
+TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondItsCoinsDripAFifthOfASecondApartAndAFewGlintEveryTwoSeconds) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
@@ -156,7 +162,110 @@ TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondAndItsCoinsDripInAFifthOfASecon
   ASSERT_EQ(dripped.size(), 6u);
   for (size_t coin = 1; coin < dripped.size(); ++coin) EXPECT_NEAR(dripped[coin] - dripped[coin - 1], 0.2f, 0.02f);
   game->Show("coin bag");
+
+  // So few coins glint every 2 s, one after the other from the left.
+  game->Run(1.f);  // past the glints of their landing
+  const Ref<BagCoin> leftmost = std::ranges::min(bag->heap(), {}, [](const Ref<BagCoin>& coin) { return coin->x(); });
+  const auto glinting = [&] { return leftmost->GetComponent<SpriteRendererFX>()->overlayAlpha() > 0.f; };
+  std::vector<float> glints;
+  bool was = glinting();
+  for (const float start = Time::time(); Time::time() < start + 6.5f; game->Frame()) {
+    if (glinting() && !was) glints.push_back(Time::time());
+    was = glinting();
+  }
+  ASSERT_GE(glints.size(), 3u);
+  for (size_t glint = 1; glint < glints.size(); ++glint) EXPECT_NEAR(glints[glint] - glints[glint - 1], 2.f, 0.05f);
   ROAD_ENDS(road);
+}
+
+// The bag's shape is the purse's real limit: a full purse heaps its coins over the rim, and each that falls out drops
+// at the monarch's feet or, half of the time, sinks into the river under the island.
+TEST(UnitsInPlay, ACoinThatSpillsFromTheBagLandsOrHalfOfTheTimeSinks) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) Destroy(coin->object());
+  game->Run(0.1f);
+  const Ref<Player> monarch = game->monarch();
+  const std::vector<Ref<CoinBag>> bags = Scenes::FindComponents<CoinBag>();
+  const auto mine = std::ranges::find_if(bags, [&](const Ref<CoinBag>& one) { return one->player == monarch; });
+  ASSERT_NE(mine, bags.end());
+  const Ref<CoinBag> bag = *mine;
+  const int full = monarch->wallet()->maxCoins;
+  game->SetCoins(full);
+  bag->StartShow();
+
+  // Coins come from a pool, so a drop is a coin of the monarch's that was not out in the frame before.
+  int landed = 0, sinking = 0;
+  std::vector<Ref<Coin>> out;
+  (void)game->RunUntil(
+      [&] {
+        std::vector<Ref<Coin>> now = Scenes::FindComponents<Coin>();
+        std::erase_if(now, [&](const Ref<Coin>& coin) { return coin->dropper != monarch->object(); });
+        for (const Ref<Coin>& coin : now) {
+          if (std::ranges::find(out, coin) != out.end()) continue;
+          ++(coin->IsFake() && coin->pickUpPolicy() == PickUpPolicy::Blocked ? sinking : landed);
+        }
+        out = std::move(now);
+        return landed + sinking >= 60;
+      },
+      float(full) * bag->coinSpawnInterval + 20.f);  // they drip in one by one
+  game->Show("spilled coins");
+  const int spilled = landed + sinking;
+  ASSERT_GE(spilled, 60) << "the bag spills";
+  EXPECT_LT(monarch->wallet()->coins(), full);
+  EXPECT_NEAR(float(sinking) / float(spilled), 0.5f, 0.15f);
+  // A moment later those that sank are gone, and the others lie on the ground.
+  monarch->wallet()->canGrabCoins = false;
+  bag->HideImmediate();
+  game->Run(3.f);
+  int lying = 0;
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) {
+    EXPECT_FALSE(coin->IsFake()) << "it sank out of sight";
+    EXPECT_NEAR(coin->y(), Util::GroundY, 0.3f) << "on the ground";
+    lying += coin->dropper == monarch->object();
+  }
+  EXPECT_GT(lying, 0);
+  ROAD_ENDS(road);
+}
+
+/// The island's chest of coins, which lies on the later islands; none once it is opened and gone.
+Ref<Chest> CoinChest() {
+  for (const Ref<Chest>& chest : Scenes::FindComponents<Chest>()) {
+    if (!chest->isGems) return chest;
+  }
+  return nullptr;
+}
+
+/// Opens the island's chest of coins, and leaves a pike with five uses left out in the wilds; then saves.
+std::string OpenTheChestAndDropAPike(GameDriver& game) {
+  game.managers()->tutorial->CompleteTutorial();
+  const Ref<Chest> chest = CoinChest();
+  EXPECT_TRUE(chest) << "a later island has its chest of coins";
+  if (!chest) return "";
+  game.Teleport(chest->x() - 2.f);
+  const float at = chest->x();
+  const bool gone = game.RunUntil([&] { return game.SteerTowards(at + 1.f) && !chest; }, 30.f);
+  game.Steer(0);
+  EXPECT_TRUE(gone) << "the chest is opened, spills and goes";
+  const float wilds = game.managers()->dominion->campfirePosition - 30.f;
+  const Ref<DegradableTool> pike = game.Spawn("Prefabs/Objects/ToolPike", wilds)->GetComponent<DegradableTool>();
+  pike->Setup(5);
+  game.Run(1.f);
+  return gone && SaveAndWait(game) ? Format("pike at {0:0.0} with {1} uses", pike->x(), pike->currentUses) : "";
+}
+
+// An opened chest is gone for good, and a pike that lies about keeps the uses it has left.
+TEST(UnitsInPlay, AnOpenedChestStaysGoneAndADroppedPikeKeepsItsUsesOverAReload) {
+  Content::Define("Biomes/Islands/OakAndBirch1", "{extends: Biomes/Islands/OakAndBirch2}");
+  const std::string before = InAnotherLaunch(OpenTheChestAndDropAPike);
+  ASSERT_THAT(before, testing::HasSubstr("with 5 uses"));
+
+  Scenario game;
+  EXPECT_FALSE(CoinChest()) << "the chest stays gone";
+  const std::vector<Ref<DegradableTool>> pikes = Scenes::FindComponents<DegradableTool>();
+  ASSERT_EQ(pikes.size(), 1u);
+  EXPECT_EQ(Format("pike at {0:0.0} with {1} uses", pikes.front()->x(), pikes.front()->currentUses), before);
 }
 
 }  // namespace

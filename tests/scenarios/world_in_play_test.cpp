@@ -2,18 +2,24 @@
 
 #include "common/scene/managers.h"
 #include "economy/wilds/payable_bush.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
 #include "flow/game.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "scenarios/island_survey.h"
 #include "scenarios/road.h"
+#include "support/relaunch.h"
 #include "support/scenario.h"
+#include "units/droppables/chest.h"
 #include "wildlife/boar_spawn_group.h"
 #include "world/level/level.h"
 #include "world/level/level_config.h"
 #include "world/nature/forest.h"
 #include "world/nature/forest_item.h"
 #include "world/nature/grass.h"
+#include "world/nature/river.h"
 #include "world/world.h"
 
 namespace {
@@ -31,6 +37,92 @@ TEST(WorldInPlay, TheIslandIsAtLeastItsWidthWithGroundAtItsHeightAndBoundsEightW
   const World& world = *game->managers()->world;
   EXPECT_FLOAT_EQ(world.GetWorldBounds(Side::Left), ground->x() - width / 2.f + 8.f);
   EXPECT_FLOAT_EQ(world.GetWorldBounds(Side::Right), ground->x() + width / 2.f - 8.f);
+  ROAD_ENDS(road);
+}
+
+// One seed lays out the same island twice, and a reload rebuilds it from the save without laying it out again.
+TEST(WorldInPlay, OneSeedMakesTheSameIslandTwiceAndAReloadRebuildsItWithoutGeneratingAgain) {
+  const auto launch = [](const std::string& home) {
+    GameDriver::Options options = Scenario::InTestHome({.seed = 9});
+    options.home = TestFolder() + "/" + home;
+    return options;
+  };
+  const std::string first =
+      InAnotherLaunch([](GameDriver& game) { return SaveAndWait(game) ? Landscape() : ""; }, launch("first"));
+  const std::string again = InAnotherLaunch([](GameDriver&) { return Landscape(); }, launch("again"));
+  ASSERT_THAT(first, testing::HasSubstr("tile at"));
+  ASSERT_THAT(first, testing::HasSubstr("Tree"));
+  EXPECT_EQ(again, first) << "the same seed, biome and configuration";
+  const std::string other =
+      InAnotherLaunch([](GameDriver&) { return Landscape(); }, Scenario::InTestHome({.seed = 10}));
+  EXPECT_NE(other, first) << "another seed";
+
+  LogCapture log(LogCapture::ExpectFaults);
+  GameDriver reloaded(launch("first"));
+  ASSERT_TRUE(reloaded.RunUntilPlaying());
+  EXPECT_EQ(Landscape(), first) << "after a reload";
+  EXPECT_FALSE(log.Contains("Generating with seed")) << "it was not laid out again";
+  EXPECT_TRUE(log.Contains("IslandSaveData Load, Success"));
+  for (const Log::Entry& entry : log.entries) EXPECT_NE(entry.level, Log::Level::Fault) << entry.message;
+}
+
+/// Sets the calendar deep into the season that it has next after today.
+void TurnTo(Season season, Scenario& game) {
+  Director& director = *game.managers()->director;
+  int day = director.TotalDaysInReign();
+  while (day < 400 && director.GetSeasonFromDay(day) != season) ++day;
+  ASSERT_LT(day, 400) << "the calendar has that season";
+  const int deep = day + int(game.managers()->game->currentLevelConfig->seasonChangeDays) + 1;
+  director.SetTotalDaysInReign(deep);
+  director.SetCurrentSeason(season);
+}
+
+// The stream under the bridge of a later island freezes within ten seconds of winter, and runs again after it.
+TEST(WorldInPlay, TheStreamUnderTheBridgeFreezesInWinterAndThawsAfter) {
+  Content::Define("Biomes/Islands/OakAndBirch1", "{extends: Biomes/Islands/OakAndBirch2}");
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const std::vector<Ref<River>> rivers = Scenes::FindComponents<River>();
+  ASSERT_EQ(rivers.size(), 1u) << "one bridge";
+  const River& river = *rivers.front();
+  const auto frozen = [&] {
+    const bool iced = river.river->GetCurrentStateInfo().IsName("Iced");
+    EXPECT_EQ(iced, !river.particles->object()->activeSelf()) << "the spray goes with the flow";
+    return iced;
+  };
+  game->Teleport(river.x() - 3.f);
+  game->Run(2.f);
+  EXPECT_FALSE(frozen());
+  game->Show("stream-running");
+
+  TurnTo(Season::Winter, *game);
+  World& world = *game->managers()->world;
+  ASSERT_TRUE(game->RunUntil([&] { return world.IsWinter(); }, 5.f));
+  const float winter = Time::time();
+  ASSERT_TRUE(game->RunUntil(frozen, 11.f)) << "within ten seconds";
+  EXPECT_GT(Time::time() - winter, 0.f);
+  game->Run(1.f);
+  game->Show("stream-frozen");
+
+  TurnTo(Season::Spring, *game);
+  ASSERT_TRUE(game->RunUntil([&] { return !world.IsWinter(); }, 5.f));
+  EXPECT_TRUE(game->RunUntil([&] { return !frozen(); }, 11.f)) << "and thaws";
+  ROAD_ENDS(road);
+}
+
+// The island's gems are shared out over its gem chests, the odd ones to the first in the scene.
+TEST(WorldInPlay, SevenGemsInThreeChestsAreThreeTwoAndTwo) {
+  Content::Define("Biomes/Islands/OakAndBirch1",
+                  "{extends: Biomes/Islands/OakAndBirch2, gemCount: 7, groupCounts: {GemChest: [3, 3]}}");
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  std::vector<int> gems;
+  for (const Ref<Chest>& chest : game->managers()->level->GetComponentsInChildren<Chest>()) {
+    if (chest->isGems) gems.push_back(chest->coins);
+  }
+  EXPECT_THAT(gems, testing::ElementsAre(3, 2, 2));
   ROAD_ENDS(road);
 }
 

@@ -8,7 +8,7 @@ from biomes import ASH, BAMBOO, BIOMES, FROST, OAK
 from canvas import Canvas, curve, phases, top_edge
 from effects import flame
 from nature import Foliage, blade, boulder, fern, ivy
-from palette import DARK_WOOD, EMBER, GLOAM, PALE_WOOD, RED, SEASONAL, WHITE, WITCHFIRE, mix
+from palette import DARK_WOOD, EMBER, GLOAM, ICE, PALE_WOOD, RED, SEASONAL, WHITE, WITCHFIRE, mix
 from sheets import save
 
 TILE_WIDTH = 128
@@ -180,6 +180,22 @@ def bridge(biome):
     return c
 
 
+def stream(phase=None):
+    """The water that runs under a bridge, or the ice on it in winter when there is no phase."""
+    c = Canvas(TILE_WIDTH, SURFACE)
+    level = SURFACE - 8 + textures.ridge(c, 40, 3) * 2
+    body = c.y < level
+    if phase is None:
+        cracks = np.abs(textures.noise(c, 18, 9, 7) - 0.5) < 0.035
+        c.fill(body, ICE, (c.y > level - 2) * 1 - (c.y < level - 9) - cracks * 2 + cracks * (c.y > 8) * 4)
+        c.fill(body & (c.y > level - 1.5) & (textures.speckle(c, 4) < 0.5), SNOW)
+        return c
+    flow = np.sin(((c.x + phase * 32) / 16 + textures.scramble(c.row, 0, 5) * 0.8) * 2 * np.pi)
+    c.fill(body, WATER, (flow > 0.7) * 1 - (c.y < level - 9) - (c.y < 4) + (c.y > level - 1.5))
+    c.fill(body & (flow > 0.93) & (c.y > 4), WHITE)
+    return c
+
+
 def waterfall(biome, phase):
     c = Canvas(130, 124)
     cliff = np.abs(c.x) < 60 - c.y * 0.2 - textures.noise(c, 40, 9, 1) * 12
@@ -241,6 +257,11 @@ def build():
         for sheet, draw in (("Reed", reed), ("Rock", rock), ("Stump", stump), ("Foreground", foreground)):
             variants(sheet, [draw(biome, seed) for seed in seeds])
         variants("Bridge", [bridge(biome)])
+        save(
+            biome.landscape("Stream"),
+            {"flow": [stream(phase) for phase in phases(4)], "frozen": stream()},
+            trim=False,
+        )
         variants("Waterfall", [waterfall(biome, phase) for phase in phases(4)])
         variants("CaveBack", [cave_back()], repeat=True)
         save(
