@@ -66,6 +66,8 @@ constexpr float FreshMealShare = 0.9f;
 /// The ground is probed under the steed's head.
 constexpr float ProbeAhead = 0.5f;
 
+std::string NameOf(int playerId) { return Format("Player {0}", playerId + 1); }
+
 /// A blow knocks things the way its dealer moves, or else the way it faces.
 float KnockDirection(const SceneMember& damager) {
   constexpr float movingSpeed = 0.2f;
@@ -87,6 +89,8 @@ void Player::OnCreate() {
   hasCrown = true;
   damageable->OnReceiveDamage.Subscribe(this, &Player::HandleOnReceiveDamage);
   Language::SetGender(_model);
+  // Named as the island's save knows him, since the save is applied before the realm sets him up.
+  if (playerId == 0 || playerId == 1) setName(NameOf(playerId));
 }
 
 void Player::OnEnable() { Managers::Inst()->targetCache->RegisterLowPriorityTarget(damageable); }
@@ -125,7 +129,7 @@ void Player::SetupAsPlayer(int id) {
 
   _coinBag = _wallet->SetupAsPlayer(id);
   _coinBag->SetPlayer(this);
-  setName(Format("Player {0}", id + 1));
+  setName(NameOf(id));
   damageable->invulnerable = false;
   if (const Ref<FixedTransform> depth = GetComponent<FixedTransform>()) {
     if (!_templateDepth) _templateDepth = depth->z;

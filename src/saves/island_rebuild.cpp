@@ -115,6 +115,11 @@ Ref<SceneObject> IslandRebuild::FindExisting(const ObjectData& object) {
   Ref<SceneObject> existing;
   if (const auto parent = FindParent(object, object.hierarchyPath)) {
     existing = *parent ? (*parent)->FindChild(object.name) : Scenes::FindObject("/" + object.name, true);
+    // The monarchs stand at the top of the scene until an arrival leads them into the level, where they were saved.
+    if (!existing && *parent) {
+      existing = Scenes::FindObject("/" + object.name, true);
+      if (existing) existing->SetParent(*parent);
+    }
   }
   if (existing) {
     existing->setLocalPosition(object.localPosition);

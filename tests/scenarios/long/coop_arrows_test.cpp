@@ -1,23 +1,12 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "playtest/playtest.h"
-#include "scenarios/road.h"
-#include "support/scenario.h"
+#include "scenarios/long/coop_session.h"
 #include "units/projectiles/arrow.h"
 
 namespace {
 
 constexpr uint16_t SessionPort = 37393;
 
-Playtest::Options SteadyIn(const std::string& folder) {
-  Playtest::Options options;
-  options.game = Scenario::InTestHome({.seed = 2, .biome = 0});
-  options.game.home = TestFolder() + "/" + folder;
-  options.player = "steady";
-  options.days = 0.4f;
-  return options;
-}
+Playtest::Options SteadyIn(const std::string& folder) { return CoopPeer(folder, "steady", 2, 0.4f); }
 
 int arrowsInFlight = 0;
 void CountArrows() {
@@ -28,29 +17,16 @@ void CountArrows() {
 
 // The host's archers shoot at a crowd of enemies; the client sees the arrows fly.
 TEST(CoopArrows, TheClientSeesTheHostsArrowsFly) {
-  const pid_t host = fork();
-  ASSERT_NE(host, -1);
-  if (host == 0) {
-    Playtest::Options options = SteadyIn("host");
-    options.hostPort = SessionPort;
-    options.crowd = 40;
-    _exit(Playtest(options).Run().faults == 0 ? 0 : 1);
-  }
+  Playtest::Options hostOptions = SteadyIn("host");
+  hostOptions.crowd = 40;
+  CoopSession coop(SessionPort, {.options = hostOptions});
+  coop.Join(SteadyIn("client"), [](Playtest& client) { client.game().OnFrame.Subscribe(&CountArrows); });
+  const int host = coop.HostStatus();
+  ROAD_SKIPS_IF_BLOCKED(coop.road);
 
-  sleep(3);  // the host listens once its island is built
-  Road road;
-  Playtest::Options options = SteadyIn("client");
-  options.joinAddress = Format("127.0.0.1:{0}", SessionPort);
-  Playtest client(options);
-  client.game().OnFrame.Subscribe(&CountArrows);
-  client.Run();
-  int status = 0;
-  waitpid(host, &status, 0);
-  ROAD_SKIPS_IF_BLOCKED(road);
-
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the host logged a fault";
+  EXPECT_EQ(host, 0) << "the host logged a fault";
   EXPECT_GT(arrowsInFlight, 0) << "no arrow reached the client";
-  ROAD_ENDS(road);
+  ROAD_ENDS(coop.road);
 }
 
 }  // namespace

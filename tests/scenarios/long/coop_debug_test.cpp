@@ -1,16 +1,17 @@
 #include "debug/debug_tools.h"
 #include "debug/panels/debug_saves_panel.h"
 #include "net/network_big_boss.h"
+#include "playtest/playtest.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
-#include "scenarios/long/coop_peers.h"
-#include "scenarios/road.h"
-#include "support/scenario.h"
+#include "scenarios/long/coop_session.h"
 #include "units/projectiles/falling_volcano_rock.h"
 
 namespace {
 
 constexpr uint16_t SessionPort = 37395;
+
+Playtest::Options SteadyIn(const std::string& folder) { return CoopPeer(folder, "steady", 3, 0.15f); }
 
 int rocksAtOnce = 0;
 int onlineFrames = 0;
@@ -40,21 +41,27 @@ void HostUnlocksIron() {
 }
 
 TEST(CoopDebug, AClientsPooledSpawnAppearsOnceOnEachPeerAndTheHostsIronReachesTheClient) {
-  Road road;
+  CoopSession coop(SessionPort,
+                   {.options = SteadyIn("host"),
+                    .prepare = [](Playtest& host) { host.game().OnFrame.Subscribe(&HostUnlocksIron); },
+                    .verdict = [](const Report& report) { return report.faults != 0 ? 1
+                                                                 : rocksAtOnce != 1 ? 2
+                                                                                    : 0; }});
   std::optional<TechnologyAge> tech;
-  const int host = PlayCoop(
-      SessionPort, SteadyPeerIn("host", 3, 0.15f), SteadyPeerIn("client", 3, 0.15f), &HostUnlocksIron,
-      &ClientSpawnsOnce, [] { return rocksAtOnce != 1 ? 2 : 0; },
+  coop.Join(
+      SteadyIn("client"), [](Playtest& client) { client.game().OnFrame.Subscribe(&ClientSpawnsOnce); },
       [&] {
-        const CampaignSaveData* campaign = CampaignSaveData::current();
-        if (campaign) tech = campaign->FurthestUnlockedTech();
+        if (const CampaignSaveData* campaign = CampaignSaveData::current()) tech = campaign->FurthestUnlockedTech();
       });
-  ROAD_SKIPS_IF_BLOCKED(road);
+  const int host = coop.HostStatus();
+  ROAD_SKIPS_IF_BLOCKED(coop.road);
 
-  EXPECT_EQ(host, 0) << "-1: the host did not exit; 1: it logged a fault; 2: it did not make exactly one rock";
+  EXPECT_NE(host, -1) << "the host did not end by itself";
+  EXPECT_NE(host, 1) << "the host logged a fault";
+  EXPECT_NE(host, 2) << "the host did not make exactly one rock";
   EXPECT_EQ(rocksAtOnce, 1) << "the client saw it once";
   EXPECT_EQ(tech, TechnologyAge::Iron) << "the client's campaign";
-  ROAD_ENDS(road);
+  ROAD_ENDS(coop.road);
 }
 
 }  // namespace

@@ -1,6 +1,3 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <map>
 #include <set>
@@ -9,13 +6,17 @@
 #include "common/scene/pool.h"
 #include "common/scene/pool_manager.h"
 #include "common/units/util.h"
+#include "economy/hermits/hermit.h"
+#include "monarch/player.h"
+#include "monarch/steeds/steed.h"
 #include "net/network_big_boss.h"
+#include "net/network_compression.h"
 #include "net/network_postbox.h"
 #include "net/pool_records.h"
 #include "playtest/playtest.h"
 #include "realm/dominion.h"
-#include "scenarios/road.h"
-#include "support/scenario.h"
+#include "saves/campaign_save_data.h"
+#include "scenarios/long/coop_session.h"
 #include "wildlife/guide/ghost.h"
 #include "wildlife/guide/ghost_hint_data.h"
 
@@ -26,14 +27,8 @@ constexpr int GrassPool = 400;
 // Each peer's guide leads its own monarch, and so stands elsewhere.
 constexpr std::array GhostPools{460, 461};
 
-Playtest::Options SteadyIn(const std::string& folder) {
-  Playtest::Options options;
-  options.game = Scenario::InTestHome({.seed = 4, .biome = 0});
-  options.game.home = TestFolder() + "/" + folder;
-  options.player = "steady";
-  options.days = 0.6f;  // at most: each peer stops once its part is done
-  return options;
-}
+// 0.6 days at most: each peer stops once its part is done.
+Playtest::Options SteadyIn(const std::string& folder) { return CoopPeer(folder, "steady", 4, 0.6f); }
 
 std::string HostNotes() { return TestFolder() + "/host_notes.txt"; }
 
@@ -42,6 +37,7 @@ struct Seen {
   std::map<int, std::pair<float, bool>> spawned;  ///< Each synced instance at the catch-up: x and facing right.
   std::vector<std::string> hints;                 ///< The hints shown, in order, each change once.
   std::map<int, int> pools;                       ///< The pool of each.
+  std::array<std::string, 2> looks;               ///< Each monarch's ruler, colours, steed, crown and passenger.
   int clientGrass = -1;                           ///< The net id of the client's grass.
   int grassSpawns = 0;                            ///< How often this peer spawned it.
   bool grassMirrored = false, grassParked = false, grassGone = false, leftoversGone = false;
@@ -64,6 +60,27 @@ void NoteCatchup() {
       seen.pools[item.dynSyncID] = status.poolID;
     }
   }
+}
+
+std::string Looks(const Ref<Player>& monarch) {
+  const CoatOfArms& arms = CampaignSaveData::current()->coatOfArms();
+  // Colours travel as a byte a channel.
+  const auto colour = [](Color c) {
+    const std::array<uint8_t, 4> bytes = NetworkCompression::Downcast(c);
+    return Format("{0},{1},{2}", bytes[0], bytes[1], bytes[2]);
+  };
+  const Ref<Steed> steed = monarch->steed();
+  return Format("ruler {0} skin {1} colours {2} {3} {4} steed {5} under {6} crown {7} crowned {8} passenger {9}",
+                static_cast<int>(monarch->model()), colour(monarch->skinColor()), colour(arms.primaryColor),
+                colour(arms.secondaryColor), colour(arms.emblemColor), steed ? static_cast<int>(steed->steedType) : -1,
+                steed ? NetworkPostbox::GetNetID(steed->object(), CRPCType::Dynamic) : -1,
+                static_cast<int>(monarch->CrownType()), monarch->hasCrown,
+                monarch->passenger ? static_cast<int>(monarch->passenger->hermitType) : -1);
+}
+
+void NoteLooks() {
+  const Ref<Dominion> dominion = Managers::Inst()->dominion;
+  seen.looks = {Looks(dominion->playerOne), Looks(dominion->playerTwo)};
 }
 
 void CountGrassSpawns(Ref<SceneObject> grass) {
@@ -93,7 +110,7 @@ void HostWatches() {
       seen.grassParked |= seen.grassMirrored && !grass->activeSelf();
     }
   }
-  if (NetworkBigBoss::HasClientCaughtUp()) ++caughtUpFrames;
+  if (NetworkBigBoss::HasClientCaughtUp() && ++caughtUpFrames == 60) NoteLooks();
   if (clientHasLeft && ++framesSinceLeaving == 60) {
     seen.grassGone = !NetworkPostbox::GetObjectFromID(seen.clientGrass, CRPCType::Dynamic);
     seen.leftoversGone = true;
@@ -115,6 +132,7 @@ void ClientActs() {
       NoteCatchup();
       Grass()->onSpawnDelegates.Subscribe(&CountGrassSpawns);
       break;
+    case 60: NoteLooks(); break;
     case 120: clientGrass = Grass()->FastSpawn(Vector3(4.f, Util::GroundY, 0.f)); break;
     case 360: Pool::Despawn(clientGrass); break;
     case 600:
@@ -127,6 +145,7 @@ void ClientActs() {
 
 void Write(const Seen& notes) {
   std::ofstream out(HostNotes());
+  out << notes.looks[0] << "\n" << notes.looks[1] << "\n";
   out << notes.clientGrass << " " << notes.grassSpawns << " " << notes.grassMirrored << " " << notes.grassParked << " "
       << notes.grassGone << " " << notes.leftoversGone << "\n";
   out << notes.spawned.size() << "\n";
@@ -137,6 +156,7 @@ void Write(const Seen& notes) {
 Seen Read() {
   Seen notes;
   std::ifstream in(HostNotes());
+  for (std::string& looks : notes.looks) std::getline(in, looks);
   size_t count = 0;
   in >> notes.clientGrass >> notes.grassSpawns >> notes.grassMirrored >> notes.grassParked >> notes.grassGone >>
       notes.leftoversGone >> count;
@@ -153,34 +173,22 @@ Seen Read() {
 }
 
 // A client joins a host of a new island, plays a little and leaves. It must see what the host has: every synced
-// instance, the host's monarch as the host dresses him, and the guide's hints. What it spawns and takes back shows on
-// the host once each way, and what it leaves idle on the host goes with it.
+// instance, both monarchs as the host dresses them, on their steeds, and the guide's hints. What it spawns and takes
+// back shows on the host once each way, and what it leaves idle on the host goes with it.
 TEST(CoopJoin, TheClientSeesTheHostsWorldAndTakesItsOwnAlongWhenItLeaves) {
   HostNotes();  // one folder for both peers, made before they part
-  const pid_t host = fork();
-  ASSERT_NE(host, -1);
-  if (host == 0) {
-    Playtest::Options options = SteadyIn("host");
-    options.hostPort = SessionPort;
-    Playtest session(options);
-    session.game().OnFrame.Subscribe(&HostWatches);
-    const bool clean = session.Run().faults == 0;
-    Write(seen);
-    _exit(clean ? 0 : 1);
-  }
+  CoopSession coop(SessionPort, {.options = SteadyIn("host"),
+                                 .prepare = [](Playtest& host) { host.game().OnFrame.Subscribe(&HostWatches); },
+                                 .verdict =
+                                     [](const Report& report) {
+                                       Write(seen);
+                                       return report.faults == 0 ? 0 : 1;
+                                     }});
+  coop.Join(SteadyIn("client"), [](Playtest& client) { client.game().OnFrame.Subscribe(&ClientActs); });
+  const int host = coop.HostStatus();
+  ROAD_SKIPS_IF_BLOCKED(coop.road);
 
-  sleep(3);  // the host listens once its island is built
-  Road road;
-  Playtest::Options options = SteadyIn("client");
-  options.joinAddress = Format("127.0.0.1:{0}", SessionPort);
-  Playtest client(options);
-  client.game().OnFrame.Subscribe(&ClientActs);
-  client.Run();
-  int status = 0;
-  waitpid(host, &status, 0);
-  ROAD_SKIPS_IF_BLOCKED(road);
-
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the host logged a fault";
+  EXPECT_EQ(host, 0) << "the host logged a fault";
   const Seen hosts = Read();
   ASSERT_GE(caughtUpFrames, 600) << "the client did not play long enough";
 
@@ -189,6 +197,11 @@ TEST(CoopJoin, TheClientSeesTheHostsWorldAndTakesItsOwnAlongWhenItLeaves) {
     ASSERT_TRUE(seen.spawned.contains(id)) << "instance " << id << " did not reach the client";
     EXPECT_NEAR(seen.spawned[id].first, place.first, 0.15f) << "instance " << id << " of pool " << seen.pools[id];
     EXPECT_EQ(seen.spawned[id].second, place.second) << "instance " << id << " faces the other way";
+  }
+
+  for (const int id : {0, 1}) {
+    EXPECT_EQ(seen.looks[id], hosts.looks[id]) << "monarch " << id + 1 << " looks otherwise on the client";
+    EXPECT_EQ(seen.looks[id].find("steed -1"), std::string::npos) << "monarch " << id + 1 << " has no steed";
   }
 
   ASSERT_FALSE(seen.hints.empty()) << "the client's guide showed nothing";
@@ -204,7 +217,7 @@ TEST(CoopJoin, TheClientSeesTheHostsWorldAndTakesItsOwnAlongWhenItLeaves) {
   EXPECT_TRUE(hosts.grassParked) << "taking it back did not reach the host";
   EXPECT_TRUE(hosts.grassGone) << "the host kept the client's idle grass";
   EXPECT_TRUE(hosts.leftoversGone) << "the host kept other idle instances of the client";
-  ROAD_ENDS(road);
+  ROAD_ENDS(coop.road);
 }
 
 }  // namespace

@@ -1,6 +1,3 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 
 #include "common/scene/managers.h"
@@ -11,8 +8,7 @@
 #include "net/network_postbox.h"
 #include "playtest/playtest.h"
 #include "realm/dominion.h"
-#include "scenarios/road.h"
-#include "support/scenario.h"
+#include "scenarios/long/coop_session.h"
 #include "units/wallet/wallet.h"
 
 namespace {
@@ -21,15 +17,9 @@ constexpr uint16_t SessionPort = 38412;
 constexpr int Price = 3;
 constexpr int Purse = 10;
 
-// Both peers stand still, so that only the client's monarch pays.
-Playtest::Options IdleIn(const std::string& folder) {
-  Playtest::Options options;
-  options.game = Scenario::InTestHome({.seed = 5, .biome = 0});
-  options.game.home = TestFolder() + "/" + folder;
-  options.player = "idle";
-  options.days = 0.6f;  // at most: each peer stops once its part is done
-  return options;
-}
+// Both peers stand still, so that only the client's monarch pays, for 0.6 days at most: each peer stops once its
+// part is done.
+Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "idle", 5, 0.6f); }
 
 std::string HostNotes() { return TestFolder() + "/host_upgrade.txt"; }
 
@@ -127,32 +117,25 @@ void ClientPays() {
 // it accepts, and the upgrade appears on both peers under one net id.
 TEST(CoopPayments, AClientsDeniedPaymentIsRefundedAndItsUpgradeAppearsOnBothPeersUnderOneId) {
   HostNotes();  // one folder for both peers, made before they part
-  const pid_t host = fork();
-  ASSERT_NE(host, -1);
-  if (host == 0) {
-    Playtest::Options options = IdleIn("host");
-    options.hostPort = SessionPort;
-    Playtest play(options);
-    session = &play;
-    play.game().OnFrame.Subscribe(&HostJudges);
-    const bool clean = play.Run().faults == 0;
-    std::ofstream(HostNotes()) << Describe(successor) << "\n";
-    _exit(clean ? 0 : 1);
-  }
+  CoopSession coop(SessionPort, {.options = IdleIn("host"),
+                                 .prepare =
+                                     [](Playtest& host) {
+                                       session = &host;
+                                       host.game().OnFrame.Subscribe(&HostJudges);
+                                     },
+                                 .verdict =
+                                     [](const Report& report) {
+                                       std::ofstream(HostNotes()) << Describe(successor) << "\n";
+                                       return report.faults == 0 ? 0 : 1;
+                                     }});
+  coop.Join(IdleIn("client"), [](Playtest& client) {
+    session = &client;
+    client.game().OnFrame.Subscribe(&ClientPays);
+  });
+  const int host = coop.HostStatus();
+  ROAD_SKIPS_IF_BLOCKED(coop.road);
 
-  sleep(3);  // the host listens once its island is built
-  Road road;
-  Playtest::Options options = IdleIn("client");
-  options.joinAddress = Format("127.0.0.1:{0}", SessionPort);
-  Playtest client(options);
-  session = &client;
-  client.game().OnFrame.Subscribe(&ClientPays);
-  client.Run();
-  int status = 0;
-  waitpid(host, &status, 0);
-  ROAD_SKIPS_IF_BLOCKED(road);
-
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the host logged a fault";
+  EXPECT_EQ(host, 0) << "the host logged a fault";
   ASSERT_GE(caughtUpFrames, 1830) << "the client did not play long enough";
   EXPECT_EQ(lowestBeforeDenial, purseAtPay - Price) << "the client did not pay";
   EXPECT_EQ(coinsAfterDenial, purseAtPay) << "the denied coins were not given back";
@@ -164,7 +147,7 @@ TEST(CoopPayments, AClientsDeniedPaymentIsRefundedAndItsUpgradeAppearsOnBothPeer
   EXPECT_NE(clientSuccessor, "none") << "the client's upgrade did not happen on the client";
   EXPECT_NE(clientSuccessor.rfind("-1 ", 0), 0u) << "the client's upgrade has no net id";
   EXPECT_EQ(clientSuccessor, hosts) << "the peers' upgrades differ";
-  ROAD_ENDS(road);
+  ROAD_ENDS(coop.road);
 }
 
 }  // namespace

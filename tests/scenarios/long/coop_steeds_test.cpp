@@ -1,26 +1,16 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "common/scene/managers.h"
 #include "monarch/steeds/steed.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "playtest/playtest.h"
-#include "scenarios/road.h"
-#include "support/scenario.h"
+#include "scenarios/long/coop_session.h"
 
 namespace {
 
 constexpr uint16_t SessionPort = 38414;
 
-Playtest::Options IdleIn(const std::string& folder) {
-  Playtest::Options options;
-  options.game = Scenario::InTestHome({.seed = 6, .biome = 0});
-  options.game.home = TestFolder() + "/" + folder;
-  options.player = "idle";
-  options.days = 0.6f;  // at most: each peer stops once its part is done
-  return options;
-}
+// 0.6 days at most: each peer stops once its part is done.
+Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "idle", 6, 0.6f); }
 
 Playtest* session = nullptr;
 int caughtUpFrames = 0;
@@ -81,30 +71,18 @@ void ClientWatches() {
 // Free steeds of both types that once shared one id stand on one island. A joining client gets each under its own
 // id and sees each follow the host's copy.
 TEST(CoopSteeds, FreeSteedsOfBothLateTypesReachTheClientUnderTheirOwnIdsAndFollowTheHost) {
-  const pid_t host = fork();
-  ASSERT_NE(host, -1);
-  if (host == 0) {
-    Playtest::Options options = IdleIn("host");
-    options.hostPort = SessionPort;
-    Playtest play(options);
-    session = &play;
-    play.game().OnFrame.Subscribe(&HostPlaces);
-    _exit(play.Run().faults == 0 ? 0 : 1);
-  }
+  CoopSession coop(SessionPort, {.options = IdleIn("host"), .prepare = [](Playtest& host) {
+                                   session = &host;
+                                   host.game().OnFrame.Subscribe(&HostPlaces);
+                                 }});
+  coop.Join(IdleIn("client"), [](Playtest& client) {
+    session = &client;
+    client.game().OnFrame.Subscribe(&ClientWatches);
+  });
+  const int host = coop.HostStatus();
+  ROAD_SKIPS_IF_BLOCKED(coop.road);
 
-  sleep(3);  // the host listens once its island is built
-  Road road;
-  Playtest::Options options = IdleIn("client");
-  options.joinAddress = Format("127.0.0.1:{0}", SessionPort);
-  Playtest client(options);
-  session = &client;
-  client.game().OnFrame.Subscribe(&ClientWatches);
-  client.Run();
-  int status = 0;
-  waitpid(host, &status, 0);
-  ROAD_SKIPS_IF_BLOCKED(road);
-
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the host logged a fault";
+  EXPECT_EQ(host, 0) << "the host logged a fault";
   ASSERT_GE(caughtUpFrames, 420) << "the client did not play long enough";
   EXPECT_EQ(ids, (std::vector<int>{980, 981}));
   ASSERT_EQ(followedTo.size(), 2u);
@@ -112,7 +90,7 @@ TEST(CoopSteeds, FreeSteedsOfBothLateTypesReachTheClientUnderTheirOwnIdsAndFollo
     EXPECT_NEAR(followedTo[index], FreeSteeds[index].movedX, 1.5f) << FreeSteeds[index].path << " did not follow";
   }
 
-  ROAD_ENDS(road);
+  ROAD_ENDS(coop.road);
 }
 
 }  // namespace

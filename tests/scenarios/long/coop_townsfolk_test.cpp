@@ -1,6 +1,3 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "buildings/walls/wall.h"
 #include "citizens/beggar.h"
 #include "citizens/character.h"
@@ -9,20 +6,13 @@
 #include "economy/payable_upgrade.h"
 #include "net/network_big_boss.h"
 #include "playtest/playtest.h"
-#include "scenarios/road.h"
-#include "support/scenario.h"
+#include "scenarios/long/coop_session.h"
 
 namespace {
 
 constexpr uint16_t SessionPort = 39411;
 
-Playtest::Options IdleIn(const std::string& folder) {
-  Playtest::Options options;
-  options.game = Scenario::InTestHome({.seed = 3, .biome = 0});
-  options.game.home = TestFolder() + "/" + folder;
-  options.days = 0.2f;
-  return options;
-}
+Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "idle", 3, 0.2f); }
 
 // Out of its pool; a client keeps the townsfolk's own behaviour switched off, as the host leads them.
 template <class T>
@@ -64,35 +54,25 @@ void HostRecruitsAndBuilds() {
 }
 
 TEST(CoopTownsfolk, TheHostsRecruitAndWallAppearOnTheClient) {
-  const pid_t host = fork();
-  ASSERT_NE(host, -1);
-  if (host == 0) {
-    Playtest::Options options = IdleIn("host");
-    options.hostPort = SessionPort;
-    Playtest session(options);
-    session.game().OnFrame.Subscribe(&HostRecruitsAndBuilds);
-    const bool clean = session.Run().faults == 0;
-    _exit(!clean ? 1 : !hasRecruited || !hasBuilt ? 2 : peasantsSeen < 1 || wallsSeen < 1 ? 3 : 0);
-  }
+  CoopSession coop(
+      SessionPort,
+      {.options = IdleIn("host"),
+       .prepare = [](Playtest& host) { host.game().OnFrame.Subscribe(&HostRecruitsAndBuilds); },
+       .verdict =
+           [](const Report& report) {
+             return report.faults != 0 ? 1 : !hasRecruited || !hasBuilt ? 2 : peasantsSeen < 1 || wallsSeen < 1 ? 3 : 0;
+           }});
+  coop.Join(IdleIn("client"), [](Playtest& client) { client.game().OnFrame.Subscribe(&CountTownsfolk); });
+  const int host = coop.HostStatus();
+  ROAD_SKIPS_IF_BLOCKED(coop.road);
 
-  sleep(3);  // the host listens once its island is built
-  Road road;
-  Playtest::Options options = IdleIn("client");
-  options.joinAddress = Format("127.0.0.1:{0}", SessionPort);
-  Playtest client(options);
-  client.game().OnFrame.Subscribe(&CountTownsfolk);
-  client.Run();
-  int status = 0;
-  waitpid(host, &status, 0);
-  ROAD_SKIPS_IF_BLOCKED(road);
-
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 1) << "the host logged a fault";
-  EXPECT_NE(WEXITSTATUS(status), 2) << "the host found no vagrant or no wall foundation";
-  EXPECT_NE(WEXITSTATUS(status), 3) << "the host itself has no peasant or wall";
+  ASSERT_NE(host, -1) << "the host did not end by itself";
+  EXPECT_NE(host, 1) << "the host logged a fault";
+  EXPECT_NE(host, 2) << "the host found no vagrant or no wall foundation";
+  EXPECT_NE(host, 3) << "the host itself has no peasant or wall";
   EXPECT_GE(peasantsSeen, 1) << "the recruit never reached the client";
   EXPECT_GE(wallsSeen, 1) << "the wall never reached the client";
-  ROAD_ENDS(road);
+  ROAD_ENDS(coop.road);
 }
 
 }  // namespace

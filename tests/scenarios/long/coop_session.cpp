@@ -1,0 +1,65 @@
+#include "scenarios/long/coop_session.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/scenario.h"
+
+namespace {
+
+/// Long enough for a host to build its first island and listen.
+constexpr unsigned HostStartSeconds = 3;
+
+pid_t ForkHost(uint16_t port, CoopSession::Host host) {
+  const pid_t child = fork();
+  if (child == -1) throw std::runtime_error("Could not start the host's process");
+  if (child != 0) {
+    sleep(HostStartSeconds);
+    return child;
+  }
+  int status = 1;
+  try {
+    host.options.hostPort = port;
+    Playtest session(host.options);
+    if (host.prepare) host.prepare(session);
+    const Report report = session.Run();
+    status = host.verdict ? host.verdict(report) : report.faults == 0 ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::cerr << "The host stopped: " << error.what() << "\n";
+  }
+  _exit(status);
+}
+
+}  // namespace
+
+CoopSession::CoopSession(uint16_t port, Host host) : _port(port), _host(ForkHost(port, std::move(host))) {}
+
+CoopSession::~CoopSession() { HostStatus(); }
+
+Report CoopSession::Join(Playtest::Options client, const std::function<void(Playtest&)>& prepare,
+                         const std::function<void()>& look) {
+  client.joinAddress = Format("127.0.0.1:{0}", _port);
+  Playtest session(client);
+  if (prepare) prepare(session);
+  const Report report = session.Run();
+  if (look) look();
+  return report;
+}
+
+int CoopSession::HostStatus() {
+  if (_host == -1) return _hostStatus;
+  int status = 0;
+  const pid_t waited = waitpid(_host, &status, 0);
+  _host = -1;
+  _hostStatus = waited != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return _hostStatus;
+}
+
+Playtest::Options CoopPeer(const std::string& folder, const std::string& player, uint64_t seed, float days) {
+  Playtest::Options options;
+  options.game = Scenario::InTestHome({.seed = seed, .biome = 0});
+  options.game.home = TestFolder() + "/" + folder;
+  options.player = player;
+  options.days = days;
+  return options;
+}
