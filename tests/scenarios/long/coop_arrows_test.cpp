@@ -20,7 +20,7 @@ TEST(CoopArrows, TheClientSeesTheHostsArrowsFly) {
   Playtest::Options hostOptions = SteadyIn("host");
   hostOptions.crowd = 40;
   CoopSession coop(SessionPort, {.options = hostOptions});
-  coop.Join(SteadyIn("client"), [](Playtest& client) { client.game().OnFrame.Subscribe(&CountArrows); });
+  coop.Join(SteadyIn("client"), &CountArrows);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 

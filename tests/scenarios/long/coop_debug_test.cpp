@@ -42,17 +42,13 @@ void HostUnlocksIron() {
 
 TEST(CoopDebug, AClientsPooledSpawnAppearsOnceOnEachPeerAndTheHostsIronReachesTheClient) {
   CoopSession coop(SessionPort,
-                   {.options = SteadyIn("host"),
-                    .prepare = [](Playtest& host) { host.game().OnFrame.Subscribe(&HostUnlocksIron); },
-                    .verdict = [](const Report& report) { return report.faults != 0 ? 1
-                                                                 : rocksAtOnce != 1 ? 2
-                                                                                    : 0; }});
+                   {.options = SteadyIn("host"), .onFrame = &HostUnlocksIron, .verdict = [](const Report& report) {
+                      return report.faults != 0 ? 1 : rocksAtOnce != 1 ? 2 : 0;
+                    }});
   std::optional<TechnologyAge> tech;
-  coop.Join(
-      SteadyIn("client"), [](Playtest& client) { client.game().OnFrame.Subscribe(&ClientSpawnsOnce); },
-      [&] {
-        if (const CampaignSaveData* campaign = CampaignSaveData::current()) tech = campaign->FurthestUnlockedTech();
-      });
+  coop.Join(SteadyIn("client"), &ClientSpawnsOnce, [&] {
+    if (const CampaignSaveData* campaign = CampaignSaveData::current()) tech = campaign->FurthestUnlockedTech();
+  });
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 

@@ -177,14 +177,12 @@ Seen Read() {
 // back shows on the host once each way, and what it leaves idle on the host goes with it.
 TEST(CoopJoin, TheClientSeesTheHostsWorldAndTakesItsOwnAlongWhenItLeaves) {
   HostNotes();  // one folder for both peers, made before they part
-  CoopSession coop(SessionPort, {.options = SteadyIn("host"),
-                                 .prepare = [](Playtest& host) { host.game().OnFrame.Subscribe(&HostWatches); },
-                                 .verdict =
-                                     [](const Report& report) {
-                                       Write(seen);
-                                       return report.faults == 0 ? 0 : 1;
-                                     }});
-  coop.Join(SteadyIn("client"), [](Playtest& client) { client.game().OnFrame.Subscribe(&ClientActs); });
+  CoopSession coop(SessionPort,
+                   {.options = SteadyIn("host"), .onFrame = &HostWatches, .verdict = [](const Report& report) {
+                      Write(seen);
+                      return report.faults == 0 ? 0 : 1;
+                    }});
+  coop.Join(SteadyIn("client"), &ClientActs);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 

@@ -23,7 +23,6 @@ Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "i
 
 std::string HostNotes() { return TestFolder() + "/host_upgrade.txt"; }
 
-Playtest* session = nullptr;
 int caughtUpFrames = 0;
 Ref<PayableUpgrade> target;
 Ref<SceneObject> successor;
@@ -54,9 +53,9 @@ bool PickTarget() {
 bool litTheFire = false;
 void HostJudges() {
   // The fire is lit before the client comes, which opens the camp's upgrades.
-  if (!litTheFire && session->game().isPlaying()) {
+  if (!litTheFire && CoopSession::Peer().game().isPlaying()) {
     litTheFire = true;
-    if (const Ref<PayableUpgrade> fire = session->game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
+    if (const Ref<PayableUpgrade> fire = CoopSession::Peer().game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
   }
   if (caughtUpFrames > 0 && !NetworkBigBoss::IsClientPresent()) return Application::Quit();
   if (!PickTarget()) return;
@@ -86,12 +85,12 @@ void HoldPay(bool held) { Input::Feed::Key(KeyCode::S, held); }
 // The client's monarch pays twice: once while the host refuses, and once after.
 void ClientPays() {
   if (!PickTarget()) return;
-  const Ref<Player> mine = session->game().monarch();
+  const Ref<Player> mine = CoopSession::Peer().game().monarch();
   switch (++caughtUpFrames) {
     case 60:
     case 1200:
-      session->game().Teleport(target->PlayerPayPoint());
-      session->game().SetCoins(Purse);
+      CoopSession::Peer().game().Teleport(target->PlayerPayPoint());
+      CoopSession::Peer().game().SetCoins(Purse);
       break;
     case 90:
       purseAtPay = lowestBeforeDenial = mine->wallet()->coins();
@@ -117,21 +116,12 @@ void ClientPays() {
 // it accepts, and the upgrade appears on both peers under one net id.
 TEST(CoopPayments, AClientsDeniedPaymentIsRefundedAndItsUpgradeAppearsOnBothPeersUnderOneId) {
   HostNotes();  // one folder for both peers, made before they part
-  CoopSession coop(SessionPort, {.options = IdleIn("host"),
-                                 .prepare =
-                                     [](Playtest& host) {
-                                       session = &host;
-                                       host.game().OnFrame.Subscribe(&HostJudges);
-                                     },
-                                 .verdict =
-                                     [](const Report& report) {
-                                       std::ofstream(HostNotes()) << Describe(successor) << "\n";
-                                       return report.faults == 0 ? 0 : 1;
-                                     }});
-  coop.Join(IdleIn("client"), [](Playtest& client) {
-    session = &client;
-    client.game().OnFrame.Subscribe(&ClientPays);
-  });
+  CoopSession coop(SessionPort,
+                   {.options = IdleIn("host"), .onFrame = &HostJudges, .verdict = [](const Report& report) {
+                      std::ofstream(HostNotes()) << Describe(successor) << "\n";
+                      return report.faults == 0 ? 0 : 1;
+                    }});
+  coop.Join(IdleIn("client"), &ClientPays);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 

@@ -18,7 +18,6 @@ constexpr uint16_t PuzzlePort = 38418;
 // 0.6 days at most: each peer stops once its part is done.
 Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "idle", 7, 0.6f); }
 
-Playtest* session = nullptr;
 int caughtUpFrames = 0;
 
 Ref<Player> Monarch(int playerId) {
@@ -46,7 +45,7 @@ void WatchTransformations() {
 // monarch takes to the air once the client's has.
 bool becameVarkon = false;
 void HostRules() {
-  if (!becameVarkon && session->game().isPlaying()) {
+  if (!becameVarkon && CoopSession::Peer().game().isPlaying()) {
     becameVarkon = true;
     for (const int id : {0, 1}) Monarch(id)->setModel(RulerModel::Varkon);
   }
@@ -73,21 +72,10 @@ void ClientRules() {
 
 // Action 19 of either peer's player turns its own monarch into bats, and the other peer sees it too.
 TEST(CoopPowers, EachPeersRulerAbilityFiresOnBothPeers) {
-  CoopSession coop(RulersPort,
-                   {.options = IdleIn("host"),
-                    .prepare =
-                        [](Playtest& host) {
-                          session = &host;
-                          host.game().OnFrame.Subscribe(&HostRules);
-                        },
-                    .verdict =
-                        [](const Report& report) {
-                          return report.faults != 0 ? 1 : !seenTransformed[1] ? 2 : !seenTransformed[0] ? 3 : 0;
-                        }});
-  coop.Join(IdleIn("client"), [](Playtest& client) {
-    session = &client;
-    client.game().OnFrame.Subscribe(&ClientRules);
-  });
+  CoopSession coop(RulersPort, {.options = IdleIn("host"), .onFrame = &HostRules, .verdict = [](const Report& report) {
+                                  return report.faults != 0 ? 1 : !seenTransformed[1] ? 2 : !seenTransformed[0] ? 3 : 0;
+                                }});
+  coop.Join(IdleIn("client"), &ClientRules);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 
@@ -122,9 +110,9 @@ Ref<ThorPuzzleController> Puzzle() {
 // The host's island has a puzzle whose runes are part turned before the client comes.
 bool placedThePuzzle = false;
 void HostTurnsRunes() {
-  if (!placedThePuzzle && session->game().isPlaying()) {
+  if (!placedThePuzzle && CoopSession::Peer().game().isPlaying()) {
     placedThePuzzle = true;
-    const Ref<SceneObject> puzzle = session->game().Spawn("Prefabs/Powers/ThorPuzzle", PuzzleX);
+    const Ref<SceneObject> puzzle = CoopSession::Peer().game().Spawn("Prefabs/Powers/ThorPuzzle", PuzzleX);
     Cloner::RegisterNetworkedObjects(puzzle);  // as the island's building does
     const std::vector<Ref<ThorPuzzlePillar>> pillars = puzzle->GetComponentsInChildren<ThorPuzzlePillar>();
     for (size_t index = 0; index < pillars.size(); ++index) pillars[index]->ChangeState(SignOf(pillars[index], index));
@@ -158,14 +146,8 @@ void ClientLooksAtRunes() {
 // A puzzle that the host has begun comes to a joining client as the host left it, each pillar under the host's id.
 TEST(CoopPowers, APuzzleReachesAJoiningClientAsTheHostLeftIt) {
   HostNotes();  // one folder for both peers, made before they part
-  CoopSession coop(PuzzlePort, {.options = IdleIn("host"), .prepare = [](Playtest& host) {
-                                  session = &host;
-                                  host.game().OnFrame.Subscribe(&HostTurnsRunes);
-                                }});
-  coop.Join(IdleIn("client"), [](Playtest& client) {
-    session = &client;
-    client.game().OnFrame.Subscribe(&ClientLooksAtRunes);
-  });
+  CoopSession coop(PuzzlePort, {.options = IdleIn("host"), .onFrame = &HostTurnsRunes});
+  coop.Join(IdleIn("client"), &ClientLooksAtRunes);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 

@@ -10,6 +10,19 @@ namespace {
 /// Long enough for a host to build its first island and listen.
 constexpr unsigned HostStartSeconds = 3;
 
+Playtest* peer = nullptr;
+
+/// Plays one peer to its end, as the peer of this process, and lets `look` at its game before it goes.
+Report Play(const Playtest::Options& options, void (*onFrame)(), const std::function<void()>& look = {}) {
+  Playtest session(options);
+  peer = &session;
+  if (onFrame) session.game().OnFrame.Subscribe(onFrame);
+  const Report report = session.Run();
+  if (look) look();
+  peer = nullptr;
+  return report;
+}
+
 pid_t ForkHost(uint16_t port, CoopSession::Host host) {
   const pid_t child = fork();
   if (child == -1) throw std::runtime_error("Could not start the host's process");
@@ -20,9 +33,7 @@ pid_t ForkHost(uint16_t port, CoopSession::Host host) {
   int status = 1;
   try {
     host.options.hostPort = port;
-    Playtest session(host.options);
-    if (host.prepare) host.prepare(session);
-    const Report report = session.Run();
+    const Report report = Play(host.options, host.onFrame);
     status = host.verdict ? host.verdict(report) : report.faults == 0 ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << "The host stopped: " << error.what() << "\n";
@@ -36,14 +47,14 @@ CoopSession::CoopSession(uint16_t port, Host host) : _port(port), _host(ForkHost
 
 CoopSession::~CoopSession() { HostStatus(); }
 
-Report CoopSession::Join(Playtest::Options client, const std::function<void(Playtest&)>& prepare,
-                         const std::function<void()>& look) {
+Report CoopSession::Join(Playtest::Options client, void (*onFrame)(), const std::function<void()>& look) {
   client.joinAddress = Format("127.0.0.1:{0}", _port);
-  Playtest session(client);
-  if (prepare) prepare(session);
-  const Report report = session.Run();
-  if (look) look();
-  return report;
+  return Play(client, onFrame, look);
+}
+
+Playtest& CoopSession::Peer() {
+  if (!peer) throw std::logic_error("No peer plays in this process");
+  return *peer;
 }
 
 int CoopSession::HostStatus() {

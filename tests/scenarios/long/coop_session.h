@@ -11,8 +11,8 @@
 /// A co-op game between two processes on this machine: the host plays in a child process of its own, and the client
 /// in the test's process, each in its own folder of the test's home.
 ///
-///   CoopSession coop(Port, {.options = CoopPeer("host", "steady", 3, 0.2f), .prepare = WatchTheHost});
-///   coop.Join(CoopPeer("client", "steady", 3, 0.2f), WatchTheClient);
+///   CoopSession coop(Port, {.options = CoopPeer("host", "steady", 3, 0.2f), .onFrame = &WatchTheHost});
+///   coop.Join(CoopPeer("client", "steady", 3, 0.2f), &WatchTheClient);
 ///   EXPECT_EQ(coop.HostStatus(), 0) << "the host logged a fault";
 ///   ROAD_ENDS(coop.road);
 class CoopSession {
@@ -20,7 +20,7 @@ class CoopSession {
   /// What the host's process does: it plays, and then ends with an exit status of its own.
   struct Host {
     Playtest::Options options;
-    std::function<void(Playtest&)> prepare = {};  ///< Before it plays: to subscribe to its frames, say.
+    void (*onFrame)() = nullptr;  ///< After each of its frames.
     /// Its exit status once it has played; by default 0 when it logged no fault and 1 otherwise.
     std::function<int(const Report&)> verdict = {};
   };
@@ -30,10 +30,12 @@ class CoopSession {
   CoopSession(const CoopSession&) = delete;
   ~CoopSession();
 
-  /// Plays the client in this process until it or its host leaves. `prepare` runs before its run and `look` after it,
-  /// while its game is still there to be looked at.
-  Report Join(Playtest::Options client, const std::function<void(Playtest&)>& prepare = {},
-              const std::function<void()>& look = {});
+  /// Plays the client in this process until it or its host leaves, with `onFrame` after each of its frames. `look` runs
+  /// after its run, while its game is still there to be looked at.
+  Report Join(Playtest::Options client, void (*onFrame)() = nullptr, const std::function<void()>& look = {});
+
+  /// The peer that plays in this process: the host in the host's process, else the client; while it plays.
+  static Playtest& Peer();
 
   /// Waits for the host's process to end: its exit status, or -1 when it did not exit by itself.
   int HostStatus();

@@ -18,7 +18,6 @@ constexpr uint16_t SessionPort = 38414;
 // 0.6 days at most: each peer stops once its part is done.
 Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "idle", 6, 0.6f); }
 
-Playtest* session = nullptr;
 int caughtUpFrames = 0;
 
 struct FreeSteed {
@@ -50,13 +49,13 @@ std::string HostNotes() { return TestFolder() + "/host_mounts.txt"; }
 // The host frees both steeds on its island before the client joins, and later moves them.
 bool spawned = false;
 void HostPlaces() {
-  if (!spawned && session->game().isPlaying()) {
+  if (!spawned && CoopSession::Peer().game().isPlaying()) {
     spawned = true;
     // The fire is lit before the client comes, which opens the island's payables.
-    if (const Ref<PayableUpgrade> fire = session->game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
+    if (const Ref<PayableUpgrade> fire = CoopSession::Peer().game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
     // As a shrine releases one: under the fixed id of its type.
     for (const FreeSteed& free : FreeSteeds) {
-      session->game().Spawn(free.path, free.spawnX)->GetComponent<Steed>()->RegisterWithFixedId();
+      CoopSession::Peer().game().Spawn(free.path, free.spawnX)->GetComponent<Steed>()->RegisterWithFixedId();
     }
   }
   if (caughtUpFrames > 0 && !NetworkBigBoss::IsClientPresent()) return Application::Quit();
@@ -77,8 +76,8 @@ void BuyNextSteed(const Ref<Player>& mine) {
   const Ref<Steed> steed = buying < FreeSteeds.size() ? FreeSteedOf(FreeSteeds[buying].type) : nullptr;
   if (!steed || mine->steed() == steed) return HoldPay(false);
   if (caughtUpFrames % 30 == 0) {
-    session->game().Teleport(steed->PlayerPayPoint());
-    session->game().SetCoins(20);
+    CoopSession::Peer().game().Teleport(steed->PlayerPayPoint());
+    CoopSession::Peer().game().SetCoins(20);
   }
   HoldPay(caughtUpFrames % 30 > 2);  // pressed anew after each move
 }
@@ -96,7 +95,7 @@ void ClientWatches() {
     if (caughtUpFrames == 60) ids.push_back(steed ? NetworkPostbox::GetNetID(steed->object(), CRPCType::Dynamic) : -1);
     if (caughtUpFrames == 420) followedTo.push_back(steed ? steed->x() : 0.f);
   }
-  const Ref<Player> mine = session->game().monarch();
+  const Ref<Player> mine = CoopSession::Peer().game().monarch();
   NoteMount(mine);
   if (caughtUpFrames > 420 && buying < FreeSteeds.size()) {
     if (mine->steed() && mine->steed()->steedType == FreeSteeds[buying].type) ++buying;
@@ -113,22 +112,13 @@ void ClientWatches() {
 // id, sees each follow the host's copy, and can mount each, as the host sees too.
 TEST(CoopSteeds, FreeSteedsOfBothLateTypesReachTheClientUnderTheirOwnIdsAndFollowTheHost) {
   HostNotes();  // one folder for both peers, made before they part
-  CoopSession coop(SessionPort, {.options = IdleIn("host"),
-                                 .prepare =
-                                     [](Playtest& host) {
-                                       session = &host;
-                                       host.game().OnFrame.Subscribe(&HostPlaces);
-                                     },
-                                 .verdict =
-                                     [](const Report& report) {
-                                       std::ofstream notes(HostNotes());
-                                       for (const SteedType type : mounted) notes << static_cast<int>(type) << "\n";
-                                       return report.faults == 0 ? 0 : 1;
-                                     }});
-  coop.Join(IdleIn("client"), [](Playtest& client) {
-    session = &client;
-    client.game().OnFrame.Subscribe(&ClientWatches);
-  });
+  CoopSession coop(SessionPort,
+                   {.options = IdleIn("host"), .onFrame = &HostPlaces, .verdict = [](const Report& report) {
+                      std::ofstream notes(HostNotes());
+                      for (const SteedType type : mounted) notes << static_cast<int>(type) << "\n";
+                      return report.faults == 0 ? 0 : 1;
+                    }});
+  coop.Join(IdleIn("client"), &ClientWatches);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 

@@ -56,13 +56,10 @@ void HostRecruitsAndBuilds() {
 TEST(CoopTownsfolk, TheHostsRecruitAndWallAppearOnTheClient) {
   CoopSession coop(
       SessionPort,
-      {.options = IdleIn("host"),
-       .prepare = [](Playtest& host) { host.game().OnFrame.Subscribe(&HostRecruitsAndBuilds); },
-       .verdict =
-           [](const Report& report) {
-             return report.faults != 0 ? 1 : !hasRecruited || !hasBuilt ? 2 : peasantsSeen < 1 || wallsSeen < 1 ? 3 : 0;
-           }});
-  coop.Join(IdleIn("client"), [](Playtest& client) { client.game().OnFrame.Subscribe(&CountTownsfolk); });
+      {.options = IdleIn("host"), .onFrame = &HostRecruitsAndBuilds, .verdict = [](const Report& report) {
+         return report.faults != 0 ? 1 : !hasRecruited || !hasBuilt ? 2 : peasantsSeen < 1 || wallsSeen < 1 ? 3 : 0;
+       }});
+  coop.Join(IdleIn("client"), &CountTownsfolk);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 

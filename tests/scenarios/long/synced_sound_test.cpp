@@ -26,14 +26,11 @@ Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "i
 // A sound that only the host's side of the world makes reaches the client once, beside the client's monarch.
 TEST(SyncedSound, TheClientHearsTheHostsSoundOnce) {
   CoopSession coop(SessionPort,
-                   {.options = IdleIn("host"),
-                    .prepare = [](Playtest& host) { host.game().OnFrame.Subscribe(&PlayOnceForTheClient); },
-                    .verdict =
-                        [](const Report& report) {
-                          std::cerr << "The host logged " << report.faults << " faults"
-                                    << (played ? "" : " and never had a client") << "\n";
-                          return report.faults == 0 && played ? 0 : 1;
-                        }});
+                   {.options = IdleIn("host"), .onFrame = &PlayOnceForTheClient, .verdict = [](const Report& report) {
+                      std::cerr << "The host logged " << report.faults << " faults"
+                                << (played ? "" : " and never had a client") << "\n";
+                      return report.faults == 0 && played ? 0 : 1;
+                    }});
   const Report report = coop.Join(IdleIn("client"));
   const int host = coop.HostStatus();
 
