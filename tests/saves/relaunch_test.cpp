@@ -12,6 +12,7 @@
 #include "engine/render/shader.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "powers/puzzles/thor_puzzle.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
@@ -25,6 +26,7 @@
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
 #include "units/droppables/droppable.h"
+#include "world/level/cloner.h"
 
 namespace {
 
@@ -243,3 +245,41 @@ TEST_P(SaveLoadSave, KeepsTheIslandsObjectsAndTheirRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Biomes, SaveLoadSave, testing::Values(0, 1, 2, 3));
+
+namespace {
+
+/// Each pillar of the island's Thor puzzle, as its sign and its net id.
+std::string Pillars() {
+  std::string pillars;
+  for (const Ref<ThorPuzzlePillar>& pillar : Scenes::FindComponents<ThorPuzzlePillar>()) {
+    pillars += Format("{0} sign {1} id {2}\n", pillar->name(), pillar->GetStateIndex(), pillar->netID());
+  }
+  return pillars;
+}
+
+// A puzzle's pieces are saved each with its net id, and come back into the puzzle that is rebuilt from its template.
+TEST(Relaunch, AGodPuzzleComesBackWithItsRunesAndItsPiecesIds) {
+  const fs::path surveyFile = fs::path(TestFolder()) / "pillars.txt";
+  (void)PlayAndSaveInAnotherProcess([&](Scenario& game) {
+    const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/ThorPuzzle", game.monarch()->x() + 8.f);
+    Cloner::RegisterNetworkedObjects(puzzle);  // as the island's building does
+    int sign = 0;
+    for (const Ref<ThorPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<ThorPuzzlePillar>()) {
+      pillar->ChangeState(sign++ % 4);
+    }
+    game.Run(2.f);
+    std::ofstream(surveyFile) << Pillars();
+  });
+  std::ifstream in(surveyFile);
+  const std::string saved{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_THAT(saved, testing::HasSubstr("Pillar4 sign 3"));
+  EXPECT_THAT(saved, testing::Not(testing::HasSubstr("id -1")));
+
+  LogCapture log;
+  Scenario game;
+  game.Run(2.f);
+  EXPECT_EQ(Pillars(), saved);
+  EXPECT_FALSE(log.Contains("Failed to find existing object"));
+}
+
+}  // namespace
