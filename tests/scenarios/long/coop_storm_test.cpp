@@ -9,9 +9,7 @@
 #include "routine/routine.h"
 #include "saves/filer.h"
 #include "saves/global_save_data.h"
-#include "scenarios/long/coop_peers.h"
-#include "scenarios/road.h"
-#include "support/scenario.h"
+#include "scenarios/long/coop_session.h"
 
 namespace {
 
@@ -81,13 +79,16 @@ void ClientWatchesTheSky() {
 
 // The host's lightning flashes the client's sky alike, and the client's global record is not its to save.
 TEST(CoopStorm, BothPeersSeeTheSameFlashesAndTheClientSavesNoGlobalRecord) {
-  Road road;
-  const int host = PlayCoop(SessionPort, SteadyPeerIn("host", 5, 0.15f), SteadyPeerIn("client", 5, 0.15f),
-                            &HostThrowsLightning, &ClientWatchesTheSky, [] {
-                              std::ofstream(HostNotes()) << Bursts() << std::flush;
-                              return 0;
-                            });
-  ROAD_SKIPS_IF_BLOCKED(road);
+  HostNotes();  // one folder for both peers, made before they part
+  CoopSession coop(SessionPort, {.options = CoopPeer("host", "steady", 5, 0.15f),
+                                 .onFrame = &HostThrowsLightning,
+                                 .verdict = [](const Report& report) {
+                                   std::ofstream(HostNotes()) << Bursts() << std::flush;
+                                   return report.faults == 0 ? 0 : 1;
+                                 }});
+  coop.Join(CoopPeer("client", "steady", 5, 0.15f), &ClientWatchesTheSky);
+  const int host = coop.HostStatus();
+  ROAD_SKIPS_IF_BLOCKED(coop.road);
 
   EXPECT_EQ(host, 0) << "the host logged a fault";
   const std::string hostBursts = ReadFile(HostNotes());
@@ -96,7 +97,7 @@ TEST(CoopStorm, BothPeersSeeTheSameFlashesAndTheClientSavesNoGlobalRecord) {
   ASSERT_TRUE(clientSave.has_value()) << "the client's save ended";
   EXPECT_EQ(static_cast<int>(*clientSave), 8192);
   EXPECT_EQ(globalAfter, globalBefore) << "its own global record is untouched";
-  ROAD_ENDS(road);
+  ROAD_ENDS(coop.road);
 }
 
 }  // namespace
