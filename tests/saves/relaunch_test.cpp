@@ -260,7 +260,7 @@ std::string Pillars() {
 // A puzzle's pieces are saved each with its net id, and come back into the puzzle that is rebuilt from its template.
 TEST(Relaunch, AGodPuzzleComesBackWithItsRunesAndItsPiecesIds) {
   const fs::path surveyFile = fs::path(TestFolder()) / "pillars.txt";
-  (void)PlayAndSaveInAnotherProcess([&](Scenario& game) {
+  (void)PlayAndSaveInAnotherProcess([&](GameDriver& game) {
     const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/ThorPuzzle", game.monarch()->x() + 8.f);
     Cloner::RegisterNetworkedObjects(puzzle);  // as the island's building does
     int sign = 0;
