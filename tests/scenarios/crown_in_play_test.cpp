@@ -1,0 +1,65 @@
+#include <optional>
+
+#include "common/scene/managers.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/layer_mask.h"
+#include "flow/game.h"
+#include "monarch/crown.h"
+#include "monarch/player.h"
+#include "realm/director.h"
+#include "realm/dominion.h"
+#include "scenarios/road.h"
+#include "support/scenario.h"
+
+namespace {
+
+/// The wall at the western end of the land, past which the monarch cannot ride.
+Ref<Collider> WesternLandsEnd() {
+  const int blockers = LayerMask::NameToLayer("PlayerBlockers");
+  Ref<Collider> end;
+  for (const Ref<Collider>& wall : Scenes::FindComponents<Collider>()) {
+    if (wall->object()->layer() == blockers && (!end || wall->bounds().xMin() < end->bounds().xMin())) end = wall;
+  }
+  return end;
+}
+
+// A crown knocked off at the end of the pier, out over the sea, falls back where the monarch can ride to it, and the
+// game goes on once it is back on the head.
+TEST(CrownInPlay, KnockedOffTowardsTheSeaAtTheLandsEndItFallsWithinReachAndTheGameGoesOn) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  ASSERT_TRUE(game->LightTheCamp());
+  const Ref<Collider> end = WesternLandsEnd();
+  ASSERT_TRUE(end);
+  const Ref<Player> monarch = game->monarch();
+  monarch->setX(end->bounds().xMax() + 3.f);
+  ASSERT_FALSE(game->RideTo(end->bounds().xMin(), 5.f)) << "the land's end stops the monarch";
+  ASSERT_LT(monarch->x() - end->bounds().xMax(), 1.f) << "at the wall";
+
+  // The hardest knock a hit gives, straight out to sea.
+  monarch->LoseCrown(Vector2(-1.f, 1.f) * 6.f, false, false);
+  const Ref<Crown> crown = game->managers()->dominion->droppedP1Crown;
+  ASSERT_TRUE(crown);
+  game->Run(0.5f);
+  game->Show("crown-lands-end-flight");
+  float farthest = crown->x();
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        farthest = std::min(farthest, crown->x());
+        return monarch->hasCrown;
+      },
+      20.f))
+      << "the crown lies at " << crown->x() << ", the monarch at " << monarch->x();
+  EXPECT_GT(farthest, end->bounds().xMax()) << "it never crossed the wall";
+  EXPECT_EQ(Time::timeScale(), 1.f);
+
+  const float hour = game->managers()->director->currentTime();
+  game->Run(5.f);
+  EXPECT_GT(game->managers()->director->currentTime(), hour) << "the clock runs on";
+  EXPECT_EQ(game->managers()->game->state(), Game::State::Playing);
+  game->Show("crown-lands-end-back");
+  ROAD_ENDS(road);
+}
+
+}  // namespace
