@@ -135,10 +135,8 @@ Routine::Steps Game::Run_::Intro() {
   const Ref<IntroSequence> intro = self->_introSequence;
   const bool maySkip = GlobalSaveData::loaded()->HasCompletedTutorial();
   const Ref<InfoText> introduction = ShowHint(Hint::Introduction, ShowPos::P1MainCamera, 0.5f);
-  if (maySkip) {
-    Managers::Inst()->stats->SetStat(Stat::StartingTutorialComplete, 0);
-    ShowHint(Hint::SkipIntro, ShowPos::P1MainCamera, 1.f, 10.f);
-  }
+  // The statistic is the device's own record of the finished tutorial, which a new campaign keeps.
+  if (maySkip) ShowHint(Hint::SkipIntro, ShowPos::P1MainCamera, 1.f, 10.f);
   ShowHint(Hint::RulerAbilityControls, ShowPos::P1MainCamera, 22.f, 15.f, false);
 
   Ref<InfoText> moveHint;
