@@ -1,0 +1,17 @@
+#include "scenarios/days.h"
+
+#include "common/scene/managers.h"
+#include "enemies/portals/portal.h"
+#include "realm/director.h"
+#include "realm/season.h"
+#include "ui/menu/menu.h"
+
+::testing::AssertionResult SkipToDay(Scenario& game, int day) {
+  const Ref<Director> director = game.managers()->director;
+  director->AdvanceTime(float(day - director->CurrentIslandDays()) * HoursPerDay);
+  director->ClearAllEvents(true);
+  for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>()) portal->ClearSpawnQueue();
+  if (game.RunUntil([&] { return director->CurrentIslandDays() >= day && !Menu::IsMenuShown(); }, 120.f))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Format("it is day {0} in {1}", director->CurrentIslandDays(), game.state());
+}
