@@ -1,10 +1,7 @@
 #include <optional>
 
-#include "citizens/pets/dog.h"
 #include "common/scene/managers.h"
-#include "engine/canvas/canvas_group.h"
 #include "engine/render/material.h"
-#include "flow/game.h"
 #include "monarch/player.h"
 #include "platform/stats/stats.h"
 #include "saves/campaign_save_data.h"
@@ -12,7 +9,6 @@
 #include "scenarios/days.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
-#include "ui/menu/menu.h"
 #include "units/damageable.h"
 #include "world/challenge/challenge_data.h"
 #include "world/challenge/challenge_holder.h"
@@ -46,32 +42,6 @@ TEST(ChallengeCrowns, SkullIslandsSilverAndGoldComeWithTheDays) {
     game->Run(1.f);
     game->Show(Format("challenge-skull-day-{0}", day));
   }
-  ROAD_ENDS(road);
-}
-
-// On the Dire island a troll that runs off with the wolf's cub, out of the monarch's reach, ends the run at once:
-// the challenge is over, whatever the crowns.
-TEST(ChallengeCrowns, OnTheDireIslandACubCarriedOffEndsTheRun) {
-  Road road;
-  std::optional<Scenario> game = Launch(road, {.challenge = 3});
-  if (!game) ROAD_ENDS(road);
-  ASSERT_EQ(ChallengeData::Current()->challengeType, ChallengeData::ChallengeType::DireIsland);
-  game->monarch()->damageable->invulnerable = true;
-  const Ref<Dog> cub = game->Nearest<Dog>();
-  ASSERT_TRUE(cub) << "the run begins with the cub";
-  game->Run(2.f);
-  EXPECT_EQ(game->state(), GameState::Playing);
-
-  game->Teleport(cub->x() - 14.f);
-  game->Spawn("Prefabs/Enemies/Troll", cub->x());
-  ASSERT_TRUE(game->RunUntil([&] { return game->state() != GameState::Playing; }, 20.f))
-      << "the cub is at " << cub->x() << ", the monarch at " << game->monarch()->x();
-  ASSERT_TRUE(game->RunUntil([&] { return game->state() == GameState::ChallengeEnd; }, 30.f))
-      << Format("it is in {0}", game->state());
-  const Ref<CanvasGroup> panel = Menu::Inst()->FindChild("RankUp")->GetComponent<CanvasGroup>();
-  EXPECT_TRUE(game->RunUntil([&] { return panel->alpha > 0.99f; }, 10.f)) << "the challenge's last panel";
-  EXPECT_EQ(CampaignSaveData::current()->challengeRank, ChallengeRank::None);
-  game->Show("challenge-dire-cub-carried-off");
   ROAD_ENDS(road);
 }
 

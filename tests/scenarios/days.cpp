@@ -2,6 +2,7 @@
 
 #include "common/scene/managers.h"
 #include "enemies/portals/portal.h"
+#include "platform/stats/stats.h"
 #include "realm/director.h"
 #include "realm/season.h"
 #include "ui/menu/menu.h"
@@ -11,7 +12,12 @@
   director->AdvanceTime(float(day - director->CurrentIslandDays()) * HoursPerDay);
   director->ClearAllEvents(true);
   for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>()) portal->ClearSpawnQueue();
-  if (game.RunUntil([&] { return director->CurrentIslandDays() >= day && !Menu::IsMenuShown(); }, 120.f))
+  const Ref<Stats> stats = game.managers()->stats;
+  const auto allShown = [&] {
+    return stats->GetInt(Stat::DisplayedChallengeRankP1) >= stats->GetInt(Stat::ChallengeRankP1) &&
+           stats->GetInt(Stat::DisplayedChallengeRankP2) >= stats->GetInt(Stat::ChallengeRankP2);
+  };
+  if (game.RunUntil([&] { return director->CurrentIslandDays() >= day && allShown() && !Menu::IsMenuShown(); }, 120.f))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << Format("it is day {0} in {1}", director->CurrentIslandDays(), game.state());
 }
