@@ -6,6 +6,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
+#include "flow/game.h"
 #include "monarch/player.h"
 #include "monarch/rider.h"
 #include "platform/stats/stats.h"
