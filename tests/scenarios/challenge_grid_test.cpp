@@ -10,9 +10,11 @@
 #include "monarch/player.h"
 #include "monarch/rider.h"
 #include "platform/stats/stats.h"
+#include "realm/dominion.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
+#include "scenarios/days.h"
 #include "scenarios/road.h"
 #include "scenarios/voyage.h"
 #include "services/text/language.h"
@@ -22,6 +24,7 @@
 #include "ui/challenges/challenge_menu_button.h"
 #include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
+#include "units/damageable.h"
 #include "world/challenge/challenge_data.h"
 #include "world/challenge/challenge_holder.h"
 
@@ -150,6 +153,62 @@ TEST_P(ChallengeStart, BeginsTheChallengeOfItsCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, ChallengeStart, testing::Range(0, int(std::size(Grid))));
+
+// A challenge chosen under the tab for two asks for the second monarch, who takes the split screen; the two play it
+// side by side, and the fifth day brings each monarch a crown of their own, worn in its colour.
+TEST_F(ChallengeGrid, AChallengeForTwoIsPlayedOnASplitScreenAndEachMonarchEarnsACrown) {
+  if (!game) ROAD_ENDS(road);
+  const Ref<ChallengeMenu> menu = OpenGrid();
+  Menu::Inst()->SetCurrentSelectedSceneObject(Menu::Inst()->FindChild("Challenges/Box/List/Tabs/Multi"));
+  Press("Challenges/Box/List/Tabs/Multi");
+  game->Run(0.2f);
+  menu->challengeButtons[0]->challengeButton->Click();
+  game->Run(0.5f);
+  Press("Challenges/Box/Details/Actions/Start");
+  const auto prompt = [] { return Menu::Inst()->FindChild("TwoPlayersRequired")->GetComponent<CanvasGroup>(); };
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        if (game->state() == GameState::WaitingForP2) return prompt()->alpha > 0.99f;
+        game->PressOnTowardsPlay();
+        return false;
+      },
+      300.f))
+      << Format("it is in {0}", game->state());
+  game->ReleaseKeys();
+  game->Run(1.f);
+  EXPECT_EQ(game->state(), GameState::WaitingForP2) << "the prompt waits for the second monarch";
+  EXPECT_TRUE(ChallengeData::InMpChallenge());
+  Press("TwoPlayersRequired/Box/Coop");
+  ASSERT_TRUE(game->RunUntil([&] { return Managers::IsP2Active() && game->state() == GameState::Playing; }, 20.f))
+      << Format("it is in {0}, the second monarch {1}", game->state(), Managers::IsP2Active() ? "in" : "out");
+
+  const Ref<Dominion> realm = game->managers()->dominion;
+  ASSERT_TRUE(realm->playerOne && realm->playerTwo);
+  EXPECT_TRUE(realm->playerTwo->activeInHierarchy()) << "the second monarch is on the island";
+  for (const Ref<Player>& monarch : {realm->playerOne, realm->playerTwo}) monarch->damageable->invulnerable = true;
+  ASSERT_TRUE(game->RunUntilPlaying()) << "the first monarch rides in";
+  game->Run(2.f);
+  game->Show("challenge-for-two-split-screen");
+
+  ASSERT_TRUE(SkipToDay(*game, 5));
+  ASSERT_TRUE(game->RunUntil([] { return !Menu::IsMenuShown(); }, 20.f));
+  const Ref<Stats> stats = game->managers()->stats;
+  EXPECT_EQ(ChallengeRank(stats->GetInt(Stat::ChallengeRankP1)), ChallengeRank::Bronze);
+  EXPECT_EQ(ChallengeRank(stats->GetInt(Stat::ChallengeRankP2)), ChallengeRank::Bronze);
+  const CampaignSaveData& run = *CampaignSaveData::current();
+  EXPECT_EQ(run.challengeRank, ChallengeRank::Bronze);
+  EXPECT_EQ(run.challengeRankP2, ChallengeRank::Bronze);
+  for (int player : {0, 1}) {
+    EXPECT_EQ(GlobalSaveData::loaded()->GetHighestRankForChallenge(1, true, player), ChallengeRank::Bronze) << player;
+  }
+  const Ref<ChallengeHolder> holder = ChallengeHolder::Inst();
+  const Color bronze = holder->GetConfigForChallengeRank(ChallengeRank::Bronze).crownColor;
+  EXPECT_EQ(holder->crownMaterialP1->GetColor("_RecolorA"), bronze);
+  EXPECT_EQ(holder->crownMaterialP2->GetColor("_RecolorA"), bronze);
+  game->Run(1.f);
+  game->Show("challenge-for-two-bronze");
+  ROAD_ENDS(road);
+}
 
 }  // namespace
 
