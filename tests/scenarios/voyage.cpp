@@ -12,31 +12,35 @@
 #include "ui/menu/menu.h"
 #include "wildlife/guide/tutorial_manager.h"
 
-::testing::AssertionResult SailToTheMap(Scenario& game) {
+Ref<Boat> MoorTheBoat(Scenario& game) {
   const Ref<WreckPlaceholder> wreck = game.Nearest<WreckPlaceholder>();
   const Ref<BoatSailPosition> dock = game.Nearest<BoatSailPosition>();
-  if (!wreck || !dock) return ::testing::AssertionFailure() << "no wreck or no pier on the island";
+  if (!wreck || !dock) return ADD_FAILURE() << "no wreck or no pier on the island", nullptr;
   game.managers()->tutorial->CompleteTutorial();
   for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>())
     if ((portal->x() < game.monarch()->x()) == (wreck->x() < game.monarch()->x()))
       portal->playerBlocker->SetActive(false);
   game.SetCoins(20);
-  if (!game.PayFor(wreck->GetComponent<PayableUpgrade>()))
-    return ::testing::AssertionFailure() << "the wreck took no coin";
+  if (!game.PayFor(wreck->GetComponent<PayableUpgrade>())) return ADD_FAILURE() << "the wreck took no coin", nullptr;
   game.Run(0.5f);
   const Ref<Wharf> wharf = game.Nearest<Wharf>(wreck->x());
-  if (!wharf) return ::testing::AssertionFailure() << "the wreck left no wharf";
+  if (!wharf) return ADD_FAILURE() << "the wreck left no wharf", nullptr;
   wharf->CatchupBoat(0, 0);
   game.SetCoins(20);
-  if (!game.PayFor(wharf)) return ::testing::AssertionFailure() << "the wharf took no coin";
+  if (!game.PayFor(wharf)) return ADD_FAILURE() << "the wharf took no coin", nullptr;
   game.Run(0.5f);
   const Ref<Boat> boat = game.Nearest<Boat>(wharf->x());
-  if (!boat) return ::testing::AssertionFailure() << "the wharf built no boat";
+  if (!boat) return ADD_FAILURE() << "the wharf built no boat", nullptr;
   boat->setX(dock->x());
   if (!game.RunUntil([&] { return dock->boat() == boat; }, 2.f))
-    return ::testing::AssertionFailure() << "the boat did not moor at the pier";
+    return ADD_FAILURE() << "the boat did not moor at the pier", nullptr;
   game.SetCoins(20);
-  if (!game.PayFor(dock)) return ::testing::AssertionFailure() << "the pier took no coin";
+  return boat;
+}
+
+::testing::AssertionResult SailToTheMap(Scenario& game) {
+  if (!MoorTheBoat(game)) return ::testing::AssertionFailure() << "no boat at the pier";
+  if (!game.PayFor(game.Nearest<BoatSailPosition>())) return ::testing::AssertionFailure() << "the pier took no coin";
 
   const Ref<Menu> menu = Menu::Inst();
   const bool open = game.RunUntil(
