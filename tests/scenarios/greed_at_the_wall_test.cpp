@@ -97,4 +97,36 @@ TEST_F(GreedAtTheWall, ACrusherIsStunnedByTheWallThatHolds) {
   ROAD_ENDS(road);
 }
 
+// On the island the boss vomits three trolls at once at a monarch ahead of it, and no more for twenty seconds.
+TEST(GreedInPlay, TheBossVomitsThreeTrollsAtMostEveryTwentySeconds) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->damageable->invulnerable = true;
+  game->SetCoins(40);  // so that the trolls take only coins
+  game->managers()->director->AdvanceTimeTo(1.f, true);
+  game->Run(2.f);
+  const float camp = game->managers()->dominion->campfirePosition;
+  const Ref<Boss> boss =
+      EnemyBlueprint{.type = EnemyType::Boss}.Instantiate({camp + 20.f, Util::GroundY, 0.f}).As<Boss>();
+  ASSERT_TRUE(boss);
+
+  std::vector<Ref<Troll>> up;
+  std::vector<float> births;
+  for (const float start = Time::time(); Time::time() < start + 50.f; game->Frame()) {
+    game->Teleport(boss->x() - 4.f);  // keeping a little ahead of it
+    const std::vector<Ref<Troll>> now = Scenes::FindComponents<Troll>();
+    for (const Ref<Troll>& troll : now)  // those that come up out of the boss, not the night's wave
+      if (std::ranges::find(up, troll) == up.end() && std::abs(troll->x() - boss->x()) < 3.f)
+        births.push_back(Time::time());
+    up = now;
+  }
+  ASSERT_GE(births.size(), 6u);
+  EXPECT_LT(births[2] - births[0], 1.f) << "the first three come up together";
+  EXPECT_GE(births[3] - births[0], 20.f) << "the next no sooner than twenty seconds later";
+  EXPECT_LT(births[5] - births[3], 1.f);
+  game->Show("greed the boss vomits");
+  ROAD_ENDS(road);
+}
+
 }  // namespace
