@@ -374,7 +374,7 @@ namespace {
 
 // Skull Island ends in a cliff with a cave of the skull kind on each side, and the western one is bombed as the
 // eastern one is, mirrored.
-TEST(CaveAssault, OnSkullIslandTheWesternCaveOfTheSkullKindTakesTheBombAndTheMonarchIn) {
+TEST(CaveAssaultOnSkullIsland, TheWesternCaveOfTheSkullKindTakesTheBombAndTheMonarchIn) {
   Road road;
   std::optional<Scenario> launched = Launch(road, {.challenge = 1});
   if (!launched) ROAD_ENDS(road);
