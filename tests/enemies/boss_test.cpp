@@ -32,16 +32,7 @@ TEST(Boss, VomitsThreeTrollsAtAMonarchAheadOfItAtMostEveryTwentySeconds) {
 TEST(Boss, BashesAWallForTwentyTwo) {
   LittleWorld world;
   world.SpawnMonarch(-8.f, 100);
-  const Ref<Damageable> wall = Spawn(R"(
-name: Wall
-tag: Wall
-position: [0, 0.875, 0]
-components:
-  Damageable: {useHitPoints: true, initialHitPoints: 100, surface: Structure, damagedBy: [Ogre]}
-children:
-  - {name: Block, layer: Obstacles, components: {BoxCollider: {size: [0.4, 2], offset: [0, 1]}}}
-)")
-                                   ->GetComponent<Damageable>();
+  const Ref<Damageable> wall = LittleWorld::SpawnWall(100, "Ogre");
   world.Spawn<Boss>("Prefabs/Enemies/Boss", 8.f);
 
   ASSERT_TRUE(RunUntil([&] { return wall->hitPoints() < 100; }, 60.f)) << "it comes to the wall and bashes it";

@@ -9,17 +9,7 @@ TEST(Crusher, AWallThatHoldsStunsItForOneToTwoSeconds) {
   LittleWorld world;
   world.Spawn<Portal>("Prefabs/Enemies/Portal", 25.f);
   world.SpawnMonarch(-6.f);
-  // The least of a wall: a structure on the enemy's side of its solid block.
-  const Ref<Damageable> wall = Spawn(R"(
-name: Wall
-tag: Wall
-position: [0, 0.875, 0]
-components:
-  Damageable: {useHitPoints: true, initialHitPoints: 40, surface: Structure, damagedBy: [Crusher]}
-children:
-  - {name: Block, layer: Obstacles, components: {BoxCollider: {size: [0.4, 2], offset: [0, 1]}}}
-)")
-                                   ->GetComponent<Damageable>();
+  const Ref<Damageable> wall = LittleWorld::SpawnWall(40, "Crusher");
   // A crusher only comes on while there are trolls out to follow.
   world.Spawn("Prefabs/Enemies/Troll", 22.f);
   const Ref<Crusher> crusher = world.Spawn<Crusher>("Prefabs/Enemies/Crusher", 10.f);

@@ -65,17 +65,7 @@ TEST(Troll, AToughOneRamsAWallForThree) {
   LittleWorld world;
   world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
   world.SpawnMonarch(-8.f, 100);
-  // The least of a wall as the greed see one: a structure whose solid block is its child.
-  const Ref<Damageable> wall = Spawn(R"(
-name: Wall
-tag: Wall
-position: [0, 0.875, 0]
-components:
-  Damageable: {useHitPoints: true, initialHitPoints: 24, surface: Structure, damagedBy: [Troll]}
-children:
-  - {name: Block, layer: Obstacles, components: {BoxCollider: {size: [0.4, 2], offset: [0, 1]}}}
-)")
-                                   ->GetComponent<Damageable>();
+  const Ref<Damageable> wall = LittleWorld::SpawnWall(24, "Troll");
   const Ref<Troll> troll =
       EnemyBlueprint{.type = EnemyType::ToughTroll}.Instantiate({8.f, Util::GroundY, 0.f}).As<Troll>();
   ASSERT_TRUE(RunUntil([&] { return wall->hitPoints() < 24; }, 30.f)) << "it is at " << troll->x();

@@ -115,39 +115,51 @@ class CaveIsland {
   Ref<BombablePortal> mouth;
 };
 
-TEST(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeatsTheGreed) {
+/// Each assault begins on that island, the cliff's gate at hand.
+class CaveAssault : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!game) ROAD_ENDS(island.road);
+    ASSERT_TRUE(island.ok()) << "the island has a cave, its mouth and a bomb shop";
+    gate = island.assault->GetComponent<Portal>();
+    gateBody = gate->GetComponent<Damageable>();
+  }
+
   CaveIsland island;
-  if (!island.game) ROAD_ENDS(island.road);
-  ASSERT_TRUE(island.ok()) << "the island has a cave, its mouth and a bomb shop";
-  Scenario& game = *island.game;
+  std::optional<Scenario>& game = island.game;
+  Ref<Portal> gate;
+  Ref<Damageable> gateBody;
+};
+
+TEST_F(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeatsTheGreed) {
   const float mouth = island.mouth->x();
   EXPECT_GT(island.shop->x(), 0.f);
   EXPECT_LT(island.shop->x(), mouth) << "the shop stands outside";
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Shown);
-  EXPECT_EQ(game.managers()->game->currentLevelConfig->caveEscapeTimer, 25.f);
+  EXPECT_EQ(game->managers()->game->currentLevelConfig->caveEscapeTimer, 25.f);
 
   // The realm's own gate on this side, and the cliff's beyond it.
   std::vector<Ref<Portal>> gates = Scenes::FindComponents<Portal>();
   std::erase_if(gates, [&](Ref<Portal> gate) { return gate->x() < 0.f || gate->type != Portal::Type::Regular; });
   ASSERT_EQ(gates.size(), 1u);
-  game.Teleport(gates.front()->x() - 5.f);
-  game.Run(3.f);
-  game.Show("cave the realm's gate before the cliff");
-  game.Teleport(island.shop->x() - 2.f);
-  game.Run(3.f);
-  game.Show("cave bomb shop and the cliff");
+  game->Teleport(gates.front()->x() - 5.f);
+  game->Run(3.f);
+  game->Show("cave the realm's gate before the cliff");
+  game->Teleport(island.shop->x() - 2.f);
+  game->Run(3.f);
+  game->Show("cave bomb shop and the cliff");
   ASSERT_TRUE(island.GoInside("cave the bomb at the cliff gate"));
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Built);
-  EXPECT_TRUE(game.managers()->caveHelper->InCave());
-  EXPECT_FALSE(game.managers()->director->playing) << "the clock stands inside";
-  EXPECT_TRUE(game.RunUntil([] { return !Scenes::FindComponents<FallingCaveRock>().empty(); }, 4.f))
+  EXPECT_TRUE(game->managers()->caveHelper->InCave());
+  EXPECT_FALSE(game->managers()->director->playing) << "the clock stands inside";
+  EXPECT_TRUE(game->RunUntil([] { return !Scenes::FindComponents<FallingCaveRock>().empty(); }, 4.f))
       << "stones fall from the roof";
-  game.Show("cave inside");
+  game->Show("cave inside");
 
   // Nothing is saved in there.
   const size_t logged = island.road.entries().size();
-  game.managers()->game->TriggerSave();
-  game.Run(0.5f);
+  game->managers()->game->TriggerSave();
+  game->Run(0.5f);
   const auto& entries = island.road.entries();
   EXPECT_TRUE(std::any_of(entries.begin() + std::ptrdiff_t(logged), entries.end(), [](const Log::Entry& entry) {
     return entry.message.find("CanSave is false") != std::string::npos;
@@ -158,9 +170,9 @@ TEST(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeats
   std::ranges::sort(nests, {}, [](Ref<CaveEnemySpawner> nest) { return nest->x(); });
   ASSERT_EQ(nests.size(), 3u);
   EXPECT_GT(nests.front()->x(), mouth);
-  game.Teleport(nests.front()->x() - 4.f);
+  game->Teleport(nests.front()->x() - 4.f);
   std::vector<std::pair<float, size_t>> clusters;
-  for (const float start = Time::time(); Time::time() < start + 7.f; game.Frame()) {
+  for (const float start = Time::time(); Time::time() < start + 7.f; game->Frame()) {
     const std::vector<Ref<Troll>> fresh = island.TrollsInside();
     if (!fresh.empty()) clusters.emplace_back(Time::time(), fresh.size());
     CaveIsland::Remove(fresh);
@@ -176,80 +188,74 @@ TEST(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefeats
   // Cut down, the last nest leaves the hill to send the greed.
   for (const Ref<CaveEnemySpawner>& nest : nests) {
     const Ref<Damageable> body = nest->GetComponent<Damageable>();
-    body->ReceiveDamage(body->hitPoints(), game.monarch()->object(), DamageSource::Knight);
-    game.Run(0.1f);
+    body->ReceiveDamage(body->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+    game->Run(0.1f);
   }
   EXPECT_EQ(island.state(), State::FightingBoss);
   const Ref<SceneObject> wall = Scenes::FindComponent<GreedWall>()->object();
   EXPECT_GT(wall->x(), island.mouth->DetonatePosition()) << "the wall of greed stands at the back";
-  game.Teleport(wall->x() - 3.5f);
-  game.Run(2.f);
-  game.Show("cave the wall of greed");
+  game->Teleport(wall->x() - 3.5f);
+  game->Run(2.f);
+  game->Show("cave the wall of greed");
   CaveIsland::Remove(island.TrollsInside());
-  game.Teleport(island.mouth->DetonatePosition() - 6.f);
-  EXPECT_TRUE(game.RunUntil([&] { return !island.TrollsInside().empty(); }, 5.f)) << "the hill sends trolls";
+  game->Teleport(island.mouth->DetonatePosition() - 6.f);
+  EXPECT_TRUE(game->RunUntil([&] { return !island.TrollsInside().empty(); }, 5.f)) << "the hill sends trolls";
   CaveIsland::Remove(island.TrollsInside());
 
   // At the hill the bomb waits to be lit.
   island.bomb()->setX(island.mouth->DetonatePosition() + 0.5f);
-  ASSERT_TRUE(game.RunUntil([&] { return island.state() == State::WaitingForLight; }, 1.f));
-  game.SetCoins(30);
-  ASSERT_TRUE(game.PayFor(island.bomb()));
+  ASSERT_TRUE(game->RunUntil([&] { return island.state() == State::WaitingForLight; }, 1.f));
+  game->SetCoins(30);
+  ASSERT_TRUE(game->PayFor(island.bomb()));
   ASSERT_EQ(island.state(), State::Detonating);
   const float lit = Time::time();
-  game.Show("cave the bomb lit at the hill");
+  game->Show("cave the bomb lit at the hill");
 
   // The cave falls 2 s later: 3 trolls every 0.2 s, 50 in all.
-  const Ref<CaveCollapseSequence> collapse = game.Nearest<CaveCollapseSequence>(mouth + 30.f);
+  const Ref<CaveCollapseSequence> collapse = game->Nearest<CaveCollapseSequence>(mouth + 30.f);
   ASSERT_TRUE(collapse);
-  ASSERT_TRUE(game.RunUntil([&] { return !collapse->spawnedEnemies.empty(); }, 3.f));
+  ASSERT_TRUE(game->RunUntil([&] { return !collapse->spawnedEnemies.empty(); }, 3.f));
   EXPECT_NEAR(Time::time() - lit, 2.f, 0.1f);
   EXPECT_EQ(collapse->spawnedEnemies.size(), 3u);
-  game.Run(0.2f);
+  game->Run(0.2f);
   EXPECT_EQ(collapse->spawnedEnemies.size(), 6u);
-  game.Run(4.f);
+  game->Run(4.f);
   EXPECT_EQ(collapse->spawnedEnemies.size(), 50u);
-  game.Show("cave collapsing");
+  game->Show("cave collapsing");
 
   // Out of the mouth before the escape time is up, the last stretch on horseback; 2 s later the greed is defeated.
-  game.Teleport(mouth + 12.f);
-  ASSERT_TRUE(game.RunUntil(
+  game->Teleport(mouth + 12.f);
+  ASSERT_TRUE(game->RunUntil(
       [&] {
-        game.Steer(-1);
+        game->Steer(-1);
         return island.state() == State::ExitCleanly;
       },
       20.f))
-      << "the monarch is at " << game.monarch()->x() << ", the mouth at " << mouth;
-  game.Steer(0);
+      << "the monarch is at " << game->monarch()->x() << ", the mouth at " << mouth;
+  game->Steer(0);
   const float out = Time::time() - island.assault->TimeInState();
   EXPECT_LT(out - lit, 25.f);
-  EXPECT_LT(game.monarch()->x(), mouth) << "the monarch stands outside";
-  game.Show("cave whiteout");
-  ASSERT_TRUE(game.RunUntil([&] { return game.state() == GameState::GreedDefeat; }, 4.f));
+  EXPECT_LT(game->monarch()->x(), mouth) << "the monarch stands outside";
+  game->Show("cave whiteout");
+  ASSERT_TRUE(game->RunUntil([&] { return game->state() == GameState::GreedDefeat; }, 4.f));
   EXPECT_NEAR(Time::time() - out, 2.f, 0.1f);
   EXPECT_TRUE(collapse->spawnedEnemies.empty()) << "the collapse's trolls are gone";
   EXPECT_EQ(island.assault->GetComponent<Portal>()->state, Portal::State::Destroyed);
   ROAD_ENDS(island.road);
 }
 
-TEST(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsIn) {
-  CaveIsland island;
-  if (!island.game) ROAD_ENDS(island.road);
-  ASSERT_TRUE(island.ok());
-  Scenario& game = *island.game;
-  const Ref<Portal> gate = island.assault->GetComponent<Portal>();
-  const Ref<Damageable> gateBody = gate->GetComponent<Damageable>();
+TEST_F(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsIn) {
   const DamageSource hurtBy = gateBody->damagedBy;
 
-  game.Teleport(island.shop->x() - 2.f);
+  game->Teleport(island.shop->x() - 2.f);
   ASSERT_TRUE(island.GoInside());
   EXPECT_EQ(gateBody->damagedBy, DamageSource::None) << "no one fells the gate while the bomb is on its way";
 
   // Back at the way out for more than a second: the bomb left behind goes up on its own, which the assault passes
   // through, and the monarch is outside again.
-  game.Teleport(island.mouth->x() + 1.f);
+  game->Teleport(island.mouth->x() + 1.f);
   std::vector<State> passed{island.state()};
-  ASSERT_TRUE(game.RunUntil(
+  ASSERT_TRUE(game->RunUntil(
       [&] {
         if (passed.back() != island.state()) passed.push_back(island.state());
         return island.state() == State::None;
@@ -258,127 +264,107 @@ TEST(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsIn)
   EXPECT_EQ(passed,
             (std::vector{State::TraversingCave, State::PrematureDetonation, State::ExitCavePrematurely, State::None}))
       << "out of the cave, the bomb goes up and the assault ends";
-  EXPECT_FALSE(game.managers()->caveHelper->InCave());
-  EXPECT_LT(game.monarch()->x(), island.mouth->x());
-  EXPECT_TRUE(game.managers()->director->playing);
+  EXPECT_FALSE(game->managers()->caveHelper->InCave());
+  EXPECT_LT(game->monarch()->x(), island.mouth->x());
+  EXPECT_TRUE(game->managers()->director->playing);
   EXPECT_EQ(gateBody->damagedBy, hurtBy) << "the gate can be hurt again";
   EXPECT_NE(gate->state, Portal::State::Passable);
-  game.Run(2.5f);
+  game->Run(2.5f);
   EXPECT_FALSE(island.bomb());
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Destroyed);
-  EXPECT_NE(game.state(), GameState::Loss);
+  EXPECT_NE(game->state(), GameState::Loss);
 
   // Another bomb, and the monarch is taken in once more.
-  game.Teleport(island.shop->x() - 2.f);
+  game->Teleport(island.shop->x() - 2.f);
   ASSERT_TRUE(island.GoInside()) << "a second assault";
-  EXPECT_TRUE(game.managers()->caveHelper->InCave());
+  EXPECT_TRUE(game->managers()->caveHelper->InCave());
   ROAD_ENDS(island.road);
 }
 
-TEST(CaveAssault, AFelledCliffGateLeavesNoRiftAndRebuildsItselfFromItsRubble) {
-  CaveIsland island;
-  if (!island.game) ROAD_ENDS(island.road);
-  ASSERT_TRUE(island.ok());
-  Scenario& game = *island.game;
-  const Ref<Portal> gate = island.assault->GetComponent<Portal>();
-  const Ref<Damageable> body = gate->GetComponent<Damageable>();
+TEST_F(CaveAssault, AFelledCliffGateLeavesNoRiftAndRebuildsItselfFromItsRubble) {
   std::vector<Ref<Debris>> rubble = Scenes::FindComponents<Debris>();
   std::erase_if(rubble, [&](Ref<Debris> chunk) { return std::abs(chunk->x() - gate->x()) > 8.f; });
   ASSERT_FALSE(rubble.empty()) << "the cliff has rock to lose";
 
-  game.Teleport(island.mouth->x() - 5.f);
-  game.Run(2.f);
-  body->ReceiveDamage(body->hitPoints(), game.monarch()->object(), DamageSource::Knight);
-  game.Run(2.f);
+  game->Teleport(island.mouth->x() - 5.f);
+  game->Run(2.f);
+  gateBody->ReceiveDamage(gateBody->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+  game->Run(2.f);
   EXPECT_EQ(gate->state, Portal::State::Rebuilding);
-  EXPECT_FALSE(game.Nearest<TeleporterRift>(gate->x()) &&
-               std::abs(game.Nearest<TeleporterRift>(gate->x())->x() - gate->x()) < 2.f)
+  EXPECT_FALSE(game->Nearest<TeleporterRift>(gate->x()) &&
+               std::abs(game->Nearest<TeleporterRift>(gate->x())->x() - gate->x()) < 2.f)
       << "no rift";
   const auto inPlace = [&] {
     return std::ranges::count_if(
         rubble, [](Ref<Debris> chunk) { return Vector2(chunk->localPosition()) == Vector2(chunk->originalPosition); });
   };
   EXPECT_EQ(inPlace(), 0) << "its rock has fallen";
-  game.Show("cave a felled cliff gate");
-  ASSERT_TRUE(game.RunUntil([&] { return inPlace() > 0; }, 15.f)) << "the rock flies back, one piece at a time";
+  game->Show("cave a felled cliff gate");
+  ASSERT_TRUE(game->RunUntil([&] { return inPlace() > 0; }, 15.f)) << "the rock flies back, one piece at a time";
   EXPECT_EQ(gate->state, Portal::State::Rebuilding);
   ROAD_ENDS(island.road);
 }
 
-TEST(CaveAssault, TheForgesBombBelongsToTheCaveAndMarchesWithItsEscort) {
-  CaveIsland island;
-  if (!island.game) ROAD_ENDS(island.road);
-  ASSERT_TRUE(island.ok());
-  Scenario& game = *island.game;
+TEST_F(CaveAssault, TheForgesBombBelongsToTheCaveAndMarchesWithItsEscort) {
   // The forge's bomb counter alone, outside the camp, where no shop planner minds it.
   const Ref<SceneObject> forge = Content::Load<SceneObject>("Prefabs/Buildings and Interactive/ShopForge");
   const Ref<SceneObject> original = forge->FindChild("BombCounter");
   ASSERT_TRUE(original);
   const Ref<PayableForge> counter =
-      Instantiate(original, {island.shop->x() - 12.f, 0.875f, 0.8f}, 0.f, game.managers()->world->gameLayer)
+      Instantiate(original, {island.shop->x() - 12.f, 0.875f, 0.8f}, 0.f, game->managers()->world->gameLayer)
           ->GetComponent<PayableForge>();
   ASSERT_TRUE(counter);
   // Paid for as every payable is; what matters here is the bomb that comes of it.
-  ASSERT_TRUE(counter->CanPay(game.monarch()));
+  ASSERT_TRUE(counter->CanPay(game->monarch()));
   counter->Pay();
-  game.Run(0.2f);
+  game->Run(0.2f);
 
   const Ref<Bomb> bomb = island.bomb();
   ASSERT_TRUE(bomb) << "the bomb is the cave's";
   EXPECT_NEAR(bomb->x(), counter->x() + 1.2f, 0.3f);
   EXPECT_EQ(bomb->explicitSide, Side::Right);
   EXPECT_EQ(NetworkPostbox::GetNetID(bomb->object()), FixedNetIds::BombIDRight);
-  EXPECT_TRUE(game.managers()->caveHelper->GetData(Side::Right).SpawnedFormation) << "with its escort";
+  EXPECT_TRUE(game->managers()->caveHelper->GetData(Side::Right).SpawnedFormation) << "with its escort";
   EXPECT_EQ(island.state(), State::GoingToCave);
-  EXPECT_FALSE(island.shop->CanPay(game.monarch())) << "one bomb at a time";
+  EXPECT_FALSE(island.shop->CanPay(game->monarch())) << "one bomb at a time";
   ROAD_ENDS(island.road);
 }
 
-TEST(CaveAssault, AnAssaultLoadedAtTheMouthHoldsForAFrameAndResumesThereWithoutReplayingItsStart) {
-  CaveIsland island;
-  if (!island.game) ROAD_ENDS(island.road);
-  ASSERT_TRUE(island.ok());
-  Scenario& game = *island.game;
-  const Ref<Portal> gate = island.assault->GetComponent<Portal>();
+TEST_F(CaveAssault, AnAssaultLoadedAtTheMouthHoldsForAFrameAndResumesThereWithoutReplayingItsStart) {
   const Portal::State before = gate->state;
   const SavedRecord saved = CliffPortalStateData{State::CaveEntrance};
 
   island.assault->ApplyData(saved);
   EXPECT_EQ(island.state(), State::RestoreSavedState);
-  EXPECT_TRUE(game.managers()->caveHelper->ShouldBlockSaving()) << "nor is it saved meanwhile";
+  EXPECT_TRUE(game->managers()->caveHelper->ShouldBlockSaving()) << "nor is it saved meanwhile";
   EXPECT_EQ(island.assault->RetrieveData().As<CliffPortalStateData>().currentState, State::CaveEntrance)
       << "a save in the meantime keeps the state it holds";
-  game.Frame();
+  game->Frame();
   EXPECT_EQ(island.state(), State::CaveEntrance);
   EXPECT_EQ(gate->state, before) << "the gate was not opened again for the bomb on its way";
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Built);
   ROAD_ENDS(island.road);
 }
 
-TEST(CaveAssault, ABombDestroyedBeforeTheCaveLeavesTheGateOpenToBlowsAndTheShopReadyToSellAnother) {
-  CaveIsland island;
-  if (!island.game) ROAD_ENDS(island.road);
-  ASSERT_TRUE(island.ok());
-  Scenario& game = *island.game;
-  const Ref<Damageable> gate = island.assault->GetComponent<Damageable>();
-  const DamageSource hurtBy = gate->damagedBy;
-  game.Teleport(island.shop->x() - 2.f);
-  game.SetCoins(30);
-  ASSERT_TRUE(game.PayFor(island.shop));
-  game.Run(0.2f);
+TEST_F(CaveAssault, ABombDestroyedBeforeTheCaveLeavesTheGateOpenToBlowsAndTheShopReadyToSellAnother) {
+  const DamageSource hurtBy = gateBody->damagedBy;
+  game->Teleport(island.shop->x() - 2.f);
+  game->SetCoins(30);
+  ASSERT_TRUE(game->PayFor(island.shop));
+  game->Run(0.2f);
   ASSERT_TRUE(island.bomb());
-  EXPECT_EQ(gate->damagedBy, DamageSource::None);
+  EXPECT_EQ(gateBody->damagedBy, DamageSource::None);
 
   const Ref<Damageable> bomb = island.bomb()->GetComponent<Damageable>();
-  bomb->ReceiveDamage(bomb->hitPoints(), game.monarch()->object(), DamageSource::Troll);
-  game.Frame();
+  bomb->ReceiveDamage(bomb->hitPoints(), game->monarch()->object(), DamageSource::Troll);
+  game->Frame();
   EXPECT_EQ(island.state(), State::None);
-  EXPECT_EQ(gate->damagedBy, hurtBy) << "the gate can be hurt again";
+  EXPECT_EQ(gateBody->damagedBy, hurtBy) << "the gate can be hurt again";
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Destroyed);
-  game.Run(2.5f);
+  game->Run(2.5f);
   EXPECT_FALSE(island.bomb()) << "the bomb has gone up";
-  game.SetCoins(30);
-  EXPECT_TRUE(island.shop->CanPay(game.monarch())) << "and another can be bought";
+  game->SetCoins(30);
+  EXPECT_TRUE(island.shop->CanPay(game->monarch())) << "and another can be bought";
   ROAD_ENDS(island.road);
 }
 
@@ -388,7 +374,7 @@ namespace {
 
 // Skull Island ends in a cliff with a cave of the skull kind on each side, and the western one is bombed as the
 // eastern one is, mirrored.
-TEST(CaveAssault, OnSkullIslandTheWesternCaveOfTheSkullKindTakesTheBombAndTheMonarchIn) {
+TEST(CaveAssaultOnSkullIsland, TheWesternCaveOfTheSkullKindTakesTheBombAndTheMonarchIn) {
   Road road;
   std::optional<Scenario> launched = Launch(road, {.challenge = 1});
   if (!launched) ROAD_ENDS(road);

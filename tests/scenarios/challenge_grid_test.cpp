@@ -1,9 +1,3 @@
-#include "buildings/ship/boat.h"
-#include "buildings/ship/boat_sail_position.h"
-#include "buildings/ship/wharf.h"
-#include "buildings/ship/wreck_placeholder.h"
-#include "economy/payable_upgrade.h"
-#include "enemies/portals/portal.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
@@ -16,10 +10,13 @@
 #include "monarch/player.h"
 #include "monarch/rider.h"
 #include "platform/stats/stats.h"
+#include "realm/dominion.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
+#include "scenarios/days.h"
 #include "scenarios/road.h"
+#include "scenarios/voyage.h"
 #include "services/text/language.h"
 #include "services/text/texts.h"
 #include "support/scenario.h"
@@ -27,7 +24,7 @@
 #include "ui/challenges/challenge_menu_button.h"
 #include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
-#include "wildlife/guide/tutorial_manager.h"
+#include "units/damageable.h"
 #include "world/challenge/challenge_data.h"
 #include "world/challenge/challenge_holder.h"
 
@@ -157,6 +154,62 @@ TEST_P(ChallengeStart, BeginsTheChallengeOfItsCell) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, ChallengeStart, testing::Range(0, int(std::size(Grid))));
 
+// A challenge chosen under the tab for two asks for the second monarch, who takes the split screen; the two play it
+// side by side, and the fifth day brings each monarch a crown of their own, worn in its colour.
+TEST_F(ChallengeGrid, AChallengeForTwoIsPlayedOnASplitScreenAndEachMonarchEarnsACrown) {
+  if (!game) ROAD_ENDS(road);
+  const Ref<ChallengeMenu> menu = OpenGrid();
+  Menu::Inst()->SetCurrentSelectedSceneObject(Menu::Inst()->FindChild("Challenges/Box/List/Tabs/Multi"));
+  Press("Challenges/Box/List/Tabs/Multi");
+  game->Run(0.2f);
+  menu->challengeButtons[0]->challengeButton->Click();
+  game->Run(0.5f);
+  Press("Challenges/Box/Details/Actions/Start");
+  const auto prompt = [] { return Menu::Inst()->FindChild("TwoPlayersRequired")->GetComponent<CanvasGroup>(); };
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        if (game->state() == GameState::WaitingForP2) return prompt()->alpha > 0.99f;
+        game->PressOnTowardsPlay();
+        return false;
+      },
+      300.f))
+      << Format("it is in {0}", game->state());
+  game->ReleaseKeys();
+  game->Run(1.f);
+  EXPECT_EQ(game->state(), GameState::WaitingForP2) << "the prompt waits for the second monarch";
+  EXPECT_TRUE(ChallengeData::InMpChallenge());
+  Press("TwoPlayersRequired/Box/Coop");
+  ASSERT_TRUE(game->RunUntil([&] { return Managers::IsP2Active() && game->state() == GameState::Playing; }, 20.f))
+      << Format("it is in {0}, the second monarch {1}", game->state(), Managers::IsP2Active() ? "in" : "out");
+
+  const Ref<Dominion> realm = game->managers()->dominion;
+  ASSERT_TRUE(realm->playerOne && realm->playerTwo);
+  EXPECT_TRUE(realm->playerTwo->activeInHierarchy()) << "the second monarch is on the island";
+  for (const Ref<Player>& monarch : {realm->playerOne, realm->playerTwo}) monarch->damageable->invulnerable = true;
+  ASSERT_TRUE(game->RunUntilPlaying()) << "the first monarch rides in";
+  game->Run(2.f);
+  game->Show("challenge-for-two-split-screen");
+
+  ASSERT_TRUE(SkipToDay(*game, 5));
+  ASSERT_TRUE(game->RunUntil([] { return !Menu::IsMenuShown(); }, 20.f));
+  const Ref<Stats> stats = game->managers()->stats;
+  EXPECT_EQ(ChallengeRank(stats->GetInt(Stat::ChallengeRankP1)), ChallengeRank::Bronze);
+  EXPECT_EQ(ChallengeRank(stats->GetInt(Stat::ChallengeRankP2)), ChallengeRank::Bronze);
+  const CampaignSaveData& run = *CampaignSaveData::current();
+  EXPECT_EQ(run.challengeRank, ChallengeRank::Bronze);
+  EXPECT_EQ(run.challengeRankP2, ChallengeRank::Bronze);
+  for (int player : {0, 1}) {
+    EXPECT_EQ(GlobalSaveData::loaded()->GetHighestRankForChallenge(1, true, player), ChallengeRank::Bronze) << player;
+  }
+  const Ref<ChallengeHolder> holder = ChallengeHolder::Inst();
+  const Color bronze = holder->GetConfigForChallengeRank(ChallengeRank::Bronze).crownColor;
+  EXPECT_EQ(holder->crownMaterialP1->GetColor("_RecolorA"), bronze);
+  EXPECT_EQ(holder->crownMaterialP2->GetColor("_RecolorA"), bronze);
+  game->Run(1.f);
+  game->Show("challenge-for-two-bronze");
+  ROAD_ENDS(road);
+}
+
 }  // namespace
 
 namespace {
@@ -169,38 +222,9 @@ TEST(TradeRoutes, TheSecondShoreEarnsTheBronzeCrown) {
   if (!game) ROAD_ENDS(road);
   ASSERT_EQ(ChallengeData::Current()->challengeType, ChallengeData::ChallengeType::TradeRoutes);
 
-  // The shortest way to a boat at the pier, as on the campaign's first island.
-  const Ref<WreckPlaceholder> wreck = game->Nearest<WreckPlaceholder>();
-  const Ref<BoatSailPosition> dock = game->Nearest<BoatSailPosition>();
-  ASSERT_TRUE(wreck && dock);
-  game->managers()->tutorial->CompleteTutorial();
-  for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>())
-    if ((portal->x() < game->monarch()->x()) == (wreck->x() < game->monarch()->x()))
-      portal->playerBlocker->SetActive(false);
-  game->SetCoins(20);
-  ASSERT_TRUE(game->PayFor(wreck->GetComponent<PayableUpgrade>()));
-  game->Run(0.5f);
-  const Ref<Wharf> wharf = game->Nearest<Wharf>(wreck->x());
-  ASSERT_TRUE(wharf);
-  wharf->CatchupBoat(0, 0);
-  game->SetCoins(20);
-  ASSERT_TRUE(game->PayFor(wharf));
-  game->Run(0.5f);
-  const Ref<Boat> boat = game->Nearest<Boat>(wharf->x());
-  ASSERT_TRUE(boat);
-  boat->setX(dock->x());
-  ASSERT_TRUE(game->RunUntil([&] { return dock->boat() == boat; }, 2.f));
-  game->SetCoins(20);
-  ASSERT_TRUE(game->PayFor(dock));
+  ASSERT_TRUE(SailToTheMap(*game));
   EXPECT_EQ(CampaignSaveData::current()->challengeRank, ChallengeRank::None) << "the first shore earns nothing";
-
   const Ref<Menu> menu = Menu::Inst();
-  ASSERT_TRUE(game->RunUntil(
-      [&] {
-        game->Tap(KeyCode::S);
-        return menu->MapState() != MapTimelineState::Closed;
-      },
-      90.f));
   game->Run(3.f);
   menu->mapTimelineMenu->OnButtonRight();
   game->Run(1.f);

@@ -117,6 +117,37 @@ TEST(EnemiesInPlay, AtDawnTheTrollsOfARegularWaveRetreatAndThoseOfABossWaveDoNot
   ROAD_ENDS(road);
 }
 
+// On the island a wave of twenty-five leaves the eastern gate one at a time: the first after half a second, the rest
+// 0.4 s apart, each from the gate itself.
+TEST(EnemiesInPlay, AWaveOfTwentyFiveLeavesTheGateOneTrollAtATime) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->damageable->invulnerable = true;
+  const Ref<Portal> gate = GateOnTheRight();
+  ASSERT_TRUE(gate);
+  EXPECT_EQ(gate->state, Portal::State::Closed);
+  Content::Define("Tests/Waves/TwentyFive", "{type: Wave, numTrolls: 25}");
+  const int day = game->managers()->director->CurrentDayForSpawning();
+  const float start = Time::time();
+  ASSERT_TRUE(
+      game->managers()->enemies->SpawnWave(Content::Load<Wave>("Tests/Waves/TwentyFive"), day, day, 1, Side::Right));
+  std::vector<float> births;
+  for (std::vector<Ref<Troll>> seen; Time::time() < start + 15.f; game->Frame()) {
+    for (const Ref<Troll>& troll : Trolls()) {
+      if (std::ranges::find(seen, troll) != seen.end()) continue;
+      seen.push_back(troll);
+      births.push_back(Time::time() - start);
+      EXPECT_NEAR(troll->x(), gate->x(), 1.5f) << "each comes out of the gate";
+    }
+  }
+  ASSERT_EQ(births.size(), 25u);
+  EXPECT_NEAR(births.front(), 0.5f, 0.05f);
+  for (size_t i = 1; i < births.size(); ++i) EXPECT_NEAR(births[i] - births[i - 1], 0.4f, 0.05f) << "troll " << i;
+  game->Show("enemies a wave leaving its gate");
+  ROAD_ENDS(road);
+}
+
 /// The crown thief comes for the monarch, who has nothing to give but the crown; the test waits until it runs with it.
 Ref<Crown> CrownInAThiefsHands(Scenario& game) {
   AddAGateInTheWest(game);  // for the thief to run to, away from the camp

@@ -2,10 +2,7 @@
 
 #include "buildings/ship/boat.h"
 #include "buildings/ship/boat_sail_position.h"
-#include "buildings/ship/wharf.h"
 #include "buildings/ship/wreck_placeholder.h"
-#include "economy/payable_upgrade.h"
-#include "enemies/portals/portal.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
@@ -14,13 +11,13 @@
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
 #include "scenarios/road.h"
+#include "scenarios/voyage.h"
 #include "soldiers/archer.h"
 #include "support/scenario.h"
 #include "ui/ingame/interface_overlay.h"
 #include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
 #include "units/wallet/wallet.h"
-#include "wildlife/guide/tutorial_manager.h"
 
 namespace {
 
@@ -31,32 +28,11 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
 
-  // The shortest way to a boat at the pier: a monarch who has played before, the portal on that shore fallen, every
-  // plank built in and the boat pushed there.
-  const Ref<WreckPlaceholder> wreck = game->Nearest<WreckPlaceholder>();
-  const Ref<BoatSailPosition> dock = game->Nearest<BoatSailPosition>();
-  ASSERT_TRUE(wreck && dock);
-  game->managers()->tutorial->CompleteTutorial();
-  for (const Ref<Portal>& portal : Scenes::FindComponents<Portal>())
-    if ((portal->x() < game->monarch()->x()) == (wreck->x() < game->monarch()->x()))
-      portal->playerBlocker->SetActive(false);
-  game->SetCoins(20);
-  ASSERT_TRUE(game->PayFor(wreck->GetComponent<PayableUpgrade>()));
-  game->Run(0.5f);
-  const Ref<Wharf> wharf = game->Nearest<Wharf>(wreck->x());
-  ASSERT_TRUE(wharf);
-  wharf->CatchupBoat(0, 0);
-  game->SetCoins(20);
-  ASSERT_TRUE(game->PayFor(wharf));
-  game->Run(0.5f);
-  const Ref<Boat> boat = game->Nearest<Boat>(wharf->x());
+  const Ref<Boat> boat = MoorTheBoat(*game);
   ASSERT_TRUE(boat);
-  boat->setX(dock->x());
-  ASSERT_TRUE(game->RunUntil([&] { return dock->boat() == boat; }, 2.f));
-  game->SetCoins(20);
   game->monarch()->wallet()->setGems(3);
   boat->numArchers = {int(CarryForwardToolType::None), int(CarryForwardToolType::None)};  // aboard
-  ASSERT_TRUE(game->PayFor(dock));
+  ASSERT_TRUE(game->PayFor(game->Nearest<BoatSailPosition>()));
 
   const int purse = game->monarch()->wallet()->coins();
   const Ref<Menu> menu = Menu::Inst();

@@ -4,6 +4,7 @@
 #include "common/units/util.h"
 #include "monarch/steeds/steed.h"
 #include "realm/dominion.h"
+#include "units/damageable.h"
 #include "units/wallet/wallet.h"
 #include "world/biome/biome_data.h"
 #include "world/biome/biome_holder.h"
@@ -113,4 +114,18 @@ Ref<Player> LittleWorld::SpawnMonarch(float x, int coins) {
   Managers::Inst()->dominion->playerOne = monarch;
   monarch->GetComponent<Wallet>()->setCoins(coins);
   return monarch;
+}
+
+Ref<Damageable> LittleWorld::SpawnWall(int hitPoints, std::string_view damagedBy) {
+  return ::Spawn(Format(R"(
+name: Wall
+tag: Wall
+position: [0, 0.875, 0]
+components:
+  Damageable: {{useHitPoints: true, initialHitPoints: {0}, surface: Structure, damagedBy: [{1}]}}
+children:
+  - {{name: Block, layer: Obstacles, components: {{BoxCollider: {{size: [0.4, 2], offset: [0, 1]}}}}}}
+)",
+                        hitPoints, damagedBy))
+      ->GetComponent<Damageable>();
 }

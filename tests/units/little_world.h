@@ -4,6 +4,8 @@
 #include "monarch/player.h"
 #include "support/testing.h"
 
+class Damageable;
+
 /// A strip of flat ground with only the managers that units lean on, and the real templates of the units on it. The
 /// ground lies where an island's does, at `Util::GroundY`, and runs from x -40 to 40.
 ///
@@ -25,6 +27,10 @@ class LittleWorld {
   /// The first monarch, on the island's first steed, with `coins` in the purse. No camera follows it and no input
   /// drives it.
   Ref<Player> SpawnMonarch(float x, int coins = 0);
+
+  /// The least of a wall as the greed see one, at x 0: a structure of `hitPoints` that only `damagedBy` hurts, whose
+  /// solid block is its child.
+  static Ref<Damageable> SpawnWall(int hitPoints, std::string_view damagedBy);
 
   /// The first active component of that class, if there is one.
   template <class T>
