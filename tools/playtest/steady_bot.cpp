@@ -26,6 +26,8 @@ constexpr float longRide = 25.f;
 constexpr int fullBag = 38;
 // An enemy nearer than this is ridden away from.
 constexpr float dangerRange = 5.f;
+// How far from a chosen payable the monarch stands for the game to choose another.
+constexpr float neighbourBerth = 0.6f;
 // How far a vagrant comes for a coin.
 constexpr float vagrantsSight = 5.f;
 
@@ -43,7 +45,9 @@ void SteadyBot::Act(GameDriver& game) {
   }
   const bool isBusy = _isPaying || _secondsThere > 0.f;
   if (!_errand || (!isBusy && Time::time() - _chosenAt > secondsBetweenThoughts)) {
+    const Ref<Component> before = _errand ? _errand->target : nullptr;
     _errand = Choose(game);
+    if (_errand->target != before) _sidestep = 0.f;
     _chosenAt = Time::time();
     _secondsThere = 0.f;
     _isPaying = false;
@@ -175,11 +179,19 @@ bool SteadyBot::Pay(GameDriver& game, Ref<Payable> payable) {
     Shun(1.f);
     return false;
   }
-  if (!game.SteerTowards(payable->PlayerPayPoint())) return true;
-  if (monarch.selectedPayable == payable) {
+  if (!game.SteerTowards(payable->PlayerPayPoint() + _sidestep, _sidestep == 0.f ? 0.3f : 0.1f)) return true;
+  const Ref<Payable> chosen = monarch.selectedPayable;
+  if (chosen == payable) {
     game.Hold(KeyCode::S);
     _isPaying = true;
     _secondsThere = 0.f;
+    return true;
+  }
+  // A neighbour that the game chose on the way stays chosen while the monarch stands by it: step past the payable,
+  // away from the neighbour, until the game chooses the payable instead.
+  if (chosen && _sidestep == 0.f) {
+    const float gap = payable->PlayerPayPoint() - chosen->x();
+    _sidestep = (gap < 0.f ? -1.f : 1.f) * std::max(neighbourBerth - std::abs(gap), 0.1f);
     return true;
   }
   _secondsThere += GameDriver::frameSeconds;
