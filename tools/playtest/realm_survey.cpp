@@ -25,6 +25,7 @@ namespace {
 constexpr float ridingSpeed = 2.6f;
 constexpr float farthestWall = 32.f;
 constexpr float portalBerth = 10.f;
+constexpr int manyArchers = 10;
 
 Dominion& Realm() { return *Managers::Inst()->dominion; }
 
@@ -94,7 +95,9 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
   if (shop.itemPrefab->CompareTag(Tags::Scythe)) {
     return archers >= 8 && Count(Tags::Farmer) + stock < std::ssize(Realm().Farmlands) ? 85.f : 0.f;
   }
-  return shop.itemPrefab->CompareTag(Tags::Bow) ? 80.f : 0.f;
+  // A realm of many archers wants its coins for walls and the boat more than for yet another bow.
+  if (shop.itemPrefab->CompareTag(Tags::Bow)) return archers < manyArchers ? 80.f : 45.f;
+  return 0.f;
 }
 
 float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
@@ -120,7 +123,9 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
 }
 
 float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
-  if (!IsWalled() || Count(Tags::Archer) < 6) return 0.f;
+  // Walled, or with archers enough to hold a breach until the workers have mended it.
+  const int archers = Count(Tags::Archer);
+  if (archers < 6 || (!IsWalled() && archers < manyArchers)) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
