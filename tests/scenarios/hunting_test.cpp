@@ -23,12 +23,7 @@ int LooseCoins() {
 // What a hunter's arrow brings down pays: a deer two coins and a critter one, each counted.
 TEST(FirstIsland, AKilledDeerDropsTwoCoinsAndACritterOne) {
   Road road;
-  std::optional<Scenario> game;
-  try {
-    game.emplace();
-  } catch (const std::exception& error) {
-    road.Stop(error.what());
-  }
+  std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
 
   const Stats& stats = *game->managers()->stats;
@@ -53,12 +48,7 @@ TEST(FirstIsland, AKilledDeerDropsTwoCoinsAndACritterOne) {
 // few steps beyond its first walls.
 TEST(FirstIsland, DeerRoamWithinReachOfTheFirstArchers) {
   Road road;
-  std::optional<Scenario> game;
-  try {
-    game.emplace();
-  } catch (const std::exception& error) {
-    road.Stop(error.what());
-  }
+  std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
 
   const float camp = game->managers()->dominion->campfirePosition;
