@@ -13,6 +13,12 @@ namespace {
 // Whether the piece has fallen from its place in the whole.
 bool HasFallen(const Debris& piece) { return piece.localPosition().y < piece.originalPosition.y - 0.1f; }
 
+// Whether the piece has left its place in the whole: fallen, or thrown aside and still on its way up or lying on
+// another piece.
+bool HasLeftItsPlace(const Debris& piece) {
+  return HasFallen(piece) || std::abs(piece.localPosition().x - piece.originalPosition.x) > 0.1f;
+}
+
 // A broken thicket falls apart: its pieces come to rest on the ground and fade before the thicket goes back to its
 // pool.
 TEST(Debris, ABrokenThicketsPiecesLieOnTheGroundAndFadeWithIt) {
@@ -61,7 +67,7 @@ TEST(Debris, AHurtWallCrumblesFromTheTopDown) {
   float lowestFallen = INFINITY, highestStanding = -INFINITY;
   for (const Ref<Debris>& piece : pieces) {
     const float height = piece->GetComponent<Collider>()->offset().y;
-    if (HasFallen(*piece)) {
+    if (HasLeftItsPlace(*piece)) {
       lowestFallen = std::min(lowestFallen, height);
     } else {
       highestStanding = std::max(highestStanding, height);

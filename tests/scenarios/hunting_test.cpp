@@ -2,12 +2,15 @@
 
 #include "monarch/player.h"
 #include "platform/stats/stats.h"
+#include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "wildlife/critter.h"
 #include "wildlife/deer.h"
+#include "wildlife/population_controller.h"
+#include "world/nature/gaps.h"
 
 namespace {
 
@@ -20,12 +23,7 @@ int LooseCoins() {
 // What a hunter's arrow brings down pays: a deer two coins and a critter one, each counted.
 TEST(FirstIsland, AKilledDeerDropsTwoCoinsAndACritterOne) {
   Road road;
-  std::optional<Scenario> game;
-  try {
-    game.emplace();
-  } catch (const std::exception& error) {
-    road.Stop(error.what());
-  }
+  std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
 
   const Stats& stats = *game->managers()->stats;
@@ -43,6 +41,23 @@ TEST(FirstIsland, AKilledDeerDropsTwoCoinsAndACritterOne) {
     EXPECT_EQ(LooseCoins() - before, coins) << path;
     EXPECT_EQ(stats.GetStat(stat), counted + 1.f) << path;
   }
+  ROAD_ENDS(road);
+}
+
+// Game keeps to the woods between the camp and the vagrants' camps too, where the archers of a young realm hunt: a
+// few steps beyond its first walls.
+TEST(FirstIsland, DeerRoamWithinReachOfTheFirstArchers) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  const float camp = game->managers()->dominion->campfirePosition;
+  int herdsNear = 0;
+  for (const Ref<PopulationController>& herd : Scenes::FindComponents<PopulationController>()) {
+    if (!herd->prefab || !herd->prefab->GetComponent<Deer>()) continue;
+    herdsNear += std::abs(herd->GetComponent<GAPS>()->GetRegion().center().x - camp) < 40.f ? 1 : 0;
+  }
+  EXPECT_GE(herdsNear, 2);
   ROAD_ENDS(road);
 }
 

@@ -25,14 +25,16 @@ namespace {
 constexpr float ridingSpeed = 2.6f;
 constexpr float farthestWall = 32.f;
 constexpr float portalBerth = 10.f;
+constexpr int manyArchers = 10;
 
 Dominion& Realm() { return *Managers::Inst()->dominion; }
 
 /// The number that a template's name ends in: 2 for "Wall2".
-int LevelOf(const SceneMember& building) {
-  const std::string& path = building.object()->resourcePath();
+int LevelOf(const SceneObject& building) {
+  const std::string& path = building.resourcePath();
   return !path.empty() && std::isdigit(path.back()) ? path.back() - '0' : 0;
 }
+int LevelOf(const SceneMember& building) { return LevelOf(*building.object()); }
 
 bool IsKind(const SceneMember& building, std::string_view kind) {
   const std::string& path = building.object()->resourcePath();
@@ -59,6 +61,15 @@ int RealmSurvey::Count(std::string_view profession) const {
 }
 
 bool RealmSurvey::IsWalled() const { return Realm().intactWall.left && Realm().intactWall.right; }
+
+// The nights grow, and a red moon comes: the walls towards the greed's gates stand two levels high before the coins go
+// to the boat.
+bool RealmSurvey::AreGatesFaced() const {
+  return std::ranges::all_of(BothSides, [this](Side side) {
+    const Ref<SceneObject> outer = Realm().outerWall[side];
+    return !FacesGate(side) || (outer && LevelOf(*outer) >= 2);
+  });
+}
 
 bool RealmSurvey::IsSafeToVisit(float x) const {
   if (Realm().IsWithinWalls(x)) return true;
@@ -94,7 +105,9 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
   if (shop.itemPrefab->CompareTag(Tags::Scythe)) {
     return archers >= 8 && Count(Tags::Farmer) + stock < std::ssize(Realm().Farmlands) ? 85.f : 0.f;
   }
-  return shop.itemPrefab->CompareTag(Tags::Bow) ? 80.f : 0.f;
+  // A realm of many archers wants its coins for walls and the boat more than for yet another bow.
+  if (shop.itemPrefab->CompareTag(Tags::Bow)) return archers < manyArchers ? 80.f : 45.f;
+  return 0.f;
 }
 
 float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
@@ -110,17 +123,26 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   return 0.f;
 }
 
-// The outermost wall of each side is the one that is attacked.
+// The outermost wall of each side is the one that is attacked, and only from a side with a gate of the greed: a
+// side without one has its wall, and the coins go to the walls that the greed come to.
 float RealmSurvey::DesireForWall(const Payable& site, int level) const {
-  const Ref<SceneObject> outer = Realm().outerWall[Realm().GetBorderSideForPosition(site.x())];
+  const Side side = Realm().GetBorderSideForPosition(site.x());
+  const Ref<SceneObject> outer = Realm().outerWall[side];
   const float distance = std::abs(site.x() - homeX);
   if (!outer) return distance < farthestWall ? 90.f - distance : 0.f;
-  if (outer == site.object()) return level < 2 + day / 4 ? 55.f - 5.f * static_cast<float>(level) : 15.f;
-  return 0.f;
+  if (outer != site.object()) return 0.f;
+  if (!FacesGate(side)) return level == 0 ? 55.f : 0.f;
+  return level < 2 + day / 4 ? 55.f - 5.f * static_cast<float>(level) : 15.f;
+}
+
+bool RealmSurvey::FacesGate(Side side) const {
+  return std::ranges::any_of(Realm().AllPortals(),
+                             [&](const Ref<Portal>& portal) { return (portal->x() < homeX) == (side == Side::Left); });
 }
 
 float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
-  if (!IsWalled() || Count(Tags::Archer) < 6) return 0.f;
+  // With archers enough to hold a breach until the workers have mended it.
+  if (Count(Tags::Archer) < manyArchers || !AreGatesFaced()) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;

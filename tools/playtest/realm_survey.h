@@ -31,6 +31,9 @@ class RealmSurvey {
   float DesireForWall(const Payable& site, int level) const;
   float DesireForVoyage(Ref<Payable> payable) const;
   bool IsWalled() const;
+  bool AreGatesFaced() const;
+  /// Whether a gate of the greed lies on that side of the camp.
+  bool FacesGate(Side side) const;
   int Count(std::string_view profession) const;
 
   Ref<Player> _monarch;

@@ -26,6 +26,11 @@ constexpr float longRide = 25.f;
 constexpr int fullBag = 38;
 // An enemy nearer than this is ridden away from.
 constexpr float dangerRange = 5.f;
+// A desire this great is saved for when the coins do not reach it yet; what is wanted less by the margin waits.
+constexpr float worthSavingFor = 50.f;
+constexpr float savingMargin = 10.f;
+// How far from a chosen payable the monarch stands for the game to choose another.
+constexpr float neighbourBerth = 0.6f;
 // How far a vagrant comes for a coin.
 constexpr float vagrantsSight = 5.f;
 
@@ -43,7 +48,9 @@ void SteadyBot::Act(GameDriver& game) {
   }
   const bool isBusy = _isPaying || _secondsThere > 0.f;
   if (!_errand || (!isBusy && Time::time() - _chosenAt > secondsBetweenThoughts)) {
+    const Ref<Component> before = _errand ? _errand->target : nullptr;
     _errand = Choose(game);
+    if (_errand->target != before) _sidestep = 0.f;
     _chosenAt = Time::time();
     _secondsThere = 0.f;
     _isPaying = false;
@@ -73,6 +80,18 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   // The guide's lesson comes first: while it lasts the game takes coins only where the guide says.
   const Lesson lesson = _lesson = LessonNow();
   const int coins = monarch->coins();
+  PayableManager& payables = *game.managers()->payables;
+  const std::vector<Ref<Payable>> all(payables.AllPayables());
+  const auto isOpen = [&](const Ref<Payable>& payable) {
+    return payable && payables.CanPay(payable) && payable->CanPay(monarch) && !_shunned.contains(payable);
+  };
+  // Coins are kept for what is wanted most, rather than spent on the first lesser thing that they reach.
+  float savingFor = 0.f;
+  for (const Ref<Payable>& payable : all) {
+    if (lesson.payableTag.empty() && isOpen(payable) && payable->price > coins && payable->price <= fullBag)
+      savingFor = std::max(savingFor, realm.Desire(payable));
+  }
+  if (savingFor < worthSavingFor) savingFor = 0.f;
   if (coins < fullBag) {
     const float need = coins < 6 ? 2.f : 1.f;
     for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) {
@@ -87,18 +106,19 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
       if (taxes > 0) consider(Kind::Fetch, subject, std::min(10.f * static_cast<float>(taxes), 45.f) * need);
     }
   }
-  if (const float desire = lesson.atVagrants ? 100.f : realm.DesireForRecruit(); coins > 0 && lesson.canDrop) {
+  const float recruiting = lesson.atVagrants ? 100.f : realm.DesireForRecruit();
+  if (coins > 0 && lesson.canDrop && recruiting >= savingFor - savingMargin) {
     // During the lesson a coin may only be dropped by the guide's camp, and only the vagrants about it will come for
     // it.
     for (const Ref<Beggar>& vagrant : Scenes::FindComponents<Beggar>()) {
       if (!lesson.atVagrants || std::abs(vagrant->x() - lesson.x) < lesson.reach + vagrantsSight)
-        consider(Kind::Recruit, vagrant, desire);
+        consider(Kind::Recruit, vagrant, recruiting);
     }
   }
-  PayableManager& payables = *game.managers()->payables;
-  for (const Ref<Payable>& payable : std::vector(payables.AllPayables())) {
-    if (!payable || payable->price > coins || !payables.CanPay(payable) || !payable->CanPay(monarch)) continue;
+  for (const Ref<Payable>& payable : all) {
+    if (!isOpen(payable) || payable->price > coins) continue;
     const float desire = lesson.payableTag.empty() ? realm.Desire(payable) : 100.f;
+    if (desire < savingFor - savingMargin) continue;
     // The way off the island lies at its end, and is worth the ride.
     if (desire > 0.f) consider(Kind::Pay, payable, desire, realm.IsVoyage(payable));
   }
@@ -175,11 +195,19 @@ bool SteadyBot::Pay(GameDriver& game, Ref<Payable> payable) {
     Shun(1.f);
     return false;
   }
-  if (!game.SteerTowards(payable->PlayerPayPoint())) return true;
-  if (monarch.selectedPayable == payable) {
+  if (!game.SteerTowards(payable->PlayerPayPoint() + _sidestep, _sidestep == 0.f ? 0.3f : 0.1f)) return true;
+  const Ref<Payable> chosen = monarch.selectedPayable;
+  if (chosen == payable) {
     game.Hold(KeyCode::S);
     _isPaying = true;
     _secondsThere = 0.f;
+    return true;
+  }
+  // A neighbour that the game chose on the way stays chosen while the monarch stands by it: step past the payable,
+  // away from the neighbour, until the game chooses the payable instead.
+  if (chosen && _sidestep == 0.f) {
+    const float gap = payable->PlayerPayPoint() - chosen->x();
+    _sidestep = (gap < 0.f ? -1.f : 1.f) * std::max(neighbourBerth - std::abs(gap), 0.1f);
     return true;
   }
   _secondsThere += GameDriver::frameSeconds;

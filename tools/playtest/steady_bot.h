@@ -48,6 +48,8 @@ class SteadyBot : public Bot {
   float _chosenAt = 0.f;
   float _secondsThere = 0.f;
   bool _isPaying = false;
+  /// How far beside the pay point the monarch stands, to have the game choose that payable over a neighbour.
+  float _sidestep = 0.f;
   int _stopOfRound = 0;
   /// What has just been tried, and the game time until which it is left alone.
   std::unordered_map<Ref<Component>, float> _shunned;

@@ -39,6 +39,23 @@ TEST_P(SteadyReign, HoldsTheFirstIslandForFiveDays) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SteadyReign, testing::Values(1, 2, 3, 4, 5));
 
+// The steady player has the wreck mended and the boat built, rings for a crew and sails with the crown to the second
+// island.
+TEST(SteadyVoyage, SailsFromTheFirstIsland) {
+  Road road;
+  Playtest::Options options = PlayerOn("steady", 9);
+  options.until = "sailed";
+  options.days = 25.f;
+  const Report report = Playtest(options).Run();
+  ROAD_SKIPS_IF_BLOCKED(road);
+
+  EXPECT_EQ(report.outcome, "sailed");
+  EXPECT_EQ(report.reign, 0) << "the crown was lost";
+  EXPECT_EQ(report.land, 1);
+  EXPECT_LE(report.day, 25);
+  ROAD_ENDS(road);
+}
+
 // Nobody defends the idle monarch: the crown is stolen, and the next reign begins on the same campaign.
 TEST(IdleReign, LosesTheCrownAndTheNextReignBegins) {
   Road road;
