@@ -9,19 +9,26 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/image.h"
 #include "engine/canvas/input_field.h"
 #include "engine/canvas/method_binding.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/input/controller.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/window.h"
+#include "monarch/player.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
+#include "realm/director.h"
 #include "routine/core/skein4r.h"
 #include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
 #include "services/text/language.h"
 #include "services/text/texts.h"
 #include "support/scenario.h"
+#include "ui/day_label.h"
 #include "ui/heraldry/blazon_editor.h"
 #include "ui/heraldry/coat_of_arms.h"
 #include "ui/heraldry/shield_status.h"
@@ -63,6 +70,29 @@ class Menus : public testing::TestWithParam<MenuSize> {
     game.Show(Format("menu-{0}x{1}-{2}-{3}", GetParam().width, GetParam().height, language, panelName));
   }
 
+  // The reign's and the island's days stand as numerals under the shield, clear of the monarch and the shield.
+  void ExpectDaysBesideTheMonarch() const {
+    const Ref<Director> director = game.managers()->director;
+    const auto text = [&](std::string_view path) { return menu()->FindChild(path)->GetComponent<Text>(); };
+    EXPECT_EQ(text("Main/Realm/Days")->text, DayNumeral(director->TotalDaysInReign()));
+    EXPECT_EQ(text("Main/Realm/Days/Island")->text, DayNumeral(director->CurrentIslandDays()));
+    EXPECT_FALSE(text("Main/Realm/Days")->text.empty());
+
+    const Rect days = text("Main/Realm/Days")->GetComponent<RectTransform>()->space().ScreenRect();
+    const Rect shield = menu()
+                            ->FindChild("Main/Realm/Shield")
+                            ->GetComponentInChildren<Image>()
+                            ->GetComponent<RectTransform>()
+                            ->space()
+                            .ScreenRect();
+    EXPECT_LT(days.yMax(), shield.yMin() + 0.5f) << "under the shield";
+    const Camera& view = *CameraMarshaller::Inst()->GetCamera(0)->camera();
+    for (const float up : {0.25f, 0.75f, 1.25f}) {
+      const Vector2 monarch = view.WorldToScreenPoint(Vector2(game.monarch()->position()) + Vector2(0.f, up));
+      EXPECT_FALSE(days.Contains(monarch)) << "not over the monarch";
+    }
+  }
+
   const bool sized = (Screen::SetResolution(GetParam().width, GetParam().height, false), true);
   mutable Scenario game;
 };
@@ -75,6 +105,7 @@ TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
     ASSERT_TRUE(Menu::IsMenuShown());
     EXPECT_EQ(Time::timeScale(), 0.f);
     Look("Main", language);
+    ExpectDaysBesideTheMonarch();
 
     Press("Main/Buttons/Options");
     game.Run(0.1f);
