@@ -2,15 +2,20 @@
 
 #include "economy/payable.h"
 #include "economy/payable_upgrade.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "flow/game.h"
 #include "flow/intro_sequence.h"
 #include "monarch/player.h"
+#include "presentation/scenery/title.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "ui/ingame/info_text.h"
 #include "units/wallet/wallet.h"
 #include "wildlife/deer.h"
+#include "wildlife/guide/tutorial_manager.h"
 
 namespace {
 
@@ -99,6 +104,39 @@ TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
   game.ReleaseKeys();
   game.Run(5.f);
   EXPECT_GT(clock.currentTime(), hour);
+  ROAD_ENDS(road);
+}
+
+// The intro looks at the title, with its first line under the letters and clear of them.
+TEST(FirstIsland, TheIntroductionStandsClearOfTheTitle) {
+  Road road;
+  GameDriver game(Scenario::InTestHome());
+  const bool isInIntro = game.RunUntil(
+      [&] {
+        if (game.state() == GameState::Intro) return true;
+        game.PressOnTowardsPlay();
+        return false;
+      },
+      180.f);
+  if (!isInIntro) {
+    road.Stop(Format("The intro never began: the game is in {0}", game.state()));
+    ROAD_ENDS(road);
+  }
+  game.ReleaseKeys();
+  game.Run(3.f);
+  const Ref<InfoText> introduction = game.managers()->tutorial->GetInfoTextForType(Hint::Introduction);
+  ASSERT_TRUE(introduction);
+  const Ref<TextMesh> line = introduction->GetComponentInChildren<TextMesh>();
+  ASSERT_TRUE(line && !line->text.empty());
+  const Rect words = line->bounds();
+  const Ref<Title> title = Scenes::FindComponent<Title>();
+  ASSERT_TRUE(title);
+  int letters = 0;
+  for (const Ref<SpriteRenderer>& piece : title->GetComponentsInChildren<SpriteRenderer>()) {
+    ++letters;
+    EXPECT_FALSE(words.Overlaps(piece->bounds())) << piece->name();
+  }
+  EXPECT_GT(letters, 0);
   ROAD_ENDS(road);
 }
 
