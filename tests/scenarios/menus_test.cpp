@@ -98,6 +98,7 @@ class Menus : public testing::TestWithParam<MenuSize> {
 };
 
 TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
+  game.managers()->director->SetTotalDaysInReign(38);  // the longest numeral below fifty
   for (const std::string language : {"English", "German"}) {
     Language::SetLanguage(Content::Load<Texts>("Languages/" + language));
     game.Tap(KeyCode::Escape);
