@@ -56,11 +56,8 @@ TEST(FirstIsland, ANewMonarchLightsTheCampfire) {
   ROAD_ENDS(road);
 }
 
-// The camera rests on two deer while the clock stands; it starts when the monarch rides through the trigger on the way
-// from the landing to the camp.
-TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
-  Road road;
-  GameDriver game(Scenario::InTestHome());
+// Launches a new campaign as far as its intro; false, with the road stopped, when it never begins.
+bool ReachTheIntro(GameDriver& game, Road& road) {
   const bool isInIntro = game.RunUntil(
       [&] {
         if (game.state() == GameState::Intro) return true;
@@ -68,11 +65,17 @@ TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
         return false;
       },
       180.f);
-  if (!isInIntro) {
-    road.Stop(Format("The intro never began: the game is in {0}", game.state()));
-    ROAD_ENDS(road);
-  }
   game.ReleaseKeys();
+  if (!isInIntro) road.Stop(Format("The intro never began: the game is in {0}", game.state()));
+  return isInIntro;
+}
+
+// The camera rests on two deer while the clock stands; it starts when the monarch rides through the trigger on the way
+// from the landing to the camp.
+TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
+  Road road;
+  GameDriver game(Scenario::InTestHome());
+  if (!ReachTheIntro(game, road)) ROAD_ENDS(road);
   EXPECT_EQ(Scenes::FindComponents<Deer>().size(), 2u);
   const Director& clock = *game.managers()->director;
   const float hour = clock.currentTime();
@@ -111,18 +114,7 @@ TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
 TEST(FirstIsland, TheIntroductionStandsClearOfTheTitle) {
   Road road;
   GameDriver game(Scenario::InTestHome());
-  const bool isInIntro = game.RunUntil(
-      [&] {
-        if (game.state() == GameState::Intro) return true;
-        game.PressOnTowardsPlay();
-        return false;
-      },
-      180.f);
-  if (!isInIntro) {
-    road.Stop(Format("The intro never began: the game is in {0}", game.state()));
-    ROAD_ENDS(road);
-  }
-  game.ReleaseKeys();
+  if (!ReachTheIntro(game, road)) ROAD_ENDS(road);
   game.Run(3.f);
   const Ref<InfoText> introduction = game.managers()->tutorial->GetInfoTextForType(Hint::Introduction);
   ASSERT_TRUE(introduction);
