@@ -16,7 +16,9 @@
 #include "presentation/camera/camera_marshaller.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "reflection/serializer/save_load_result.h"
 #include "routine/routine.h"
+#include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
 #include "saves/persistent.h"
 #include "saves/persistent_registry.h"
@@ -227,11 +229,13 @@ std::vector<std::string> Lacking(const std::vector<std::string>& one, const std:
   return lacking;
 }
 
-TEST_P(SaveLoadSave, KeepsTheIslandsObjectsAndTheirRecords) {
-  const Scenario::Options options{.biome = GetParam()};
-  const fs::path file = fs::path(Scenario::home()) / "Release" / "island-v35-c0-l0";
+/// Plays the campaign's current island for a while and saves it, then loads it in a launch of its own and saves again.
+void ExpectSaveLoadSaveToKeepTheIsland(const Scenario::Options& options, int land) {
+  const fs::path file = fs::path(Scenario::home()) / "Release" / Format("island-v35-c0-l{0}", land);
   (void)PlayAndSaveInAnotherProcess([](GameDriver& game) { game.Run(GameDriver::daySeconds / 4.f); }, options);
+  ASSERT_TRUE(fs::exists(file));
   const nlohmann::ordered_json first = Island(file);
+  EXPECT_EQ(first["land"], land);
 
   Scenario game(options);
   ASSERT_TRUE(SaveAndWait(game));
@@ -242,6 +246,32 @@ TEST_P(SaveLoadSave, KeepsTheIslandsObjectsAndTheirRecords) {
   EXPECT_EQ(again["biome"], first["biome"]);
   EXPECT_EQ(again["lastPlayedReign"], first["lastPlayedReign"]);
   EXPECT_GE(again["playTimeDays"].get<double>(), first["playTimeDays"].get<double>());
+}
+
+TEST_P(SaveLoadSave, KeepsTheIslandsObjectsAndTheirRecords) {
+  ExpectSaveLoadSaveToKeepTheIsland({.biome = GetParam()}, 0);
+}
+
+// The last island of the biome, as a campaign that has sailed there resumes it: the campaign's record names the land,
+// and the next launch builds that island afresh.
+TEST_P(SaveLoadSave, KeepsTheLastIslandsObjectsAndTheirRecords) {
+  constexpr int lastLand = 4;
+  const Scenario::Options options{.biome = GetParam()};
+  (void)InAnotherLaunch(
+      [](GameDriver& game) {
+        CampaignSaveData& campaign = *CampaignSaveData::current();
+        EXPECT_EQ(campaign.MaxIslands(), lastLand + 1);
+        campaign.DebugUnlockAllLands();
+        campaign.SetCurrentLand(lastLand);
+        const auto& save = GlobalSaveData::TrySave();
+        (void)save->Start();
+        const bool saved = game.RunUntil([&] { return save->completed(); }, 30.f) &&
+                           SaveLoadResultX::IsSuccess(save->popReturnValue());
+        EXPECT_TRUE(saved) << "the campaign was not saved";
+        return std::string();
+      },
+      Scenario::InTestHome(options));
+  ExpectSaveLoadSaveToKeepTheIsland(options, lastLand);
 }
 
 INSTANTIATE_TEST_SUITE_P(Biomes, SaveLoadSave, testing::Values(0, 1, 2, 3));
