@@ -15,10 +15,14 @@ const CampaignSaveData* OwnCampaign() { return NetworkBigBoss::HasWorldAuth() ? 
 
 void ProgressHelper::OnCreate() { securedIslands.assign(BiomeData::Current()->MaxIslands(), false); }
 
-int ProgressHelper::CurrentLand() const { return OwnCampaign() ? OwnCampaign()->currentLand : overrideCurrentLand; }
+int ProgressHelper::CurrentLand() const {
+  const CampaignSaveData* campaign = OwnCampaign();
+  return campaign ? campaign->currentLand : overrideCurrentLand;
+}
 
 int ProgressHelper::FurthestLand() const {
-  return OwnCampaign() ? OwnCampaign()->furthestUnlockedLand : overrideFurthestLand;
+  const CampaignSaveData* campaign = OwnCampaign();
+  return campaign ? campaign->furthestUnlockedLand : overrideFurthestLand;
 }
 
 bool ProgressHelper::IsLandSecured(int testLand) const {

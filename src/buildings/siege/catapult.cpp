@@ -134,7 +134,7 @@ void Catapult::OnStart() {
 }
 
 void Catapult::ApplySavedState() {
-  const Saved saved = *std::exchange(_data, std::nullopt);
+  const Saved saved = std::exchange(_data, std::nullopt).value();
   side = saved.side;
   setDirection(static_cast<int>(side));
   const Ref<SceneObject> shop = Scenes::FindWithTag(side == Side::Left ? "LeftWorkshop" : "RightWorkshop");

@@ -9,21 +9,24 @@ class SingletonComponent : public Component {
  public:
   /// The instance that was created last. Until there is one, every call searches the scenes.
   static Ref<I> Inst() {
-    if (!_Inst) _Inst = Scenes::FindComponent<T>();
-    return _Inst;
+    if (!_instance) _instance = Scenes::FindComponent<T>();
+    return _instance;
   }
   /// Never searches.
-  static bool InstExists() { return bool(_Inst); }
+  static bool InstExists() { return bool(_instance); }
 
   void OnCreate() override { BecomeInstance(); }
   /// The instance itself stays usable for all that is destroyed along with it, and then lapses.
   void OnDestroy() override {
-    if (_Inst != this) _Inst = nullptr;
+    if (_instance != this) _instance = nullptr;
   }
 
  protected:
-  void BecomeInstance() { _Inst = static_cast<T*>(this); }
+  void BecomeInstance() { _instance = static_cast<T*>(this); }
 
  private:
-  static inline Ref<T> _Inst;
+  friend T;
+  SingletonComponent() = default;
+
+  static inline Ref<T> _instance;
 };

@@ -7,7 +7,9 @@
 class Shrine : public PayableShop {
  public:
   /// A shrine shows its slots even for an offer that the monarch has already.
-  bool CanSelect(Ref<Player> player) override { return player && Payable::CanPay(player); }
+  bool CanSelect(Ref<Player> player) override {
+    return player && Payable::CanPay(player);  // NOLINT(bugprone-parent-virtual-call): past the shop's own test
+  }
   /// Moves on to the next unlocked offer, if there is one, and tells the client.
   virtual void UpdateShrineVisuals();
 

@@ -53,6 +53,7 @@ struct Color32 {
 
  private:
   static constexpr uint8_t Pack(float channel) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): the channel is positive here
     return channel > 0.f ? static_cast<uint8_t>(std::min(channel, 1.f) * 255.f + 0.5f) : 0;
   }
 };

@@ -23,7 +23,7 @@ std::vector<Vector2> ConvexHull(std::vector<Vector2> points) {
   std::vector<Vector2> hull;
   for (int half = 0; half < 2; ++half) {
     const size_t start = hull.size();
-    for (Vector2 point : points) {
+    for (const Vector2& point : points) {
       while (hull.size() >= start + 2 && Turn(hull[hull.size() - 2], hull.back(), point) <= 0.f) hull.pop_back();
       hull.push_back(point);
     }
@@ -77,7 +77,7 @@ Outline Outline::Hull(std::span<const Vector2> points) {
 
   Outline outline{.count = int(hull.size()), .box = {hull[0], hull[0]}};
   std::ranges::copy(hull, outline.points.begin());
-  for (Vector2 point : hull) outline.box = {glm::min(outline.box.min, point), glm::max(outline.box.max, point)};
+  for (const Vector2& point : hull) outline.box = {glm::min(outline.box.min, point), glm::max(outline.box.max, point)};
   return outline;
 }
 

@@ -27,6 +27,7 @@ void Snow::Grow() {
     case Low: return ShowStage(_spriteLowRenderer, _snowLowSprites);
     case Mid: return ShowStage(_snowMidOverlay, _snowMidSprites);
     case High: return ShowStage(_snowHighOverlay, _snowHighSprites);
+    default: return;
   }
 }
 

@@ -119,7 +119,7 @@ MethodBody ILGenerator::Body() const {
       body.il[static_cast<size_t>(fixup.at)] = static_cast<uint8_t>(static_cast<int8_t>(distance));
     } else {
       for (int byte = 0; byte < 4; ++byte) {
-        body.il[static_cast<size_t>(fixup.at + byte)] =
+        body.il[static_cast<size_t>(fixup.at) + static_cast<size_t>(byte)] =
             static_cast<uint8_t>(static_cast<uint32_t>(distance) >> (8 * byte));
       }
     }

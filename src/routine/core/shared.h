@@ -59,6 +59,7 @@ class Shared {
 
  private:
   void Retain() {
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete): it cannot see the holders that keep the count above zero
     if (_object) ++_object->_holders;
   }
 

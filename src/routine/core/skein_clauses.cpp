@@ -26,7 +26,7 @@ bool IsValueClauseMet(const Skein::Clause& clause) {
   if (clause.event.get() != observed) {
     if (wanted.enterValueID)
       return observed->CompareValueToValueOfID(*wanted.enterValueID) == wanted.enterValueComparison;
-    return observed->CompareValueToValueOfID(*wanted.exitValueID) != wanted.exitValueComparison;
+    return observed->CompareValueToValueOfID(wanted.exitValueID.value()) != wanted.exitValueComparison;
   }
 
   const auto matches = [&](std::optional<int> announced, std::optional<int> target, int comparison) {

@@ -86,7 +86,7 @@ void SkeinBehaviourTime::OnDestroy() {
 }
 
 void SkeinBehaviourTime::StackTrace(std::ostream& writer, int indent, bool includeEvents) const {
-  writer << std::string(indent * SpacesPerIndent, ' ') << name() << "\r\n";
+  writer << std::string(static_cast<size_t>(indent) * SpacesPerIndent, ' ') << name() << "\r\n";
   onUpdate().EventStackTrace(writer, indent + 1, includeEvents);
   onFixedUpdate().EventStackTrace(writer, indent + 1, includeEvents);
   onLateUpdate().EventStackTrace(writer, indent + 1, includeEvents);

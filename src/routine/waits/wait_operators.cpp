@@ -33,7 +33,7 @@ struct OperandList {
   }
   std::span<uint8_t> all() { return {items.data(), count}; }
 
-  std::array<uint8_t, 2 * Clause::MaxOperands> items{};
+  std::array<uint8_t, size_t{2} * Clause::MaxOperands> items{};
   size_t count = 0;
 };
 

@@ -77,7 +77,7 @@ void ProximityListHandler::Populate(std::vector<ProximityInfo> gameInfos) {
 }
 
 void ProximityListHandler::PushInfoToDisplay() {
-  size_t index = currPageNum * PageSize;
+  size_t index = static_cast<size_t>(currPageNum) * PageSize;
   for (const Ref<ProximityEntry>& entry : entries) {
     entry->object()->SetActive(index < cachedGameInfos.size());
     if (entry->activeSelf()) entry->Populate(cachedGameInfos[index]);

@@ -26,12 +26,12 @@ void BiomeSwapData::InitDictionaries() {
 
 bool BiomeSwapData::Has(const Handle& original) {
   InitDictionaries();
-  return original && _swaps->contains(original.identity());
+  return original && _swaps.value().contains(original.identity());
 }
 
 template <class T>
 Ref<T> BiomeSwapData::Swapped(Ref<T> original) {
-  return Has(original) ? Ref<T>::FromHandle(_swaps->at(original.identity())) : original;
+  return Has(original) ? Ref<T>::FromHandle(_swaps.value().at(original.identity())) : original;
 }
 
 Ref<Sprite> BiomeSwapData::GetSpriteSwap(Ref<Sprite> sprite) {

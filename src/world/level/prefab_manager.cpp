@@ -30,8 +30,9 @@ void PrefabManager::BuildTable() {
 
 Ref<SceneObject> PrefabManager::GetPrefabById(int prefabID) {
   BuildTable();
-  const auto found = idPrefabPairs->find(prefabID);
-  if (found != idPrefabPairs->end()) return found->second->object();
+  const auto& pairs = idPrefabPairs.value();
+  const auto found = pairs.find(prefabID);
+  if (found != pairs.end()) return found->second->object();
   Log::Warning("Couldn't find prefab with ID {0}", prefabID);
   return nullptr;
 }

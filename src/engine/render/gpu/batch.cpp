@@ -61,7 +61,7 @@ void CreateBuffers() {
                           reinterpret_cast<const void*>(attribute.offset));
   }
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  pending.vertices.resize(MaxQuads * 4);
+  pending.vertices.resize(size_t{MaxQuads} * 4);
 }
 
 const GpuTexture& MainTexture() {
@@ -82,7 +82,7 @@ std::span<Vertex, 4> Batch::AddQuad(const Material& material, const GpuTexture* 
     pending.material = &material;
     pending.texture = texture;
   }
-  return std::span<Vertex, 4>(&pending.vertices[4 * pending.quads++], 4);
+  return std::span<Vertex, 4>(&pending.vertices[size_t{4} * pending.quads++], 4);
 }
 
 void Batch::Flush() {
@@ -93,7 +93,7 @@ void Batch::Flush() {
 
   program->Use(*pending.material);
   MainTexture().Bind(0);
-  glBufferData(GL_ARRAY_BUFFER, quads * 4 * sizeof(Vertex), pending.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<size_t>(quads) * 4 * sizeof(Vertex), pending.vertices.data(), GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
   ++pending.drawCalls;
 }

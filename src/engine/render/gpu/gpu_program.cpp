@@ -118,6 +118,7 @@ void GpuProgram::Use(const Material& material) const {
       case GL_FLOAT_VEC2: glUniform2f(uniform.location, value.x, value.y); break;
       case GL_FLOAT_VEC3: glUniform3f(uniform.location, value.x, value.y, value.z); break;
       case GL_FLOAT_VEC4: glUniform4f(uniform.location, value.x, value.y, value.z, value.w); break;
+      default: break;
     }
   }
   for (size_t i = 0; i < _blocks.size(); ++i) {
