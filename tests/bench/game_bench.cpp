@@ -76,21 +76,10 @@ void Await(GameDriver& game, const ISkeinReturn<SaveLoadResult>& save) {
   if (!game.RunUntil([&] { return save->completed(); }, 30.f)) throw std::runtime_error("The global save never ended");
 }
 
-void SaveAndWait(GameDriver& game) {
-  bool saved = false;
-  Log::OnEntry().Subscribe(&saved, [&](const Log::Entry& entry) {
-    if (entry.message.starts_with("GlobalSaveData Save, Success")) saved = true;
-  });
-  game.managers()->game->TriggerSave();
-  const bool done = game.RunUntil([&] { return saved; }, 30.f);
-  Log::OnEntry().UnsubscribeAll(&saved);
-  if (!done) throw std::runtime_error("The island was never saved");
-}
-
 /// Leaves the island for another, as sailing does: this one is saved, and the next is built or loaded from its save.
 /// The milliseconds from reading the island's save to its play.
 double ChangeIsland(GameDriver& game, Milestones& milestones, int land) {
-  SaveAndWait(game);
+  if (!game.SaveAndWait()) throw std::runtime_error("The island was never saved");
   CampaignSaveData::current()->DebugUnlockAllLands();
   CampaignSaveData::current()->SetCurrentLand(land);
   Await(game, GlobalSaveData::TrySave());

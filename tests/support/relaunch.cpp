@@ -10,16 +10,7 @@
 
 namespace fs = std::filesystem;
 
-bool SaveAndWait(GameDriver& game) {
-  bool saved = false;
-  Log::OnEntry().Subscribe(&saved, [&](const Log::Entry& entry) {
-    if (entry.message.starts_with("GlobalSaveData Save, Success")) saved = true;
-  });
-  game.managers()->game->TriggerSave();
-  const bool done = game.RunUntil([&] { return saved; }, 30.f);
-  Log::OnEntry().UnsubscribeAll(&saved);
-  return done;
-}
+bool SaveAndWait(GameDriver& game) { return game.SaveAndWait(); }
 
 std::string InAnotherLaunch(const std::function<std::string(GameDriver&)>& play, GameDriver::Options options) {
   EXPECT_EQ(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()), 1)

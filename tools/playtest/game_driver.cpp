@@ -183,6 +183,17 @@ GameState GameDriver::state() const {
   return ProgramDirector::IsMainSceneActive() && managers() ? managers()->game->state() : GameState::Loading;
 }
 
+bool GameDriver::SaveAndWait(float seconds) {
+  bool saved = false;
+  Log::OnEntry().Subscribe(&saved, [&](const Log::Entry& entry) {
+    if (entry.message.starts_with("GlobalSaveData Save, Success")) saved = true;
+  });
+  managers()->game->TriggerSave();
+  const bool done = RunUntil([&] { return saved; }, seconds);
+  Log::OnEntry().UnsubscribeAll(&saved);
+  return done;
+}
+
 void GameDriver::TakePicture(const std::string& file) const { RenderLoop::TakePicture().SavePng(file); }
 
 Ref<SceneObject> GameDriver::Spawn(std::string_view templatePath, float x) {

@@ -52,6 +52,8 @@ class GameDriver {
   [[nodiscard]] bool RideTo(float x, float seconds = 180.f);
   /// Rides there and holds Pay until the whole price has been taken.
   [[nodiscard]] bool PayFor(Ref<Payable> payable);
+  /// Saves the island and the campaign, as the menu does. False when the save has not succeeded after `seconds`.
+  [[nodiscard]] bool SaveAndWait(float seconds = 30.f);
 
   // Looking
   Ref<Managers> managers() const { return Managers::InstExists() ? Managers::Inst() : nullptr; }
