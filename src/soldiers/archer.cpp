@@ -211,7 +211,8 @@ void Archer::SetGuardSide(Side side, int depth) {
 
 float Archer::GetWallTargetPos() const {
   const float bandDepth =
-      distanceFromWall.max - distanceFromWall.min + static_cast<float>(Realm().Archers().size() / kArchersPerRank);
+      distanceFromWall.max - distanceFromWall.min +
+      static_cast<float>(Realm().Archers().size() / kArchersPerRank);  // NOLINT(bugprone-integer-division): whole ranks
   const Dominion::GuardPosition wall = Realm().GetGuardPosition(_guardSide);
   return wall.x - (distanceFromWall.min + bandDepth * _guardPos) * Sign(wall.side);
 }

@@ -47,7 +47,7 @@ Voice::~Voice() {
 }
 
 void Voice::QueueNextPiece(unsigned buffer) {
-  std::vector<int16_t> samples(StreamBufferFrames * _stream->channels());
+  std::vector<int16_t> samples(static_cast<size_t>(StreamBufferFrames) * static_cast<size_t>(_stream->channels()));
   size_t count = _stream->Read(samples);
   if (count == 0 && _loop) {
     _stream->Seek(0.f);
@@ -138,7 +138,7 @@ std::unique_ptr<Voice> SoundDevice::Play(const std::string& path, float length, 
 void SoundDevice::RingOut(std::unique_ptr<Voice> voice) { _ringingOut.push_back(std::move(voice)); }
 
 std::vector<float> SoundDevice::Render(int frames) {
-  std::vector<float> samples(frames * 2);
+  std::vector<float> samples(static_cast<size_t>(frames) * 2);
   alcRenderSamplesSOFT(_device, samples.data(), frames);
   return samples;
 }

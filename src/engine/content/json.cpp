@@ -98,7 +98,7 @@ class Writer {
   }
 
   void BreakLine() {
-    if (_indented) text += '\n' + std::string(4 * _depth, ' ');
+    if (_indented) text += '\n' + std::string(size_t{4} * static_cast<size_t>(_depth), ' ');
   }
 
   bool _indented;

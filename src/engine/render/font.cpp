@@ -18,7 +18,7 @@ float ToPixels(FT_Pos fixedPoint) { return Mathf::Round(float(fixedPoint) / 64.f
 Bitmap ToBitmap(const FT_Bitmap& bits) {
   Bitmap picture(int(bits.width), int(bits.rows));
   for (int y = 0; y < picture.height(); ++y) {
-    const unsigned char* row = bits.buffer + (picture.height() - 1 - y) * bits.pitch;
+    const unsigned char* row = bits.buffer + static_cast<ptrdiff_t>(picture.height() - 1 - y) * bits.pitch;
     for (int x = 0; x < picture.width(); ++x) {
       if (row[x / 8] & (0x80 >> x % 8)) picture.at(x, y) = Color::white;
     }

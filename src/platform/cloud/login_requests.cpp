@@ -168,6 +168,7 @@ void LoginScreens::FinishRegistration(const std::string& email) {
 void LoginScreens::LinkPlatformAccount() {
   SetBusy(true);
   const OnCloudError failed = std::bind_front(&LoginScreens::DisplayError, this);
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): a false report from within std::function's copy
   Cloud().PlatformAccountLinking(
       [=, this] { Cloud().GetAccountInfo([this](const CloudAccountInfo&) { FinishLinkChange(); }, failed); }, failed);
 }

@@ -20,6 +20,7 @@ Routine::Steps PlayfabManager::TryAutoLogin_(std::optional<PlayFabError>& error,
                                              Routine::Return<PlayFabLoginResult>& result) {
   // Each try has its own reply, since the first may still answer during the second.
   const auto keepingError = [this](const CloudReply<>& reply) {
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): a false report from within std::function's copy
     return [this, onError = reply.OnError()](const PlayFabError& failure) {
       tryAutoLogin->SetArg0(failure);
       onError(failure);

@@ -88,8 +88,10 @@ void ScreenManager::MeasureScreen() {
 
 void ScreenManager::RecomputeScreen() {
   MeasureScreen();
+  // The zoom is in whole pixels. NOLINTBEGIN(bugprone-integer-division)
   scaledWidth = int(CeilToValidTextureSize(float(_width / _zoom)));
   scaledHeight = int(CeilToValidTextureSize(std::min(float(_height / _zoom), verticalUnitsVisible * PixelsPerUnit)));
+  // NOLINTEND(bugprone-integer-division)
   orthographicSize = float(_height) / PixelsPerUnit / 2.f / float(_zoom);
   OnScreenSizeChanged();
   if (IsMobile() && scaledWidth > Screen::currentResolution().width) {

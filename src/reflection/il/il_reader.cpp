@@ -489,7 +489,7 @@ Generator<OpXInst> Walk(const Metadata::Method* method, std::optional<std::vecto
   const Table& ops = TheTable();
   if (!method->body) throw std::invalid_argument(Format("The method {0} has no body", method->name));
   const std::vector<Metadata::LocalVariable> locals = method->body->locals;
-  const std::vector<uint8_t> bytes = given ? std::move(*given) : method->body->il;
+  const std::vector<uint8_t> bytes = given ? std::vector<uint8_t>(std::move(*given)) : method->body->il;
   const std::span<const uint8_t> il = bytes;
   const OpXID& switchOp = *ops.switch_;
   const bool selecting = Selecting(selectors);
@@ -690,6 +690,7 @@ primitive ParseILArg(int index, std::span<const uint8_t> il, OpXFlags flags) {
     case ToBits(F::Int16Arg): return primitive(static_cast<uint16_t>(ReadLittleEndian<int16_t>(il, index)));
     case ToBits(F::Int32Arg): return primitive(ReadLittleEndian<int32_t>(il, index));
     case ToBits(F::Int64Arg): return primitive(ReadLittleEndian<int64_t>(il, index));
+    default: break;
   }
   if (HasFlag(flags, F::CM1)) return primitive(int32_t{-1});
   constexpr OpXFlags constants[] = {F::C0, F::C1, F::C2, F::C3, F::C4, F::C5, F::C6, F::C7, F::C8};

@@ -123,6 +123,7 @@ class Walker {
     if (shareable) {
       if (const auto found = _s.deconObjIdxs.find(key); found != _s.deconObjIdxs.end()) return found->second;
     }
+    // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): only a boxed primitive has no type, and it is no node
     if (Serializer::ExcludedBySerializer(*node.type)) return Serializer::excluded;
     ValidateObjectCap(static_cast<size_t>(_s.objQty) + 1);
     const int idx = _s.objQty++;

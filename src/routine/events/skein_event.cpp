@@ -176,5 +176,5 @@ void SkeinEvent::Cancel() {
 void SkeinEvent::SetMinimumResponderCapacity(int cap) { _capacity = std::max<size_t>(_capacity, std::max(cap, 0)); }
 
 void SkeinEvent::EventStackTrace(std::ostream& writer, int indent, bool includeEvents) const {
-  if (includeEvents) writer << std::string(indent * SpacesPerIndent, ' ') << name << '\n';
+  if (includeEvents) writer << std::string(static_cast<size_t>(indent) * SpacesPerIndent, ' ') << name << '\n';
 }
