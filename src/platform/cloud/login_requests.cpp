@@ -168,9 +168,10 @@ void LoginScreens::FinishRegistration(const std::string& email) {
 void LoginScreens::LinkPlatformAccount() {
   SetBusy(true);
   const OnCloudError failed = std::bind_front(&LoginScreens::DisplayError, this);
-  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): a false report from within std::function's copy
+  // A false report from within std::function's copy. NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
   Cloud().PlatformAccountLinking(
       [=, this] { Cloud().GetAccountInfo([this](const CloudAccountInfo&) { FinishLinkChange(); }, failed); }, failed);
+  // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 void LoginScreens::OnCallUnlinkAccount() {
