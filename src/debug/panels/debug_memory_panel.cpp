@@ -11,7 +11,8 @@ constexpr int MostListed = 300;
 constexpr float BytesPerMegabyte = 1048576.f;
 
 float BytesOf(const Texture& texture) {
-  return static_cast<float>(static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * sizeof(Color32));
+  return static_cast<float>(static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) *
+                            sizeof(Color32));
 }
 
 float BytesOf(const AudioClip& clip) { return static_cast<float>(clip.decodedBytes()); }

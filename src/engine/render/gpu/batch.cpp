@@ -93,7 +93,8 @@ void Batch::Flush() {
 
   program->Use(*pending.material);
   MainTexture().Bind(0);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<size_t>(quads) * 4 * sizeof(Vertex), pending.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<size_t>(quads) * 4 * sizeof(Vertex), pending.vertices.data(),
+               GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
   ++pending.drawCalls;
 }
