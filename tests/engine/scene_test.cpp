@@ -45,11 +45,13 @@ class HookProbe : public Component {
   bool shy = false;
   Ref<HookProbe> other;
   std::string destroysOtherIn;
+  std::string switchesItselfOffIn;
 
  private:
   void Note(std::string_view hook) {
     calls.push_back(Format("{0} {1}", name(), hook));
     if (hook == destroysOtherIn && other) DestroyImmediate(other->object());
+    if (hook == switchesItselfOffIn) object()->SetActive(false);
   }
 };
 
@@ -57,6 +59,7 @@ REFLECT(HookProbe, Component) {
   FIELD(shy);
   FIELD(other);
   FIELD(destroysOtherIn);
+  FIELD(switchesItselfOffIn);
 }
 
 TEST(Scene, HooksRunInOrderFromLoadingToUnloading) {
@@ -131,6 +134,50 @@ TEST(Scene, ReparentingKeepsEitherTheWorldOrTheLocalPlace) {
   EXPECT_EQ(lantern->x(), 8.f);
   lantern->SetParent(nullptr, false);
   EXPECT_EQ(lantern->x(), -2.f);
+}
+
+// An object whose own flag is off is out of the hierarchy with everything below it, however it got there: switched
+// off, cloned off, put under an object that is off, or switching itself off as it comes up, as a pooled one does.
+TEST(Scene, AnObjectSwitchedOffIsInactiveWithAllBelowIt) {
+  const auto hierarchy = [](std::string_view probe) {
+    return Spawn(Format(
+        "{{components: {{HookProbe: {0}}}, children: [{{name: Child, children: [{{name: Grandchild}}]}}]}}", probe));
+  };
+  const auto expectOff = [](Ref<SceneObject> root) {
+    EXPECT_FALSE(root->activeSelf());
+    for (const Ref<SceneObject>& object : {root, root->FindChild("Child"), root->FindChild("Child/Grandchild")}) {
+      EXPECT_FALSE(object->activeInHierarchy()) << object->hierarchyPath();
+      EXPECT_FALSE(object->GetComponent<HookProbe>() && object->GetComponent<HookProbe>()->isActiveAndEnabled());
+    }
+    EXPECT_TRUE(root->FindChild("Child")->activeSelf()) << "a child keeps its own flag";
+  };
+
+  const Ref<SceneObject> switched = hierarchy("{}");
+  switched->SetActive(false);
+  expectOff(switched);
+  switched->SetActive(true);
+  EXPECT_TRUE(switched->FindChild("Child/Grandchild")->activeInHierarchy()) << "and comes back with it";
+
+  expectOff(Instantiate(switched, Placement{.active = false}));
+
+  const Ref<SceneObject> shelf = Spawn("{active: false}");
+  const Ref<SceneObject> parked = hierarchy("{}");
+  parked->SetParent(shelf, false);
+  EXPECT_FALSE(parked->FindChild("Child/Grandchild")->activeInHierarchy()) << "under an object that is off";
+  parked->SetActive(false);
+  parked->SetParent(nullptr, false);
+  expectOff(parked);
+
+  for (const char* hook : {"create", "enable"}) {
+    SCOPED_TRACE(hook);
+    calls.clear();
+    const Ref<SceneObject> shy = hierarchy(Format("{{switchesItselfOffIn: {0}}}", hook));
+    expectOff(shy);
+    RunFrames(2);
+    expectOff(shy);
+    EXPECT_EQ(std::ranges::count(calls, Format("{0} update", shy->name())), 0);
+  }
+  calls.clear();
 }
 
 TEST(Task, EndsWithItsObjectButNotWithItsComponent) {

@@ -1,10 +1,14 @@
 #include <optional>
 
+#include "citizens/character.h"
 #include "common/scene/managers.h"
+#include "common/units/util.h"
 #include "economy/teleporters/teleporter_rift.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/crown_stealer.h"
+#include "enemies/units/squid.h"
 #include "enemies/units/troll.h"
+#include "enemies/waves/enemy_blueprint.h"
 #include "enemies/waves/enemy_manager.h"
 #include "enemies/waves/wave.h"
 #include "monarch/crown.h"
@@ -233,6 +237,33 @@ TEST(EnemiesInPlay, OnABossDayTheRedMoonRisesInTheEvening) {
   EXPECT_TRUE(blender->FindState(sky, 0)) << "it rises in the evening";
   game->Run(10.f);
   game->Show("enemies the red moon");
+  ROAD_ENDS(road);
+}
+
+// At night a squid from the eastern gate fills its hands with townsfolk at the camp and carries them all the way back
+// into the gate, while the monarch stays at the camp.
+TEST(EnemiesInPlay, AFullSquidCarriesItsVictimsIntoItsGate) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->damageable->invulnerable = true;
+  const Ref<Portal> gate = GateOnTheRight();
+  ASSERT_TRUE(gate);
+  const float camp = game->managers()->dominion->campfirePosition;
+  game->Teleport(camp);
+  for (const float x : {camp + 3.f, camp + 4.f, camp + 5.f}) game->Spawn("Prefabs/Characters/Peasant", x);
+  game->managers()->director->AdvanceTimeTo(1.f, true);
+  const Ref<Squid> squid =
+      EnemyBlueprint{.type = EnemyType::Squid}.Instantiate({gate->x(), Util::GroundY, 0.f}).As<Squid>();
+  ASSERT_TRUE(squid);
+  ASSERT_TRUE(game->RunUntil([&] { return squid->victims().size() == 2; }, 120.f)) << "it fills its hands";
+  const std::vector<Ref<Character>> carried = squid->victims();
+  game->Show("enemies a full squid");
+  ASSERT_TRUE(game->RunUntil([&] { return !squid->activeInHierarchy(); }, 120.f))
+      << "it goes into its gate; it is at " << squid->x() << ", the gate at " << gate->x();
+  EXPECT_LE(std::abs(squid->x() - gate->x()), 3.f) << "at the gate";
+  EXPECT_FALSE(squid && squid->activeSelf()) << "and is parked in its pool";
+  for (const Ref<Character>& victim : carried) EXPECT_FALSE(victim && victim->activeInHierarchy()) << "with them";
   ROAD_ENDS(road);
 }
 
