@@ -87,6 +87,22 @@ TEST(Pool, OnceTheClientHasGoneAnInstanceItNumberedIsDroppedAndTheHostsOwnKept) 
   EXPECT_EQ(pool->FastSpawn({3.f, 0.f, 0.f}), own);
 }
 
+TEST(Pool, AReceiptThatNoIdleInstanceCarriesNamesTheUnregisteredOnesAndSpawnsFresh) {
+  const Ref<Pool> pool = PoolOf("{name: Bolt, components: {NetObjectDestroyer: {}}}", 0);
+  pool->sync = true;
+  const Ref<SceneObject> lost = pool->FastSpawn({});
+  pool->FastDespawn(lost);
+  NetworkPostbox::DeregisterObject(NetworkPostbox::GetHeaderFromDynamicObject(lost));
+
+  LogCapture log;
+  const Ref<SceneObject> bolt = pool->FastSpawn({}, 0.f, nullptr, 1'000'000'011, true);
+  EXPECT_TRUE(log.Contains(Format("Pool instance '{0}' has not yet registered", lost->name())));
+  EXPECT_TRUE(log.Contains("Unregistered pool instance was likely our pool spawn target!"));
+  EXPECT_NE(bolt, lost);
+  EXPECT_EQ(NetworkPostbox::GetNetID(bolt), 1'000'000'011);
+  EXPECT_EQ(pool->cached(), 1);
+}
+
 TEST(Scanner, LooksFurtherAheadThanBehindTheWayItFaces) {
   const Rect left = Scanner::ComputeCorners({-1.f, 1.f, 1.f}, {10.f, 0.f, 0.f}, 5.f, 2.f, 3.f);
   EXPECT_FLOAT_EQ(left.xMin(), 5.f);

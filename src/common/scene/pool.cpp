@@ -134,6 +134,7 @@ Ref<SceneObject> Pool::FastSpawn(Vector3 position, float rotation, Ref<SceneObje
   }
 
   Ref<SceneObject> instance = TakeIdle(netID);
+  if (!instance && syncReceipt && sync) ReportMissedReceipt();
   const bool isFull = _cache.empty() && capacity > 0 && _total >= capacity;
   if (!instance && isFull && !expendable) {
     Log::Error("{0} is full, and has no instance to give", name());

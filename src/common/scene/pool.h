@@ -111,6 +111,8 @@ class Pool : public Component {
   // Co-op, in pool_network.cpp.
   bool CanServeAs(Ref<SceneObject> idle, int netID) const;
   Ref<SceneObject> FindSpawned(int netID) const;
+  /// No idle instance carries the id that the peer sent, so a new one is made for it.
+  void ReportMissedReceipt() const;
   CRPCHeaderRef AttemptSpawnSync(Ref<SceneObject> newObj, int netIDOverride = -1, bool syncReceipt = false,
                                  bool activateAfterRegistration = false);
   static CRPCHeaderRef RegisterPoolInstance(Ref<SceneObject> newObj, int netIDOverride);

@@ -20,6 +20,25 @@ Ref<SceneObject> Pool::FindSpawned(int netID) const {
   return holder && GetPoolFromPrefabInstance(holder) == this ? holder : nullptr;
 }
 
+void Pool::ReportMissedReceipt() const {
+  const bool detailed = NetworkBigBoss::ShouldDisplayLog(NetworkingLogLevel::Info);
+  if (_cache.empty()) {
+    if (detailed && (capacity < 1 || _total < capacity)) {
+      Log::Error("Couldn't find target NetID on sync receipt spawn - cache is empty! Attempting to spawn fresh...");
+    }
+    return;
+  }
+  bool unregistered = false;
+  for (const Ref<SceneObject>& idle : _cache) {
+    if (!idle || NetworkPostbox::GetHeaderFromDynamicObject(idle)) continue;
+    Log::Error("Pool instance '{0}' has not yet registered with the network layer - is a reclaimation pending?",
+               idle->name());
+    unregistered = true;
+  }
+  if (unregistered) Log::Error("Unregistered pool instance was likely our pool spawn target!");
+  if (detailed) Log::Error("Couldn't find target NetID on sync receipt spawn! Attempting to spawn fresh...");
+}
+
 CRPCHeaderRef Pool::RegisterPoolInstance(Ref<SceneObject> newObj, int netIDOverride) {
   return netIDOverride == -1 ? NetworkPostbox::RegisterObject(newObj, CRPCType::Dynamic)
                              : NetworkPostbox::RegisterObject(newObj, netIDOverride, CRPCType::Dynamic);
