@@ -18,6 +18,7 @@ StateMachine::StateMachine(StateId startState, Ref<Component> owner, bool verbos
 void StateMachine::AddStateActions(StateId state, StateFunction function, StateRoutine coroutine,
                                    std::optional<StateId> nextState, bool interruptable) {
   if (_states.contains(state.value)) throw TracedError("State already added.");
+  if (function && coroutine) throw TracedError("A state can have either a function or a coroutine, not both.");
   if (!coroutine && !interruptable) throw TracedError("Only states that run a coroutine can be uninterruptable");
   if (coroutine && !_owner) throw TracedError("Pass an owner (ScriptedComponent) in FSM Constructor to use Coroutines");
   _transitions[state.value].clear();
