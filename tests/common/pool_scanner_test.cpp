@@ -1,5 +1,6 @@
 #include "common/scene/pool.h"
 #include "common/units/scanner.h"
+#include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "support/testing.h"
 
@@ -100,6 +101,23 @@ TEST(Pool, AReceiptThatNoIdleInstanceCarriesNamesTheUnregisteredOnesAndSpawnsFre
   EXPECT_TRUE(log.Contains("Unregistered pool instance was likely our pool spawn target!"));
   EXPECT_NE(bolt, lost);
   EXPECT_EQ(NetworkPostbox::GetNetID(bolt), 1'000'000'011);
+  EXPECT_EQ(pool->cached(), 1);
+}
+
+TEST(Pool, WithTheNetworkLogInDetailAReceiptToAnEmptyPoolSaysItSpawnsFresh) {
+  Spawn("components: {NetworkBigBoss: {}}");
+  ASSERT_TRUE(NetworkBigBoss::ShouldDisplayLog(NetworkingLogLevel::Info));
+  const Ref<Pool> pool = PoolOf("{name: Bolt, components: {NetObjectDestroyer: {}}}", 0);
+  pool->sync = true;
+  LogCapture log;
+  const Ref<SceneObject> bolt = pool->FastSpawn({}, 0.f, nullptr, 1'000'000'013, true);
+  EXPECT_TRUE(log.Contains("Couldn't find target NetID on sync receipt spawn - cache is empty!"));
+  EXPECT_EQ(NetworkPostbox::GetNetID(bolt), 1'000'000'013);
+
+  const Ref<SceneObject> own = pool->FastSpawn({});
+  pool->FastDespawn(own);
+  EXPECT_NE(pool->FastSpawn({}, 0.f, nullptr, 1'000'000'015, true), own);
+  EXPECT_TRUE(log.Contains("Couldn't find target NetID on sync receipt spawn! Attempting to spawn fresh..."));
   EXPECT_EQ(pool->cached(), 1);
 }
 
