@@ -1,4 +1,5 @@
 #include "net/network_big_boss.h"
+#include "net/network_postbox.h"
 
 #include "net/transport/net_router.h"
 
@@ -50,4 +51,5 @@ void NetworkBigBoss::OnUpdate() {
     _queuedNetworkActions.pop_front();
     Guarded(this, action);
   }
+  NetworkPostbox::DeliverHeldCalls();
 }

@@ -1,8 +1,12 @@
 #include "net/network_postbox.h"
 
+#include <algorithm>
+#include <deque>
+
 #include "common/scene/pool.h"
 #include "monarch/steeds/steed_type.h"
 #include "net/authority_req.h"
+#include "net/bad_message.h"
 #include "net/network_big_boss.h"
 #include "net/pool_records.h"
 #include "net/rpcable.h"
@@ -62,6 +66,27 @@ namespace {
 std::unordered_map<int, Ref<SceneObject>> ReclamationCache;
 std::vector<Ref<IAuthorityReq>> AuthorityDependentObjects;
 
+/// A received call whose object was not there yet, with its arguments.
+struct HeldCall {
+  CRPCType type;
+  int objectID;
+  int functionID;
+  Bytes arguments;
+  double since;
+};
+std::deque<HeldCall> HeldCalls;
+
+bool IsHeld(CRPCType type, int objectID) {
+  return std::ranges::any_of(HeldCalls,
+                             [&](const HeldCall& held) { return held.type == type && held.objectID == objectID; });
+}
+
+void ReportUnknownObject(CRPCType type, int objectID, int functionID) {
+  NetLog::Error(
+      "Received CRPC update for {1} obj with ID {0} and functionID {2}, but no object with that ID was registered!",
+      objectID, type, functionID);
+}
+
 Ref<INetRouter> Router() { return NetworkBigBoss::Instance()->activeNetRouter(); }
 
 CRPCHeaderRef MakeHeader(Ref<SceneObject> obj, int netID, CRPCType type) {
@@ -93,6 +118,7 @@ void NetworkPostbox::RefreshStorage() {
     TableOf(type) = {.nextID = FirstCountedID + (NetworkBigBoss::HasWorldAuth() ? 0 : ClientIDOffset)};
   }
   ReclamationCache.clear();
+  HeldCalls.clear();
 }
 
 // ---- Ids
@@ -279,17 +305,54 @@ void NetworkPostbox::SendPoolDespawn(const PoolDespawn& despawn) {
 void NetworkPostbox::RecvCRPCStatic(int functionID) { StaticPostbox::CallStaticRPCLocally(functionID); }
 
 void NetworkPostbox::CallCRPC(CRPCType type, int objectID, int functionID) {
-  const CRPCHeaderRef header = GetHeaderFromID(objectID, type);
-  if (!header) {
-    NetLog::Error(
-        "Received CRPC update for {1} obj with ID {0} and functionID {2}, but no object with that ID was registered!",
-        objectID, type, functionID);
-  } else if (functionID != RECLAIMATION_FUNCTION_INDEX) {
+  // A call never overtakes an earlier one for the same object.
+  const CRPCHeaderRef header = IsHeld(type, objectID) ? nullptr : GetHeaderFromID(objectID, type);
+  if (header) return Deliver(header, type, objectID, functionID);
+  HoldCall(type, objectID, functionID);
+}
+
+void NetworkPostbox::Deliver(const CRPCHeaderRef& header, CRPCType type, int objectID, int functionID) {
+  if (functionID != RECLAIMATION_FUNCTION_INDEX) {
     header->CallMethodLocally(functionID);
   } else if (NetworkBigBoss::HasWorldAuth()) {
     throw BadMessage("Only the host gives an object a new id");
   } else {
     HandleHostReclaimation(type, ByteBuffer::ReadInt(), objectID);
+  }
+}
+
+void NetworkPostbox::HoldCall(CRPCType type, int objectID, int functionID) {
+  if (std::ssize(HeldCalls) >= MaxHeldCalls) return ReportUnknownObject(type, objectID, functionID);
+  const ByteView arguments = ByteBuffer::GetUnreadBytes();
+  HeldCalls.push_back(
+      {type, objectID, functionID, Bytes(arguments.begin(), arguments.end()), Time::realTimeAsDouble()});
+}
+
+void NetworkPostbox::DeliverHeldCalls() {
+  const double now = Time::realTimeAsDouble();
+  std::vector<std::pair<CRPCType, int>> waiting;  // objects with an earlier call still held
+  for (auto held = HeldCalls.begin(); held != HeldCalls.end();) {
+    const bool behind = std::ranges::find(waiting, std::pair(held->type, held->objectID)) != waiting.end();
+    const CRPCHeaderRef header = behind ? nullptr : GetHeaderFromID(held->objectID, held->type);
+    if (!header && now - held->since < double(HeldCallLifetime)) {
+      waiting.emplace_back(held->type, held->objectID);
+      ++held;
+      continue;
+    }
+    const HeldCall call = std::move(*held);
+    held = HeldCalls.erase(held);
+    if (!header) {
+      ReportUnknownObject(call.type, call.objectID, call.functionID);
+      continue;
+    }
+    ByteBuffer::PrepReadBuffer(call.arguments);
+    try {
+      Deliver(header, call.type, call.objectID, call.functionID);
+    } catch (const BadMessage& error) {
+      NetLog::Error("Dropped a held call for object {0}: {1}", call.objectID, error);
+    }
+    held = HeldCalls.begin();  // the call may have made or dropped objects, so the rest is looked at afresh
+    waiting.clear();
   }
 }
 

@@ -66,6 +66,12 @@ class NetworkPostbox : public FixedNetIds {
   static void RecvCRPCStatic(int functionID);
   static void RecvCRPCSemiStatic(int objectID, int functionID) { CallCRPC(CRPCType::SemiStatic, objectID, functionID); }
   static void RecvCRPCDynamic(int objectID, int functionID) { CallCRPC(CRPCType::Dynamic, objectID, functionID); }
+  /// A call may come a few frames before its object, which the peer makes as soon as the message that asks for it is
+  /// handled: it is held for up to HeldCallLifetime real seconds and delivered, in order, once the object is there.
+  static constexpr float HeldCallLifetime = 2.f;
+  static constexpr int MaxHeldCalls = 512;
+  /// Each frame: delivers held calls whose objects have come, and drops those that waited too long.
+  static void DeliverHeldCalls();
 
   // World authority. Components join through IAuthorityReq.
   static void AddAuthDependentObject(Ref<IAuthorityReq> component);
@@ -77,6 +83,8 @@ class NetworkPostbox : public FixedNetIds {
   static Table& TableOf(CRPCType type);
   static CRPCHeaderRef RekeyClashingObject(Ref<SceneObject> obj, int netID, CRPCType type);
   static void CallCRPC(CRPCType type, int objectID, int functionID);
+  static void Deliver(const CRPCHeaderRef& header, CRPCType type, int objectID, int functionID);
+  static void HoldCall(CRPCType type, int objectID, int functionID);
   static void HandleHostReclaimation(CRPCType type, int hostNetID, int clientNetID);
   static void MoveOutOfTheWay(const CRPCHeaderRef& header);
 };

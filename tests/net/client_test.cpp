@@ -1,11 +1,14 @@
+#include "buildings/castle/banker.h"
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "net/byte_buffer.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "net/raw_peer.h"
 #include "net/transport/engine_net_router.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
@@ -74,12 +77,20 @@ TEST(CoopClient, LeavesAHostThatDoesNotAnswerItsHandshakeAfter10Seconds) {
 }
 
 // The host's arrow, on a client that stands on its island: out of the same pool, under the host's id.
+constexpr Transport::Connection FakeHost{77};
+
+/// Makes the game a client of a host for which the test speaks.
+Ref<EngineNetRouter> JoinFakeHost() {
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  router->ConnectToIP("127.0.0.1", 1);  // nobody is there
+  router->Receive({.kind = Kind::Connected, .connection = FakeHost});
+  return router;
+}
+
 TEST(CoopClient, SeesTheHostsArrows) {
   Scenario game;
-  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
-  router->ConnectToIP("127.0.0.1", 1);  // nobody is there: the test speaks for the host
-  const Transport::Connection host{77};
-  router->Receive({.kind = Kind::Connected, .connection = host});
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  const Transport::Connection host = FakeHost;
   ASSERT_TRUE(router->IsClient());
 
   const float x = game.managers()->dominion->playerTwo->x() + 3.f;
@@ -99,6 +110,52 @@ TEST(CoopClient, SeesTheHostsArrows) {
                    .messageId = ToBits(WORLD_POOL_DESPAWN),
                    .body = Serialize(PoolDespawnMessage{.dynSyncID = 4321})});
   EXPECT_FALSE(arrow->activeInHierarchy());
+}
+
+constexpr int BankerColoursCall = 2;  // after his position's call and his hiding
+const Color Skin{1.f, 0.f, 0.f, 1.f};
+const Color Outfit{0.f, 0.f, 1.f, 1.f};
+
+void ReceiveBankerColours(EngineNetRouter& router) {
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(Skin, Outfit);
+  router.Receive({.kind = Kind::Message,
+                  .connection = FakeHost,
+                  .messageId = ToBits(WORLD_DYNAMIC_CRPC),
+                  .body = Serialize(CRPCMessage{NetworkPostbox::BankerID, BankerColoursCall})});
+}
+
+// The host's banker tells his colours a frame before the client's castle has made its own banker.
+TEST(CoopClient, GivesTheBankerTheColoursThatCameBeforeHim) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  ASSERT_TRUE(router->IsClient());
+  ASSERT_FALSE(NetworkPostbox::GetObjectFromID(NetworkPostbox::BankerID, CRPCType::Dynamic));
+  LogCapture log;
+  ReceiveBankerColours(*router);
+  RunFrames(1);
+  const Ref<Banker> banker = Spawn("extends: Prefabs/Characters/Banker")->GetComponent<Banker>();
+  RunFrames(1);
+  const Ref<SpriteRendererFX> sprite = banker->GetComponent<SpriteRendererFX>();
+  EXPECT_EQ(sprite->recolorB(), Skin);
+  EXPECT_EQ(sprite->recolorA(), Outfit);
+  EXPECT_FALSE(log.Contains("no object with that ID was registered"));
+}
+
+// A call for an object that does not come within two seconds is dropped as before, and stays dropped.
+TEST(CoopClient, DropsACallWhoseObjectNeverComes) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  ASSERT_TRUE(router->IsClient());
+  LogCapture log(LogCapture::ExpectFaults);
+  ReceiveBankerColours(*router);
+  RunSeconds(NetworkPostbox::HeldCallLifetime - 0.5f);
+  EXPECT_FALSE(log.Contains("no object with that ID was registered")) << "dropped before its object could come";
+  RunSeconds(1.f);
+  EXPECT_EQ(log.Count("no object with that ID was registered"), 1);
+  const Ref<Banker> banker = Spawn("extends: Prefabs/Characters/Banker")->GetComponent<Banker>();
+  RunFrames(2);
+  EXPECT_NE(banker->GetComponent<SpriteRendererFX>()->recolorB(), Skin);
 }
 
 }  // namespace

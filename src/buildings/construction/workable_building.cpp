@@ -7,6 +7,7 @@
 #include "common/scene/managers.h"
 #include "engine/audio/audio_clip.h"
 #include "net/byte_buffer.h"
+#include "net/net_log.h"
 #include "net/network_big_boss.h"
 #include "realm/dominion.h"
 #include "services/audio/audio_emitter.h"
@@ -148,9 +149,8 @@ void WorkableBuilding::GetSerializationData() { ByteBuffer::Write(_currentBuildP
 
 void WorkableBuilding::DeserializeFromData() {
   _currentBuildPoints = ByteBuffer::ReadFloat();
-  if (NetworkBigBoss::ShouldDisplayLog(NetworkingLogLevel::Info))
-    Log::Error(object(), "Building '{0}' received remote progress {1}/{2} ({3}%)", name(), _currentBuildPoints,
-               buildPoints, _currentBuildPoints / static_cast<float>(buildPoints) * 100.f);
+  NetLog::Info("Building '{0}' received remote progress {1}/{2} ({3}%)", name(), _currentBuildPoints, buildPoints,
+               _currentBuildPoints / static_cast<float>(buildPoints) * 100.f);
   if (_scaffolding) ShowProgress(_currentBuildPoints);
   if (!underConstruction()) ConstructionComplete();
 }
