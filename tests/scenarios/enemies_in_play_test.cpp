@@ -40,13 +40,30 @@ void AddAGateInTheWest(Scenario& game) {
   game.Run(0.5f);
 }
 
-TEST(EnemiesInPlay, AFelledGateLeavesARiftAndDarknessAndTwoHoursLaterTheGreedRetaliateWhileTheClockStands) {
+/// The first island, launched as a player finds it, with the realm's clock and the greed's manager to hand.
+class EnemiesInPlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!game) {
+      ROAD_SKIPS_IF_BLOCKED(road);
+      road.FailOnOtherFaults();
+      GTEST_FAIL() << "the game did not get to play";
+    }
+    director = game->managers()->director;
+    enemies = game->managers()->enemies;
+  }
+
+  /// The monarch takes no harm, so that only what the greed does is watched.
+  void KeepTheMonarchUnhurt() { game->monarch()->damageable->invulnerable = true; }
+
   Road road;
   std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  game->monarch()->damageable->invulnerable = true;
-  const Ref<EnemyManager> enemies = game->managers()->enemies;
-  const Ref<Director> director = game->managers()->director;
+  Ref<Director> director;
+  Ref<EnemyManager> enemies;
+};
+
+TEST_F(EnemiesInPlay, AFelledGateLeavesARiftAndDarknessAndTwoHoursLaterTheGreedRetaliateWhileTheClockStands) {
+  KeepTheMonarchUnhurt();
   const Ref<Portal> gate = GateOnTheRight();
   ASSERT_TRUE(gate);
   const float at = gate->x();
@@ -89,13 +106,8 @@ TEST(EnemiesInPlay, AFelledGateLeavesARiftAndDarknessAndTwoHoursLaterTheGreedRet
   ROAD_ENDS(road);
 }
 
-TEST(EnemiesInPlay, AtDawnTheTrollsOfARegularWaveRetreatAndThoseOfABossWaveDoNot) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  game->monarch()->damageable->invulnerable = true;
-  const Ref<EnemyManager> enemies = game->managers()->enemies;
-  const Ref<Director> director = game->managers()->director;
+TEST_F(EnemiesInPlay, AtDawnTheTrollsOfARegularWaveRetreatAndThoseOfABossWaveDoNot) {
+  KeepTheMonarchUnhurt();
   Content::Define("Tests/Waves/Regular", "{type: Wave, numTrolls: 3}");
   Content::Define("Tests/Waves/Boss", "{type: Wave, numTrolls: 3, bossWave: true}");
   const int day = director->CurrentDayForSpawning();
@@ -123,11 +135,8 @@ TEST(EnemiesInPlay, AtDawnTheTrollsOfARegularWaveRetreatAndThoseOfABossWaveDoNot
 
 // On the island a wave of twenty-five leaves the eastern gate one at a time: the first after half a second, the rest
 // 0.4 s apart, each from the gate itself.
-TEST(EnemiesInPlay, AWaveOfTwentyFiveLeavesTheGateOneTrollAtATime) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  game->monarch()->damageable->invulnerable = true;
+TEST_F(EnemiesInPlay, AWaveOfTwentyFiveLeavesTheGateOneTrollAtATime) {
+  KeepTheMonarchUnhurt();
   const Ref<Portal> gate = GateOnTheRight();
   ASSERT_TRUE(gate);
   EXPECT_EQ(gate->state, Portal::State::Closed);
@@ -167,10 +176,7 @@ Ref<Crown> CrownInAThiefsHands(Scenario& game) {
   return taken ? crown : nullptr;
 }
 
-TEST(EnemiesInPlay, KillingTheCrownThiefWithinTwelveOfTheMonarchSavesTheReign) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
+TEST_F(EnemiesInPlay, KillingTheCrownThiefWithinTwelveOfTheMonarchSavesTheReign) {
   const Ref<Crown> crown = CrownInAThiefsHands(*game);
   ASSERT_TRUE(crown) << "the thief has the crown";
   const Ref<CrownStealer> thief = game->Nearest<CrownStealer>();
@@ -187,10 +193,7 @@ TEST(EnemiesInPlay, KillingTheCrownThiefWithinTwelveOfTheMonarchSavesTheReign) {
   ROAD_ENDS(road);
 }
 
-TEST(EnemiesInPlay, ALoneMonarchTwelveOrMoreFromTheCrownThiefAtACheckLosesTheReign) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
+TEST_F(EnemiesInPlay, ALoneMonarchTwelveOrMoreFromTheCrownThiefAtACheckLosesTheReign) {
   const Ref<Crown> crown = CrownInAThiefsHands(*game);
   ASSERT_TRUE(crown) << "the thief has the crown";
   // The thief runs for a gate away from the camp; the monarch falls behind it, towards the camp.
@@ -208,13 +211,8 @@ TEST(EnemiesInPlay, ALoneMonarchTwelveOrMoreFromTheCrownThiefAtACheckLosesTheRei
   ROAD_ENDS(road);
 }
 
-TEST(EnemiesInPlay, OnABossDayTheRedMoonRisesInTheEvening) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  game->monarch()->damageable->invulnerable = true;
-  const Ref<Director> director = game->managers()->director;
-  const Ref<EnemyManager> enemies = game->managers()->enemies;
+TEST_F(EnemiesInPlay, OnABossDayTheRedMoonRisesInTheEvening) {
+  KeepTheMonarchUnhurt();
   int bossDay = 2;
   while (bossDay < 100 && director->GetDay(bossDay) != DayType::bossDay) ++bossDay;
   ASSERT_LT(bossDay, 100) << "the calendar has a boss day";
@@ -242,11 +240,8 @@ TEST(EnemiesInPlay, OnABossDayTheRedMoonRisesInTheEvening) {
 
 // At night a squid from the eastern gate fills its hands with townsfolk at the camp and carries them all the way back
 // into the gate, while the monarch stays at the camp.
-TEST(EnemiesInPlay, AFullSquidCarriesItsVictimsIntoItsGate) {
-  Road road;
-  std::optional<Scenario> game = Launch(road);
-  if (!game) ROAD_ENDS(road);
-  game->monarch()->damageable->invulnerable = true;
+TEST_F(EnemiesInPlay, AFullSquidCarriesItsVictimsIntoItsGate) {
+  KeepTheMonarchUnhurt();
   const Ref<Portal> gate = GateOnTheRight();
   ASSERT_TRUE(gate);
   const float camp = game->managers()->dominion->campfirePosition;
