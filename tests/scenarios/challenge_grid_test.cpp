@@ -2,6 +2,8 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
+#include "engine/core/utf8.h"
+#include "engine/os/calendar.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -121,6 +123,28 @@ TEST_F(ChallengeGrid, ShowsEveryKindInItsCell) {
     }
     ASSERT_FALSE(Menu::IsMenuShown()) << "Back leaves the details, the grid and the menu in turn";
   }
+  ROAD_ENDS(road);
+}
+
+// The daily challenge's details count down to the next midnight in hours, minutes and seconds of two digits each.
+TEST_F(ChallengeGrid, TheDailyChallengeCountsDownToMidnight) {
+  if (!game) ROAD_ENDS(road);
+  const DateTime evening = Calendar::FromUtc({.year = 2026, .month = 12, .day = 29, .hour = 21, .minute = 5, .second = 7});
+  Calendar::SetClock([evening] { return evening; });
+  const Calendar::Date now = Calendar::Today();
+  const int left = 24 * 3600 - (now.hour * 3600 + now.minute * 60 + now.second);
+  const std::string countdown = Format("{0:D2}:{1:D2}:{2:D2}", left / 3600, left / 60 % 60, left % 60);
+
+  const Ref<ChallengeMenu> menu = OpenGrid();
+  const Ref<ChallengeData> daily = menu->GetChallengeFromButton(4);
+  ASSERT_TRUE(daily && daily->challengeType == ChallengeData::ChallengeType::DailyChallengeIsland);
+  menu->challengeButtons[4]->challengeButton->Click();
+  game->Run(0.5f);
+  const std::string description = Language::Get(daily->challengeDescriptionLocIDChallenge.locId);
+  const std::string shown = Menu::Inst()->FindChild("Challenges/Box/Details/Description")->GetComponent<Text>()->text;
+  EXPECT_EQ(shown, Utf8::ToUpper(Format(description, countdown)));
+  game->Show("challenge-daily-countdown");
+  Calendar::SetClock({});
   ROAD_ENDS(road);
 }
 

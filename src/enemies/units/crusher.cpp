@@ -7,6 +7,7 @@
 #include "common/units/mover.h"
 #include "enemies/portals/portal.h"
 #include "enemies/waves/enemy_manager.h"
+#include "net/network_big_boss.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -253,7 +254,9 @@ void Crusher::OnTriggerEnter(Ref<Collider> other) {
   const Ref<Damageable> target = other->GetComponentInParent<Damageable>();
   if (!target) return;
 
-  if (state() == State::Charge && target->IsDamagedBy(DamageSource::Crusher)) {
+  if (state() == State::Charge && !NetworkBigBoss::HasWorldAuth()) {
+    Log::Error("ATTEMPTING TO DAMAGE CRUSHER CLIENTSIDE");
+  } else if (state() == State::Charge && target->IsDamagedBy(DamageSource::Crusher)) {
     const BumpOutcome outcome = BumpInto(target);
     if (!_bumpOutcome || outcome != BumpOutcome::ChargeThrough) _bumpOutcome = outcome;
   } else if (state() == State::Retreat && target->CompareTag(Tags::Wall)) {

@@ -229,7 +229,9 @@ void Thief::DropLoot() {
   const Ref<Droppable> loot = std::exchange(_loot, nullptr);
   _animator->SetBool(APHolding, false);
   StopTask(_crownSequence);
-  if (!loot || !loot->activeSelf()) return;
+  if (!loot) return;
+  Log::Info("[TROLL] {0} - Drop loot {1}", name(), loot->name());
+  if (!loot->activeSelf()) return;
 
   loot->friendlyClaimer = nullptr;
   loot->enemyClaimer = nullptr;

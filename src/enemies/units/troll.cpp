@@ -139,6 +139,11 @@ void Troll::SetAnimation(int animCode) {
 
 // Loot
 
+void Troll::TryDamage(Ref<Collider> touched) {
+  if (!NetworkBigBoss::HasWorldAuth()) return Log::Error("ATTEMPTING TO DAMAGE TROLL CLIENTSIDE");
+  Thief::TryDamage(touched);
+}
+
 void Troll::OnTriggerEnter(Ref<Collider> other) {
   if (enabled() && state() == State::Charge) TryDamage(other);
 }

@@ -73,6 +73,7 @@ class Troll : public Thief {
   void SetUp() override;
   void CreateBehaviour();
   bool IsStunned() const;
+  int HeadingToTarget() const { return targX > x() ? 1 : -1; }
   bool ShouldRetreat() const { return _loot || shouldRetreat; }
   bool ShouldGrabLoot();
   bool DroppableSearchCondition(Ref<Droppable> droppable) const;
@@ -82,6 +83,8 @@ class Troll : public Thief {
   Ref<SceneObject> FindOtherChargeTarget();
   bool IsTouchingGround() const;
   void Jump(Ref<SceneObject> target);
+  /// Contacts are the host's to judge; a client that gets one is out of step and leaves it alone.
+  void TryDamage(Ref<Collider> touched);
   void ApplyCollisionDamage(Ref<Damageable> target);
 
   float RetreatSpeed(bool hasPortal) const override;
@@ -106,6 +109,8 @@ class Troll : public Thief {
   bool _shouldCharge = false;  ///< A driving player has asked for one.
   float _waveTargetOffset = 0.f;
   float _angryTimeout = 0.f;
+  float _currentWalkSpeed = 0.f;  ///< Chosen by the last stretch of the chase.
+  float targX = 0.f;              ///< Where the last stretch of the chase headed.
   float _lastPushedTime = -Mathf::Infinity;
   float _personalStunRecoveryTime = 0.f;
 

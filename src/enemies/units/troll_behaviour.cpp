@@ -25,6 +25,15 @@ constexpr FloatRange ChaseLeg{3.f, 5.f};
 constexpr float TakeOffTime = 0.1f;
 constexpr float SpeedAfterLanding = 0.3f;
 
+/// An idle troll sheds one frame's time of speed after another while that leaves it moving, and so keeps what is
+/// left after the last whole step: a crawl no faster than the frame time. A frame time of 0 would never get there.
+float IdleCrawl(float speed, float frameTime) {
+  if (speed <= 0.f) return speed;
+  if (frameTime <= 0.f) return 0.f;
+  const float left = std::fmod(speed, frameTime);
+  return left > 0.f ? left : frameTime;
+}
+
 }  // namespace
 
 struct Troll::Behaviour : Routine::StateObject<Troll> {
@@ -94,19 +103,20 @@ struct Troll::Behaviour : Routine::StateObject<Troll> {
       self->RegainFooting();
       const Ref<Dominion> dominion = Managers::Inst()->dominion;
       const Ref<SceneObject> quarry = dominion->GetNearestPlayerOrCrown(self->x());
-      const float goal = quarry ? quarry->x() : dominion->campfirePosition;
-      const float pace = self->_angryTimeout > 0.f ? self->runSpeed : self->walkSpeed;
-      self->_mover->SetSpeed(pace * self->GetWaveSpeedMultiplier(goal, self->waveType, self->_waveTargetOffset),
-                             goal > self->x() ? 1 : -1);
+      self->targX = quarry ? quarry->x() : dominion->campfirePosition;
+      self->_currentWalkSpeed = self->_angryTimeout > 0.f ? self->runSpeed : self->walkSpeed;
+      const float catchUp = self->GetWaveSpeedMultiplier(self->targX, self->waveType, self->_waveTargetOffset);
+      self->_mover->SetSpeed(self->_currentWalkSpeed * catchUp, self->HeadingToTarget());
       co_yield Wait::For().Seconds(ChaseLeg.Random());
     } while (Random::Value() > self->idleChance);
   }
 
   Routine::Steps Idle() {
     self->_animator->SetBool(APIdle, true);
-    self->_mover->Stop();
+    self->_mover->SetSpeed(IdleCrawl(self->_mover->Speed(), Time::deltaTime()));
     co_yield Wait::For().Seconds(self->idleTime);
     self->_animator->SetBool(APIdle, false);
+    self->_mover->SetSpeed(self->_currentWalkSpeed, self->HeadingToTarget());
     co_yield Routine::Goto(State::Chase);
   }
 

@@ -153,15 +153,12 @@ bool AudioEmitter::Is2D() const { return source()->spatialBlend <= FlatBelowBlen
 
 void AudioEmitter::SetSpatialBlend(bool make2D) { source()->spatialBlend = make2D ? 0.f : 1.f; }
 
-void AudioEmitter::WarnIfFadeIsFrozen(std::string_view fade) const {
-  if (ignorePause || Time::timeScale() != 0.f) return;
-  Log::Warning("Time is paused so 'ignorePause' must be set to 'true' for {0} to work.", fade);
-}
+bool AudioEmitter::FadeIsFrozen() const { return !ignorePause && Time::timeScale() == 0.f; }
 
 float AudioEmitter::fadeDeltaTime() const { return ignorePause ? Time::realDeltaTime() : Time::deltaTime(); }
 
 void AudioEmitter::FadeIn(float duration) {
-  WarnIfFadeIsFrozen("fade in");
+  if (FadeIsFrozen()) Log::Warning("Time is paused so 'ignorePause' must be set to 'true' for fade in to work.");
   if (!isPlaying()) {
     Log::Error("Tried to fade in non playing AudioEmitter {0}, to fade in emitter must first be playing!", name());
   }
@@ -170,7 +167,7 @@ void AudioEmitter::FadeIn(float duration) {
 }
 
 void AudioEmitter::FadeOut(float duration) {
-  WarnIfFadeIsFrozen("fade out");
+  if (FadeIsFrozen()) Log::Warning("Time is paused so 'ignorePause' must be set to 'true' for fade out to work.");
   fadeIn->Stop();
   // A loop that is out of earshot has nothing to fade, and would otherwise come back.
   if (!ProgramDirector::IsMainSceneActive() || !source()->isPlaying()) return Stop();

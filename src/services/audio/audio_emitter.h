@@ -75,7 +75,7 @@ class AudioEmitter : public Component {
   Task LoopingUpdate(Vector3 worldPosition, Ref<SceneObject> followTarget);
   Routine::Steps FadeInInternal(float duration);
   Routine::Steps FadeOutInternal(float duration);
-  void WarnIfFadeIsFrozen(std::string_view fade) const;
+  bool FadeIsFrozen() const;
   float fadeDeltaTime() const;
 
   ISkein<float> fadeIn;

@@ -66,10 +66,34 @@ namespace {
 constexpr int RowLength = 3;
 constexpr int MostWithoutScrolling = 8;
 
+/// How the daily challenge's countdown reads.
+constexpr std::string_view CountdownPicture = "hh':'mm':'ss";
+
+/// Writes a span of seconds by a clock picture: "hh", "mm" and "ss" are its hours, minutes and seconds in two digits
+/// each, and what stands between single quotes is written as it is.
+std::string FormatClock(int seconds, std::string_view picture) {
+  std::string text;
+  for (size_t at = 0; at < picture.size();) {
+    if (picture[at] == '\'') {
+      const size_t end = std::min(picture.find('\'', at + 1), picture.size());
+      text += picture.substr(at + 1, end - at - 1);
+      at = end + 1;
+      continue;
+    }
+    const std::string_view field = picture.substr(at, 2);
+    if (field == "hh") text += Format("{0:D2}", seconds / 3600);
+    else if (field == "mm") text += Format("{0:D2}", seconds / 60 % 60);
+    else if (field == "ss") text += Format("{0:D2}", seconds % 60);
+    else text += field;
+    at += 2;
+  }
+  return text;
+}
+
 std::string TimeUntilMidnight() {
   const Calendar::Date now = Calendar::Today();
   const int seconds = (24 * 3600 - (now.hour * 3600 + now.minute * 60 + now.second)) % (24 * 3600);
-  return Format("{0:D2}:{1:D2}:{2:D2}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return FormatClock(seconds, CountdownPicture);
 }
 
 Wait UntilRaised(const SkeinValue<bool>& flag) { return Wait::Until().True(flag, {.allowPreMetLater = true}); }
