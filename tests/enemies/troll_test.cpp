@@ -1,4 +1,5 @@
 #include "enemies/units/troll.h"
+#include "common/units/mover.h"
 #include "common/units/util.h"
 #include "enemies/portals/portal.h"
 #include "enemies/waves/enemy_blueprint.h"
@@ -21,6 +22,36 @@ TEST(Troll, GrabsACoinInItsWayAndCarriesItHome) {
   RunSeconds(3.f);
   EXPECT_GT(troll->x(), grabbedAt + 1.f) << "It runs back to its portal";
   EXPECT_NEAR(coin->x(), troll->x(), 1.f);
+}
+
+TEST(Troll, FelledWithLootItDropsItForAnybody) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  const Ref<Coin> coin = world.Spawn<Coin>("Prefabs/Objects/Coin", 10.f, 0.3f);
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 17.f);
+  ASSERT_TRUE(RunUntil([&] { return coin->thiefRef == troll->object(); }, 20.f));
+
+  const LogCapture log;
+  const Ref<Damageable> body = troll->GetComponent<Damageable>();
+  body->ReceiveDamage(body->hitPoints(), troll->object(), DamageSource::Knight);
+  ASSERT_TRUE(RunUntil([&] { return !coin->IsFake() && !coin->thiefRef; }, 5.f));
+  EXPECT_EQ(log.Count(" - Drop loot "), 1);
+  EXPECT_FALSE(troll->loot());
+}
+
+// Now and then a troll stops for a breather, creeping at a crawl, and then takes up its walk again.
+TEST(Troll, IdlesAtACrawlAndThenWalksOn) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 17.f);
+  troll->idleChance = 1.f;
+  const Ref<Mover> mover = troll->GetComponent<Mover>();
+
+  ASSERT_TRUE(RunUntil([&] { return troll->state() == Troll::State::Idle; }, 10.f));
+  EXPECT_GT(mover->Speed(), 0.f);
+  EXPECT_LE(mover->Speed(), Time::deltaTime());
+  ASSERT_TRUE(RunUntil([&] { return troll->state() == Troll::State::Chase; }, troll->idleTime + 1.f));
+  EXPECT_EQ(mover->Speed(), troll->walkSpeed) << "it walks on at the pace of its last stretch";
 }
 
 TEST(Troll, KnocksACoinOutOfTheMonarchsPurseAndRunsOffWithIt) {

@@ -129,7 +129,8 @@ TEST_F(ChallengeGrid, ShowsEveryKindInItsCell) {
 // The daily challenge's details count down to the next midnight in hours, minutes and seconds of two digits each.
 TEST_F(ChallengeGrid, TheDailyChallengeCountsDownToMidnight) {
   if (!game) ROAD_ENDS(road);
-  const DateTime evening = Calendar::FromUtc({.year = 2026, .month = 12, .day = 29, .hour = 21, .minute = 5, .second = 7});
+  const DateTime evening =
+      Calendar::FromUtc({.year = 2026, .month = 12, .day = 29, .hour = 21, .minute = 5, .second = 7});
   Calendar::SetClock([evening] { return evening; });
   const Calendar::Date now = Calendar::Today();
   const int left = 24 * 3600 - (now.hour * 3600 + now.minute * 60 + now.second);

@@ -81,10 +81,11 @@ std::string FormatClock(int seconds, std::string_view picture) {
       continue;
     }
     const std::string_view field = picture.substr(at, 2);
-    if (field == "hh") text += Format("{0:D2}", seconds / 3600);
-    else if (field == "mm") text += Format("{0:D2}", seconds / 60 % 60);
-    else if (field == "ss") text += Format("{0:D2}", seconds % 60);
-    else text += field;
+    const int value = field == "hh"   ? seconds / 3600
+                      : field == "mm" ? seconds / 60 % 60
+                      : field == "ss" ? seconds % 60
+                                      : -1;
+    text += value < 0 ? std::string(field) : Format("{0:D2}", value);
     at += 2;
   }
   return text;
