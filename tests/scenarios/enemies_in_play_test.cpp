@@ -182,10 +182,13 @@ TEST_F(EnemiesInPlay, KillingTheCrownThiefWithinTwelveOfTheMonarchSavesTheReign)
   const Ref<CrownStealer> thief = game->Nearest<CrownStealer>();
   ASSERT_TRUE(thief);
   game->Teleport(thief->x() - 8.f);
+  const LogCapture log;
   const Ref<Damageable> body = thief->GetComponent<Damageable>();
   body->ReceiveDamage(body->hitPoints(), game->monarch()->object(), DamageSource::Knight);
   // Even once the monarch is far from where it fell, the reign goes on.
   game->Run(1.f);
+  EXPECT_EQ(log.Count(" - Drop loot "), 1) << "it lets the crown fall";
+  game->Show("enemies a felled crown thief lets the crown fall");
   game->Teleport(game->monarch()->x() - 30.f);
   game->Run(6.f);
   EXPECT_NE(game->state(), GameState::Loss);
