@@ -1,3 +1,7 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <optional>
 
 #include "economy/payable_upgrade.h"
@@ -164,6 +168,73 @@ TEST(Sky, AReloadAndAJoiningClientSeeTheSameSky) {
     EXPECT_TRUE(log.Contains("No Such Look"));
   }
   EXPECT_EQ(blender.stackP1.size(), saved.As<BlenderData>().statesP1.size()) << "Only the unknown look is left out";
+  ROAD_ENDS(road);
+}
+
+/// The colours that the sky and the land take for the first camera, to a hundredth: what a player sees of the blend.
+std::string SkyColours() {
+  using Field = BlenderState::ColorField;
+  const BlenderState& now = Blender::StateFor(0);
+  std::string colours;
+  for (const Field field : {Field::SkyTopColor, Field::SkyBottomColor, Field::AmbientColor, Field::WaterColor}) {
+    const Color c = now.Get(field);
+    colours += Format("{0:.2f},{1:.2f},{2:.2f} ", c.r, c.g, c.b);
+  }
+  return colours;
+}
+
+std::string SkyNotes() { return TestFolder() + "/sky_at_the_save.txt"; }
+
+// An island saved at dusk under fog is reloaded under that sky, not under the dawn of a new landing.
+TEST(Sky, ARelaunchedGameShowsTheSkyOfTheMomentOfTheSave) {
+  SkyNotes();  // the test's folder, made before the first launch goes its own way
+  const pid_t child = fork();
+  if (child == 0) {
+    bool saved = false;
+    try {
+      Scenario game;
+      game.managers()->director->PauseTime();
+      SkyAt(game, 17.5f);
+      Blender& blender = *game.managers()->blender;
+      const Season season = game.managers()->director->CurrentSeason();
+      const Ref<BlenderState> fog = blender.GetBlenderWeatherState(Weather::Foggy, season, PartOfDay::Evening);
+      if (fog) {
+        blender.AddStateP1(fog, 2.f);
+        blender.AddStateP2(fog, 2.f);
+        // The look of the day before it fades and goes, so that the sky holds still for the save.
+        const std::vector<std::string> settled{Format("{0} 1", fog->name())};
+        const bool holds = game.RunUntil([&] { return Looks(blender.stackP1) == settled; }, 90.f);
+        game.Run(1.f);
+        std::ofstream(SkyNotes()) << game.managers()->director->currentTime() << "\n"
+                                  << testing::PrintToString(Looks(blender.stackP1)) << "\n"
+                                  << SkyColours() << "\n";
+        game.Show("sky-before-reload");
+        saved = holds && game.SaveAndWait();
+      }
+    } catch (const std::exception& error) {
+      std::cerr << error.what() << "\n";
+    }
+    _exit(saved ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first launch did not save a foggy dusk";
+  std::ifstream notes(SkyNotes());
+  float hour = 0.f;
+  std::string looks, colours;
+  notes >> hour;
+  notes.ignore();
+  std::getline(notes, looks);
+  std::getline(notes, colours);
+
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->managers()->director->PauseTime();
+  EXPECT_NEAR(game->managers()->director->currentTime(), hour, 0.1f) << "the clock comes back where it was";
+  EXPECT_EQ(testing::PrintToString(Looks(game->managers()->blender->stackP1)), looks);
+  EXPECT_EQ(SkyColours(), colours) << "the sky is that of the save";
+  game->Show("sky-after-reload");
   ROAD_ENDS(road);
 }
 
