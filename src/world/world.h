@@ -119,6 +119,9 @@ class World : public Manager, public Persistent::IBehaviour {
   void OnLevelLoaded() override;
   void OnUpdate() override;
 
+  /// Which season has set in furthest by the clock's date: `currentSeason`, and each season's share.
+  void UpdateSeasons();
+
   float seasonSpawnPercent = 0.5f;  ///< How far winter must have set in to count.
   float windChangeCooldown = 60.f;
   float thicketSpacing = 6.f;
@@ -130,7 +133,6 @@ class World : public Manager, public Persistent::IBehaviour {
   float Gust(float x) const;
   void UpdateWind();
   void ChooseWindTarget();
-  void UpdateSeasons();
   void UpdateSnowing();
   void UpdateFoliage();
   void MeasureBounds();

@@ -229,11 +229,16 @@ void Blender::ReadBlenderState() {
       Log(Format("Adding network blender state {0} w:{1} / t:{2}/ d:{3} ", fader.name, fader.weight, fader.targetWeight,
                  fader.durationRemaining));
     }
-    AddStateP1(state, fader.durationRemaining, fader.weight, fader.targetWeight);
-    AddStateP2(state, 0.f, fader.weight, fader.weight);
+    // A look that is on its way out leaves with the time that it has left, as the host's does.
+    const float timeToLive = fader.targetWeight == 0.f ? fader.durationRemaining : 0.f;
+    Reinstate(stackP1, state, {fader.name, fader.weight, fader.targetWeight, fader.durationRemaining, timeToLive});
+    Reinstate(stackP2, state, {fader.name, fader.weight, fader.weight, 0.f, timeToLive});
   }
 
   if (const auto ambient = Managers::Inst()->ambient) {
+    // The date has come with this catch-up, and the world has not counted its seasons since: the forest look of
+    // another season would stand at full weight and fade only seconds later, whatever the region's weight.
+    if (const auto world = Managers::Inst()->world) world->UpdateSeasons();
     ambient->InitForestBlenders();
     ambient->OnLevelLoaded();
   }
@@ -256,9 +261,27 @@ void Blender::Restore(Stack& stack, const std::vector<BlenderStateFaderData>& fa
   for (const BlenderStateFaderData& saved : faders) {
     const Ref<BlenderState> state = KnownState(saved.name);
     if (!state) continue;
-    const Fader fader = AddState(stack, state, saved.durationRemaining, saved.weight, saved.targetWeight);
-    if (saved.timeToLive > 0.f) fader->Remove(saved.timeToLive);
+    Reinstate(stack, state, saved);
   }
+}
+
+// The looks of a record are put back as they stood, each above the last. Passed through the rule of `AddState` again,
+// every look of a category would replace the one below it, so that one that still had long to hold would begin to
+// fade at once.
+Blender::Fader Blender::Reinstate(Stack& stack, Ref<BlenderState> state, const BlenderStateFaderData& saved) {
+  const auto present =
+      std::ranges::find_if(stack, [&](const Fader& fader) { return fader->state->name() == state->name(); });
+  if (present != stack.end()) return *present;
+  const Fader fader = stack.emplace_back(std::make_shared<BlenderStateFader>(state, saved.weight, 0.f, saved.weight));
+  // A look that was replaced holds and then fades over its last seconds; any other moves straight to its target.
+  const float remaining = std::max(saved.durationRemaining, 0.f);
+  if (saved.targetWeight < saved.weight && remaining > ReplacedFadeSeconds) {
+    fader->TweenTo(saved.targetWeight, ReplacedFadeSeconds, remaining - ReplacedFadeSeconds);
+  } else {
+    fader->TweenTo(saved.targetWeight, remaining);
+  }
+  if (saved.timeToLive > 0.f) fader->Remove(saved.timeToLive);
+  return fader;
 }
 
 void Blender::Log(std::string line) {

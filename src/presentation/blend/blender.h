@@ -79,6 +79,7 @@ class Blender : public Manager, public Persistent::IBehaviour {
   void AddToBoth(Ref<BlenderState> state, bool additive);
   Ref<BlenderState> KnownState(const std::string& name) const;
   void Restore(Stack& stack, const std::vector<BlenderStateFaderData>& faders);
+  static Fader Reinstate(Stack& stack, Ref<BlenderState> state, const BlenderStateFaderData& saved);
 
   std::vector<Ref<BlenderState>> _allBlenderStates;
   std::unordered_map<std::string, Ref<BlenderState>> _blenderStatesByName;

@@ -58,7 +58,8 @@ BlenderStateFaderData BlenderStateFader::GetData() const {
 }
 
 std::string BlenderStateFader::WriteState() const {
-  const float remaining = std::max(_tweenDuration - _elapsedTime, 0.f);
+  // The time that it still waits counts, so that a look that holds before it fades holds on the client too.
+  const float remaining = _animating ? std::max(_tweenDelay + _tweenDuration - _elapsedTime, 0.f) : 0.f;
   ByteBuffer::Write(std::string_view(state->name()), weight, remaining > 0.f ? _tweenTargetWeight : weight, remaining);
   if (!Blender::canLog) return {};
   return Format("Writing network blender state {0} w:{1} / t:{2}/ d:{3} ", state, weight, _tweenTargetWeight,
