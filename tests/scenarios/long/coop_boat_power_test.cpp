@@ -30,17 +30,6 @@ Ref<Player> Monarch(int playerId) {
 
 Ref<BoatSailPosition> Pier() { return Scenes::FindComponent<BoatSailPosition>(); }
 
-void LeaveAndStop() {
-  NetworkBigBoss::Instance()->Disconnect();
-  Application::Quit();
-}
-
-void Show(std::string_view name) {
-  if (const char* folder = std::getenv("HEARTHWARD_SHOTS")) {
-    CoopSession::Peer().game().TakePicture(Format("{0}/{1}.png", folder, name));
-  }
-}
-
 /// A first launch, in a process of its own, moors the boat at the pier of the first island and saves.
 bool MoorAndSave() {
   const pid_t child = fork();
@@ -111,8 +100,8 @@ void ClientPressesAboard() {
     case 200: HoldAbilityKey(true); break;
     case 93:
     case 203: HoldAbilityKey(false); break;
-    case 150: Show("client-flies-at-the-pier"); break;
-    case 1800: return LeaveAndStop();  // the host never sailed
+    case 150: CoopSession::Show("client-flies-at-the-pier"); break;
+    case 1800: return CoopSession::Leave();  // the host never sailed
     default: break;
   }
   if (!Monarch(1)->isOnBoat) {
@@ -123,8 +112,8 @@ void ClientPressesAboard() {
   switch (++clientBoardedFrames) {
     case 10: HoldAbilityKey(true); break;
     case 13: HoldAbilityKey(false); break;
-    case 25: Show("client-aboard-no-power"); break;
-    case 180: return LeaveAndStop();
+    case 25: CoopSession::Show("client-aboard-no-power"); break;
+    case 180: return CoopSession::Leave();
     default: break;
   }
   clientSawPower |= Monarch(1)->IsTransformed();

@@ -22,18 +22,6 @@ Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "i
 
 int caughtUpFrames = 0;
 
-void LeaveAndStop() {
-  NetworkBigBoss::Instance()->Disconnect();
-  Application::Quit();
-}
-
-/// Keeps a picture of this peer's screen as NAME.png in the folder that HEARTHWARD_SHOTS names.
-void Show(std::string_view name) {
-  if (const char* folder = std::getenv("HEARTHWARD_SHOTS")) {
-    CoopSession::Peer().game().TakePicture(Format("{0}/{1}.png", folder, name));
-  }
-}
-
 // ---- The sky and the title of a client that joins late
 
 /// What a player sees of the sky: the weather looks of the first camera's stack with their weights to a tenth, and
@@ -113,7 +101,7 @@ void HostHoldsADusk() {
     case 120:
       Note(hostSky, SkyNow());
       hostSky.close();
-      Show("late-client-host");
+      CoopSession::Show("late-client-host");
       break;
     default: break;
   }
@@ -128,9 +116,9 @@ void ClientLooksUp() {
     case 120:
       clientSkyLater = SkyNow();
       clientHasTitle = !Scenes::FindComponents<Title>(true).empty();
-      Show("late-client-sky");
+      CoopSession::Show("late-client-sky");
       break;
-    case 121: LeaveAndStop(); break;
+    case 121: CoopSession::Leave(); break;
     default: break;
   }
 }

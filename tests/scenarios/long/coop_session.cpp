@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "net/network_big_boss.h"
 #include "support/scenario.h"
 
 namespace {
@@ -55,6 +56,16 @@ Report CoopSession::Join(Playtest::Options client, void (*onFrame)(), const std:
 Playtest& CoopSession::Peer() {
   if (!peer) throw std::logic_error("No peer plays in this process");
   return *peer;
+}
+
+void CoopSession::Leave() {
+  NetworkBigBoss::Instance()->Disconnect();
+  Application::Quit();
+}
+
+void CoopSession::Show(std::string_view name) {
+  if (const char* folder = std::getenv("HEARTHWARD_SHOTS"))
+    Peer().game().TakePicture(Format("{0}/{1}.png", folder, name));
 }
 
 int CoopSession::HostStatus() {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "playtest/playtest.h"
 #include "scenarios/road.h"
@@ -39,6 +40,11 @@ class CoopSession {
 
   /// Waits for the host's process to end: its exit status, or -1 when it did not exit by itself.
   int HostStatus();
+
+  /// Disconnects the peer of this process and ends its run.
+  static void Leave();
+  /// Keeps a picture of this peer's screen as NAME.png in the folder that HEARTHWARD_SHOTS names.
+  static void Show(std::string_view name);
 
  private:
   uint16_t _port;
