@@ -150,7 +150,19 @@ TEST(Sky, AReloadAndAJoiningClientSeeTheSameSky) {
   SavedRecord saved = blender.RetrieveData();
   blender.ApplyData(saved);
   EXPECT_EQ(Looks(blender.stackP1), before) << "after a reload";
-  game->Run(6.f);
+  // The look that the fog replaces holds until the fog has come, as it would have without the reload.
+  std::vector<Ref<BlenderState>> holding;
+  for (const Blender::Fader& fader : blender.stackP1) {
+    if (fader->state->category == BlenderState::Category::Weather && fader->state != fog && fader->weight == 1.f)
+      holding.push_back(fader->state);
+  }
+  EXPECT_FALSE(holding.empty());
+  game->Run(3.f);
+  for (const Ref<BlenderState>& state : holding) {
+    ASSERT_TRUE(blender.FindState(state, 0)) << state->name();
+    EXPECT_FLOAT_EQ(blender.FindState(state, 0)->weight, 1.f) << state->name() << " holds";
+  }
+  game->Run(3.f);
   EXPECT_NEAR(blender.FindState(fog, 0)->weight, 1.f, 1e-4f) << "and the new look goes on rising";
 
   const std::vector<std::string> settled = Looks(blender.stackP1);
