@@ -1,10 +1,13 @@
 #include <optional>
 
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
 #include "net/byte_buffer.h"
 #include "presentation/scenery/debris.h"
 #include "presentation/scenery/title.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "ui/menu/menu.h"
 
 namespace {
 
@@ -58,6 +61,42 @@ TEST(Title, AMonarchNearbySetsItCrumblingAndItsPiecesFallOverSixteenSeconds) {
   title->DeserializeFromData();
   game->Frame();
   EXPECT_FALSE(title) << "A client who joins later sees no title";
+  ROAD_ENDS(road);
+}
+
+// The letters and lights of the title that show.
+int Shown(const Title& title) {
+  int shown = 0;
+  for (const Ref<SpriteRenderer>& letter : title.GetComponentsInChildren<SpriteRenderer>()) shown += letter->enabled();
+  for (const Ref<Light>& light : title.GetComponentsInChildren<Light>()) shown += light->enabled();
+  return shown;
+}
+
+// The main menu shows the name beside its panel, so the one in the land gives way while it is open, and stands again,
+// whole, once it closes.
+TEST(Title, GivesWayToTheMainMenusOwn) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Title> title = game->Nearest<Title>();
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(game->RideTo(title->x() - 4.f));
+  title->Reset();
+  game->Run(0.5f);
+  const int whole = Shown(*title);
+  EXPECT_EQ(whole, 11) << "ten letters and their light";
+
+  for (int opening = 0; opening < 2; ++opening) {
+    game->Tap(KeyCode::Escape);
+    game->Run(0.5f);
+    ASSERT_TRUE(Menu::IsMenuShown());
+    EXPECT_EQ(Shown(*title), 0);
+    if (opening == 0) game->Show("title-under-the-menu");
+    game->Tap(KeyCode::Escape);
+    game->Run(0.7f);
+    ASSERT_FALSE(Menu::IsMenuShown());
+    EXPECT_EQ(Shown(*title), whole);
+  }
   ROAD_ENDS(road);
 }
 

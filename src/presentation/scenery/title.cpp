@@ -4,9 +4,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
 #include "net/byte_buffer.h"
 #include "presentation/scenery/debris_group.h"
 #include "services/audio/audio_emitter.h"
+#include "ui/menu/menu.h"
 
 REFLECT(Title, Component) {
   FIELD(crumblingSound);
@@ -34,9 +36,14 @@ void Title::OnCreate() {
   _crumbleScanner = Scanner(object(), LayerMask::Of("Player"), NoticeRange, 1.f, 1.f);
   _crumbleScanner.rangeBehind = NoticeRange;
   _debrisGroup = GetComponent<DebrisGroup>();
+  Menu::OnMenuOpen.Subscribe(this, &Title::GiveWayToTheMenu);
+  Menu::OnMenuHide.Subscribe(this, &Title::ReturnAfterTheMenu);
 }
 
-void Title::OnStart() { StartTask(WatchForMonarch()); }
+void Title::OnStart() {
+  if (Menu::IsMenuShown()) GiveWayToTheMenu();
+  StartTask(WatchForMonarch());
+}
 
 Task Title::WatchForMonarch() {
   while (true) {
@@ -71,6 +78,23 @@ void Title::Reset() {
 
 void Title::SetLights(float intensity) {
   for (const Ref<Light>& light : GetComponentsInChildren<Light>()) light->intensity = intensity;
+}
+
+void Title::GiveWayToTheMenu() {
+  if (!_hiddenForMenu.empty()) return;
+  const auto putOut = [&](const Ref<Component>& part) {
+    if (!part->enabled()) return;
+    part->setEnabled(false);
+    _hiddenForMenu.push_back(part);
+  };
+  for (const Ref<SpriteRenderer>& renderer : GetComponentsInChildren<SpriteRenderer>()) putOut(renderer);
+  for (const Ref<Light>& light : GetComponentsInChildren<Light>()) putOut(light);
+}
+
+void Title::ReturnAfterTheMenu() {
+  for (const Ref<Component>& part : std::exchange(_hiddenForMenu, {})) {
+    if (part) part->setEnabled(true);
+  }
 }
 
 void Title::OnCrownCrumbleAudio() { crownCrumble->Play(position()); }
