@@ -110,23 +110,34 @@ TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
   ROAD_ENDS(road);
 }
 
-// The intro looks at the title, with its first line under the letters and clear of them.
-TEST(FirstIsland, TheIntroductionStandsClearOfTheTitle) {
+// The intro looks at the title, with its first line under the letters and, once the monarch has stood a while, the
+// control to move by, each clear of the letters and of each other.
+TEST(FirstIsland, TheIntroductionAndTheMoveHintStandClearOfTheTitle) {
   Road road;
   GameDriver game(Scenario::InTestHome());
   if (!ReachTheIntro(game, road)) ROAD_ENDS(road);
-  game.Run(3.f);
-  const Ref<InfoText> introduction = game.managers()->tutorial->GetInfoTextForType(Hint::Introduction);
+  const Ref<IntroSequence> intro = game.managers()->game->GetComponent<IntroSequence>();
+  game.Run(intro->moveHintDelay + 2.f);
+  const Ref<TutorialManager> tutorial = game.managers()->tutorial;
+  const Ref<InfoText> introduction = tutorial->GetInfoTextForType(Hint::Introduction);
   ASSERT_TRUE(introduction);
   const Ref<TextMesh> line = introduction->GetComponentInChildren<TextMesh>();
   ASSERT_TRUE(line && !line->text.empty());
   const Rect words = line->bounds();
+  const Ref<InfoText> move = tutorial->GetInfoTextForType(Hint::Move);
+  ASSERT_TRUE(move && move->glyph->activeInHierarchy());
+  EXPECT_GT(move->glyph->alpha(), 0.5f) << "the move hint shows";
+  const Rect control = move->glyph->bounds();
+  EXPECT_FALSE(words.Overlaps(control));
+  if (const char* folder = std::getenv("HEARTHWARD_SHOTS")) game.TakePicture(Format("{0}/intro-move-hint.png", folder));
+
   const Ref<Title> title = Scenes::FindComponent<Title>();
   ASSERT_TRUE(title);
   int letters = 0;
   for (const Ref<SpriteRenderer>& piece : title->GetComponentsInChildren<SpriteRenderer>()) {
     ++letters;
     EXPECT_FALSE(words.Overlaps(piece->bounds())) << piece->name();
+    EXPECT_FALSE(control.Overlaps(piece->bounds())) << piece->name();
   }
   EXPECT_GT(letters, 0);
   ROAD_ENDS(road);
