@@ -111,7 +111,7 @@ TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
 }
 
 // The intro looks at the title, with its first line under the letters and, once the monarch has stood a while, the
-// control to move by, each clear of the letters and of each other.
+// control to move by, each clear of the letters and of each other. The line has a shadow, to read over sky and leaves.
 TEST(FirstIsland, TheIntroductionAndTheMoveHintStandClearOfTheTitle) {
   Road road;
   GameDriver game(Scenario::InTestHome());
@@ -124,6 +124,9 @@ TEST(FirstIsland, TheIntroductionAndTheMoveHintStandClearOfTheTitle) {
   const Ref<TextMesh> line = introduction->GetComponentInChildren<TextMesh>();
   ASSERT_TRUE(line && !line->text.empty());
   const Rect words = line->bounds();
+  const Ref<TextMesh> shadow = line->FindChild("Shadow")->GetComponent<TextMesh>();
+  EXPECT_EQ(shadow->text, line->text) << "the line has its shadow";
+  EXPECT_NEAR(shadow->color.a, 0.7f * line->color.a, 0.01f);
   const Ref<InfoText> move = tutorial->GetInfoTextForType(Hint::Move);
   ASSERT_TRUE(move && move->glyph->activeInHierarchy());
   EXPECT_GT(move->glyph->alpha(), 0.5f) << "the move hint shows";
