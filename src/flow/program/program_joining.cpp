@@ -24,6 +24,13 @@ Wait Signalled(ProgramDirector::RunSignal signal, bool allowPreMet = false) {
 
 Ref<INetRouter> Router() { return NetworkBigBoss::Instance()->activeNetRouter(); }
 
+// The island has hidden the loading screen, and its monarchs can only be dressed on it while it shows, as the host's
+// own are after an island.
+Wait ShowPlayersOnLoadingScreen() {
+  Loader::Inst()->ShowProgress(ILoader::Step::LoadMainScene, 0.f, true);
+  return Loader::Inst()->ShowPlayer()->Call();
+}
+
 }  // namespace
 
 Routine::Steps ProgramDirector::Run_::JoiningGame() {
@@ -38,7 +45,7 @@ Routine::Steps ProgramDirector::Run_::JoiningGame() {
     co_yield RunIsland();
     if (UserChanged()) {
       co_yield Disconnect();
-      co_yield Loader::Inst()->ShowPlayer()->Call();
+      co_yield ShowPlayersOnLoadingScreen();
       co_yield UnloadMain();
       Log::Error("Joining Game 07");
       co_yield Routine::Goto(State::Engagement);
@@ -109,7 +116,7 @@ Routine::Steps ProgramDirector::Run_::ActOnClientResult(GameResult result, bool&
   Log::Info("Game result: {0}", result);
   joined = result == GameResult::Join || result == GameResult::HostChangedLand;
   if (joined) {
-    co_yield Loader::Inst()->ShowPlayer()->Call();
+    co_yield ShowPlayersOnLoadingScreen();
     co_yield UnloadMain();
   } else if (result == GameResult::Disconnected) {
     Log::Info("Joining Game 08");
