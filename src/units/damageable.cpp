@@ -72,10 +72,18 @@ void Damageable::OnEnable() {
   _unitControllable = GetComponent<IUnitControllable>();
 }
 
-void Damageable::OnDisable() { Reset(); }
+// Back in its pool it is whole again. An object on its way out tells nobody: the peer's copy goes with it, and may
+// be gone already.
+void Damageable::OnDisable() { Restore(!object()->isDying()); }
 
-void Damageable::Reset() {
-  setHitPoints(initialHitPoints);
+void Damageable::Reset() { Restore(true); }
+
+void Damageable::Restore(bool tellPeer) {
+  if (tellPeer) {
+    setHitPoints(initialHitPoints);
+  } else {
+    _hitPoints = initialHitPoints;
+  }
   isDead = false;
   invulnerable = false;
 }

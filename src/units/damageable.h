@@ -93,6 +93,7 @@ class Damageable : public Component, public Persistent::IBehaviour, public Persi
 
  private:
   bool IsMonarchHurtable() const;
+  void Restore(bool tellPeer);
   void TakeHit(int amount, Ref<SceneObject> damager, DamageSource source);
   void Die(Ref<SceneObject> killer);
   void PlayDeathAnimation();

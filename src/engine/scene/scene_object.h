@@ -55,6 +55,8 @@ class SceneObject final : public SceneMember {
   }
 
   bool isTemplate() const { return _scene == nullptr; }
+  /// Its destruction has begun, and it goes inactive for good.
+  bool isDying() const { return _dying; }
   /// The resource path of the template that this object is, extends or was cloned from; else empty.
   const std::string& resourcePath() const { return _resourcePath; }
 
