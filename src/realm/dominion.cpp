@@ -20,6 +20,7 @@
 #include "enemies/portals/portal.h"
 #include "flow/game.h"
 #include "monarch/crown.h"
+#include "net/network_big_boss.h"
 #include "platform/stats/stats.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
@@ -80,7 +81,8 @@ void Dominion::ResetLists() {
 
 void Dominion::OnLevelLoaded() {
   SetupPlayerIDs();
-  _activePlayers = {playerOne, Managers::COOP_ENABLED ? playerTwo : nullptr};
+  // A client's own monarch is player two, who takes part from the start; nobody tells it of its own join.
+  _activePlayers = {playerOne, Managers::COOP_ENABLED || !NetworkBigBoss::HasWorldAuth() ? playerTwo : nullptr};
   campfirePosition = Require::UniqueSceneObjectWithTag(Tags::Campfire)->x();
   SetupBGComponent();
   CalculateBordersNow();
