@@ -32,8 +32,7 @@ int framesOnNextIsland = 0;
 void ClientFollows() {
   if (catchUps < 2 || !CoopSession::Peer().game().isPlaying()) return;
   if (++framesOnNextIsland == StayFrames) {
-    NetworkBigBoss::Instance()->Disconnect();
-    Application::Quit();
+    CoopSession::Leave();
   }
 }
 

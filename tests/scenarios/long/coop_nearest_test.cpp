@@ -32,8 +32,7 @@ void ClientLooks() {
     nearestUntransformed = realm.GetNearestUntransformedPlayer(mine->x(), false);
   }
   if (caughtUpFrames == LookFrame + 30) {
-    NetworkBigBoss::Instance()->Disconnect();
-    Application::Quit();
+    CoopSession::Leave();
   }
 }
 

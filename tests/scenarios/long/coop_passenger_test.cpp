@@ -2,7 +2,6 @@
 
 #include "common/scene/managers.h"
 #include "economy/hermits/hermit.h"
-#include "economy/payable_upgrade.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
 #include "net/network_big_boss.h"
@@ -45,7 +44,7 @@ int hostFrames = 0;
 void HostCarries() {
   if (!CoopSession::Peer().game().isPlaying()) return;
   if (++hostFrames == 1) {
-    if (const Ref<PayableUpgrade> fire = CoopSession::Peer().game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
+    CoopSession::LightTheFire();
     const Ref<Player> monarch = CoopSession::Peer().game().monarch();
     const Ref<SceneObject> hermit = CoopSession::Peer().game().Spawn("Prefabs/Characters/HermitBaker", monarch->x());
     monarch->PickUpPassenger(hermit->GetComponent<Hermit>(), false);
@@ -58,8 +57,7 @@ void ClientLooks() {
   if (!Managers::InstExists() || !NetworkBigBoss::HasClientCaughtUp()) return;
   if (++caughtUpFrames == LookFrame) seen = Passengers();
   if (caughtUpFrames == LookFrame + 30) {
-    NetworkBigBoss::Instance()->Disconnect();
-    Application::Quit();
+    CoopSession::Leave();
   }
 }
 

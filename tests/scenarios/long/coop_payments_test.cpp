@@ -55,7 +55,7 @@ void HostJudges() {
   // The fire is lit before the client comes, which opens the camp's upgrades.
   if (!litTheFire && CoopSession::Peer().game().isPlaying()) {
     litTheFire = true;
-    if (const Ref<PayableUpgrade> fire = CoopSession::Peer().game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
+    CoopSession::LightTheFire();
   }
   if (caughtUpFrames > 0 && !NetworkBigBoss::IsClientPresent()) return Application::Quit();
   if (!PickTarget()) return;
@@ -74,12 +74,6 @@ bool payableAfterDenial = false;
 std::string clientSuccessor;
 
 // Fed past the driver, whose idle player lets go of every key it holds.
-// The client leaves its host and ends its run.
-void LeaveAndStop() {
-  NetworkBigBoss::Instance()->Disconnect();
-  Application::Quit();
-}
-
 void HoldPay(bool held) { Input::Feed::Key(KeyCode::S, held); }
 
 // The client's monarch pays twice: once while the host refuses, and once after.
@@ -103,7 +97,7 @@ void ClientPays() {
       payableAfterDenial = target->CanPay(mine);
       break;
     case 1800: clientSuccessor = Describe(successor); break;
-    case 1830: LeaveAndStop(); break;
+    case 1830: CoopSession::Leave(); break;
     default: break;
   }
   if (caughtUpFrames > 90 && caughtUpFrames < 600)

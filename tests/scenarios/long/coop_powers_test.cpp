@@ -25,11 +25,6 @@ Ref<Player> Monarch(int playerId) {
   return playerId == 0 ? dominion->playerOne : dominion->playerTwo;
 }
 
-void LeaveAndStop() {
-  NetworkBigBoss::Instance()->Disconnect();
-  Application::Quit();
-}
-
 // ---- A ruler's ability
 
 // The key of the first player's ruler ability, which on a client moves its own monarch. Fed past the driver, whose idle
@@ -65,7 +60,7 @@ void ClientRules() {
   switch (++caughtUpFrames) {
     case 60: HoldAbilityKey(true); break;
     case 63: HoldAbilityKey(false); break;
-    case 700: LeaveAndStop(); break;
+    case 700: CoopSession::Leave(); break;
     default: break;
   }
 }
@@ -140,7 +135,7 @@ void ClientLooksAtRunes() {
       expectedSigns.push_back(SignOf(pillars[index], index));
     }
   }
-  LeaveAndStop();
+  CoopSession::Leave();
 }
 
 // A puzzle that the host has begun comes to a joining client as the host left it, each pillar under the host's id.

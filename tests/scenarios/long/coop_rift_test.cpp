@@ -2,7 +2,6 @@
 
 #include "common/scene/managers.h"
 #include "common/units/util.h"
-#include "economy/payable_upgrade.h"
 #include "economy/teleporters/payable_teleporter.h"
 #include "economy/teleporters/teleporter_exit.h"
 #include "economy/teleporters/teleporter_rift.h"
@@ -60,7 +59,7 @@ void HostWatches() {
   // The fire is lit before the client comes, which ends the guide's hold on the island's payables.
   if (!litTheFire && CoopSession::Peer().game().isPlaying()) {
     litTheFire = true;
-    if (const Ref<PayableUpgrade> fire = CoopSession::Peer().game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
+    CoopSession::LightTheFire();
   }
   if (caughtUpFrames > 0 && !NetworkBigBoss::IsClientPresent()) return Application::Quit();
   if (!Settled()) return;
@@ -102,8 +101,7 @@ void ClientTeleports() {
     Show("rift_on_client");
   }
   if (caughtUpFrames == LookFrame + 60) {
-    NetworkBigBoss::Instance()->Disconnect();
-    Application::Quit();
+    CoopSession::Leave();
   }
 }
 

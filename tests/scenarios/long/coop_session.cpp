@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "economy/payable_upgrade.h"
 #include "net/network_big_boss.h"
 #include "support/scenario.h"
 
@@ -75,6 +76,10 @@ int CoopSession::HostStatus() {
   _host = -1;
   _hostStatus = waited != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return _hostStatus;
+}
+
+void CoopSession::LightTheFire() {
+  if (const Ref<PayableUpgrade> fire = Peer().game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
 }
 
 Playtest::Options CoopPeer(const std::string& folder, const std::string& player, uint64_t seed, float days) {

@@ -45,6 +45,8 @@ class CoopSession {
   static void Leave();
   /// Keeps a picture of this peer's screen as NAME.png in the folder that HEARTHWARD_SHOTS names.
   static void Show(std::string_view name);
+  /// On the host: pays for the camp's fire at once, which ends the guide's hold on the island's payables.
+  static void LightTheFire();
 
  private:
   uint16_t _port;

@@ -1,7 +1,6 @@
 #include <fstream>
 
 #include "common/scene/managers.h"
-#include "economy/payable_upgrade.h"
 #include "engine/input/input.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
@@ -52,7 +51,7 @@ void HostPlaces() {
   if (!spawned && CoopSession::Peer().game().isPlaying()) {
     spawned = true;
     // The fire is lit before the client comes, which opens the island's payables.
-    if (const Ref<PayableUpgrade> fire = CoopSession::Peer().game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
+    CoopSession::LightTheFire();
     // As a shrine releases one: under the fixed id of its type.
     for (const FreeSteed& free : FreeSteeds) {
       CoopSession::Peer().game().Spawn(free.path, free.spawnX)->GetComponent<Steed>()->RegisterWithFixedId();
@@ -103,8 +102,7 @@ void ClientWatches() {
     if (buying == FreeSteeds.size()) lastFrame = caughtUpFrames + 120;  // for the host to see the last one
   }
   if (caughtUpFrames == lastFrame) {
-    NetworkBigBoss::Instance()->Disconnect();
-    Application::Quit();
+    CoopSession::Leave();
   }
 }
 

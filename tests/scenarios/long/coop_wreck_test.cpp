@@ -82,7 +82,7 @@ void HostFells() {
   if (!CoopSession::Peer().game().isPlaying()) return;
   switch (++hostFrames) {
     case 1:
-      if (const Ref<PayableUpgrade> fire = CoopSession::Peer().game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
+      CoopSession::LightTheFire();
       for (const float side : {-1.f, 1.f}) {
         if (const Ref<PayableUpgrade> foundation = Foundation(side)) foundation->FakePay();
       }
@@ -109,8 +109,7 @@ void ClientWatches() {
   ++caughtUpFrames;
   Note();
   if (caughtUpFrames == LastFrame + 30) {
-    NetworkBigBoss::Instance()->Disconnect();
-    Application::Quit();
+    CoopSession::Leave();
   }
 }
 
