@@ -1,5 +1,6 @@
 #include "common/scene/managers.h"
 #include "flow/game.h"
+#include "flow/loading/loader.h"
 #include "net/network_big_boss.h"
 #include "playtest/playtest.h"
 #include "scenarios/long/coop_session.h"
@@ -29,9 +30,15 @@ void HostLoses() {
 // The client counts its catch-ups, and leaves a while after the second one, on the host's next island.
 int catchUps = 0;
 int framesOnNextIsland = 0;
+int framesOnLoadingScreen = 0;
 void ClientFollows() {
+  // Between the islands: the loading screen shows both monarchs.
+  if (catchUps == 1 && Loader::InstExists() && Loader::Inst()->isActive() && !CoopSession::Peer().game().isPlaying() &&
+      ++framesOnLoadingScreen == 45)
+    CoopSession::Show("client_between_the_islands");
   if (catchUps < 2 || !CoopSession::Peer().game().isPlaying()) return;
   if (++framesOnNextIsland == StayFrames) {
+    CoopSession::Show("client_on_the_next_island");
     CoopSession::Leave();
   }
 }

@@ -26,11 +26,6 @@ Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "i
 
 std::string HostNotes() { return TestFolder() + "/host_rifts.txt"; }
 
-void Show(const std::string& name) {
-  if (const char* folder = std::getenv("HEARTHWARD_SHOTS"))
-    CoopSession::Peer().game().TakePicture(Format("{0}/{1}.png", folder, name));
-}
-
 /// Each rift that this peer has, as its semi-static id and where it stands.
 std::string Rifts() {
   std::string seen;
@@ -67,7 +62,7 @@ void HostWatches() {
   if (!rifts.empty() && CoopSession::Peer().game().monarch()) CoopSession::Peer().game().Teleport(rifts[0]->x() - 2.f);
   if (caughtUpFrames == LookFrame) {
     hostSaw = Rifts();
-    Show("rift_on_host");
+    CoopSession::Show("rift_on_host");
   }
 }
 
@@ -98,7 +93,7 @@ void ClientTeleports() {
   if (exitFrames == -1 && !exit) Hold(KeyCode::S, false);
   if (caughtUpFrames == LookFrame) {
     clientSaw = Rifts();
-    Show("rift_on_client");
+    CoopSession::Show("rift_on_client");
   }
   if (caughtUpFrames == LookFrame + 60) {
     CoopSession::Leave();
