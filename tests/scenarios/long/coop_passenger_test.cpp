@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "common/scene/managers.h"
 #include "economy/hermits/hermit.h"
 #include "monarch/player.h"
@@ -65,22 +63,19 @@ void ClientLooks() {
 // same id, and no second hermit of his kind.
 TEST(CoopPassenger, AClientThatJoinsSeesTheHermitAboardTheHostsSteed) {
   HostNotes();  // one folder for both peers, made before they part
-  CoopSession coop(SessionPort,
-                   {.options = IdleIn("host"), .onFrame = &HostCarries, .verdict = [](const Report& report) {
-                      std::ofstream(HostNotes()) << seen;
-                      return report.faults == 0 ? 0 : 1;
-                    }});
+  CoopSession coop(
+      SessionPort,
+      {.options = IdleIn("host"), .onFrame = &HostCarries, .verdict = LeaveNotes(HostNotes(), [] { return seen; })});
   coop.Join(IdleIn("client"), &ClientLooks);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 
   EXPECT_EQ(host, 0) << "the host logged a fault";
   ASSERT_GE(caughtUpFrames, LookFrame) << "the client did not play long enough";
-  std::stringstream hosts;
-  hosts << std::ifstream(HostNotes()).rdbuf();
-  ASSERT_THAT(hosts.str(), testing::HasSubstr("rides with monarch 0\n")) << "the host's monarch carried nobody";
-  ASSERT_THAT(hosts.str(), testing::HasSubstr("monarch 0 carries 3\n"));
-  EXPECT_EQ(seen, hosts.str()) << "the client sees the hermits otherwise";
+  const std::string hosts = ReadNotes(HostNotes());
+  ASSERT_THAT(hosts, testing::HasSubstr("rides with monarch 0\n")) << "the host's monarch carried nobody";
+  ASSERT_THAT(hosts, testing::HasSubstr("monarch 0 carries 3\n"));
+  EXPECT_EQ(seen, hosts) << "the client sees the hermits otherwise";
   ROAD_ENDS(coop.road);
 }
 

@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "common/scene/managers.h"
 #include "common/units/util.h"
 #include "economy/teleporters/payable_teleporter.h"
@@ -104,11 +102,9 @@ void ClientTeleports() {
 // both peers, at the same place and under the same id.
 TEST(CoopRift, TheRiftOfAClientsTeleportStandsOnBothPeers) {
   HostNotes();  // one folder for both peers, made before they part
-  CoopSession coop(SessionPort,
-                   {.options = IdleIn("host"), .onFrame = &HostWatches, .verdict = [](const Report& report) {
-                      std::ofstream(HostNotes()) << hostSaw;
-                      return report.faults == 0 ? 0 : 1;
-                    }});
+  CoopSession coop(
+      SessionPort,
+      {.options = IdleIn("host"), .onFrame = &HostWatches, .verdict = LeaveNotes(HostNotes(), [] { return hostSaw; })});
   coop.Join(IdleIn("client"), &ClientTeleports);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
@@ -117,9 +113,7 @@ TEST(CoopRift, TheRiftOfAClientsTeleportStandsOnBothPeers) {
   ASSERT_GE(caughtUpFrames, LookFrame) << "the client did not play long enough";
   EXPECT_GT(landedAt, TeleporterX + 2.f) << "the exit did not move away from the teleporter";
   ASSERT_THAT(clientSaw, testing::MatchesRegex("[0-9]+ at [0-9.]+\n")) << "the client left no rift, or more than one";
-  std::stringstream hosts;
-  hosts << std::ifstream(HostNotes()).rdbuf();
-  EXPECT_EQ(hosts.str(), clientSaw) << "the host's rift differs from the client's";
+  EXPECT_EQ(ReadNotes(HostNotes()), clientSaw) << "the host's rift differs from the client's";
   ROAD_ENDS(coop.road);
 }
 

@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "economy/payable_upgrade.h"
 #include "net/network_big_boss.h"
 #include "support/scenario.h"
@@ -80,6 +83,19 @@ int CoopSession::HostStatus() {
 
 void CoopSession::LightTheFire() {
   if (const Ref<PayableUpgrade> fire = Peer().game().Nearest<PayableUpgrade>(0.f)) fire->FakePay();
+}
+
+std::function<int(const Report&)> LeaveNotes(std::string file, std::function<std::string()> notes) {
+  return [file = std::move(file), notes = std::move(notes)](const Report& report) {
+    std::ofstream(file) << notes();
+    return report.faults == 0 ? 0 : 1;
+  };
+}
+
+std::string ReadNotes(const std::string& file) {
+  std::stringstream whole;
+  whole << std::ifstream(file).rdbuf();
+  return whole.str();
 }
 
 Playtest::Options CoopPeer(const std::string& folder, const std::string& player, uint64_t seed, float days) {

@@ -58,6 +58,12 @@ class CoopSession {
   Road road;
 };
 
+/// A host's verdict that leaves what `notes` gives in `file`, for the client's process to read, and passes when the
+/// host logged no fault.
+std::function<int(const Report&)> LeaveNotes(std::string file, std::function<std::string()> notes);
+/// The whole of a file that the host's process left.
+std::string ReadNotes(const std::string& file);
+
 /// The options of a peer that plays `days` of island `seed` of the first land with the given player, in its own folder
 /// of the test's home.
 Playtest::Options CoopPeer(const std::string& folder, const std::string& player, uint64_t seed, float days);

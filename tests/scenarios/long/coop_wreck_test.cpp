@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "buildings/construction/workable_building.h"
 #include "buildings/walls/wall.h"
 #include "common/scene/managers.h"
@@ -118,25 +116,20 @@ void ClientWatches() {
 // comes after its fall, when the client's wall is gone.
 TEST(CoopWreck, AWallsWreckHasOneIdOnBothPeersAndHearsTheHostsRebuilding) {
   HostNotes();  // one folder for both peers, made before they part
-  CoopSession coop(SessionPort, {.options = IdleIn("host"), .onFrame = &HostFells, .verdict = [](const Report& report) {
-                                   std::ofstream(HostNotes()) << wrecksSeen << "--\n" << wallsSeen;
-                                   return report.faults == 0 ? 0 : 1;
-                                 }});
+  CoopSession coop(SessionPort, {.options = IdleIn("host"),
+                                 .onFrame = &HostFells,
+                                 .verdict = LeaveNotes(HostNotes(), [] { return wrecksSeen + wallsSeen; })});
   coop.Join(IdleIn("client"), &ClientWatches);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 
   EXPECT_EQ(host, 0) << "the host logged a fault";
   ASSERT_GE(caughtUpFrames, LastFrame) << "the client did not play long enough";
-  std::ifstream notes(HostNotes());
-  std::string hostsWrecks, hostsWalls;
-  for (std::string line; std::getline(notes, line) && line != "--";) hostsWrecks += line + "\n";
-  for (std::string line; std::getline(notes, line);) hostsWalls += line + "\n";
-
-  ASSERT_THAT(hostsWrecks, testing::MatchesRegex("[0-9]+ WallWreck.*\n[0-9]+ WallWreck.*\n"))
-      << "the host did not leave two wrecks";
-  EXPECT_EQ(wrecksSeen, hostsWrecks) << "the peers' wrecks differ";
-  EXPECT_EQ(wallsSeen, hostsWalls) << "the peers' walls differ after the rebuilding";
+  // Two wrecks, then the two walls rebuilt from them, each with its id and place.
+  const std::string hosts = ReadNotes(HostNotes());
+  ASSERT_THAT(hosts, testing::MatchesRegex("([0-9]+ WallWreck1 at .*\n){2}([0-9]+ Wall1 at .*\n){2}"))
+      << "the host did not leave two wrecks and rebuild them";
+  EXPECT_EQ(wrecksSeen + wallsSeen, hosts) << "the peers' wrecks or rebuilt walls differ";
   for (const Log::Entry& entry : coop.road.entries()) {
     EXPECT_THAT(entry.message, testing::Not(testing::HasSubstr("no object with that ID was registered")));
   }
