@@ -28,28 +28,44 @@
 
 namespace {
 
-/// The monarch of a running island, holding the item.
-Ref<ItemBasedRulerAbility> Equip(Scenario& game, ItemType item) {
-  const Ref<Player> monarch = game.monarch();
-  if (!monarch) return nullptr;
-  monarch->setEquippedItemOfPower(item);
-  game.Run(0.5f);
-  return monarch->GetComponentInChildren<ItemBasedRulerAbility>();
-}
+/// The game on its first island, for its monarch's powers.
+class RulerPower : public testing::Test {
+ protected:
+  void SetUp() override { ROAD_REQUIRES_LAUNCH(road, game); }
 
-/// Presses the button once the power can be used again.
-[[nodiscard]] bool UsePower(Scenario& game, const Ref<ItemBasedRulerAbility>& ability) {
-  if (!game.RunUntil([&] { return ability->CanActivate(); }, 5.f)) return false;
-  game.Tap(KeyCode::UpArrow);
-  return game.RunUntil([&] { return !ability->CanActivate(); }, 2.f);
-}
+  /// The monarch's power once he holds the item, or none when he holds nothing.
+  Ref<ItemBasedRulerAbility> Equip(ItemType item) {
+    const Ref<Player> monarch = game->monarch();
+    if (!monarch) return nullptr;
+    monarch->setEquippedItemOfPower(item);
+    game->Run(0.5f);
+    const Ref<ItemBasedRulerAbility> ability = monarch->GetComponentInChildren<ItemBasedRulerAbility>();
+    return ability && ability->CurrentItem() ? ability : nullptr;
+  }
 
-TEST(RulerPower, TheAbilityButtonFiresTheHeldItemButNeverOnTheBoat) {
+  /// Presses the button once the power can be used again.
+  [[nodiscard]] bool UsePower(const Ref<ItemBasedRulerAbility>& ability) {
+    if (!game->RunUntil([&] { return ability->CanActivate(); }, 5.f)) return false;
+    game->Tap(KeyCode::UpArrow);
+    return game->RunUntil([&] { return !ability->CanActivate(); }, 2.f);
+  }
+
+  /// The monarch as a guest ruler, with his power.
+  template <class Power>
+  Ref<Power> Become(RulerModel model) {
+    const Ref<Player> monarch = game->monarch();
+    if (!monarch) return nullptr;
+    monarch->setModel(model);
+    game->Run(0.5f);
+    return monarch->GetComponentInChildren<Power>();
+  }
+
   Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<Player> monarch = game.monarch();
+  std::optional<Scenario> game = Launch(road);
+};
+
+TEST_F(RulerPower, TheAbilityButtonFiresTheHeldItemButNeverOnTheBoat) {
+  const Ref<Player> monarch = game->monarch();
   ASSERT_TRUE(monarch);
   monarch->setEquippedItemOfPower(ItemType::ThorItem);
   const Ref<ItemBasedRulerAbility> ability = monarch->GetComponentInChildren<ItemBasedRulerAbility>();
@@ -57,35 +73,31 @@ TEST(RulerPower, TheAbilityButtonFiresTheHeldItemButNeverOnTheBoat) {
   const Ref<ItemOfPower> hammer = ability->CurrentItem();
   ASSERT_TRUE(hammer);
   EXPECT_EQ(hammer->itemType, ItemType::ThorItem);
-  game.Run(0.5f);
+  game->Run(0.5f);
 
   monarch->isOnBoat = true;
-  game.Tap(KeyCode::UpArrow);
-  game.Run(2.f);
+  game->Tap(KeyCode::UpArrow);
+  game->Run(2.f);
   EXPECT_TRUE(hammer->CanActivate());
 
   monarch->isOnBoat = false;
-  game.Tap(KeyCode::UpArrow);
-  ASSERT_TRUE(game.RunUntil([&] { return !hammer->CanActivate(); }, 3.f));
-  ASSERT_TRUE(game.RunUntil([&] { return !Scenes::FindComponents<LightningStrike>().empty(); }, 3.f));
-  game.Show("hammer");
+  game->Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game->RunUntil([&] { return !hammer->CanActivate(); }, 3.f));
+  ASSERT_TRUE(game->RunUntil([&] { return !Scenes::FindComponents<LightningStrike>().empty(); }, 3.f));
+  game->Show("hammer");
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, TheHammersBoltsFallOnTheNearestEnemyInReach) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::ThorItem);
-  ASSERT_TRUE(ability && ability->CurrentItem());
-  const Ref<Troll> near = game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() - 2.f)->GetComponent<Troll>();
-  game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() + 12.f);
+TEST_F(RulerPower, TheHammersBoltsFallOnTheNearestEnemyInReach) {
+  const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::ThorItem);
+  ASSERT_TRUE(ability);
+  const Ref<Troll> near = game->Spawn("Prefabs/Enemies/Troll", game->monarch()->x() - 2.f)->GetComponent<Troll>();
+  game->Spawn("Prefabs/Enemies/Troll", game->monarch()->x() + 12.f);
   const Vector3 held = near->position();
-  game.OnFrame.Subscribe(near, [&] { near->setPosition(held); });
+  game->OnFrame.Subscribe(near, [&] { near->setPosition(held); });
 
-  ASSERT_TRUE(UsePower(game, ability));
-  ASSERT_TRUE(game.RunUntil([&] { return !Scenes::FindComponents<LightningStrike>().empty(); }, 3.f));
+  ASSERT_TRUE(UsePower(ability));
+  ASSERT_TRUE(game->RunUntil([&] { return !Scenes::FindComponents<LightningStrike>().empty(); }, 3.f));
   for (const Ref<LightningStrike>& strike : Scenes::FindComponents<LightningStrike>()) {
     EXPECT_EQ(strike->StrikeEnemy, near);
     EXPECT_EQ(strike->AttackDamage, 1);
@@ -93,78 +105,66 @@ TEST(RulerPower, TheHammersBoltsFallOnTheNearestEnemyInReach) {
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, TwoBlowsOfTheHornOpenTheShortCutAndTheThirdClosesIt) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<ItemBasedRulerAbility> horn = Equip(game, ItemType::HeimdalItem);
-  ASSERT_TRUE(horn && horn->CurrentItem());
-  const Ref<Player> monarch = game.monarch();
+TEST_F(RulerPower, TwoBlowsOfTheHornOpenTheShortCutAndTheThirdClosesIt) {
+  const Ref<ItemBasedRulerAbility> horn = Equip(ItemType::HeimdalItem);
+  ASSERT_TRUE(horn);
+  const Ref<Player> monarch = game->monarch();
   const float facing = monarch->localScale().x < 0.f ? -1.f : 1.f;
 
-  ASSERT_TRUE(UsePower(game, horn));
-  ASSERT_TRUE(game.RunUntil([] { return Scenes::FindComponents<HeimdalPortal>().size() == 1; }, 2.f));
+  ASSERT_TRUE(UsePower(horn));
+  ASSERT_TRUE(game->RunUntil([] { return Scenes::FindComponents<HeimdalPortal>().size() == 1; }, 2.f));
   EXPECT_NEAR(Scenes::FindComponents<HeimdalPortal>()[0]->x(), monarch->x() + 1.5f * facing, 0.2f);
-  game.Teleport(monarch->x() + 8.f * facing);
-  ASSERT_TRUE(UsePower(game, horn));
-  ASSERT_TRUE(game.RunUntil([] { return Scenes::FindComponents<HeimdalPortal>().size() == 2; }, 2.f));
+  game->Teleport(monarch->x() + 8.f * facing);
+  ASSERT_TRUE(UsePower(horn));
+  ASSERT_TRUE(game->RunUntil([] { return Scenes::FindComponents<HeimdalPortal>().size() == 2; }, 2.f));
   EXPECT_TRUE(horn->IsReady());  // placing starts no cooldown
 
-  ASSERT_TRUE(UsePower(game, horn));
-  ASSERT_TRUE(game.RunUntil([] { return Scenes::FindComponents<HeimdalPortal>().empty(); }, 3.f));
+  ASSERT_TRUE(UsePower(horn));
+  ASSERT_TRUE(game->RunUntil([] { return Scenes::FindComponents<HeimdalPortal>().empty(); }, 3.f));
   EXPECT_FALSE(horn->IsReady());
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, LokisStaffLendsTheMonarchAnotherShapeUntilHeCancelsIt) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::LokiItem);
-  ASSERT_TRUE(ability && ability->CurrentItem());
+TEST_F(RulerPower, LokisStaffLendsTheMonarchAnotherShapeUntilHeCancelsIt) {
+  const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::LokiItem);
+  ASSERT_TRUE(ability);
   const Ref<LokiStaff> staff = ability->CurrentItem().As<LokiStaff>();
-  const Ref<Player> monarch = game.monarch();
+  const Ref<Player> monarch = game->monarch();
 
-  ASSERT_TRUE(UsePower(game, ability));
-  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  ASSERT_TRUE(UsePower(ability));
+  ASSERT_TRUE(game->RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
   ASSERT_TRUE(staff->CurrentUnit);
   const Ref<SceneObject> copy = staff->CurrentUnit;
-  game.Run(1.f);
+  game->Run(1.f);
   EXPECT_FLOAT_EQ(monarch->x(), copy->x());
 
-  game.Tap(KeyCode::UpArrow);  // the button again ends it early
-  ASSERT_TRUE(game.RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+  game->Tap(KeyCode::UpArrow);  // the button again ends it early
+  ASSERT_TRUE(game->RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
   EXPECT_FALSE(staff->CurrentUnit);
   EXPECT_FALSE(copy->activeInHierarchy());
   EXPECT_FALSE(staff->CanActivate());  // for its cooldown
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::HelItem);
-  ASSERT_TRUE(ability && ability->CurrentItem());
-  ASSERT_TRUE(UsePower(game, ability));
-  ASSERT_TRUE(game.RunUntil([] { return Scenes::FindComponents<WarriorGhost>().size() == 3; }, 5.f));
+TEST_F(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
+  const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::HelItem);
+  ASSERT_TRUE(ability);
+  ASSERT_TRUE(UsePower(ability));
+  ASSERT_TRUE(game->RunUntil([] { return Scenes::FindComponents<WarriorGhost>().size() == 3; }, 5.f));
   const std::vector<Ref<WarriorGhostLeader>> leaders = Scenes::FindComponents<WarriorGhostLeader>();
   ASSERT_EQ(leaders.size(), 1u);
-  EXPECT_EQ(leaders[0]->Summoner, game.monarch());
+  EXPECT_EQ(leaders[0]->Summoner, game->monarch());
 
-  const float start = game.monarch()->x();
-  game.Steer(1);
-  game.Run(6.f);
-  game.Steer(0);
-  game.Run(3.f);
-  ASSERT_GT(game.monarch()->x(), start + 3.f);
-  EXPECT_LT(std::abs(leaders[0]->x() - game.monarch()->x()), 3.f);
+  const float start = game->monarch()->x();
+  game->Steer(1);
+  game->Run(6.f);
+  game->Steer(0);
+  game->Run(3.f);
+  ASSERT_GT(game->monarch()->x(), start + 3.f);
+  EXPECT_LT(std::abs(leaders[0]->x() - game->monarch()->x()), 3.f);
 
   // They last their time, and then fade back into their pools.
-  EXPECT_TRUE(game.RunUntil(
+  EXPECT_TRUE(game->RunUntil(
       [] {
         return Scenes::FindComponents<WarriorGhost>().empty() && Scenes::FindComponents<WarriorGhostLeader>().empty();
       },
@@ -172,111 +172,87 @@ TEST(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
   ROAD_ENDS(road);
 }
 
-/// The monarch of a running island as a guest ruler.
-template <class Power>
-Ref<Power> Become(Scenario& game, RulerModel model) {
-  game.monarch()->setModel(model);
-  game.Run(0.5f);
-  return game.monarch()->GetComponentInChildren<Power>();
-}
-
-TEST(RulerPower, VarkonFliesUnhurtUntilTheButtonIsPressedAgain) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<VarkonRulerAbility> varkon = Become<VarkonRulerAbility>(game, RulerModel::Varkon);
+TEST_F(RulerPower, VarkonFliesUnhurtUntilTheButtonIsPressedAgain) {
+  const Ref<VarkonRulerAbility> varkon = Become<VarkonRulerAbility>(RulerModel::Varkon);
   ASSERT_TRUE(varkon);
-  const Ref<Player> monarch = game.monarch();
+  const Ref<Player> monarch = game->monarch();
   const DamageSource hurtBy = monarch->damageable->damagedBy;
 
-  game.Tap(KeyCode::UpArrow);
-  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  game->Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game->RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
   EXPECT_EQ(monarch->damageable->damagedBy, DamageSource::None);
   const float start = monarch->x();
-  game.Steer(1);
-  game.Run(1.f);
-  game.Steer(0);
+  game->Steer(1);
+  game->Run(1.f);
+  game->Steer(0);
   EXPECT_GT(monarch->x(), start + 1.f);
 
-  game.Run(0.5f);
-  game.Tap(KeyCode::UpArrow);
-  ASSERT_TRUE(game.RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+  game->Run(0.5f);
+  game->Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game->RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
   EXPECT_EQ(monarch->damageable->damagedBy, hurtBy);
   EXPECT_FALSE(varkon->IsReady());  // the cooldown counts from the return
 
   // Left alone, the swarm turns back when its time is up.
-  ASSERT_TRUE(game.RunUntil([&] { return varkon->IsReady(); }, 40.f));
-  game.Tap(KeyCode::UpArrow);
-  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
-  game.Run(varkon->batEffectDuration - 1.f);
+  ASSERT_TRUE(game->RunUntil([&] { return varkon->IsReady(); }, 40.f));
+  game->Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game->RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  game->Run(varkon->batEffectDuration - 1.f);
   EXPECT_TRUE(monarch->IsTransformed());
-  EXPECT_TRUE(game.RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+  EXPECT_TRUE(game->RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, KageruSpursOnTheArchersInHisReach) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<KageruRulerAbility> kageru = Become<KageruRulerAbility>(game, RulerModel::Kageru);
+TEST_F(RulerPower, KageruSpursOnTheArchersInHisReach) {
+  const Ref<KageruRulerAbility> kageru = Become<KageruRulerAbility>(RulerModel::Kageru);
   ASSERT_TRUE(kageru);
-  const float x = game.monarch()->x();
-  const Ref<Archer> near = game.Spawn("Prefabs/Characters/Archer", x + 1.f)->GetComponent<Archer>();
+  const float x = game->monarch()->x();
+  const Ref<Archer> near = game->Spawn("Prefabs/Characters/Archer", x + 1.f)->GetComponent<Archer>();
   const Ref<Archer> far =
-      game.Spawn("Prefabs/Characters/Archer", x + kageru->RangeOfAbility + 5.f)->GetComponent<Archer>();
-  game.Run(0.2f);
+      game->Spawn("Prefabs/Characters/Archer", x + kageru->RangeOfAbility + 5.f)->GetComponent<Archer>();
+  game->Run(0.2f);
 
-  game.Tap(KeyCode::UpArrow);
-  ASSERT_TRUE(game.RunUntil([&] { return near->IsBuffed(); }, 3.f));
+  game->Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game->RunUntil([&] { return near->IsBuffed(); }, 3.f));
   EXPECT_FALSE(far->IsBuffed());
   EXPECT_FALSE(kageru->IsReady());
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, YsoldesPillarsFreezeTheEnemiesOnTheirWay) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<YsoldeRulerAbility> ysolde = Become<YsoldeRulerAbility>(game, RulerModel::Ysolde);
+TEST_F(RulerPower, YsoldesPillarsFreezeTheEnemiesOnTheirWay) {
+  const Ref<YsoldeRulerAbility> ysolde = Become<YsoldeRulerAbility>(RulerModel::Ysolde);
   ASSERT_TRUE(ysolde);
   // The row runs from the tip of her whip.
   const float facing = ysolde->object()->FindChild("IceWhipEnd")->x() < ysolde->x() ? -1.f : 1.f;
   const Ref<Troll> inTheRow =
-      game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() + 2.f * facing)->GetComponent<Troll>();
+      game->Spawn("Prefabs/Enemies/Troll", game->monarch()->x() + 2.f * facing)->GetComponent<Troll>();
   const Ref<Troll> behind =
-      game.Spawn("Prefabs/Enemies/Troll", game.monarch()->x() - 3.f * facing)->GetComponent<Troll>();
+      game->Spawn("Prefabs/Enemies/Troll", game->monarch()->x() - 3.f * facing)->GetComponent<Troll>();
   // They are held where they stand.
   const Vector3 rowPlace = inTheRow->position(), behindPlace = behind->position();
-  game.OnFrame.Subscribe(inTheRow, [&] {
+  game->OnFrame.Subscribe(inTheRow, [&] {
     inTheRow->setPosition(rowPlace);
     behind->setPosition(behindPlace);
   });
 
-  game.Tap(KeyCode::UpArrow);
-  ASSERT_TRUE(game.RunUntil([&] { return inTheRow->ignoreCoins; }, 4.f));
+  game->Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game->RunUntil([&] { return inTheRow->ignoreCoins; }, 4.f));
   EXPECT_FALSE(behind->ignoreCoins);  // a troll ignores coins while frozen
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, OsricsDoubleRidesBesideHimAndATrollStrikesItOnlyTwice) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<OsricRulerAbility> osric = Become<OsricRulerAbility>(game, RulerModel::Osric);
+TEST_F(RulerPower, OsricsDoubleRidesBesideHimAndATrollStrikesItOnlyTwice) {
+  const Ref<OsricRulerAbility> osric = Become<OsricRulerAbility>(RulerModel::Osric);
   ASSERT_TRUE(osric);
-  const Ref<Steed> steed = game.monarch()->steed();
-  game.Tap(KeyCode::UpArrow);
-  ASSERT_TRUE(game.RunUntil([&] { return bool(steed->clone); }, 3.f));
+  const Ref<Steed> steed = game->monarch()->steed();
+  game->Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game->RunUntil([&] { return bool(steed->clone); }, 3.f));
   const Ref<CloneRulerAbilityBehaviour> clone = steed->clone;
-  game.Run(osric->clonePositionTime + 0.5f);
-  EXPECT_NEAR(std::abs(clone->x() - game.monarch()->x()), osric->offsetPositionX, 0.1f);
-  EXPECT_FLOAT_EQ(clone->y(), game.monarch()->y());
+  game->Run(osric->clonePositionTime + 0.5f);
+  EXPECT_NEAR(std::abs(clone->x() - game->monarch()->x()), osric->offsetPositionX, 0.1f);
+  EXPECT_FLOAT_EQ(clone->y(), game->monarch()->y());
 
-  const Ref<Troll> troll = game.Spawn("Prefabs/Enemies/Troll", clone->x() + 5.f)->GetComponent<Troll>();
+  const Ref<Troll> troll = game->Spawn("Prefabs/Enemies/Troll", clone->x() + 5.f)->GetComponent<Troll>();
   const Ref<Damageable> body = clone->GetComponent<Damageable>();
   body->ReceiveDamage(1, troll->object(), DamageSource::Troll);
   EXPECT_FALSE(troll->ignoreClone);
@@ -284,65 +260,53 @@ TEST(RulerPower, OsricsDoubleRidesBesideHimAndATrollStrikesItOnlyTwice) {
   EXPECT_TRUE(troll->ignoreClone);
 
   // It goes when its time is up.
-  EXPECT_TRUE(game.RunUntil([&] { return !steed->clone; }, osric->cloneDuration + 1.f));
+  EXPECT_TRUE(game->RunUntil([&] { return !steed->clone; }, osric->cloneDuration + 1.f));
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, TheCagedRulerIsShotFreeAndTakenForAPrice) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
+TEST_F(RulerPower, TheCagedRulerIsShotFreeAndTakenForAPrice) {
   Content::Define("Tests/FirstIslandCage",
                   "{extends: Prefabs/Powers/RulerCage, components: {UnlockNewRulerStatue: {KageruLevelIndex: 0}}}");
-  const float x = game.monarch()->x() + 3.f;
-  const Ref<UnlockNewRulerStatue> cage = game.Spawn("Tests/FirstIslandCage", x)->GetComponent<UnlockNewRulerStatue>();
-  game.Spawn("Prefabs/Characters/Archer", x - 6.f);
-  game.Run(0.5f);
+  const float x = game->monarch()->x() + 3.f;
+  const Ref<UnlockNewRulerStatue> cage = game->Spawn("Tests/FirstIslandCage", x)->GetComponent<UnlockNewRulerStatue>();
+  game->Spawn("Prefabs/Characters/Archer", x - 6.f);
+  game->Run(0.5f);
   ASSERT_EQ(cage->rulerToUnlock, RulerModel::Kageru);
   ASSERT_EQ(cage->price, 12);
 
-  game.SetCoins(20);
-  ASSERT_TRUE(game.PayFor(cage));
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(cage));
   EXPECT_EQ(cage->status(), UnlockNewRulerStatue::Status::WaitingForArcher);
-  ASSERT_TRUE(game.RunUntil([&] { return cage->status() == UnlockNewRulerStatue::Status::Free; }, 60.f));
-  ASSERT_TRUE(game.PayFor(cage));
+  ASSERT_TRUE(game->RunUntil([&] { return cage->status() == UnlockNewRulerStatue::Status::Free; }, 60.f));
+  ASSERT_TRUE(game->PayFor(cage));
   EXPECT_EQ(cage->status(), UnlockNewRulerStatue::Status::Unlocked);
-  EXPECT_EQ(game.monarch()->model(), RulerModel::Kageru);
+  EXPECT_EQ(game->monarch()->model(), RulerModel::Kageru);
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, TakingThorsHammerFromHisPuzzleEquipsTheMonarch) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/ThorPuzzle", game.monarch()->x() + 6.f);
-  game.Run(0.2f);
+TEST_F(RulerPower, TakingThorsHammerFromHisPuzzleEquipsTheMonarch) {
+  const Ref<SceneObject> puzzle = game->Spawn("Prefabs/Powers/ThorPuzzle", game->monarch()->x() + 6.f);
+  game->Run(0.2f);
   for (const Ref<ThorPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<ThorPuzzlePillar>()) {
     while (!pillar->IsInCorrectState()) {
       pillar->Pay();
-      ASSERT_TRUE(game.RunUntil([&] { return pillar->IsInteractable(); }, 2.f));
+      ASSERT_TRUE(game->RunUntil([&] { return pillar->IsInteractable(); }, 2.f));
     }
   }
   puzzle->FindChild("Statue")->GetComponent<ThorPuzzleStatue>()->Pay();
   const Ref<ThorPuzzleHammer> hammer = puzzle->FindChild("Hammer")->GetComponent<ThorPuzzleHammer>();
   ASSERT_TRUE(hammer->object()->activeSelf());
 
-  game.SetCoins(5);
-  ASSERT_TRUE(game.PayFor(hammer));
-  EXPECT_EQ(game.monarch()->equippedItemOfPower(), ItemType::ThorItem);
+  game->SetCoins(5);
+  ASSERT_TRUE(game->PayFor(hammer));
+  EXPECT_EQ(game->monarch()->equippedItemOfPower(), ItemType::ThorItem);
   EXPECT_FALSE(hammer->object()->activeSelf());
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, HeimdallsHornRisesWhenEveryPillarHoldsItsGemAndIsTakenOnceItHasRisen) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/HeimdallPuzzle", game.monarch()->x() + 6.f);
-  game.Run(0.2f);
+TEST_F(RulerPower, HeimdallsHornRisesWhenEveryPillarHoldsItsGemAndIsTakenOnceItHasRisen) {
+  const Ref<SceneObject> puzzle = game->Spawn("Prefabs/Powers/HeimdallPuzzle", game->monarch()->x() + 6.f);
+  game->Run(0.2f);
   const Ref<HeimdallPuzzleHorn> horn = puzzle->FindChild("Horn")->GetComponent<HeimdallPuzzleHorn>();
   for (const Ref<HeimdallPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<HeimdallPuzzlePillar>()) {
     EXPECT_FALSE(horn->IsInteractable());
@@ -350,48 +314,40 @@ TEST(RulerPower, HeimdallsHornRisesWhenEveryPillarHoldsItsGemAndIsTakenOnceItHas
   }
   EXPECT_EQ(puzzle->GetComponent<HeimdallPuzzleController>()->State, PuzzleController::Progress::Solved);
   EXPECT_FALSE(horn->IsInteractable());  // until it has risen
-  ASSERT_TRUE(game.RunUntil([&] { return horn->IsInteractable(); }, 3.f));
+  ASSERT_TRUE(game->RunUntil([&] { return horn->IsInteractable(); }, 3.f));
 
-  game.SetCoins(5);
-  ASSERT_TRUE(game.PayFor(horn));
-  EXPECT_EQ(game.monarch()->equippedItemOfPower(), ItemType::HeimdalItem);
+  game->SetCoins(5);
+  ASSERT_TRUE(game->PayFor(horn));
+  EXPECT_EQ(game->monarch()->equippedItemOfPower(), ItemType::HeimdalItem);
   EXPECT_FALSE(horn->horn->activeSelf());
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, SoldiersBringTheirWeaponsToHelsPillars) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const float x = game.monarch()->x();
-  const Ref<SceneObject> puzzle = game.Spawn("Prefabs/Powers/HelPuzzle", x + 4.f);
-  for (float offset : {-3.f, -2.f}) game.Spawn("Prefabs/Characters/Archer", x + offset);
-  for (float offset : {-4.f, -5.f}) game.Spawn("Prefabs/Characters/Knight", x + offset);
-  game.Run(0.5f);
+TEST_F(RulerPower, SoldiersBringTheirWeaponsToHelsPillars) {
+  const float x = game->monarch()->x();
+  const Ref<SceneObject> puzzle = game->Spawn("Prefabs/Powers/HelPuzzle", x + 4.f);
+  for (float offset : {-3.f, -2.f}) game->Spawn("Prefabs/Characters/Archer", x + offset);
+  for (float offset : {-4.f, -5.f}) game->Spawn("Prefabs/Characters/Knight", x + offset);
+  game->Run(0.5f);
   for (const Ref<HelPuzzlePillar>& pillar : puzzle->GetComponentsInChildren<HelPuzzlePillar>()) pillar->Pay();
 
   const Ref<HelPuzzleController> controller = puzzle->GetComponent<HelPuzzleController>();
-  ASSERT_TRUE(game.RunUntil([&] { return controller->State == PuzzleController::Progress::Solved; }, 90.f));
+  ASSERT_TRUE(game->RunUntil([&] { return controller->State == PuzzleController::Progress::Solved; }, 90.f));
   EXPECT_TRUE(puzzle->FindChild("Skull")->activeSelf());
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, ReplacingTheStaffDuringItsChangeGivesTheMonarchBack) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
-  const Ref<ItemBasedRulerAbility> ability = Equip(game, ItemType::LokiItem);
-  ASSERT_TRUE(ability && ability->CurrentItem());
-  const Ref<Player> monarch = game.monarch();
+TEST_F(RulerPower, ReplacingTheStaffDuringItsChangeGivesTheMonarchBack) {
+  const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::LokiItem);
+  ASSERT_TRUE(ability);
+  const Ref<Player> monarch = game->monarch();
   const DamageSource hurtBy = monarch->damageable->damagedBy;
-  ASSERT_TRUE(UsePower(game, ability));
-  ASSERT_TRUE(game.RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  ASSERT_TRUE(UsePower(ability));
+  ASSERT_TRUE(game->RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
   const Ref<SceneObject> copy = ability->CurrentItem().As<LokiStaff>()->CurrentUnit;
 
   monarch->setEquippedItemOfPower(ItemType::ThorItem);
-  game.Run(0.2f);
+  game->Run(0.2f);
   EXPECT_FALSE(monarch->IsTransformed());
   EXPECT_EQ(monarch->damageable->damagedBy, hurtBy);
   EXPECT_TRUE(monarch->steed()->GetComponent<SpriteRenderer>()->enabled());
@@ -399,33 +355,29 @@ TEST(RulerPower, ReplacingTheStaffDuringItsChangeGivesTheMonarchBack) {
   ROAD_ENDS(road);
 }
 
-TEST(RulerPower, AHelPillarWhoseArcherIsLostCallsAnother) {
-  Road road;
-  std::optional<Scenario> launched = Launch(road);
-  if (!launched) ROAD_ENDS(road);
-  Scenario& game = *launched;
+TEST_F(RulerPower, AHelPillarWhoseArcherIsLostCallsAnother) {
   Content::Define("Tests/OnePillarHelPuzzle", R"(
 components: {HelPuzzleController: {}}
 children:
   - {name: Bow, extends: Prefabs/Powers/HelPillar, vars: {item: Bow}}
   - {name: Skull, extends: Prefabs/Powers/PuzzlePiece, vars: {sheet: HelHead}, components: {HelPuzzleItem: {}}}
 )");
-  const float x = game.monarch()->x();
-  const Ref<SceneObject> puzzle = game.Spawn("Tests/OnePillarHelPuzzle", x + 4.f);
-  const Ref<Archer> first = game.Spawn("Prefabs/Characters/Archer", x + 2.f)->GetComponent<Archer>();
-  const Ref<Archer> second = game.Spawn("Prefabs/Characters/Archer", x - 12.f)->GetComponent<Archer>();
-  game.Run(0.5f);
+  const float x = game->monarch()->x();
+  const Ref<SceneObject> puzzle = game->Spawn("Tests/OnePillarHelPuzzle", x + 4.f);
+  const Ref<Archer> first = game->Spawn("Prefabs/Characters/Archer", x + 2.f)->GetComponent<Archer>();
+  const Ref<Archer> second = game->Spawn("Prefabs/Characters/Archer", x - 12.f)->GetComponent<Archer>();
+  game->Run(0.5f);
   const Ref<HelPuzzlePillar> pillar = puzzle->FindChild("Bow")->GetComponent<HelPuzzlePillar>();
   pillar->Pay();
-  game.Frame();
+  game->Frame();
   ASSERT_EQ(first->helPuzzlePillar, pillar);
   EXPECT_FALSE(second->helPuzzlePillar);
 
   first->object()->SetActive(false);  // lost on the way
-  game.Frame();
+  game->Frame();
   EXPECT_FALSE(first->helPuzzlePillar);
   EXPECT_EQ(second->helPuzzlePillar, pillar);
-  ASSERT_TRUE(game.RunUntil([&] { return pillar->state() == HelPuzzlePillar::State::Solved; }, 60.f));
+  ASSERT_TRUE(game->RunUntil([&] { return pillar->state() == HelPuzzlePillar::State::Solved; }, 60.f));
   ROAD_ENDS(road);
 }
 

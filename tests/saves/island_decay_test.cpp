@@ -55,4 +55,45 @@ TEST(IslandDecay, TheDaysAwayFellTheOuterWallsFirstAndTheLandBearsSomeOfThem) {
   ROAD_ENDS(road);
 }
 
+/// A record of the game's own template at `x`, with the decay group and days that the template gives.
+ObjectData FromTemplate(const std::string& path, float x) {
+  const Ref<Persistent> persistent = Content::Find<Object>(path).As<SceneObject>()->GetComponent<Persistent>();
+  ObjectData object =
+      Record(path.substr(path.rfind('/') + 1), persistent->decayHint, persistent->decayResistanceDays, x);
+  object.uniqueID = Format("{0}-{1}", object.name, x);
+  return object;
+}
+
+/// Where the survivors of an island stand.
+std::vector<float> Standing(std::vector<ObjectData>& objects) {
+  std::vector<float> standing;
+  for (ObjectData& object : objects) {
+    if (!IslandDecay::ApplyDecay(object)) standing.push_back(object.localPosition.x);
+  }
+  return standing;
+}
+
+// The squires go first, the rightmost before the others; then, wall by wall, the hunters leave from the last of them,
+// half of those left at the first wall, fewer at each after.
+TEST(IslandDecay, SquiresGoFirstAndHuntersLeaveAsTheWallsFall) {
+  std::vector<ObjectData> island{Record("Castle1", DecayHint::Castle, -1, 0.f)};
+  for (const float x : {-30.f, 30.f}) island.push_back(FromTemplate("Prefabs/Characters/Squire", x));
+  const int squireDays = island.back().decayResistanceDays;
+  ASSERT_GT(squireDays, 0);
+
+  std::vector<ObjectData> squiresOnly = island;
+  // Land 2 bears ten days; one more than a squire bears reaches the second.
+  EXPECT_TRUE(IslandDecay::DistributeDecay(0.0, 10.0 + squireDays + 1.0, 2, squiresOnly));
+  EXPECT_THAT(Standing(squiresOnly), testing::ElementsAre(0.f, -30.f)) << "the one on the right is gone";
+  EXPECT_EQ(squiresOnly[1].daysOfDecay, 1.0) << "the other has borne a day";
+
+  for (const float x : {-10.f, 14.f, -20.f})
+    island.push_back(FromTemplate("Prefabs/Buildings and Interactive/Wall2", x));
+  for (int x = 1; x <= 10; ++x) island.push_back(FromTemplate("Prefabs/Characters/Archer", float(x)));
+  EXPECT_TRUE(IslandDecay::DistributeDecay(0.0, 500.0, 2, island));
+  // Counted from the right, the hunters at x 1 to 5 leave with the first wall and the one at 7 with the second; the one
+  // at 6 is passed over, and the third wall takes none.
+  EXPECT_THAT(Standing(island), testing::ElementsAre(0.f, 6.f, 8.f, 9.f, 10.f));
+}
+
 }  // namespace

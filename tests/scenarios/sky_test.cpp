@@ -197,6 +197,24 @@ std::string SkyColours() {
 
 std::string SkyNotes() { return TestFolder() + "/sky_at_the_save.txt"; }
 
+Ref<CelestialBody> FirstBody(CelestialBody::CelestialBodyType type) {
+  for (const Ref<CelestialBody>& body : Scenes::FindComponents<CelestialBody>()) {
+    if (body->celestialBodyType == type) return body;
+  }
+  return nullptr;
+}
+
+/// Where the first view's moon stands in its sky, to a tenth of a unit, and its phase.
+std::string MoonPlace() {
+  const Ref<CelestialBody> moon = FirstBody(CelestialBody::CelestialBodyType::Moon);
+  if (!moon) return "no moon";
+  const auto tenth = [](float value) { return std::round(value * 10.f) / 10.f; };
+  const Vector3 place = moon->localPosition();
+  Material& phase = *moon->GetComponent<SpriteRenderer>()->material();
+  return Format("{0},{1} phase {2} {3}", tenth(place.x), tenth(place.y), phase.GetFloat("_Cutoff"),
+                phase.GetFloat("_Reverse"));
+}
+
 // An island saved at dusk under fog is reloaded under that sky, not under the dawn of a new landing.
 TEST(Sky, ARelaunchedGameShowsTheSkyOfTheMomentOfTheSave) {
   SkyNotes();  // the test's folder, made before the first launch goes its own way
@@ -219,7 +237,8 @@ TEST(Sky, ARelaunchedGameShowsTheSkyOfTheMomentOfTheSave) {
         game.Run(1.f);
         std::ofstream(SkyNotes()) << game.managers()->director->currentTime() << "\n"
                                   << testing::PrintToString(Looks(blender.stackP1)) << "\n"
-                                  << SkyColours() << "\n";
+                                  << SkyColours() << "\n"
+                                  << MoonPlace() << "\n";
         game.Show("sky-before-reload");
         saved = holds && game.SaveAndWait();
       }
@@ -233,11 +252,12 @@ TEST(Sky, ARelaunchedGameShowsTheSkyOfTheMomentOfTheSave) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first launch did not save a foggy dusk";
   std::ifstream notes(SkyNotes());
   float hour = 0.f;
-  std::string looks, colours;
+  std::string looks, colours, moon;
   notes >> hour;
   notes.ignore();
   std::getline(notes, looks);
   std::getline(notes, colours);
+  std::getline(notes, moon);
 
   Road road;
   std::optional<Scenario> game = Launch(road);
@@ -246,15 +266,9 @@ TEST(Sky, ARelaunchedGameShowsTheSkyOfTheMomentOfTheSave) {
   EXPECT_NEAR(game->managers()->director->currentTime(), hour, 0.1f) << "the clock comes back where it was";
   EXPECT_EQ(testing::PrintToString(Looks(game->managers()->blender->stackP1)), looks);
   EXPECT_EQ(SkyColours(), colours) << "the sky is that of the save";
+  EXPECT_EQ(MoonPlace(), moon) << "and the moon stands where it stood";
   game->Show("sky-after-reload");
   ROAD_ENDS(road);
-}
-
-Ref<CelestialBody> FirstBody(CelestialBody::CelestialBodyType type) {
-  for (const Ref<CelestialBody>& body : Scenes::FindComponents<CelestialBody>()) {
-    if (body->celestialBodyType == type) return body;
-  }
-  return nullptr;
 }
 
 // The sun rises on the left and sets on the right; the moon waxes a seventh a day, and turns about every seven days.

@@ -1,4 +1,6 @@
 #include "soldiers/ninja.h"
+
+#include <optional>
 #include "citizens/peasant.h"
 #include "economy/shops/shop_planner.h"
 #include "realm/director.h"
@@ -9,18 +11,35 @@
 
 namespace {
 
-// A ninja looks for his side's dojo among the placed shops.
-void AddShopPlanner(LittleWorld& world) {
-  const Ref<SceneObject> planner = Spawn("{name: ShopPlanner, components: {ShopPlanner: {}}}");
-  planner->SetParent(world.managers);
-  Managers::Inst()->shopPlanner = planner->GetComponent<ShopPlanner>();
-}
+/// A little world with a shop planner, among whose placed shops a ninja looks for his side's dojo.
+class DojoWorld : public LittleWorld {
+ public:
+  DojoWorld() {
+    const Ref<SceneObject> planner = ::Spawn("{name: ShopPlanner, components: {ShopPlanner: {}}}");
+    planner->SetParent(managers);
+    Managers::Inst()->shopPlanner = planner->GetComponent<ShopPlanner>();
+  }
+
+  /// The realm, with its border at `left` and `right`.
+  static Dominion& Bordered(float left, float right) {
+    Dominion& realm = *Managers::Inst()->dominion;
+    realm.border.left = left;
+    realm.border.right = right;
+    return realm;
+  }
+
+  /// A ninja at `x`, sent to `side` when one is given, after half a second in which to settle.
+  Ref<Ninja> Hire(float x, std::optional<Side> side = {}) {
+    const Ref<Ninja> ninja = Spawn<Ninja>("Prefabs/Characters/Ninja", x);
+    if (side) ninja->SendSide(*side);
+    RunSeconds(0.5f);
+    return ninja;
+  }
+};
 
 TEST(Ninja, SetsOffToBeHiddenByTheTwentiethHour) {
-  LittleWorld world;
-  AddShopPlanner(world);
-  const Ref<Ninja> ninja = world.Spawn<Ninja>("Prefabs/Characters/Ninja", 5.f);
-  RunSeconds(0.5f);
+  DojoWorld world;
+  const Ref<Ninja> ninja = world.Hire(5.f);
   Director& clock = *Managers::Inst()->director;
   clock.AdvanceTimeTo(12.f);
   EXPECT_FALSE(ninja->IsAmbushTime()) << "at noon he has time";
@@ -29,14 +48,10 @@ TEST(Ninja, SetsOffToBeHiddenByTheTwentiethHour) {
 }
 
 TEST(Ninja, HiddenForTheAmbushHeCannotBeHurt) {
-  LittleWorld world;
-  AddShopPlanner(world);
-  Dominion& realm = *Managers::Inst()->dominion;
-  realm.border.left = -10.f;
-  realm.border.right = 10.f;
+  DojoWorld world;
+  Dominion& realm = DojoWorld::Bordered(-10.f, 10.f);
   world.Spawn("Prefabs/Objects/HidingSpot", 14.f);
-  const Ref<Ninja> ninja = world.Spawn<Ninja>("Prefabs/Characters/Ninja", 5.f);
-  RunSeconds(0.5f);
+  const Ref<Ninja> ninja = world.Hire(5.f);
   realm.BecomeUnsafe();
   ASSERT_TRUE(RunUntil([&] { return ninja->state() == Ninja::State::HidingForAmbush; }, 30.f)) << "he hides at night";
   EXPECT_NEAR(ninja->x(), 14.f, 0.5f) << "in the spot beyond the wall";
@@ -48,14 +63,9 @@ TEST(Ninja, HiddenForTheAmbushHeCannotBeHurt) {
 }
 
 TEST(Ninja, BeatenHeVanishesInSmokeAndIsDemotedInsideTheBorder) {
-  LittleWorld world;
-  AddShopPlanner(world);
-  Dominion& realm = *Managers::Inst()->dominion;
-  realm.border.left = -20.f;
-  realm.border.right = 20.f;
-  const Ref<Ninja> ninja = world.Spawn<Ninja>("Prefabs/Characters/Ninja", 25.f);
-  ninja->SendSide(Side::Right);
-  RunSeconds(0.5f);
+  DojoWorld world;
+  const Dominion& realm = DojoWorld::Bordered(-20.f, 20.f);
+  const Ref<Ninja> ninja = world.Hire(25.f, Side::Right);
   const Ref<SceneObject> troll = Spawn("{}");
   const Ref<Damageable> body = ninja->GetComponent<Damageable>();
   for (int hit = 0; hit < 3 && body->hitPoints() > 0; ++hit) {

@@ -79,9 +79,12 @@ bool CelestialBody::Travel() {
     orbitCenter = clock.orbitCenter();
     orbitScale = clock.orbitScale();
     _lastUpdatedDay = clock.CurrentSeasonDay();
-  } else if (_setsAt < hour && hour < _risesAt) {
+  } else if (_setsAt < hour && hour < _risesAt && _placedBelowHorizon) {
     return false;
   }
+  // Held below the horizon only once it has been placed there: after a jump of the clock from the night into the day
+  // it would otherwise hang in the daylight sky where the jump found it, and a reload would show it elsewhere.
+  _placedBelowHorizon = _setsAt < hour && hour < _risesAt;
 
   const float fraction = _risesAt < _setsAt ? CircularInterval(hour, _risesAt, _setsAt, HoursPerDay)
                                             : CircularInterval(hour, _setsAt, _risesAt, HoursPerDay) + 1.f;

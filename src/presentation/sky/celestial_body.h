@@ -50,7 +50,8 @@ class CelestialBody : public Component {
   Vector2 orbitScale, orbitCenter;
   float _risesAt = 0.f, _setsAt = 0.f;
   int _lastUpdatedDay = -1;
-  int curDay = 0;  // when the phase last changed direction
+  bool _placedBelowHorizon = false;  // placed for an hour between setting and rising, and held there since
+  int curDay = 0;                    // when the phase last changed direction
   bool isBloodMoon = false;
 
   Ref<SpriteRenderer> _renderer;

@@ -5,11 +5,14 @@
 
 namespace {
 
-Playtest::Options PlayerOn(const std::string& player, uint64_t seed) {
+/// A whole game of the first biome played by `player` for at most `days`, or until it ends as `until` says.
+Report Play(const std::string& player, uint64_t seed, float days, const std::string& until = {}) {
   Playtest::Options options;
   options.game = Scenario::InTestHome({.seed = seed, .biome = 0});
   options.player = player;
-  return options;
+  options.days = days;
+  options.until = until;
+  return Playtest(options).Run();
 }
 
 int CountOf(const Report& report, const std::string& type) {
@@ -23,9 +26,7 @@ class SteadyReign : public testing::TestWithParam<uint64_t> {};
 // the crown through five nights.
 TEST_P(SteadyReign, HoldsTheFirstIslandForFiveDays) {
   Road road;
-  Playtest::Options options = PlayerOn("steady", GetParam());
-  options.days = 5.f;
-  const Report report = Playtest(options).Run();
+  const Report report = Play("steady", GetParam(), 5.f);
   ROAD_SKIPS_IF_BLOCKED(road);
 
   EXPECT_EQ(report.outcome, "running");
@@ -43,10 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SteadyReign, testing::Values(1, 2, 3, 4, 5));
 // island.
 TEST(SteadyVoyage, SailsFromTheFirstIsland) {
   Road road;
-  Playtest::Options options = PlayerOn("steady", 9);
-  options.until = "sailed";
-  options.days = 25.f;
-  const Report report = Playtest(options).Run();
+  const Report report = Play("steady", 9, 25.f, "sailed");
   ROAD_SKIPS_IF_BLOCKED(road);
 
   EXPECT_EQ(report.outcome, "sailed");
@@ -59,10 +57,8 @@ TEST(SteadyVoyage, SailsFromTheFirstIsland) {
 // Nobody defends the idle monarch: the crown is stolen, and the next reign begins on the same campaign.
 TEST(IdleReign, LosesTheCrownAndTheNextReignBegins) {
   Road road;
-  Playtest::Options options = PlayerOn("idle", 1);
-  options.until = "lost";
-  options.days = 10.f;  // A monarch that nobody defends does not outlive a week and a half.
-  const Report report = Playtest(options).Run();
+  // A monarch that nobody defends does not outlive a week and a half.
+  const Report report = Play("idle", 1, 10.f, "lost");
   ROAD_SKIPS_IF_BLOCKED(road);
 
   EXPECT_EQ(report.outcome, "lost");
