@@ -8,20 +8,11 @@
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "scenarios/island_survey.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 
 namespace {
-
-/// The wall at the western end of the land, past which the monarch cannot ride.
-Ref<Collider> WesternLandsEnd() {
-  const int blockers = LayerMask::NameToLayer("PlayerBlockers");
-  Ref<Collider> end;
-  for (const Ref<Collider>& wall : Scenes::FindComponents<Collider>()) {
-    if (wall->object()->layer() == blockers && (!end || wall->bounds().xMin() < end->bounds().xMin())) end = wall;
-  }
-  return end;
-}
 
 // A crown knocked off at the end of the pier, out over the sea, falls back where the monarch can ride to it, and the
 // game goes on once it is back on the head.

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/layer_mask.h"
 #include "playtest/game_driver.h"
 #include "realm/dominion.h"
 #include "soldiers/archer.h"
@@ -69,4 +70,13 @@ void RaiseATowerAndItsArchers(GameDriver& game) {
   tower->GetComponentInChildren<WorkableBuilding>(true)->CompleteConstruction();
   // The realm keeps two archers free of posts.
   for (int i = 0; i < 3; ++i) game.Spawn("Prefabs/Characters/Archer", centre + 1.f + float(i));
+}
+
+Ref<Collider> WesternLandsEnd() {
+  const int blockers = LayerMask::NameToLayer("PlayerBlockers");
+  Ref<Collider> end;
+  for (const Ref<Collider>& wall : Scenes::FindComponents<Collider>()) {
+    if (wall->object()->layer() == blockers && (!end || wall->bounds().xMin() < end->bounds().xMin())) end = wall;
+  }
+  return end;
 }

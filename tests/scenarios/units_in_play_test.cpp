@@ -3,10 +3,12 @@
 #include "citizens/pets/dog.h"
 #include "citizens/worker.h"
 #include "common/units/util.h"
+#include "engine/physics/collider.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
+#include "scenarios/island_survey.h"
 #include "scenarios/road.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
@@ -226,6 +228,60 @@ TEST(UnitsInPlay, ACoinThatSpillsFromTheBagLandsOrHalfOfTheTimeSinks) {
     lying += coin->dropper == monarch->object();
   }
   EXPECT_GT(lying, 0);
+  game->Show("spilled coins lying");
+
+  // With room in the purse again, the monarch gathers them up.
+  game->SetCoins(0);
+  monarch->wallet()->canGrabCoins = true;
+  const auto scattered = [&] {
+    std::vector<float> xs;
+    for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>())
+      if (coin->isActiveAndEnabled() && coin->dropper == monarch->object()) xs.push_back(coin->x());
+    return xs;
+  };
+  const std::vector<float> lie = scattered();
+  ASSERT_FALSE(lie.empty());
+  const auto [west, east] = std::ranges::minmax(lie);
+  for (const float to : {west - 1.f, east + 1.f}) (void)game->RideTo(to, 20.f);
+  game->Steer(0);
+  game->Run(1.f);
+  EXPECT_TRUE(scattered().empty()) << "none is left lying";
+  EXPECT_GE(monarch->wallet()->coins(), lying) << "every one in the purse";
+  game->Show("spilled coins gathered");
+  ROAD_ENDS(road);
+}
+
+// Coins flung from the monarch's purse at the land's end, out towards the sea, come down where he can ride to them.
+TEST(UnitsInPlay, CoinsFlungOutToSeaAtTheLandsEndFallWithinReach) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  ASSERT_TRUE(game->LightTheCamp());
+  const Ref<Collider> end = WesternLandsEnd();
+  ASSERT_TRUE(end);
+  const Ref<Player> monarch = game->monarch();
+  monarch->setX(end->bounds().xMax() + 3.f);
+  ASSERT_FALSE(game->RideTo(end->bounds().xMin(), 5.f)) << "the land's end stops the monarch";
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) Destroy(coin->object());
+  game->SetCoins(10);
+  monarch->wallet()->canGrabCoins = false;
+
+  // As hard and as far out as a blow scatters them.
+  std::vector<Ref<Coin>> flung;
+  for (int i = 0; i < 6; ++i)
+    flung.push_back(monarch->wallet()->DropCoin(Vector2(-4.f, 5.f), PickUpPolicy::Nobody, false));
+  game->Run(0.3f);
+  game->Show("coins flung at the land's end");
+  game->Run(3.f);
+  for (const Ref<Coin>& coin : flung) {
+    ASSERT_TRUE(coin && coin->isActiveAndEnabled());
+    EXPECT_GT(coin->x(), end->bounds().xMax()) << "it stays on the monarch's side of the wall";
+    EXPECT_NEAR(coin->y(), Util::GroundY, 0.3f) << "on the ground";
+  }
+  monarch->wallet()->canGrabCoins = true;
+  (void)game->RideTo(end->bounds().xMin(), 5.f);
+  game->Run(1.f);
+  EXPECT_EQ(monarch->wallet()->coins(), 10) << "and he gathers every one";
   ROAD_ENDS(road);
 }
 
