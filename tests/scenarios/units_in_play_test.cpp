@@ -1,11 +1,14 @@
 #include <optional>
 
+#include "citizens/character.h"
 #include "citizens/pets/dog.h"
 #include "citizens/worker.h"
+#include "common/scene/tags.h"
 #include "common/units/util.h"
 #include "engine/physics/collider.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "net/network_postbox.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
 #include "scenarios/island_survey.h"
@@ -322,6 +325,43 @@ TEST(UnitsInPlay, AnOpenedChestStaysGoneAndADroppedPikeKeepsItsUsesOverAReload) 
   const std::vector<Ref<DegradableTool>> pikes = Scenes::FindComponents<DegradableTool>();
   ASSERT_EQ(pikes.size(), 1u);
   EXPECT_EQ(Format("pike at {0:0.0} with {1} uses", pikes.front()->x(), pikes.front()->currentUses), before);
+}
+
+/// Each of the townsfolk of the realm as its name, place and net id, in order of place.
+std::string Townsfolk() {
+  std::vector<std::pair<float, std::string>> folk;
+  for (const Ref<Character>& one : Scenes::FindComponents<Character>()) {
+    if (!one->activeInHierarchy()) continue;
+    const int id = NetworkPostbox::GetNetID(one->object());
+    folk.emplace_back(one->x(), Format("{0} at {1:0.0}: {2}", one->name(), one->x(), id == -1 ? "no id" : "an id"));
+  }
+  std::ranges::sort(folk);
+  std::string lines;
+  for (const auto& [x, line] : folk) lines += line + "\n";
+  return lines;
+}
+
+// The townsfolk come back from a save under net ids of their own, with nothing to complain of.
+TEST(UnitsInPlay, TheTownsfolkKeepTheirNetIdsOverAReload) {
+  const std::string before = InAnotherLaunch([](GameDriver& game) {
+    const float x = game.managers()->dominion->campfirePosition;
+    for (const char* what : {"Peasant", "Worker", "Beggar"})
+      game.Spawn(Format("Prefabs/Characters/{0}", what), x + 3.f);
+    game.Run(1.f);
+    // A trade changes the object, and a fall lets it go back to its pool.
+    game.Spawn("Prefabs/Characters/Peasant", x - 3.f)->GetComponent<Character>()->Promote(Tags::Archer);
+    game.Spawn("Prefabs/Characters/Worker", x - 5.f)->GetComponent<Character>()->Demote();
+    game.Run(1.f);
+    return SaveAndWait(game) ? Townsfolk() : "";
+  });
+  ASSERT_THAT(before, testing::HasSubstr("Worker"));
+  ASSERT_THAT(before, testing::Not(testing::HasSubstr("no id")));
+
+  LogCapture log;
+  Scenario game;
+  EXPECT_FALSE(log.Contains("Invalid NetID")) << log.Count("Invalid NetID") << " without an id";
+  EXPECT_FALSE(log.Contains("IDs do not match")) << "under another id than their own";
+  EXPECT_THAT(Townsfolk(), testing::Not(testing::HasSubstr("no id")));
 }
 
 }  // namespace
