@@ -65,14 +65,27 @@ Ref<Boat> BoatAtThePier(Scenario& game) {
   return boat;
 }
 
-/// A coin frees a dog tied up at `x`; none when it is not freed.
-Ref<Dog> FreeADogBy(Scenario& game, float x) {
+/// The boat at the pier, and by the quay a dog that a coin has freed.
+struct DogByTheBoat {
+  Ref<Boat> boat;
+  Ref<BoatSailPosition> dock;
+  Ref<Dog> dog;
+};
+
+/// None when a step fails, which is then noted.
+std::optional<DogByTheBoat> FreeADogByTheBoat(Scenario& game) {
+  const Ref<Boat> boat = BoatAtThePier(game);
+  if (!boat) return std::nullopt;
+  const Ref<BoatSailPosition> dock = game.Nearest<BoatSailPosition>();
+  const float x = dock->x() + 4.f;
   game.Spawn("Prefabs/Characters/DogSpawn", x);
   game.Run(0.5f);
   game.Spawn("Prefabs/Objects/Coin", x)->GetComponent<Coin>()->droppedBy = DropType::Player;
-  if (!game.RunUntil([&] { return bool(game.Nearest<Dog>()); }, 5.f)) return nullptr;
+  const bool freed = game.RunUntil([&] { return bool(game.Nearest<Dog>()); }, 5.f);
+  EXPECT_TRUE(freed) << "the dog is freed";
+  if (!freed) return std::nullopt;
   game.Run(1.f);
-  return game.Nearest<Dog>();
+  return DogByTheBoat{boat, dock, game.Nearest<Dog>()};
 }
 
 TEST(BuildingsInPlay, TheWreckGrowsIntoAWharfWhoseFinishedBoatSailsAwayWhenTheSailPositionIsPaid) {
@@ -100,11 +113,9 @@ TEST(BuildingsInPlay, TheDogJumpsAboardAboutEightSecondsAfterTheBoatCallsIt) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const Ref<Boat> boat = BoatAtThePier(*game);
-  ASSERT_TRUE(boat);
-  const Ref<BoatSailPosition> dock = game->Nearest<BoatSailPosition>();
-  const Ref<Dog> dog = FreeADogBy(*game, dock->x() + 4.f);
-  ASSERT_TRUE(dog) << "the dog is freed";
+  const std::optional<DogByTheBoat> quay = FreeADogByTheBoat(*game);
+  ASSERT_TRUE(quay);
+  const auto& [boat, dock, dog] = *quay;
 
   game->SetCoins(20);
   ASSERT_TRUE(game->PayFor(dock));
@@ -132,11 +143,9 @@ TEST(BuildingsInPlay, TheDogRidesOnTheDeck) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const Ref<Boat> boat = BoatAtThePier(*game);
-  ASSERT_TRUE(boat);
-  const Ref<BoatSailPosition> dock = game->Nearest<BoatSailPosition>();
-  const Ref<Dog> dog = FreeADogBy(*game, dock->x() + 4.f);
-  ASSERT_TRUE(dog);
+  const std::optional<DogByTheBoat> quay = FreeADogByTheBoat(*game);
+  ASSERT_TRUE(quay);
+  const auto& [boat, dock, dog] = *quay;
   dog->boatJumpDelay = 0.f;
   game->SetCoins(20);
   ASSERT_TRUE(game->PayFor(dock));

@@ -21,12 +21,9 @@ TEST(CrownInPlay, KnockedOffTowardsTheSeaAtTheLandsEndItFallsWithinReachAndTheGa
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   ASSERT_TRUE(game->LightTheCamp());
-  const Ref<Collider> end = WesternLandsEnd();
+  const Ref<Collider> end = RideToTheWesternLandsEnd(*game);
   ASSERT_TRUE(end);
   const Ref<Player> monarch = game->monarch();
-  monarch->setX(end->bounds().xMax() + 3.f);
-  ASSERT_FALSE(game->RideTo(end->bounds().xMin(), 5.f)) << "the land's end stops the monarch";
-  ASSERT_LT(monarch->x() - end->bounds().xMax(), 1.f) << "at the wall";
 
   // The hardest knock a hit gives, straight out to sea.
   monarch->LoseCrown(Vector2(-1.f, 1.f) * 6.f, false, false);

@@ -23,3 +23,6 @@ void RaiseATowerAndItsArchers(GameDriver& game);
 
 /// The wall at the western end of the land, by the pier, past which the monarch cannot ride; none when there is none.
 Ref<Collider> WesternLandsEnd();
+/// Brings the monarch up against that wall, from three units inside it: the wall, or none when it does not stop him
+/// there, which is then noted.
+Ref<Collider> RideToTheWesternLandsEnd(GameDriver& game);

@@ -260,11 +260,9 @@ TEST(UnitsInPlay, CoinsFlungOutToSeaAtTheLandsEndFallWithinReach) {
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   ASSERT_TRUE(game->LightTheCamp());
-  const Ref<Collider> end = WesternLandsEnd();
+  const Ref<Collider> end = RideToTheWesternLandsEnd(*game);
   ASSERT_TRUE(end);
   const Ref<Player> monarch = game->monarch();
-  monarch->setX(end->bounds().xMax() + 3.f);
-  ASSERT_FALSE(game->RideTo(end->bounds().xMin(), 5.f)) << "the land's end stops the monarch";
   for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) Destroy(coin->object());
   game->SetCoins(10);
   monarch->wallet()->canGrabCoins = false;
