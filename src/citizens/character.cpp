@@ -273,6 +273,11 @@ void Character::DeserializeFromData() {
   Color skin, outfit;
   uint8_t coins = 0;
   float inspiredFor = 0.f;
+  constexpr int expected = 2 * ByteBuffer::GetSize<Color>() + ByteBuffer::GetSize<uint8_t>() +
+                           ByteBuffer::GetSize<bool>() + ByteBuffer::GetSize<float>();
+  if (const int length = ByteBuffer::PollDataAvailableLength(); length != expected) {
+    return Log::Error("Expected {1} bytes during deserialization, but received {0}", length, expected);
+  }
   ByteBuffer::ReadInto(skin, outfit, coins, _useOutfitGradient, inspiredFor);
   setSkinColor(skin);
   setOutfitColor(outfit);

@@ -42,7 +42,15 @@ void CRPCStamp::ApplyData(const SavedRecord& record) {
   const auto data = record.As<CRPCSaveData>();
   semiStatic = data.SemiStatic;
   NetIDCacheHack = data.NetID;
-  if (data.NetID == 0) return Log::Error("Invalid NetID from CRPCStamp on '{0}'!", name());
+  if (data.NetID == 0) {
+    // A pooled unit keeps no id in its stamp: its pool has given it a fresh one as the island was loaded.
+    if (const CRPCHeaderRef header = NetworkPostbox::GetHeaderFromDynamicObject(object(), true)) {
+      NetIDCacheHack = -1;
+      parentHeaderRef = header;
+      return;
+    }
+    return Log::Error("Invalid NetID from CRPCStamp on '{0}'!", name());
+  }
   NetLog::Info("Applied CRPC data from stamp (Obj '{0}', {2}/{1}", name(), data.NetID,
                semiStatic ? "Semi-Static" : "Dynamic");
 

@@ -2,10 +2,12 @@
 #include "citizens/beggar.h"
 #include "citizens/peasant.h"
 #include "citizens/worker.h"
+#include "net/crpc_data.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
 #include "units/droppables/droppable_tool.h"
 #include "units/little_world.h"
+#include "units/wallet/wallet.h"
 
 namespace {
 
@@ -33,6 +35,29 @@ TEST(Character, AHitCostsAWorkerHisHammerAndAPeasantHisTrade) {
   RunFrames();
   EXPECT_FALSE(peasant->activeInHierarchy());
   EXPECT_EQ(LittleWorld::Count<Beggar>(), 1);
+}
+
+// A joining client takes a citizen's colours and purse from the host's catch-up, and only from one of the right length.
+TEST(Character, TakesTheCatchUpOnlyWhenItHasTheRightLength) {
+  LittleWorld world;
+  const Ref<Character> host = world.Spawn<Character>("Prefabs/Characters/Peasant", 0.f);
+  const Ref<Character> client = world.Spawn<Character>("Prefabs/Characters/Peasant", 2.f);
+  RunFrames();
+  host->GetComponent<Wallet>()->setCoins(3);
+  host->setSkinColor({1.f, 0.f, 0.f, 1.f});
+  const IRPCData record = host->GatherCatchupData();
+
+  Bytes longer = record.data;
+  longer.push_back(0);
+  for (const Bytes& wrong : {Bytes(record.data.begin(), record.data.end() - 1), longer}) {
+    LogCapture log;
+    client->ApplyCatchupData(wrong);
+    EXPECT_TRUE(log.Contains("bytes during deserialization")) << wrong.size() << " bytes";
+    EXPECT_EQ(client->GetComponent<Wallet>()->coins(), 0) << "nothing is applied";
+  }
+  client->ApplyCatchupData(record.data);
+  EXPECT_EQ(client->GetComponent<Wallet>()->coins(), 3);
+  EXPECT_EQ(client->skinColor(), host->skinColor());
 }
 
 }  // namespace

@@ -65,6 +65,29 @@ Ref<Boat> BoatAtThePier(Scenario& game) {
   return boat;
 }
 
+/// The boat at the pier, and by the quay a dog that a coin has freed.
+struct DogByTheBoat {
+  Ref<Boat> boat;
+  Ref<BoatSailPosition> dock;
+  Ref<Dog> dog;
+};
+
+/// None when a step fails, which is then noted.
+std::optional<DogByTheBoat> FreeADogByTheBoat(Scenario& game) {
+  const Ref<Boat> boat = BoatAtThePier(game);
+  if (!boat) return std::nullopt;
+  const Ref<BoatSailPosition> dock = game.Nearest<BoatSailPosition>();
+  const float x = dock->x() + 4.f;
+  game.Spawn("Prefabs/Characters/DogSpawn", x);
+  game.Run(0.5f);
+  game.Spawn("Prefabs/Objects/Coin", x)->GetComponent<Coin>()->droppedBy = DropType::Player;
+  const bool freed = game.RunUntil([&] { return bool(game.Nearest<Dog>()); }, 5.f);
+  EXPECT_TRUE(freed) << "the dog is freed";
+  if (!freed) return std::nullopt;
+  game.Run(1.f);
+  return DogByTheBoat{boat, dock, game.Nearest<Dog>()};
+}
+
 TEST(BuildingsInPlay, TheWreckGrowsIntoAWharfWhoseFinishedBoatSailsAwayWhenTheSailPositionIsPaid) {
   Road road;
   std::optional<Scenario> game = Launch(road);
@@ -90,25 +113,46 @@ TEST(BuildingsInPlay, TheDogJumpsAboardAboutEightSecondsAfterTheBoatCallsIt) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const Ref<Boat> boat = BoatAtThePier(*game);
-  ASSERT_TRUE(boat);
-  const Ref<BoatSailPosition> dock = game->Nearest<BoatSailPosition>();
-  // A coin frees a dog tied up by the quay.
-  game->Spawn("Prefabs/Characters/DogSpawn", dock->x() + 4.f);
-  game->Run(0.5f);
-  game->Spawn("Prefabs/Objects/Coin", dock->x() + 4.f)->GetComponent<Coin>()->droppedBy = DropType::Player;
-  ASSERT_TRUE(game->RunUntil([&] { return bool(game->Nearest<Dog>()); }, 5.f)) << "the dog is freed";
-  const Ref<Dog> dog = game->Nearest<Dog>();
-  game->Run(1.f);
+  const std::optional<DogByTheBoat> quay = FreeADogByTheBoat(*game);
+  ASSERT_TRUE(quay);
+  const auto& [boat, dock, dog] = *quay;
 
   game->SetCoins(20);
   ASSERT_TRUE(game->PayFor(dock));
   const float called = Time::time();
   ASSERT_TRUE(game->RunUntil([&] { return dog->state() == Dog::State::JumpOnBoat; }, 1.f)) << "the boat calls it";
-  ASSERT_TRUE(game->RunUntil([&] { return dog->parent() == boat->body; }, 12.f)) << "and it jumps aboard";
+  float farthest = dog->x();
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        if (dog->parent() == boat->body) return true;
+        farthest = std::min(farthest, dog->x());
+        if (std::abs(Time::time() - called - 1.5f) < 0.01f) game->Show("dog on the quay");
+        return false;
+      },
+      12.f))
+      << "and it jumps aboard";
   EXPECT_NEAR(Time::time() - called, dog->boatJumpDelay, 1.f);
+  EXPECT_GE(farthest, dock->x() - 1.f) << "it stays on the land and the pier as the boat casts off";
   game->Run(1.f);
   EXPECT_NEAR(dog->localPosition().x, Boat::DeckLeft.x, 0.05f) << "on the deck";
+  ROAD_ENDS(road);
+}
+
+// By the time the dog leaps, the boat is out of the camera's reach; one that leaps at once shows where it rides.
+TEST(BuildingsInPlay, TheDogRidesOnTheDeck) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const std::optional<DogByTheBoat> quay = FreeADogByTheBoat(*game);
+  ASSERT_TRUE(quay);
+  const auto& [boat, dock, dog] = *quay;
+  dog->boatJumpDelay = 0.f;
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(dock));
+  ASSERT_TRUE(game->RunUntil([&] { return dog->parent() == boat->body; }, 3.f));
+  game->Run(1.f);
+  EXPECT_NEAR(dog->localPosition().x, Boat::DeckLeft.x, 0.05f) << "on the deck";
+  EXPECT_NEAR(dog->localPosition().y, Boat::DeckLeft.y, 0.05f);
   game->Show("dog aboard");
   ROAD_ENDS(road);
 }

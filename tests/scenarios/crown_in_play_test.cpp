@@ -8,20 +8,11 @@
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "scenarios/island_survey.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 
 namespace {
-
-/// The wall at the western end of the land, past which the monarch cannot ride.
-Ref<Collider> WesternLandsEnd() {
-  const int blockers = LayerMask::NameToLayer("PlayerBlockers");
-  Ref<Collider> end;
-  for (const Ref<Collider>& wall : Scenes::FindComponents<Collider>()) {
-    if (wall->object()->layer() == blockers && (!end || wall->bounds().xMin() < end->bounds().xMin())) end = wall;
-  }
-  return end;
-}
 
 // A crown knocked off at the end of the pier, out over the sea, falls back where the monarch can ride to it, and the
 // game goes on once it is back on the head.
@@ -30,12 +21,9 @@ TEST(CrownInPlay, KnockedOffTowardsTheSeaAtTheLandsEndItFallsWithinReachAndTheGa
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   ASSERT_TRUE(game->LightTheCamp());
-  const Ref<Collider> end = WesternLandsEnd();
+  const Ref<Collider> end = RideToTheWesternLandsEnd(*game);
   ASSERT_TRUE(end);
   const Ref<Player> monarch = game->monarch();
-  monarch->setX(end->bounds().xMax() + 3.f);
-  ASSERT_FALSE(game->RideTo(end->bounds().xMin(), 5.f)) << "the land's end stops the monarch";
-  ASSERT_LT(monarch->x() - end->bounds().xMax(), 1.f) << "at the wall";
 
   // The hardest knock a hit gives, straight out to sea.
   monarch->LoseCrown(Vector2(-1.f, 1.f) * 6.f, false, false);

@@ -1,5 +1,7 @@
 #include "scenarios/island_survey.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "buildings/construction/workable_building.h"
@@ -8,6 +10,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/layer_mask.h"
+#include "monarch/player.h"
 #include "playtest/game_driver.h"
 #include "realm/dominion.h"
 #include "soldiers/archer.h"
@@ -69,4 +73,25 @@ void RaiseATowerAndItsArchers(GameDriver& game) {
   tower->GetComponentInChildren<WorkableBuilding>(true)->CompleteConstruction();
   // The realm keeps two archers free of posts.
   for (int i = 0; i < 3; ++i) game.Spawn("Prefabs/Characters/Archer", centre + 1.f + float(i));
+}
+
+Ref<Collider> WesternLandsEnd() {
+  const int blockers = LayerMask::NameToLayer("PlayerBlockers");
+  Ref<Collider> end;
+  for (const Ref<Collider>& wall : Scenes::FindComponents<Collider>()) {
+    if (wall->object()->layer() == blockers && (!end || wall->bounds().xMin() < end->bounds().xMin())) end = wall;
+  }
+  return end;
+}
+
+Ref<Collider> RideToTheWesternLandsEnd(GameDriver& game) {
+  const Ref<Collider> end = WesternLandsEnd();
+  EXPECT_TRUE(end) << "the land has its end";
+  if (!end) return nullptr;
+  game.monarch()->setX(end->bounds().xMax() + 3.f);
+  const bool through = game.RideTo(end->bounds().xMin(), 5.f);
+  EXPECT_FALSE(through) << "the land's end stops the monarch";
+  const bool atTheWall = game.monarch()->x() - end->bounds().xMax() < 1.f;
+  EXPECT_TRUE(atTheWall) << "at the wall";
+  return through || !atTheWall ? nullptr : end;
 }

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/core/object.h"
+
+class Collider;
 class GameDriver;
 
 // What two launches or two peers of one island must see alike, written down to be compared.
@@ -17,3 +20,9 @@ std::string ArcherPosts();
 /// Builds a tower by the eastern border with its wall, and brings the archers to man it at night; the clock and the
 /// waiting are the caller's.
 void RaiseATowerAndItsArchers(GameDriver& game);
+
+/// The wall at the western end of the land, by the pier, past which the monarch cannot ride; none when there is none.
+Ref<Collider> WesternLandsEnd();
+/// Brings the monarch up against that wall, from three units inside it: the wall, or none when it does not stop him
+/// there, which is then noted.
+Ref<Collider> RideToTheWesternLandsEnd(GameDriver& game);

@@ -91,6 +91,9 @@ TEST(ShieldWall, APaidWallGathersRalliesRushesIsPushedBackAndDissolvesWhenTheRea
   EXPECT_FLOAT_EQ(shieldWall->shieldWallTargetPos, pushed - shieldWall->formationPushBackPerHit) << "each blow";
   EXPECT_EQ(front->GetComponent<NpcShieldUser>()->GetShieldHp(), 1) << "the shield took both blows";
   Destroy(troll);
+  EXPECT_TRUE(game->RunUntil([&] { return shieldWall->x() <= shieldWall->shieldWallTargetPos + 0.01f; }, 5.f))
+      << "and the wall gives way to its new goal";
+  game->Show("shield wall falls back");
 
   realm.BecomeSafe();
   EXPECT_TRUE(game->RunUntil([&] { return !shieldWall; }, 2.f)) << "a safe realm dissolves it";

@@ -22,7 +22,9 @@ TEST(TowerArcher, AfterAReloadStandsInHisPostInTheSoldiersLook) {
   const std::string before = InAnotherLaunch(ManTheTower);
   ASSERT_THAT(before, testing::HasSubstr("as a soldier"));
 
+  LogCapture log;
   Scenario game;
+  EXPECT_EQ(log.Count("Invalid NetID"), 0) << "all that was saved comes back under its net id";
   EXPECT_EQ(ArcherPosts(), before) << "at once";
   game.Run(2.f);
   EXPECT_EQ(ArcherPosts(), before) << "and after a while";

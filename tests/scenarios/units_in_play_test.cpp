@@ -1,12 +1,17 @@
 #include <optional>
 
+#include "citizens/character.h"
 #include "citizens/pets/dog.h"
 #include "citizens/worker.h"
+#include "common/scene/tags.h"
 #include "common/units/util.h"
+#include "engine/physics/collider.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "net/network_postbox.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
+#include "scenarios/island_survey.h"
 #include "scenarios/road.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
@@ -226,6 +231,58 @@ TEST(UnitsInPlay, ACoinThatSpillsFromTheBagLandsOrHalfOfTheTimeSinks) {
     lying += coin->dropper == monarch->object();
   }
   EXPECT_GT(lying, 0);
+  game->Show("spilled coins lying");
+
+  // With room in the purse again, the monarch gathers them up.
+  game->SetCoins(0);
+  monarch->wallet()->canGrabCoins = true;
+  const auto scattered = [&] {
+    std::vector<float> xs;
+    for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>())
+      if (coin->isActiveAndEnabled() && coin->dropper == monarch->object()) xs.push_back(coin->x());
+    return xs;
+  };
+  const std::vector<float> lie = scattered();
+  ASSERT_FALSE(lie.empty());
+  const auto [west, east] = std::ranges::minmax(lie);
+  for (const float to : {west - 1.f, east + 1.f}) (void)game->RideTo(to, 20.f);
+  game->Steer(0);
+  game->Run(1.f);
+  EXPECT_TRUE(scattered().empty()) << "none is left lying";
+  EXPECT_GE(monarch->wallet()->coins(), lying) << "every one in the purse";
+  game->Show("spilled coins gathered");
+  ROAD_ENDS(road);
+}
+
+// Coins flung from the monarch's purse at the land's end, out towards the sea, come down where he can ride to them.
+TEST(UnitsInPlay, CoinsFlungOutToSeaAtTheLandsEndFallWithinReach) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  ASSERT_TRUE(game->LightTheCamp());
+  const Ref<Collider> end = RideToTheWesternLandsEnd(*game);
+  ASSERT_TRUE(end);
+  const Ref<Player> monarch = game->monarch();
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) Destroy(coin->object());
+  game->SetCoins(10);
+  monarch->wallet()->canGrabCoins = false;
+
+  // As hard and as far out as a blow scatters them.
+  std::vector<Ref<Coin>> flung;
+  for (int i = 0; i < 6; ++i)
+    flung.push_back(monarch->wallet()->DropCoin(Vector2(-4.f, 5.f), PickUpPolicy::Nobody, false));
+  game->Run(0.3f);
+  game->Show("coins flung at the land's end");
+  game->Run(3.f);
+  for (const Ref<Coin>& coin : flung) {
+    ASSERT_TRUE(coin && coin->isActiveAndEnabled());
+    EXPECT_GT(coin->x(), end->bounds().xMax()) << "it stays on the monarch's side of the wall";
+    EXPECT_NEAR(coin->y(), Util::GroundY, 0.3f) << "on the ground";
+  }
+  monarch->wallet()->canGrabCoins = true;
+  (void)game->RideTo(end->bounds().xMin(), 5.f);
+  game->Run(1.f);
+  EXPECT_EQ(monarch->wallet()->coins(), 10) << "and he gathers every one";
   ROAD_ENDS(road);
 }
 
@@ -266,6 +323,43 @@ TEST(UnitsInPlay, AnOpenedChestStaysGoneAndADroppedPikeKeepsItsUsesOverAReload) 
   const std::vector<Ref<DegradableTool>> pikes = Scenes::FindComponents<DegradableTool>();
   ASSERT_EQ(pikes.size(), 1u);
   EXPECT_EQ(Format("pike at {0:0.0} with {1} uses", pikes.front()->x(), pikes.front()->currentUses), before);
+}
+
+/// Each of the townsfolk of the realm as its name, place and net id, in order of place.
+std::string Townsfolk() {
+  std::vector<std::pair<float, std::string>> folk;
+  for (const Ref<Character>& one : Scenes::FindComponents<Character>()) {
+    if (!one->activeInHierarchy()) continue;
+    const int id = NetworkPostbox::GetNetID(one->object());
+    folk.emplace_back(one->x(), Format("{0} at {1:0.0}: {2}", one->name(), one->x(), id == -1 ? "no id" : "an id"));
+  }
+  std::ranges::sort(folk);
+  std::string lines;
+  for (const auto& [x, line] : folk) lines += line + "\n";
+  return lines;
+}
+
+// The townsfolk come back from a save under net ids of their own, with nothing to complain of.
+TEST(UnitsInPlay, TheTownsfolkKeepTheirNetIdsOverAReload) {
+  const std::string before = InAnotherLaunch([](GameDriver& game) {
+    const float x = game.managers()->dominion->campfirePosition;
+    for (const char* what : {"Peasant", "Worker", "Beggar"})
+      game.Spawn(Format("Prefabs/Characters/{0}", what), x + 3.f);
+    game.Run(1.f);
+    // A trade changes the object, and a fall lets it go back to its pool.
+    game.Spawn("Prefabs/Characters/Peasant", x - 3.f)->GetComponent<Character>()->Promote(Tags::Archer);
+    game.Spawn("Prefabs/Characters/Worker", x - 5.f)->GetComponent<Character>()->Demote();
+    game.Run(1.f);
+    return SaveAndWait(game) ? Townsfolk() : "";
+  });
+  ASSERT_THAT(before, testing::HasSubstr("Worker"));
+  ASSERT_THAT(before, testing::Not(testing::HasSubstr("no id")));
+
+  LogCapture log;
+  Scenario game;
+  EXPECT_FALSE(log.Contains("Invalid NetID")) << log.Count("Invalid NetID") << " without an id";
+  EXPECT_FALSE(log.Contains("IDs do not match")) << "under another id than their own";
+  EXPECT_THAT(Townsfolk(), testing::Not(testing::HasSubstr("no id")));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
 #include "units/wallet/wallet.h"
+#include "world/level/cloner.h"
 #include "world/world.h"
 
 namespace {
@@ -199,7 +200,11 @@ void GameDriver::TakePicture(const std::string& file) const { RenderLoop::TakePi
 Ref<SceneObject> GameDriver::Spawn(std::string_view templatePath, float x) {
   const Ref<SceneObject> layer = managers()->world->gameLayer;
   const Ref<SceneObject> original = Content::Load<SceneObject>(templatePath);
-  return Pool::SpawnOrInstantiateGO(original, {x - layer->x(), World::GroundLevelHeight, original->z()}, 0.f, layer);
+  const Ref<SceneObject> spawned =
+      Pool::SpawnOrInstantiateGO(original, {x - layer->x(), World::GroundLevelHeight, original->z()}, 0.f, layer);
+  // A pool registers what it serves; a placed building gets its id as the island's building would give it one.
+  if (spawned && !Pool::GetPoolFromPrefabInstance(spawned)) Cloner::RegisterNetworkedObjects(spawned);
+  return spawned;
 }
 
 void GameDriver::Teleport(float x) { monarch()->setX(x); }

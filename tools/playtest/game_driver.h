@@ -71,7 +71,8 @@ class GameDriver {
   void TakePicture(const std::string& file) const;
 
   // What no player can do
-  /// An instance of a template on the ground at `x`, from its pool if it has one.
+  /// An instance of a template on the ground at `x`, from its pool if it has one, and registered for co-op as the
+  /// island's building registers what it places.
   Ref<SceneObject> Spawn(std::string_view templatePath, float x);
   void Teleport(float x);
   void SetCoins(int coins);

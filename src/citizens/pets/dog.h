@@ -137,6 +137,8 @@ class Dog : public Component,
   bool ShouldFollow() const;
   BarkTarget GetBarkTargetInfo() const;
   float GetRandomTargetPos() const;
+  /// Where it waits by the boat, `offset` behind it, kept on the pier's landward side.
+  float QuaysideSpot(float offset) const;
 
   void HandleOnPickedUpChanged(bool pickedUp);
   void JumpAboard();

@@ -1,4 +1,5 @@
 #include "buildings/ship/boat.h"
+#include "buildings/ship/boat_sail_position.h"
 #include "citizens/habits/bearings.h"
 #include "citizens/pets/dog.h"
 #include "common/units/mover.h"
@@ -91,13 +92,12 @@ struct Dog::Behaviour : Routine::StateObject<Dog> {
 
   Routine::Steps PickedUp() { co_yield Wait::Forever; }
 
-  // It mills about the quay until the last moment.
+  // It mills about the quay until the last moment, behind the boat as it casts off but never out past the pier.
   Routine::Steps JumpOnBoat() {
     const float jumpTime = Time::time() + self->boatJumpDelay;
     const auto isTimeUp = [jumpTime] { return Time::time() >= jumpTime; };
     while (!isTimeUp()) {
-      const Wait arrival = self->_mover->SetGoal(self->_boat->object(), self->moveSpeed, kQuaysideOffset.Random(),
-                                                 Mover::OffsetMode::Formation);
+      const Wait arrival = self->_mover->SetGoal(self->QuaysideSpot(kQuaysideOffset.Random()), self->moveSpeed);
       co_yield arrival | isTimeUp;
       self->_mover->Stop();
       co_yield Wait::For().Seconds(kQuaysidePause.Random());
@@ -110,6 +110,13 @@ ISkein<> Dog::CreateBehaviour() {
   const ISkein<> routine = Skein::Create<Behaviour>(this);
   routine->onGoto.Subscribe(this, &Dog::OnStateChange);
   return routine;
+}
+
+float Dog::QuaysideSpot(float offset) const {
+  const float spot = _boat->x() + offset * _boat->localScale().x;
+  const Ref<BoatSailPosition> pier = _boat->sailPosition;
+  if (!pier) return spot;
+  return Realm().campfirePosition < pier->x() ? std::min(spot, pier->x()) : std::max(spot, pier->x());
 }
 
 Dog::State Dog::SelectState() const {

@@ -8,10 +8,13 @@
 #include "monarch/player.h"
 #include "net/network_big_boss.h"
 #include "playtest/playtest.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/island_survey.h"
 #include "scenarios/road.h"
+#include "soldiers/guard_slot.h"
 #include "support/scenario.h"
 #include "units/droppables/coin.h"
 #include "units/wallet/wallet.h"
@@ -79,11 +82,28 @@ void HostPlays() {
   if (clientHasLeft && ++framesSinceLeaving == 90) Application::Quit();
 }
 
+/// Where HEARTHWARD_SHOTS names a folder, the client's camera turns to the tower's post...
+void TurnToTheTower() {
+  if (!std::getenv("HEARTHWARD_SHOTS")) return;
+  const float tower = Managers::Inst()->dominion->campfirePosition + 12.f;
+  Ref<GuardSlot> post;
+  for (const Ref<GuardSlot>& slot : Scenes::FindComponents<GuardSlot>())
+    if (!post || std::abs(slot->x() - tower) < std::abs(post->x() - tower)) post = slot;
+  if (post) CameraMarshaller::Inst()->GetCamera(0)->SetTarget(post->x(), true);
+}
+
+/// ...and in the next frame a picture of it is kept there.
+void PictureTheTower() {
+  if (const char* folder = std::getenv("HEARTHWARD_SHOTS"))
+    session->game().TakePicture(Format("{0}/tower archer after a late join.png", folder));
+}
+
 // The client watches its log for a new island while it is joined, counts its purse around the host's coin, and
 // follows the wind. It learns the wind at the host's next turn of it, as a late joiner does.
 int purseBefore = -1, purseAfter = -1;
 std::optional<int> windTurned;  // the first frame at which the client's wind moved
 float steepestWind = 0.f;       // the most that it changed in a second
+bool leaving = false;
 void ClientPlays() {
   if (!NetworkBigBoss::HasClientCaughtUp() || !Managers::InstExists()) return;
   const float wind = Managers::Inst()->world->Wind();
@@ -101,7 +121,12 @@ void ClientPlays() {
     default: break;
   }
   const bool done = caughtUpFrames >= LeaveFrame && windTurned && caughtUpFrames > *windTurned + WindFollowed;
-  if (done || caughtUpFrames == LongestStay) {
+  // Its last look is at the tower, once the frames that it counts no longer matter.
+  if ((done || caughtUpFrames >= LongestStay) && !leaving) {
+    leaving = true;
+    TurnToTheTower();
+  } else if (leaving) {
+    PictureTheTower();
     seen.purse = session->game().monarch()->wallet()->coins();
     NetworkBigBoss::Instance()->Disconnect();
     Application::Quit();
