@@ -44,6 +44,29 @@ TEST(LoadingScreen, ANewCampaignHoldsEachSplashScreenForItsTimeAndFillsTheBar) {
   EXPECT_EQ(fill, 1.f);
 }
 
+class BiomeRead : public testing::TestWithParam<int> {};
+
+// The biome of a new campaign is read once it is chosen, before the island is built, and never on demand on the way.
+TEST_P(BiomeRead, TheChosenBiomeIsReadBeforeTheIslandIsBuilt) {
+  const LogCapture log;
+  GameDriver game(Scenario::InTestHome({.biome = GetParam()}));
+  ASSERT_TRUE(game.RunUntilPlaying());
+  EXPECT_EQ(CampaignSaveData::current()->biomeIndex, GetParam());
+  EXPECT_FALSE(log.Contains("the Biome wasnt loaded"));
+  std::vector<std::string> order;
+  for (const Log::Entry& entry : log.entries) {
+    if (entry.message.starts_with("Loading Biome Data") || entry.message == "ProgramDirector begun BuildingLevel")
+      order.push_back(entry.message);
+  }
+  const std::string chosen = GetParam() == 0 ? "OakAndBirch" : "Ashfields";
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[order.size() - 2], "Loading Biome Data: Biomes/" + chosen);
+  EXPECT_EQ(order.back(), "ProgramDirector begun BuildingLevel");
+}
+
+INSTANTIATE_TEST_SUITE_P(Biomes, BiomeRead, testing::Values(0, 2),
+                         [](const auto& biome) { return biome.param == 0 ? "TheFirst" : "AChosenOne"; });
+
 // The choice starts at Normal. The ruler's key steps through the difficulties, and Peaceful is asked about again: no
 // takes the player back to the strip, where Normal is chosen.
 TEST(LoadingScreen, TheChoiceStartsAtNormalAndAsksAgainForPeaceful) {

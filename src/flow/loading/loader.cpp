@@ -211,6 +211,9 @@ void Loader::UpdatePlayerAvatars() {
   loaderPlayerP1->Clean();
   loaderPlayerP2->Clean();
   PlacePlayerOne();
+  // A steed is dressed in its biome's variant. Before the first biome is read (the launch randomises the monarchs while
+  // it reads the global save) there is none to dress them for; the previews are dressed again once it is read.
+  if (!BiomeHolder::Inst()->curBiomeData) return;
   for (const int playerId : ActivePlayers()) {
     if (NetworkBigBoss::HasWorldAuth()) {
       DressFromCampaign(playerId);

@@ -80,6 +80,12 @@ Routine::Steps ProgramDirector::Run_::ShowingSplash() {
   const bool isNew = CampaignSaveData::current()->isNew();
   if (isNew) {
     co_yield Loader::Inst()->ShowSplashScreens()->Call();
+    // The biome that the player chose is read now, rather than at its first use on the way to the island.
+    co_yield BiomeHolder::Inst()->loadBiomeAsync->Call();
+    if (!BiomeHolder::Inst()->curBiomeData) {
+      Log::Fault("The game cannot go on without its biome");
+      co_yield Quit();
+    }
     CampaignSaveData::current()->SetMaxIslands(BiomeData::Current()->MaxIslands());
   }
   const bool hasHeir = std::exchange(CampaignSaveData::current()->needsPlayerReroll, false);
