@@ -38,23 +38,32 @@ IslandRebuild::IslandRebuild(IslandSaveData& island, Source source)
 IslandRebuild::~IslandRebuild() { IslandSaveData::poppingObjectsToScene = false; }
 
 bool IslandRebuild::Run() {
-  return Guarded(nullptr, [this] {
-    Managers::Inst()->level->ClearLevel();
-    IslandSaveData::poppingObjectsToScene = true;
-    std::ranges::stable_sort(_objects, {}, &ObjectData::createOrder);
-    if (_source == Source::Save) DistributeDecay();
+  try {
+    Rebuild();
+    return true;
+  } catch (const std::exception& error) {
+    // The island is given up and its file set aside, which the player is told; what failed is for the log.
+    Log::Error("The island could not be rebuilt from its save: {0}", error);
+    return false;
+  }
+}
 
-    std::vector<LoadQueueItem> queue;
-    for (ObjectData& object : _objects) {
-      if (_hasDecayed && IsLostToDecay(object)) {
-        PersistentRegistry::AddDecayed(object.uniqueID);
-      } else if (const Ref<Persistent> persistent = TryCreateOrFind(object)) {
-        queue.push_back({&object, persistent});
-      }
+void IslandRebuild::Rebuild() {
+  Managers::Inst()->level->ClearLevel();
+  IslandSaveData::poppingObjectsToScene = true;
+  std::ranges::stable_sort(_objects, {}, &ObjectData::createOrder);
+  if (_source == Source::Save) DistributeDecay();
+
+  std::vector<LoadQueueItem> queue;
+  for (ObjectData& object : _objects) {
+    if (_hasDecayed && IsLostToDecay(object)) {
+      PersistentRegistry::AddDecayed(object.uniqueID);
+    } else if (const Ref<Persistent> persistent = TryCreateOrFind(object)) {
+      queue.push_back({&object, persistent});
     }
-    std::ranges::stable_sort(queue, {}, [](const LoadQueueItem& item) { return item.objectData->linkOrder; });
-    for (const LoadQueueItem& item : queue) ApplyRecords(item);
-  });
+  }
+  std::ranges::stable_sort(queue, {}, [](const LoadQueueItem& item) { return item.objectData->linkOrder; });
+  for (const LoadQueueItem& item : queue) ApplyRecords(item);
 }
 
 // ---- Decay

@@ -16,9 +16,11 @@ class IslandRebuild {
   IslandRebuild(IslandSaveData& island, Source source);
   ~IslandRebuild();
 
+  /// False when it failed, which is logged: the scene then holds whatever was made before the failure.
   bool Run();
 
  private:
+  void Rebuild();
   struct LoadQueueItem {
     const ObjectData* objectData;
     Ref<Persistent> persistent;

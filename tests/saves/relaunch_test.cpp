@@ -8,6 +8,7 @@
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
 #include "enemies/waves/enemy_blueprint.h"
+#include "engine/canvas/text.h"
 #include "engine/os/gzip.h"
 #include "engine/render/shader.h"
 #include "flow/game.h"
@@ -182,6 +183,47 @@ TEST(Relaunch, ADamagedIslandIsSetAsideAndLaidOutAnew) {
   EXPECT_FALSE(fs::exists(folder / "global-v35.bad")) << "the global records are sound";
   EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2"))) << "the island is new";
   EXPECT_EQ(game.managers()->audioManager->soundVolume(), 0.25f) << "the settings were kept";
+}
+
+// An island that reads well but cannot be rebuilt, here because a record would put the level inside its own layer, is
+// set aside as it was written, with the same word to the player as a damaged file, and laid out anew; the campaign
+// and the settings go on.
+TEST(Relaunch, AnIslandThatCannotBeRebuiltIsSetAsideAndLaidOutAnew) {
+  const std::string saved = PlayAndSaveInAnotherProcess(BuildAndRecruit);
+  const fs::path folder = fs::path(Scenario::home()) / "Release";
+  nlohmann::ordered_json island = Island(folder / "island-v35-c0-l0");
+  auto& objects = island["objects"];
+  const auto monarch = std::ranges::find_if(objects, [](const auto& object) { return object["name"] == "Player 1"; });
+  ASSERT_NE(monarch, objects.end());
+  (*monarch)["name"] = "Level";
+  const std::string json = island.dump();
+  const Bytes packed = Gzip::Compress(AsBytes(json));
+  std::ofstream(folder / "island-v35-c0-l0", std::ios::binary)
+      .write(reinterpret_cast<const char*>(packed.data()), std::ssize(packed));
+
+  const LogCapture log;
+  GameDriver game(Scenario::InTestHome());
+  std::vector<std::string> told;
+  game.OnFrame.Subscribe(&game, [&] {
+    if (!Menu::InstExists() || !Menu::Inst()->showGenericDialog->running()) return;
+    const std::string text = Menu::Inst()->FindChild("GenericDialog/Box/Message")->GetComponent<Text>()->text;
+    if (told.empty() || told.back() != text) told.push_back(text);
+  });
+  ASSERT_TRUE(game.RunUntilPlaying());
+  EXPECT_THAT(told, testing::ElementsAre("THIS ISLAND'S SAVED GAME CANNOT BE READ."));
+  EXPECT_TRUE(log.Contains("The island could not be rebuilt from its save"));
+  std::ifstream aside(folder / "island-v35-c0-l0.bad", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), std::string(AsText(packed)));
+  EXPECT_FALSE(fs::exists(folder / "global-v35.bad"));
+  EXPECT_FALSE(CampaignSaveData::current()->isNew()) << "the campaign goes on";
+  EXPECT_THAT(Survey(game), testing::Not(testing::HasSubstr("Wall2"))) << "the island is new";
+  EXPECT_EQ(game.managers()->audioManager->soundVolume(), 0.25f) << "the settings were kept";
+
+  // The new island saves beside what was set aside.
+  ASSERT_TRUE(SaveAndWait(game));
+  EXPECT_TRUE(fs::exists(folder / "island-v35-c0-l0"));
+  std::ifstream still(folder / "island-v35-c0-l0.bad", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), std::string(AsText(packed)));
 }
 
 // An island that was never played is no save to restore: the next launch builds the island afresh.
