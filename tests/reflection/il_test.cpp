@@ -1,3 +1,4 @@
+#include "reflection/il/sample_body.h"
 #include "reflection/il/type_rebuilding.h"
 #include "support/testing.h"
 
@@ -36,22 +37,7 @@ std::vector<OpX> OperationsOf(const std::vector<OpXInst>& ops) {
 
 TEST(IntermediateCode, ABranchAndASwitchOfThreeCasesGiveFourLabelsAndEmitBackToTheSameBytes) {
   Metadata::Module module("Tests");
-  const Metadata::Method& method = MethodWith(module, [](ILGenerator& gen) {
-    const Metadata::Label cases[] = {gen.DefineLabel(), gen.DefineLabel(), gen.DefineLabel()};
-    const Metadata::Label end = gen.DefineLabel();
-    gen.DeclareLocal(gen.module().Builtin(Metadata::TypeCode::Int32));
-    gen.Emit(Op("ldarg.0"));
-    gen.Emit(Op("switch"), std::span<const Metadata::Label>(cases));
-    gen.Emit(Op("br.s"), end);
-    for (int8_t answer = 0; answer < 3; ++answer) {
-      gen.MarkLabel(cases[answer]);
-      gen.Emit(Op("ldc.i4.s"), static_cast<int8_t>(answer * 10));
-      gen.Emit(Op("ret"));
-    }
-    gen.MarkLabel(end);
-    gen.Emit(Op("ldc.i4.m1"));
-    gen.Emit(Op("ret"));
-  });
+  const Metadata::Method& method = Metadata::AddBranchAndSwitchSample(module);
 
   const std::vector<OpXInst> ops = Read(method);
   EXPECT_THAT(OperationsOf(ops), ElementsAre(OpX::DeclareLocal, OpX::LabelCount, OpX::Label, OpX::Label, OpX::Label,

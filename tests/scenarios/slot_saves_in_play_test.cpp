@@ -1,11 +1,16 @@
 // The reflection toolkit and the slot save manager inside the running game: its real field tables, its frames that
-// carry the worker's answers back, and its listeners that hear what the worker logs.
+// carry the worker's answers back, its listeners that hear what the worker logs, and the script that the developer
+// overlay runs to check them all.
 
+#include <filesystem>
 #include <thread>
 
+#include "debug/debug_tools.h"
+#include "engine/canvas/button.h"
 #include "monarch/player.h"
 #include "reflection/il/type_rebuilding.h"
 #include "reflection/serializer/save_load.h"
+#include "saves/serializer_script.h"
 #include "scenarios/road.h"
 #include "units/wallet/wallet.h"
 
@@ -89,6 +94,52 @@ TEST(SlotSavesInPlay, TheWorkerAnswersThroughTheGamesFramesAndWhatItLogsReachesT
   EXPECT_EQ(loaded->days, (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(loaded->previous.get(), loaded.get()) << "the cycle";
   while (SaveLoad::initialised()) SaveLoad::Release(true);
+  ROAD_ENDS(road);
+}
+
+// The overlay's Saves panel starts the script, which plays every check of the toolkit and the slot saves in the game as
+// it runs, and logs each one's result.
+TEST(SlotSavesInPlay, TheOverlaysScriptPassesEveryCheckOfTheToolkitAndTheSlots) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<DebugTools> tools = Scenes::FindComponents<DebugTools>(true).at(0);
+  for (int press = 0; press < 5; ++press) {  // quick presses, as many as a release build wants
+    game->Tap(KeyCode::F1);
+    for (int frame = 0; frame < 21; ++frame) game->Frame();
+  }
+  ASSERT_TRUE(tools->IsOpen());
+  const auto press = [&](std::string_view path) {
+    const Ref<SceneObject> button = tools->FindChild(path);
+    ASSERT_TRUE(button && button->activeInHierarchy()) << path;
+    button->GetComponent<Button>()->Click();
+    game->Frame();
+  };
+  press("Main/Tabs/Saves");
+
+  const LogCapture log;
+  press("Main/Saves/Global/RunSerializerScript");
+  ASSERT_TRUE(RunUntilAnswered(*game, [&] { return log.Contains("checks passed"); }));
+  game->Show("serializer script");
+  std::vector<std::string> results;
+  for (const Log::Entry& entry : log.entries) {
+    if (entry.message.starts_with(SerializerScript::Prefix))
+      results.push_back(entry.message.substr(SerializerScript::Prefix.size()));
+  }
+  EXPECT_THAT(results,
+              testing::ElementsAre("begun", "a branch and a switch of three cases passed",
+                                   "a field and its accessors on the monarch's purse passed",
+                                   "a graph reads back equal, a missing root and a cut stream passed",
+                                   "a marked instance inside another is made again with its parent passed",
+                                   "excluded fields keep their defaults and the log ends with the counts passed",
+                                   "unthreaded slots save, load, delete and survive a failed save passed",
+                                   "a threaded save and the icons after a restart passed", "7 of 7 checks passed"));
+  EXPECT_FALSE(SerializerScript::running());
+  EXPECT_FALSE(SaveLoad::initialised()) << "the script lets the slot saves go";
+  const std::filesystem::path folder = std::filesystem::path(Scenario::home()) / "Serializer script";
+  for (const char* file : {"Save Data/Meta", "Save Data/Slot3", "threaded/Save Data/Slot2", "write.log"})
+    EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
+  EXPECT_EQ(game->state(), GameState::Playing) << "the game goes on";
   ROAD_ENDS(road);
 }
 

@@ -4,6 +4,7 @@
 #include "debug/debug_tools.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/text.h"
+#include "engine/os/files.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "net/static_calls.h"
@@ -12,6 +13,7 @@
 #include "saves/campaign_save_data.h"
 #include "saves/filer.h"
 #include "saves/global_save_data.h"
+#include "saves/serializer_script.h"
 #include "world/challenge/challenge_data.h"
 #include "world/challenge/challenge_holder.h"
 #include "world/challenge/challenge_manager.h"
@@ -37,6 +39,8 @@ REFLECT(DebugSavesPanel, Component) {
   BUTTON_ACTION("OnButtonSetTechAgeNone", self.SetTechAge(TechnologyAge::None));
   BUTTON_ACTION("OnButtonSetTechAgeStone", self.SetTechAge(TechnologyAge::Stone));
   BUTTON_ACTION("OnButtonSetTechAgeIron", self.SetTechAge(TechnologyAge::Iron));
+  BUTTON_ACTION("OnButtonRunSerializerScript",
+                self.StartTask(SerializerScript::Run(Files::Home() / "Serializer script"), "SerializerScript"));
 }
 
 namespace {

@@ -4,20 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "reflection/serializer/sample_graph.h"
 #include "support/testing.h"
 
 using SlotSaves::SaveLoad;
 using R = SaveLoadResult;
 
 namespace {
-
-struct SzSaved : Serial::Shared {
-  std::string name;
-  int32_t coins = 0;
-  Serial::Ptr<Serial::Shared> extra;
-};
-/// Its table does not name the graph's base, so no graph can hold it.
-struct SzOrphan : Serial::Shared {};
 
 /// One manager for the test, released at its end.
 struct Manager {
@@ -50,13 +43,6 @@ bool RunUntilDelivered(const std::function<bool()>& condition) {
 }
 
 }  // namespace
-
-REFLECT(SzSaved, Serial::Shared) {
-  FIELD(name);
-  FIELD(coins);
-  FIELD(extra);
-}
-REFLECT(SzOrphan) {}
 
 TEST(SaveLoad, SlotsAreSavedLoadedAndDeletedOnTheCallingThread) {
   const Manager manager;

@@ -2,19 +2,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "reflection/serializer/serializer.h"
+#include "reflection/serializer/sample_graph.h"
 #include "support/testing.h"
 
 using Serial::Make;
 using Serial::Ptr;
 
 namespace {
-struct SzLogged : Serial::Shared {
-  Ptr<SzLogged> self;
-  std::vector<Ptr<SzLogged>> kids;
-  int32_t n = 3;
-  std::string tag = "shared";
-};
 std::string ReadText(const std::string& path) {
   std::ifstream file(path);
   std::stringstream text;
@@ -22,12 +16,6 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 }  // namespace
-REFLECT(SzLogged, Serial::Shared) {
-  FIELD(self);
-  FIELD(kids);
-  FIELD(n);
-  FIELD(tag);
-}
 
 TEST(SerializerLog, ALogDescribesTheOperationAndLeavesTheStreamAsItIs) {
   auto root = Make<SzLogged>();

@@ -201,25 +201,13 @@ TEST(Serializer, ATablePastItsCapacityGrowsByHalfOnce) {
   Serializer::Release(true);
 }
 
-namespace {
-struct SzPlaces : Serial::Shared {
-  Ref<SceneObject> first;
-  Ref<SceneObject> second;
-};
-}  // namespace
-REFLECT(SzPlaces, Serial::Shared) {
-  FIELD(first);
-  FIELD(second);
-}
-
 TEST(Serializer, AMarkedInstanceInsideAnotherIsMadeAgainWithItsParentWhicheverComesFirst) {
-  Content::Define("Tests/SzOuterTemplate", "components: {Serializer_Prefab: {resourcePath: Tests/SzOuterTemplate}}");
-  Content::Define("Tests/SzInnerTemplate", "components: {Serializer_Prefab: {resourcePath: Tests/SzInnerTemplate}}");
+  DefineSampleTemplates();
   for (const bool innerFirst : {true, false}) {
-    const Ref<SceneObject> outer = Instantiate(Content::Load<SceneObject>("Tests/SzOuterTemplate"));
+    const Ref<SceneObject> outer = Instantiate(Content::Load<SceneObject>("Samples/SzOuterTemplate"));
     outer->setName("Keep");
     outer->setPosition({3.f, 4.f, 0.f});
-    const Ref<SceneObject> inner = Instantiate(Content::Load<SceneObject>("Tests/SzInnerTemplate"), outer);
+    const Ref<SceneObject> inner = Instantiate(Content::Load<SceneObject>("Samples/SzInnerTemplate"), outer);
     inner->setName("Gate");
     inner->setPosition({5.f, 4.f, 0.f});
     inner->setRotation(30.f);

@@ -1,5 +1,7 @@
 #include "reflection/serializer/sample_graph.h"
 
+#include "engine/content/content.h"
+
 REFLECT(SzInner) { FIELD(leaf); }
 REFLECT(SzOuter) {
   FIELD(inner);
@@ -26,6 +28,30 @@ REFLECT(SzNode, Serial::Shared) {
   FIELD(ratio);
   FIELD(bytes);
   FIELD(secret).With(Serializer::Exclude());
+}
+
+REFLECT(SzSaved, Serial::Shared) {
+  FIELD(name);
+  FIELD(coins);
+  FIELD(extra);
+}
+REFLECT(SzOrphan) {}
+REFLECT(SzPlaces, Serial::Shared) {
+  FIELD(first);
+  FIELD(second);
+}
+REFLECT(SzLogged, Serial::Shared) {
+  FIELD(self);
+  FIELD(kids);
+  FIELD(n);
+  FIELD(tag);
+}
+
+void DefineSampleTemplates() {
+  for (const char* path : {"Samples/SzOuterTemplate", "Samples/SzInnerTemplate"}) {
+    if (!Content::Exists(path))
+      Content::Define(path, std::string("components: {Serializer_Prefab: {resourcePath: ") + path + "}}");
+  }
 }
 
 SampleGraph::SampleGraph() {

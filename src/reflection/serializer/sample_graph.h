@@ -2,7 +2,8 @@
 
 #include "reflection/serializer/serializer.h"
 
-// A graph with something of every kind that the serializer stores, for its tests and its fuzz target.
+// Samples with something of every kind that the serializer stores, for its tests, its fuzz target and the script
+// that checks it in the running game.
 
 struct SzInner {
   float leaf = 0.f;
@@ -44,4 +45,29 @@ struct SampleGraph {
 
   Serial::Ptr<SzNode> a = Serial::Make<SzNode>();
   Serial::Ptr<SzNode> b = Serial::Make<SzNode>();
+};
+
+/// What a slot holds. `extra` may hold an orphan, whose table does not name the graph's base, so that no graph can hold
+/// it and its save fails midway.
+struct SzSaved : Serial::Shared {
+  std::string name;
+  int32_t coins = 0;
+  Serial::Ptr<Serial::Shared> extra;
+};
+struct SzOrphan : Serial::Shared {};
+
+/// Two scene objects, which a read finds again by their place or makes again from their templates.
+struct SzPlaces : Serial::Shared {
+  Ref<SceneObject> first;
+  Ref<SceneObject> second;
+};
+/// Two templates marked for re-creation, "Samples/SzOuterTemplate" and "Samples/SzInnerTemplate". Defined once.
+void DefineSampleTemplates();
+
+/// Refers to itself and to its children, for the serializer's log.
+struct SzLogged : Serial::Shared {
+  Serial::Ptr<SzLogged> self;
+  std::vector<Serial::Ptr<SzLogged>> kids;
+  int32_t n = 3;
+  std::string tag = "shared";
 };
