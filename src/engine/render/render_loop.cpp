@@ -54,7 +54,7 @@ const FrameSystem render(FramePhase::Render, [] {
 
 const FrameSystem shutdown(FramePhase::Shutdown, [] {
   RenderLoop::SetPipeline(nullptr);
-  Window::Close();
+  Window::Release();
 });
 
 }  // namespace

@@ -17,6 +17,7 @@ constexpr Resolution VirtualDisplay{1920, 1080};
 struct State {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  bool holdsLibrary = false;
   bool offScreen = false;
   Resolution virtualSize{1280, 720};
   bool virtualFullScreen = false;
@@ -26,7 +27,7 @@ bool OnDisplay() { return state.window && !state.offScreen; }
 
 [[noreturn]] void Fail(const std::string& what) {
   const std::string reason = SDL_GetError();
-  Window::Close();
+  Window::Release();
   throw std::runtime_error(what + ": " + reason);
 }
 
@@ -65,22 +66,35 @@ void KeepGlDriverLoaded() {
 }  // namespace
 
 void Window::Open(const Settings& settings) {
+  if (state.window) Close();
   state.offScreen = settings.offScreen;
   state.virtualSize = {settings.width, settings.height};
-  if (settings.offScreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("Cannot open the display");
-
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // What was uploaded lives in the context, which outlives a closed window: a window opened after it goes on with it,
+  // on the display that it has, shown or not.
+  const bool resumes = state.context != nullptr;
+  if (!resumes) {
+    if (settings.offScreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("Cannot open the display");
+    // Held until the context is let go: the display's driver would otherwise go with the last window, and the context
+    // with it.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) Fail("Cannot load OpenGL ES 3.0");
+    state.holdsLibrary = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  }
   const Uint32 look = settings.offScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   state.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   settings.width, settings.height, SDL_WINDOW_OPENGL | look);
   if (!state.window) Fail("Cannot open a window for OpenGL ES 3.0");
-  state.context = SDL_GL_CreateContext(state.window);
-  if (!state.context) Fail("Cannot create an OpenGL ES 3.0 context");
-  KeepGlDriverLoaded();
+  if (resumes) {
+    if (SDL_GL_MakeCurrent(state.window, state.context) != 0) Fail("Cannot draw on in the new window");
+  } else {
+    state.context = SDL_GL_CreateContext(state.window);
+    if (!state.context) Fail("Cannot create an OpenGL ES 3.0 context");
+    KeepGlDriverLoaded();
+  }
 
   if (settings.offScreen) return;
   SDL_SetWindowMinimumSize(state.window, SmallestWindow.width, SmallestWindow.height);
@@ -88,13 +102,22 @@ void Window::Open(const Settings& settings) {
 }
 
 void Window::Close() {
+  if (!state.window) return;
+  SDL_GL_MakeCurrent(state.window, nullptr);
+  SDL_DestroyWindow(state.window);
+  state.window = nullptr;
+  state.offScreen = false;
+}
+
+void Window::Release() {
+  Close();
   if (state.context) SDL_GL_DeleteContext(state.context);
-  if (state.window) SDL_DestroyWindow(state.window);
+  if (state.holdsLibrary) SDL_GL_UnloadLibrary();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   state = {};
 }
 
-bool Window::IsOpen() { return state.context != nullptr; }
+bool Window::IsOpen() { return state.window && state.context; }
 
 bool Window::IsOffScreen() { return state.offScreen; }
 

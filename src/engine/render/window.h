@@ -16,7 +16,10 @@ struct Settings {
 
 /// Throws, with the reason, when there is no window or no context to be had.
 void Open(const Settings& settings);
+/// The context stays, with all that was uploaded to it, for the next window to go on with.
 void Close();
+/// Closes the window and lets its context go: for the program's end, or to start over on another display.
+void Release();
 bool IsOpen();
 bool IsOffScreen();
 

@@ -23,6 +23,27 @@ components: {{SpriteRenderer: {{sprite: Sprites/UI/White, color: "{2}", material
                 x, z, colour);
 }
 
+// What was uploaded for one window, its pictures packed and its shaders compiled, draws on in the next one: a window
+// closed mid-game and opened again shows the same frame.
+TEST(Render, AWindowClosedAndOpenedAgainDrawsOnWithWhatWasUploaded) {
+  Spawn(camera);
+  Spawn(Square("#ff0000", 0.f, 2.f));
+  Window::Open({.title = "first"});
+  const Bitmap before = RenderLoop::TakePicture();
+  Window::Close();
+  EXPECT_FALSE(Window::IsOpen());
+  RunFrames(3);
+  const Bitmap after = RenderLoop::TakePicture();  // in a window of its own
+  EXPECT_TRUE(Window::IsOpen());
+  ASSERT_EQ(after.width(), before.width());
+  EXPECT_EQ(after.at(640, 360).r, 255);
+  EXPECT_EQ(after.at(640, 360).r, before.at(640, 360).r);
+  Window::Close();
+  Window::Open({.title = "third"});
+  RunFrames(3);
+  EXPECT_EQ(RenderLoop::TakePicture().at(640, 360).r, 255);
+}
+
 TEST(Render, AFrameDrawnOffScreenHasTheColoursOfWhatIsNearest) {
   Spawn(camera);
   Spawn(Square("#ff0000", 0.f, 2.f));
@@ -59,7 +80,7 @@ TEST(Render, MistakesNameWhatTheyAreIn) {
               testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("damaged.png")));
 
   // A display that has no OpenGL.
-  Window::Close();
+  Window::Release();
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   EXPECT_THAT([] { Window::Open({.title = "test"}); },
               testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("OpenGL ES 3.0")));
