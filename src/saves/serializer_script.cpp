@@ -280,19 +280,9 @@ Task SerializerScript::Run(fs::path folder) {
   {
     Findings found;
     try {
-      DefineSampleTemplates();
       for (const bool innerFirst : {true, false}) {
-        const Ref<SceneObject> outer = Instantiate(Content::Load<SceneObject>("Samples/SzOuterTemplate"));
-        outer->setName("Script Keep");
-        outer->setPosition({3.f, 4.f, 0.f});
-        const Ref<SceneObject> inner = Instantiate(Content::Load<SceneObject>("Samples/SzInnerTemplate"), outer);
-        inner->setName("Script Gate");
-        inner->setPosition({5.f, 4.f, 0.f});
-        inner->setRotation(30.f);
-        inner->setLocalScale({2.f, 1.f, 1.f});
         auto places = Serial::Make<SzPlaces>();
-        places->first = innerFirst ? inner : outer;
-        places->second = innerFirst ? outer : inner;
+        const Ref<SceneObject> outer = MakeSampleInstances(*places, innerFirst, "Script Keep", "Script Gate");
         const std::vector<uint8_t> bytes = Serializer::SerializeToMemory(places.get());
         Destroy(outer);
         co_yield Task::NextFrame();

@@ -54,6 +54,22 @@ void DefineSampleTemplates() {
   }
 }
 
+Ref<SceneObject> MakeSampleInstances(SzPlaces& places, bool innerFirst, std::string_view outerName,
+                                     std::string_view innerName) {
+  DefineSampleTemplates();
+  const Ref<SceneObject> outer = Instantiate(Content::Load<SceneObject>("Samples/SzOuterTemplate"));
+  outer->setName(std::string(outerName));
+  outer->setPosition({3.f, 4.f, 0.f});
+  const Ref<SceneObject> inner = Instantiate(Content::Load<SceneObject>("Samples/SzInnerTemplate"), outer);
+  inner->setName(std::string(innerName));
+  inner->setPosition({5.f, 4.f, 0.f});
+  inner->setRotation(30.f);
+  inner->setLocalScale({2.f, 1.f, 1.f});
+  places.first = innerFirst ? inner : outer;
+  places.second = innerFirst ? outer : inner;
+  return outer;
+}
+
 SampleGraph::SampleGraph() {
   a->label = "shared words";
   b->label = "shared words";

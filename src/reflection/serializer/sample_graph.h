@@ -63,6 +63,10 @@ struct SzPlaces : Serial::Shared {
 };
 /// Two templates marked for re-creation, "Samples/SzOuterTemplate" and "Samples/SzInnerTemplate". Defined once.
 void DefineSampleTemplates();
+/// An instance of the outer template at (3, 4) with one of the inner template inside it at (5, 4), turned 30 degrees
+/// and twice as wide, named as given; `places` holds the inner one first or second. Gives the outer one.
+Ref<SceneObject> MakeSampleInstances(SzPlaces& places, bool innerFirst, std::string_view outerName,
+                                     std::string_view innerName);
 
 /// Refers to itself and to its children, for the serializer's log.
 struct SzLogged : Serial::Shared {
