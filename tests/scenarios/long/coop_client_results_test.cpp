@@ -48,7 +48,7 @@ bool HasCaughtUp() {
 /// The panel whose Yes the client takes, and what it saw meanwhile.
 const char* answer = nullptr;
 int caughtUpFrames = 0;
-bool asked = false;  ///< Also while it asks, when its own frames come back here.
+bool asked = false;  ///< Once; its own frames below come back here.
 bool answered = false;
 std::map<std::string, std::string> savesWhenJoined;
 
@@ -60,20 +60,14 @@ bool FramesUntil(const std::function<bool()>& condition, int frames = 600) {
 }
 
 void ClientChooses() {
-  if (std::exchange(asked, true) || !HasCaughtUp()) {
-    if (!answered && !HasCaughtUp()) asked = false;
-    return;
-  }
-  if (++caughtUpFrames < 120) {
-    asked = false;
-    return;
-  }
+  if (asked || !HasCaughtUp() || ++caughtUpFrames < 120) return;
+  asked = true;
   savesWhenJoined = SavesOf(ClientHome());
   Managers::Inst()->game->TryShowMenu(0, true);
   if (!FramesUntil([] { return Managers::Inst()->game->state() == GameState::Menu && Menu::IsMenuShown(); })) return;
   FramesUntil([] { return false; }, 30);  // a player's moment before the next press
   const Ref<Menu> menu = Menu::Inst();
-  // The quit confirmation's Yes, which a player reaches by Escape; or a restart of its current campaign's card.
+  // The quit confirmation's Yes, which a phone's Back button brings up; or a restart of its current campaign's card.
   if (std::string_view(answer) == "ConfirmQuit") {
     menu->FindChild("ConfirmQuit/Box/Answers/Yes")->GetComponent<Button>()->Click();
   } else {
@@ -106,7 +100,7 @@ TEST_P(ClientLeaves, DisconnectsAndQuitsOrGoesHomeWithItsOwnSavesUntouched) {
   InAnotherLaunch([](GameDriver& game) { return SaveAndWait(game) ? "saved" : ""; }, own);
   ASSERT_FALSE(SavesOf(ClientHome()).empty());
   CoopSession coop(38421 + (quits ? 0 : 1), {.options = CoopPeer("host", "idle", 3, 0.3f)});
-  const auto left = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
   bool wentHome = false;
   std::map<std::string, std::string> savesAtHome;
   coop.Join(CoopPeer("client", "idle", 3, 0.3f), &ClientChooses, [&] {
@@ -115,7 +109,7 @@ TEST_P(ClientLeaves, DisconnectsAndQuitsOrGoesHomeWithItsOwnSavesUntouched) {
     wentHome = game.RunUntilPlaying(60.f) && !NetworkBigBoss::IsOnline() && NetworkBigBoss::HasWorldAuth();
     savesAtHome = SavesOf(ClientHome());
   });
-  const auto seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - left).count();
+  const auto seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 
