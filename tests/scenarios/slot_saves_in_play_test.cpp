@@ -94,6 +94,7 @@ TEST(SlotSavesInPlay, TheWorkerAnswersThroughTheGamesFramesAndWhatItLogsReachesT
   EXPECT_EQ(loaded->days, (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(loaded->previous.get(), loaded.get()) << "the cycle";
   while (SaveLoad::initialised()) SaveLoad::Release(true);
+  note->previous.reset();  // the cycle, which would keep it
   ROAD_ENDS(road);
 }
 
