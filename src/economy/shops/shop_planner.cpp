@@ -182,7 +182,8 @@ void ShopPlanner::ValidateSidedShopStatus() {
   if (!managers->dominion || !managers->dominion->castle) return;
   const Ref<BiomeHolder> biomes = BiomeHolder::Inst();
   if (!biomes || biomes->BiomeIndex() != BiomeHolder::OakAndBirchBiomeIndex) return;
-  if (managers->dominion->castle->level < CastleLevel::Castle4) return;
+  // The pike shops come with the town of stone, the fifth level.
+  if (managers->dominion->castle->level < CastleLevel::Castle5) return;
 
   const bool left = IsPlacedOrQueued(ShopType::PikeLeft);
   const bool right = IsPlacedOrQueued(ShopType::PikeRight);

@@ -1,5 +1,7 @@
 #include "economy/shops/shop_planner.h"
 
+#include "buildings/castle/castle.h"
+#include "common/scene/managers.h"
 #include "common/units/mover.h"
 #include "economy/payable_blocker.h"
 #include "economy/payable_manager.h"
@@ -7,6 +9,7 @@
 #include "economy/shops/shop_tag.h"
 #include "realm/dominion.h"
 #include "routine/events/skein_behaviour_time.h"
+#include "support/realm_fixture.h"
 #include "support/testing.h"
 #include "units/droppables/droppable.h"
 
@@ -96,6 +99,30 @@ TEST(IdlingAreas, ASpotIsFreeNearTheCampButNotAtItNorByAFixedPayable) {
 }  // namespace
 
 namespace {
+
+using PikeShopPairing = RealmTest;
+
+// A pike shop stands on each side of the town of stone, and of none below it: a town of wood has none to miss.
+TEST_F(PikeShopPairing, IsLookedForFromTheTownOfStoneOn) {
+  for (const auto& [level, isPaired] : {std::pair{"Castle4", false}, std::pair{"Castle5", true}}) {
+    SCOPED_TRACE(level);
+    const Ref<SceneObject> castle =
+        Spawn(Format("{{extends: \"Prefabs/Buildings and Interactive/{0}\", position: [0, 0.875, 0]}}", level));
+    RunFrames(2);
+    ASSERT_EQ(Managers::Inst()->dominion->castle->object(), castle);
+
+    const Ref<ShopPlanner> planner = Spawn("components: {ShopPlanner: {}}")->GetComponent<ShopPlanner>();
+    planner->ApplyShopQueueData({{ShopType::PikeLeft, -1, 0}});
+    LogCapture log;
+    planner->ValidateSidedShopStatus();
+    EXPECT_EQ(planner->IsPlacedOrQueued(ShopType::PikeRight), isPaired);
+    EXPECT_EQ(log.Contains("Didn't find a right pikeshop"), isPaired);
+
+    Destroy(castle);
+    Destroy(planner->object());
+    RunFrames(1);
+  }
+}
 
 /// A realm without walls, whose borders lie 20 out on either side of a campfire at 0.
 class ShopPlacement : public testing::Test {
