@@ -4,6 +4,7 @@
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
+#include "common/units/target_cacher.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "monarch/player.h"
@@ -75,6 +76,10 @@ void Damageable::OnEnable() {
 // Back in its pool it is whole again. An object on its way out tells nobody: the peer's copy goes with it, and may
 // be gone already.
 void Damageable::OnDisable() { Restore(!object()->isDying()); }
+
+void Damageable::OnTransformChanged() {
+  if (_targetCache) _targetCache->NoteMoved(*this);
+}
 
 void Damageable::Reset() { Restore(true); }
 

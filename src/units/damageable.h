@@ -10,6 +10,7 @@ class IUnitControllable;
 class Player;
 class Rigidbody;
 class SpriteRendererFX;
+class TargetCacher;
 
 struct DamageableData {
   int hitPoints = 0;
@@ -90,8 +91,12 @@ class Damageable : public Component, public Persistent::IBehaviour, public Persi
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  /// Tells the target cache, so that the trolls' searches read this one's place again.
+  void OnTransformChanged() override;
 
  private:
+  friend class TargetCacher;
+
   bool IsMonarchHurtable() const;
   void Restore(bool tellPeer);
   void TakeHit(int amount, Ref<SceneObject> damager, DamageSource source);
@@ -111,6 +116,11 @@ class Damageable : public Component, public Persistent::IBehaviour, public Persi
   Ref<IUnitControllable> _unitControllable;
   TaskHandle _delayDamageRoutine;
   std::unordered_map<Ref<SceneObject>, TaskHandle> activeContinualDamageRoutines;
+
+  // Where the target cache keeps this one, if it does.
+  Ref<TargetCacher> _targetCache;
+  int _targetSlot = -1;
+  bool _isPriorityTarget = false;
 
   HostCall<> _hitFlashCall{this, &Damageable::RecvHitFlash};
   HostCall<int> _hpCall{this, &Damageable::RecvHP};

@@ -65,4 +65,39 @@ TEST(TargetLists, ADestroyedTargetIsPassedOverAndAFillSearchesOnUntilItsBufferIs
   EXPECT_EQ(buffer[1], nearer);
 }
 
+TEST(TargetLists, ASearchSeesWhereATargetHasMovedSinceTheLastOne) {
+  const Ref<TargetCacher> cacher = Spawn("components: {TargetCacher: {}}")->GetComponent<TargetCacher>();
+  const auto target = [&](float x, bool priority) {
+    const Ref<Damageable> made = Spawn("components: {Damageable: {}}")->GetComponent<Damageable>();
+    made->setX(x);
+    if (priority) cacher->RegisterPriorityTarget(made);
+    if (!priority) cacher->RegisterLowPriorityTarget(made);
+    return made;
+  };
+  const Ref<Damageable> first = target(20.f, true);
+  const Ref<Damageable> walker = target(30.f, true);
+  const Ref<Damageable> rider = target(40.f, true);
+  const Ref<Damageable> twice = target(50.f, false);
+  cacher->RegisterLowPriorityTarget(twice);
+  const Ref<SceneObject> horse = Spawn("name: Horse");
+  rider->object()->SetParent(horse, false);
+  rider->setX(40.f);
+  EXPECT_FALSE(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f));
+  EXPECT_FALSE(cacher->GetClosestLowPriorityTargetWithinRange(0.f, 5.f));
+
+  cacher->DeregisterPriorityTarget(first);  // the others move up the list
+  walker->setX(3.f);
+  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f), walker);
+  horse->setX(-38.f);
+  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f), rider) << "carried along by its parent";
+  first->setX(0.f);
+  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f), rider) << "no longer a target";
+
+  cacher->DeregisterLowPriorityTarget(twice);
+  twice->setX(1.f);
+  EXPECT_EQ(cacher->GetClosestLowPriorityTargetWithinRange(0.f, 5.f), twice) << "still registered once";
+  cacher->DeregisterLowPriorityTarget(twice);
+  EXPECT_FALSE(cacher->GetClosestLowPriorityTargetWithinRange(0.f, 5.f));
+}
+
 }  // namespace

@@ -6,42 +6,71 @@ REFLECT(TargetCacher, Component) {}
 
 namespace {
 
-using Targets = std::vector<Ref<Damageable>>;
+using Targets = TargetCacher::Targets;
 using Condition = TargetCacher::SearchConditionDelegate;
 
-void Deregister(Targets& targets, Ref<Damageable> target) {
-  const auto entry = std::ranges::find(targets, target);
-  if (entry != targets.end()) targets.erase(entry);
+/// Brings the entry's place up to date; false if its target is gone.
+bool Refresh(TargetCacher::Entry& entry) {
+  if (!entry.stale && entry.tracked) return true;
+  if (!entry.target) return false;
+  entry.x = entry.target->x();
+  entry.stale = false;
+  return true;
 }
 
-Ref<Damageable> Closest(const Targets& targets, float pos, float range, const Condition& condition,
-                        const Condition& ignore) {
+Ref<Damageable> Closest(Targets& targets, float pos, float range, const Condition& condition, const Condition& ignore) {
   Ref<Damageable> closest;
-  for (const Ref<Damageable>& target : targets) {
-    if (!target || (ignore && ignore(target))) continue;
-    const float distance = std::abs(target->x() - pos);
-    if (distance >= range || (condition && !condition(target))) continue;
+  for (TargetCacher::Entry& entry : targets) {
+    if (!Refresh(entry)) continue;
+    const float distance = std::abs(entry.x - pos);
+    if (distance >= range) continue;
+    const Ref<Damageable>& target = entry.target;
+    if (!target || (ignore && ignore(target)) || (condition && !condition(target))) continue;
     closest = target;
     range = distance;
   }
   return closest;
 }
 
-int FillInRange(const Targets& targets, float pos, float range, std::span<Ref<Damageable>> buffer,
+int FillInRange(Targets& targets, float pos, float range, std::span<Ref<Damageable>> buffer,
                 const Condition& condition) {
   int count = 0;
-  for (const Ref<Damageable>& target : targets) {
+  for (TargetCacher::Entry& entry : targets) {
     if (count == std::ssize(buffer)) break;
-    if (target && std::abs(target->x() - pos) <= range && (!condition || condition(target))) buffer[count++] = target;
+    if (!Refresh(entry) || std::abs(entry.x - pos) > range || !entry.target) continue;
+    if (!condition || condition(entry.target)) buffer[count++] = entry.target;
   }
   return count;
 }
 
 }  // namespace
 
-void TargetCacher::DeregisterPriorityTarget(Ref<Damageable> target) { Deregister(_trollPriorityTargets, target); }
+void TargetCacher::Register(Targets& targets, Ref<Damageable> target) {
+  Entry& entry = targets.emplace_back(Entry{target});
+  if (!target || target->_targetCache) return;
+  entry.tracked = true;
+  target->_targetCache = this;
+  target->_targetSlot = static_cast<int>(targets.size()) - 1;
+  target->_isPriorityTarget = &targets == &_trollPriorityTargets;
+}
 
-void TargetCacher::DeregisterLowPriorityTarget(Ref<Damageable> target) { Deregister(_trollLowPriorityTargets, target); }
+void TargetCacher::Deregister(Targets& targets, Ref<Damageable> target) {
+  const auto found = std::ranges::find(targets, target, &Entry::target);
+  if (found == targets.end()) return;
+  if (found->tracked && target) {
+    target->_targetCache = nullptr;
+    target->_targetSlot = -1;
+  }
+  const auto at = targets.erase(found);
+  for (auto entry = at; entry != targets.end(); ++entry) {
+    if (entry->tracked && entry->target) entry->target->_targetSlot = static_cast<int>(entry - targets.begin());
+  }
+}
+
+void TargetCacher::NoteMoved(const Damageable& target) {
+  Targets& targets = target._isPriorityTarget ? _trollPriorityTargets : _trollLowPriorityTargets;
+  targets.at(target._targetSlot).stale = true;
+}
 
 Ref<Damageable> TargetCacher::GetClosestPriorityTargetWithinRange(float pos, float range,
                                                                   const Condition& conditionDelegate,

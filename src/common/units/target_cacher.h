@@ -10,10 +10,10 @@ class TargetCacher : public Component {
  public:
   using SearchConditionDelegate = std::function<bool(Ref<Damageable>)>;
 
-  void RegisterPriorityTarget(Ref<Damageable> target) { _trollPriorityTargets.push_back(target); }
-  void RegisterLowPriorityTarget(Ref<Damageable> target) { _trollLowPriorityTargets.push_back(target); }
-  void DeregisterPriorityTarget(Ref<Damageable> target);
-  void DeregisterLowPriorityTarget(Ref<Damageable> target);
+  void RegisterPriorityTarget(Ref<Damageable> target) { Register(_trollPriorityTargets, target); }
+  void RegisterLowPriorityTarget(Ref<Damageable> target) { Register(_trollLowPriorityTargets, target); }
+  void DeregisterPriorityTarget(Ref<Damageable> target) { Deregister(_trollPriorityTargets, target); }
+  void DeregisterLowPriorityTarget(Ref<Damageable> target) { Deregister(_trollLowPriorityTargets, target); }
 
   /// The nearest that is strictly within range; the one registered first wins a tie.
   Ref<Damageable> GetClosestPriorityTargetWithinRange(float pos, float range,
@@ -28,7 +28,25 @@ class TargetCacher : public Component {
   int GetLowPriorityTargetInRange(float pos, float range, std::span<Ref<Damageable>> outBuffer,
                                   const SearchConditionDelegate& conditionDelegate = {}) const;
 
+  /// A target's object has moved: its place is read again at the next search.
+  void NoteMoved(const Damageable& target);
+
+  /// A registered target with the place where a search last found it. Every troll searches every frame, and reading
+  /// each target's own object for each of them is what costs; a target tells when it moves.
+  struct Entry {
+    Ref<Damageable> target;
+    float x = 0.f;
+    bool stale = true;
+    /// The target knows this entry's place and tells it of moves. One registered twice is read at every search.
+    bool tracked = false;
+  };
+  using Targets = std::vector<Entry>;
+
  private:
-  std::vector<Ref<Damageable>> _trollPriorityTargets;
-  std::vector<Ref<Damageable>> _trollLowPriorityTargets;
+  void Register(Targets& targets, Ref<Damageable> target);
+  void Deregister(Targets& targets, Ref<Damageable> target);
+
+  // Searches bring the places up to date, so the lists change under a const search.
+  mutable Targets _trollPriorityTargets;
+  mutable Targets _trollLowPriorityTargets;
 };

@@ -82,7 +82,7 @@ Ref<Component> SceneObject::GetComponent(const TypeInfo& type) const {
 void SceneObject::Adopt(Component* component) {
   component->_host = this;
   _components.push_back(component);
-  _hasTransformWatchers |= component->Overrides(Component::Hook::TransformChanged);
+  if (component->Overrides(Component::Hook::TransformChanged)) _transformWatchers.push_back(component);
 }
 
 void SceneObject::Link(SceneObject* parent, Scene* scene) {
@@ -103,11 +103,7 @@ std::vector<Ref<SceneObject>>* SceneObject::siblings() const {
 
 void SceneObject::TransformChanged() {
   _worldIsStale = true;
-  if (_hasTransformWatchers) {
-    for (const Ref<Component>& component : _components) {
-      if (component->Overrides(Component::Hook::TransformChanged)) component->OnTransformChanged();
-    }
-  }
+  for (Component* component : _transformWatchers) component->OnTransformChanged();
   for (const Ref<SceneObject>& child : _children) child->TransformChanged();
 }
 

@@ -84,7 +84,6 @@ class SceneObject final : public SceneMember {
   bool _activeSelf = true;
   bool _activeInHierarchy = false;
   bool _dying = false;
-  bool _hasTransformWatchers = false;
 
   Vector3 _localPosition;
   float _localRotation = 0.f;
@@ -96,6 +95,8 @@ class SceneObject final : public SceneMember {
   SceneObject* _parent = nullptr;
   std::vector<Ref<SceneObject>> _children;  // owned
   std::vector<Ref<Component>> _components;  // owned
+  /// Those of the components that override OnTransformChanged, in their order, so that a move asks no other.
+  std::vector<Component*> _transformWatchers;
 };
 
 inline Ref<SceneObject> SceneMember::object() const { return _host; }
