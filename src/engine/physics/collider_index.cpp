@@ -15,6 +15,7 @@ void ColliderIndex::File(Collider& collider) {
     collider._slot = int(entries.size());
     collider._serial = _nextSerial++;
     entries.push_back({{}, &collider});
+    _layers[layer].membersChanged = true;
   }
   Retrace(collider);
 }
@@ -34,17 +35,48 @@ void ColliderIndex::Remove(Collider& collider) {
   layer.entries[collider._slot] = layer.entries.back();
   layer.entries.pop_back();
   layer.isSorted = false;
+  layer.membersChanged = true;
   collider._layer = -1;
   collider._serial = 0;
 }
 
 void ColliderIndex::Sort(Layer& layer) {
   if (layer.isSorted) return;
-  layer.leftToRight = layer.entries;
   // Ties may fall either way: the overlaps are put in order before anybody hears of them.
-  std::ranges::sort(layer.leftToRight, {}, [](const Entry& entry) { return entry.box.min.x; });
-  layer.hasTriggers = std::ranges::any_of(layer.entries, [](const Entry& entry) { return entry.collider->_isTrigger; });
+  const auto left = [](const Entry& entry) { return entry.box.min.x; };
+  std::vector<Entry>& order = layer.leftToRight;
+  if (std::exchange(layer.membersChanged, false)) {
+    order = layer.entries;
+    for (size_t slot = 0; slot < order.size(); ++slot) order[slot].slot = static_cast<uint32_t>(slot);
+    std::ranges::sort(order, {}, left);
+    // A collider that stops being a trigger is filed again, which leaves the flag up until the next change of members:
+    // the sweep then only finds nothing.
+    layer.hasTriggers = std::ranges::any_of(order, [](const Entry& entry) { return entry.collider->_isTrigger; });
+  } else if (!InsertionSort(layer)) {
+    std::ranges::sort(order, {}, left);
+  }
   layer.isSorted = true;
+}
+
+bool ColliderIndex::InsertionSort(Layer& layer) {
+  // From one step to the next the colliders move little, so last step's order needs only a few shifts. A budget keeps
+  // a shuffled layer from costing the square of its size.
+  std::vector<Entry>& order = layer.leftToRight;
+  for (Entry& entry : order) entry.box = layer.entries[entry.slot].box;
+  size_t budget = order.size() * ShiftsPerEntry;
+  for (size_t next = 1; next < order.size(); ++next) {
+    const Entry moving = order[next];
+    size_t place = next;
+    for (; place > 0 && moving.box.min.x < order[place - 1].box.min.x; --place) {
+      if (budget-- == 0) {
+        order[place] = moving;
+        return false;
+      }
+      order[place] = order[place - 1];
+    }
+    order[place] = moving;
+  }
+  return true;
 }
 
 bool ColliderIndex::AreTriggered(const Collider& a, const Collider& b) {

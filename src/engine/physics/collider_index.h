@@ -41,6 +41,7 @@ class ColliderIndex {
   struct Entry {
     Aabb box;
     Collider* collider;
+    uint32_t slot = 0;  ///< In `leftToRight`: where the entry stands in `entries`.
   };
 
   struct Layer {
@@ -48,9 +49,14 @@ class ColliderIndex {
     std::vector<Entry> leftToRight;
     bool isSorted = true;
     bool hasTriggers = false;
+    bool membersChanged = false;  ///< Since the last sort; else only places have changed.
   };
 
+  static constexpr size_t ShiftsPerEntry = 8;
+
   static void Sort(Layer& layer);
+  /// Puts last step's order right. False if it was too far out: the order is then left shuffled.
+  static bool InsertionSort(Layer& layer);
   static bool AreTriggered(const Collider& a, const Collider& b);
 
   std::array<Layer, LayerCount> _layers;

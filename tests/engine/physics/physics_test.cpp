@@ -98,6 +98,34 @@ TEST(Physics, TriggersReportToDisabledComponentsAndBeginAfreshAfterADespawn) {
   EXPECT_THAT(witness->events, testing::ElementsAre("enter Coin", "exit Coin", "enter Coin", "exit Coin"));
 }
 
+TEST(Physics, TriggersFollowARowThatIsShuffledOrBarelyMovesBetweenSteps) {
+  SpawnGround();
+  const Ref<Witness> witness = SpawnWalker(6.f)->AddComponent<Witness>();
+  std::vector<Ref<SceneObject>> coins;
+  for (int coin = 0; coin < 40; ++coin) {
+    coins.push_back(Spawn(Format("{{name: C{0}, extends: Prefabs/Base/Droppable, layer: Coins}}", coin)));
+  }
+  const auto touching = [&] {
+    std::set<std::string> inside;
+    for (const std::string& event : witness->events) {
+      if (event.starts_with("enter ")) inside.insert(event.substr(6));
+      if (event.starts_with("exit ")) inside.erase(event.substr(5));
+    }
+    return inside;
+  };
+  const auto place = [&](const std::function<float(int)>& x) {
+    for (int coin = 0; coin < std::ssize(coins); ++coin) coins[coin]->setPosition({x(coin), 1.f, 0.f});
+    RunFrames(2);
+    return touching();
+  };
+
+  EXPECT_THAT(place([](int coin) { return 2.f * float(coin); }), testing::ElementsAre("C3"));
+  EXPECT_THAT(place([](int coin) { return 78.f - 2.f * float(coin); }), testing::ElementsAre("C36")) << "reversed";
+  EXPECT_THAT(place([](int coin) { return 80.f - 2.f * float(coin); }), testing::ElementsAre("C37")) << "moved along";
+  EXPECT_THAT(place([](int coin) { return 80.f - 2.f * float(coin ^ 1); }), testing::ElementsAre("C36"))
+      << "neighbours swapped";
+}
+
 TEST(Physics, OnlyOneOfTwoTakersHearsOfACoinThatTheFirstDestroys) {
   SpawnGround();
   int taken = 0;
