@@ -8,7 +8,7 @@ using Hook = Component::Hook;
 
 uint8_t ContactReporter::AudienceOn(const SceneObject& object) {
   uint8_t audience = 0;
-  for (const Ref<Component>& component : object.components()) {
+  for (const Component* component : object._contactListeners) {
     if (component->Overrides(Hook::Trigger) || component->Overrides(Hook::TriggerStay)) audience |= Triggers;
     if (component->Overrides(Hook::Collision) || component->Overrides(Hook::CollisionStay)) audience |= Collisions;
   }
@@ -63,9 +63,10 @@ void ContactReporter::Tell(const Contact& contact, Phase phase, Ref<Collider> ow
   const Hook hook = phase == Phase::Stay ? (contact.isSolid ? Hook::CollisionStay : Hook::TriggerStay)
                                          : (contact.isSolid ? Hook::Collision : Hook::Trigger);
 
-  for (size_t i = 0; listener && i < listener->components().size(); ++i) {
-    Component* component = listener->components()[i].get();
-    if (!component || !component->Overrides(hook)) continue;
+  // A hook may add or destroy components, so the list is read afresh each time.
+  for (size_t i = 0; listener && i < listener->_contactListeners.size(); ++i) {
+    Component* component = listener->_contactListeners[i];
+    if (!component->Overrides(hook)) continue;
     if (!other || !listener->activeInHierarchy() || (phase != Phase::Exit && !StillHolds(contact))) return;
 
     Guarded(component, [&] {

@@ -184,6 +184,7 @@ void Lifecycle::DestroyComponent(Component& component) {
   if (!handle) return;  // its hook destroyed the whole object
   std::erase(component._host->_components, handle);
   std::erase(component._host->_transformWatchers, &component);
+  std::erase(component._host->_contactListeners, &component);
   Kill(component);
 }
 
@@ -196,6 +197,7 @@ void Lifecycle::RunDestroyHook(Component& component) {
 void Lifecycle::Kill(SceneObject& object) {
   for (const Ref<SceneObject>& child : std::exchange(object._children, {})) Kill(*child);
   object._transformWatchers.clear();
+  object._contactListeners.clear();
   for (const Ref<Component>& component : std::exchange(object._components, {})) Kill(*component);
   object._activeInHierarchy = false;
   object.KillHandles();

@@ -83,6 +83,11 @@ void SceneObject::Adopt(Component* component) {
   component->_host = this;
   _components.push_back(component);
   if (component->Overrides(Component::Hook::TransformChanged)) _transformWatchers.push_back(component);
+  using enum Component::Hook;
+  if (component->Overrides(Trigger) || component->Overrides(TriggerStay) || component->Overrides(Collision) ||
+      component->Overrides(CollisionStay)) {
+    _contactListeners.push_back(component);
+  }
 }
 
 void SceneObject::Link(SceneObject* parent, Scene* scene) {

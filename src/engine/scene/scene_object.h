@@ -61,6 +61,7 @@ class SceneObject final : public SceneMember {
   const std::string& resourcePath() const { return _resourcePath; }
 
  private:
+  friend class ContactReporter;
   friend class Lifecycle;
   friend class ObjectBuilder;
   friend class Scenes;
@@ -97,6 +98,8 @@ class SceneObject final : public SceneMember {
   std::vector<Ref<Component>> _components;  // owned
   /// Those of the components that override OnTransformChanged, in their order, so that a move asks no other.
   std::vector<Component*> _transformWatchers;
+  /// Those that override a trigger or collision hook, in their order: a crowd's contacts are many.
+  std::vector<Component*> _contactListeners;
 };
 
 inline Ref<SceneObject> SceneMember::object() const { return _host; }
