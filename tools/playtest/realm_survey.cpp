@@ -13,12 +13,15 @@
 #include "common/scene/tags.h"
 #include "economy/merchant/merchant.h"
 #include "economy/payable_upgrade.h"
+#include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
+#include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/portal.h"
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "units/droppables/droppable.h"
+#include "world/cave/cave_helper.h"
 
 namespace {
 
@@ -26,6 +29,11 @@ constexpr float ridingSpeed = 2.6f;
 constexpr float farthestWall = 32.f;
 constexpr float portalBerth = 10.f;
 constexpr int manyArchers = 10;
+// What the bomb's two payments at the cave take, and a few coins to lose to a troll's blow inside.
+constexpr int coinsForTheCave = 10;
+constexpr int escortKnights = 2;
+// An assault begins early in the day, so that the bomb reaches the cave before dusk.
+constexpr float secondsForTheWayToTheCave = 120.f;
 
 Dominion& Realm() { return *Managers::Inst()->dominion; }
 
@@ -90,6 +98,7 @@ float RealmSurvey::DesireForRecruit() const {
 
 float RealmSurvey::Desire(Ref<Payable> payable) const {
   if (payable->needsGems) return 0.f;
+  if (const float assault = DesireForAssault(payable); assault > 0.f) return assault;
   if (const auto shop = payable.As<PayableShop>()) return DesireForTool(*shop);
   if (const float voyage = DesireForVoyage(payable); voyage > 0.f) return voyage;
   if (const auto upgrade = payable.As<PayableUpgrade>()) return DesireForUpgrade(*upgrade);
@@ -146,4 +155,25 @@ float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
+}
+
+int RealmSurvey::CostOf(const Payable& payable) const {
+  return payable.price + (dynamic_cast<const PayableBombPurchase*>(&payable) ? coinsForTheCave : 0);
+}
+
+bool RealmSurvey::HasCaveStanding() const {
+  CaveHelper& caves = *Managers::Inst()->caveHelper;
+  return std::ranges::any_of(
+      BothSides, [&](Side side) { return caves.GetData(side).state && !caves.GetData(side).IsDestroyed(); });
+}
+
+bool RealmSurvey::IsAssaultReady() const {
+  return Count(Tags::Knight) + Count(Tags::Squire) >= escortKnights && Count(Tags::Worker) >= 2 &&
+         Count(Tags::Archer) >= manyArchers && AreGatesFaced() && _secondsToDusk > secondsForTheWayToTheCave;
+}
+
+float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
+  if (payable.Is<PayableBombPurchase>()) return IsAssaultReady() ? 97.f : 0.f;
+  if (!payable.Is<PayableShield>() || !HasCaveStanding()) return 0.f;
+  return Count(Tags::Archer) >= 4 && Count(Tags::Knight) + Count(Tags::Squire) < escortKnights + 1 ? 75.f : 0.f;
 }
