@@ -11,6 +11,7 @@
 #include "citizens/character.h"
 #include "common/scene/managers.h"
 #include "common/scene/tags.h"
+#include "economy/border/payable_border.h"
 #include "economy/merchant/merchant.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
@@ -20,6 +21,7 @@
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "soldiers/knight.h"
 #include "units/droppables/droppable.h"
 #include "world/cave/cave_helper.h"
 
@@ -31,7 +33,7 @@ constexpr float portalBerth = 10.f;
 constexpr int manyArchers = 10;
 // What the bomb's two payments at the cave take, and a few coins to lose to a troll's blow inside.
 constexpr int coinsForTheCave = 10;
-constexpr int escortKnights = 2;
+constexpr int escortKnights = 2;  // of the cave's side
 // An assault begins early in the day, so that the bomb reaches the cave before dusk.
 constexpr float secondsForTheWayToTheCave = 120.f;
 
@@ -167,13 +169,27 @@ bool RealmSurvey::HasCaveStanding() const {
       BothSides, [&](Side side) { return caves.GetData(side).state && !caves.GetData(side).IsDestroyed(); });
 }
 
-bool RealmSurvey::IsAssaultReady() const {
-  return Count(Tags::Knight) + Count(Tags::Squire) >= escortKnights && Count(Tags::Worker) >= 2 &&
-         Count(Tags::Archer) >= manyArchers && AreGatesFaced() && _secondsToDusk > secondsForTheWayToTheCave;
+// The escort is of the knights who keep the cave's side of the realm.
+bool RealmSurvey::IsAssaultReady(Side side) const {
+  const auto& knights = Realm().knights();
+  const auto escort =
+      std::ranges::count_if(knights, [&](const Ref<Knight>& knight) { return knight && knight->side == side; });
+  return escort >= escortKnights && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers && AreGatesFaced() &&
+         _secondsToDusk > secondsForTheWayToTheCave;
 }
 
 float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
-  if (payable.Is<PayableBombPurchase>()) return IsAssaultReady() ? 97.f : 0.f;
+  if (const auto shop = payable.As<PayableBombPurchase>()) return IsAssaultReady(shop->side) ? 97.f : 0.f;
+  // The workers go no further than the realm's own gate on the cliff's side, so the knights bring it down first.
+  if (payable.Is<PayableBorder>()) {
+    const Side side = Realm().GetBorderSideForPosition(payable->x());
+    const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
+    const bool isGateBeforeCave =
+        cave.state && !cave.IsDestroyed() && std::ranges::any_of(Realm().AllPortals(), [&](const Ref<Portal>& portal) {
+          return portal->type == Portal::Type::Regular && (portal->x() < homeX) == (side == Side::Left);
+        });
+    return isGateBeforeCave && _secondsToDusk > secondsForTheWayToTheCave ? 80.f : 0.f;
+  }
   if (!payable.Is<PayableShield>() || !HasCaveStanding()) return 0.f;
-  return Count(Tags::Archer) >= 4 && Count(Tags::Knight) + Count(Tags::Squire) < escortKnights + 1 ? 75.f : 0.f;
+  return Count(Tags::Archer) >= 4 && Count(Tags::Knight) + Count(Tags::Squire) < 2 * escortKnights + 1 ? 75.f : 0.f;
 }

@@ -35,7 +35,7 @@ class RealmSurvey {
   float DesireForVoyage(Ref<Payable> payable) const;
   /// The bomb, once the realm has soldiers to cut down the cave's nests; and the shields that make those soldiers.
   float DesireForAssault(Ref<Payable> payable) const;
-  bool IsAssaultReady() const;
+  bool IsAssaultReady(Side side) const;
   bool HasCaveStanding() const;
   bool IsWalled() const;
   bool AreGatesFaced() const;
