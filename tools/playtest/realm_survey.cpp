@@ -36,6 +36,9 @@ constexpr int coinsForTheCave = 10;
 constexpr int escortKnights = 2;  // of the cave's side
 // An assault begins early in the day, so that the bomb reaches the cave before dusk.
 constexpr float secondsForTheWayToTheCave = 120.f;
+constexpr int daysToTakeTheCave = 60;
+// The castle whose keep has the shield stands.
+constexpr int keepLevel = 6;
 
 Dominion& Realm() { return *Managers::Inst()->dominion; }
 
@@ -123,14 +126,23 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
 
 float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   const int level = LevelOf(upgrade);
-  if (IsCastle(upgrade)) return level == 0 ? 100.f : IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
+  // A cave is bombed with knights, whose shields stand by the keep of the sixth castle, which wants iron.
+  const bool isForTheCave = IsWalled() && Count(Tags::Archer) >= manyArchers && HasCaveStanding();
+  if (IsCastle(upgrade)) {
+    if (level == 0) return 100.f;
+    if (isForTheCave && level < keepLevel) return 70.f;
+    return IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
+  }
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
   // Archers first: they hunt, and what they earn pays for the walls.
   if (IsKind(upgrade, "Wall")) return Count(Tags::Archer) >= 2 ? DesireForWall(upgrade, level) : 0.f;
 
   const bool isSheltered = IsWalled() && Realm().IsWithinWalls(upgrade.x());
   if (IsKind(upgrade, "Farm")) return isSheltered && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
-  if (IsKind(upgrade, "Quarry") || IsKind(upgrade, "Mine")) return IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
+  if (IsKind(upgrade, "Quarry") || IsKind(upgrade, "Mine")) {
+    if (isForTheCave) return 70.f;
+    return IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
+  }
   return 0.f;
 }
 
@@ -154,6 +166,8 @@ bool RealmSurvey::FacesGate(Side side) const {
 float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   // With archers enough to hold a breach until the workers have mended it.
   if (Count(Tags::Archer) < manyArchers || !AreGatesFaced()) return 0.f;
+  // An island with a cave is left only once it is bombed, or when the realm has long failed to raise an escort.
+  if (HasCaveStanding() && day < daysToTakeTheCave) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;

@@ -29,8 +29,9 @@ constexpr float patienceSeconds = 3.f;
 // A ride of this length halves an errand's worth.
 constexpr float longRide = 25.f;
 constexpr int fullBag = 38;
-// An enemy nearer than this is ridden away from.
+// An enemy nearer than this is ridden away from, for so many seconds on end at most.
 constexpr float dangerRange = 5.f;
+constexpr float longestFlight = 180.f;
 // A desire this great is saved for when the coins do not reach it yet; what is wanted less by the margin waits.
 constexpr float worthSavingFor = 50.f;
 constexpr float savingMargin = 10.f;
@@ -53,7 +54,12 @@ void SteadyBot::Act(GameDriver& game) {
     return game.PressOnTowardsPlay();
   }
   if (Assault(game)) return;
-  if (const int away = WayFromDanger(game); away != 0) {
+  // The greed that stop the clock by day's end are fled from only so long: a monarch who has nowhere left to hide
+  // would otherwise keep the night from ever ending.
+  const int away = WayFromDanger(game);
+  if (away == 0) _fleeingSince.reset();
+  if (away != 0 && Time::time() - _fleeingSince.value_or(Time::time()) < longestFlight) {
+    if (!_fleeingSince) _fleeingSince = Time::time();
     _errand.reset();
     game.Hold(KeyCode::S, false);
     return game.Steer(away, !game.monarch()->IsTired());

@@ -51,6 +51,7 @@ class SteadyBot : public Bot {
   std::optional<Errand> _errand;
   Lesson _lesson;
   float _chosenAt = 0.f;
+  std::optional<float> _fleeingSince;
   float _secondsThere = 0.f;
   bool _isPaying = false;
   /// How far beside the pay point the monarch stands, to have the game choose that payable over a neighbour.
