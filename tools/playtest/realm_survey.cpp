@@ -139,10 +139,10 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
 
   const bool isSheltered = IsWalled() && Realm().IsWithinWalls(upgrade.x());
   if (IsKind(upgrade, "Farm")) return isSheltered && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
-  if (IsKind(upgrade, "Quarry") || IsKind(upgrade, "Mine")) {
-    if (isForTheCave) return 70.f;
-    return IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
-  }
+  // Stone, and then iron, stay with the campaign: the quarry is opened before the realm sails on to the caves.
+  const bool isForTheCaves = IsWalled() && Count(Tags::Archer) >= manyArchers;
+  if (IsKind(upgrade, "Quarry")) return isForTheCaves ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
+  if (IsKind(upgrade, "Mine")) return isForTheCave ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
   return 0.f;
 }
 
@@ -166,8 +166,9 @@ bool RealmSurvey::FacesGate(Side side) const {
 float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   // With archers enough to hold a breach until the workers have mended it.
   if (Count(Tags::Archer) < manyArchers || !AreGatesFaced()) return 0.f;
-  // An island with a cave is left only once it is bombed, or when the realm has long failed to raise an escort.
-  if (HasCaveStanding() && day < daysToTakeTheCave) return 0.f;
+  // An island with a cave is left only once it is bombed, or when the realm has long failed to raise an escort; a realm
+  // without stone cannot build the keep at all.
+  if (HasCaveStanding() && Realm().StoneBuildingUnlocked() && day < daysToTakeTheCave) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
