@@ -1,4 +1,5 @@
 #include <optional>
+#include <set>
 
 #include "common/scene/managers.h"
 #include "economy/payable_manager.h"
@@ -15,6 +16,7 @@
 #include "monarch/player.h"
 #include "net/fixed_net_ids.h"
 #include "net/network_postbox.h"
+#include "playtest/bot.h"
 #include "presentation/scenery/debris.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
@@ -432,3 +434,49 @@ TEST(CaveAssaultOnSkullIsland, TheWesternCaveOfTheSkullKindTakesTheBombAndTheMon
 }
 
 }  // namespace
+
+namespace {
+
+/// A realm that can take the bomb in: its own gate on the cliff's side already brought down, so that its workers may go
+/// out to roll the bomb, and knights with their archers to cut down the nests.
+void RaiseAnEscort(Scenario& game, float x) {
+  for (const Ref<Portal>& gate : Scenes::FindComponents<Portal>()) {
+    if (gate->type == Portal::Type::Regular && gate->x() > 0.f) Destroy(gate->object());
+  }
+  for (int i = 0; i < 6; ++i) game.Spawn("Prefabs/Characters/Knight", x - 2.f);
+  for (int i = 0; i < 12; ++i) game.Spawn("Prefabs/Characters/Archer", x - 3.f);
+  for (int i = 0; i < 3; ++i) game.Spawn("Prefabs/Characters/Worker", x - 3.f);
+  Managers::Inst()->dominion->ReassignWork();
+}
+
+}  // namespace
+
+// Bought, the bomb is the steady player's to see through with the keyboard alone: ahead of it to the mouth, paid there
+// and at the hill, short of each nest while the knights cut it down, and out before the cave falls.
+TEST_F(CaveAssault, TheSteadyPlayerSeesABoughtBombThroughToTheGreedsDefeat) {
+  game->monarch()->damageable->invulnerable = false;
+  game->Teleport(island.shop->x() - 2.f);
+  RaiseAnEscort(*game, island.shop->x());
+  // Soldiers keep to the walls at night: the assault sets out in the morning.
+  ASSERT_TRUE(game->RunUntil([] { return Managers::Inst()->director->currentTime() > 7.f; }, 300.f));
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(island.shop));
+  ASSERT_EQ(island.state(), State::GoingToCave);
+
+  const std::unique_ptr<Bot> player = Bot::Create("steady", 1);
+  std::set<State> seen;
+  for (const float start = Time::time(); Time::time() < start + 600.f;) {
+    player->Act(*game);
+    game->Frame();
+    if (seen.insert(island.state()).second && island.state() == State::WaitingForLight)
+      game->Show("cave steady lights it");
+    if (game->state() == GameState::GreedDefeat || game->state() == GameState::Loss) break;
+  }
+  game->ReleaseKeys();
+  EXPECT_EQ(game->state(), GameState::GreedDefeat) << "the cave was left in " << int(island.state());
+  for (const State passed :
+       {State::CaveEntrance, State::TraversingCave, State::FightingBoss, State::Detonating, State::ExitCleanly}) {
+    EXPECT_TRUE(seen.contains(passed)) << int(passed);
+  }
+  ROAD_ENDS(island.road);
+}

@@ -20,6 +20,7 @@
 #include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
 #include "units/wallet/wallet.h"
+#include "world/cave/cave_helper.h"
 #include "world/level/cloner.h"
 #include "world/world.h"
 
@@ -87,7 +88,9 @@ void GameDriver::ReleaseKeys() {
 
 bool GameDriver::isPlaying() const {
   const bool isInPlay = state() == GameState::Playing || state() == GameState::NetworkClientPlaying;
-  return isInPlay && managers()->director->playing && !Loader::Inst()->isActive() && !Menu::IsMenuShown();
+  if (!isInPlay || Loader::Inst()->isActive() || Menu::IsMenuShown()) return false;
+  // Inside a cave the clock stands, and the monarch rides on.
+  return managers()->director->playing || managers()->caveHelper->InCave();
 }
 
 void GameDriver::PressOnTowardsPlay() {

@@ -41,7 +41,7 @@ class GameDriver {
   void ReleaseKeys();
 
   // Getting about, by the keyboard alone
-  /// Whether the monarch can be ridden and the clock runs.
+  /// Whether the monarch can be ridden and the clock runs, or stands because the monarchs are inside a cave.
   bool isPlaying() const;
   /// One frame's worth of what a person does outside play: the title, the choice of biome, the intro, notices, dialogs,
   /// the end of a challenge and maps.

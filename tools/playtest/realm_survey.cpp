@@ -11,14 +11,19 @@
 #include "citizens/character.h"
 #include "common/scene/managers.h"
 #include "common/scene/tags.h"
+#include "economy/border/payable_border.h"
 #include "economy/merchant/merchant.h"
 #include "economy/payable_upgrade.h"
+#include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
+#include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/portal.h"
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "soldiers/knight.h"
 #include "units/droppables/droppable.h"
+#include "world/cave/cave_helper.h"
 
 namespace {
 
@@ -26,6 +31,14 @@ constexpr float ridingSpeed = 2.6f;
 constexpr float farthestWall = 32.f;
 constexpr float portalBerth = 10.f;
 constexpr int manyArchers = 10;
+// What the bomb's two payments at the cave take, and a few coins to lose to a troll's blow inside.
+constexpr int coinsForTheCave = 10;
+constexpr int escortKnights = 2;  // of the cave's side
+// An assault begins early in the day, so that the bomb reaches the cave before dusk.
+constexpr float secondsForTheWayToTheCave = 120.f;
+constexpr int daysToTakeTheCave = 60;
+// The castle whose keep has the shield stands.
+constexpr int keepLevel = 6;
 
 Dominion& Realm() { return *Managers::Inst()->dominion; }
 
@@ -90,6 +103,7 @@ float RealmSurvey::DesireForRecruit() const {
 
 float RealmSurvey::Desire(Ref<Payable> payable) const {
   if (payable->needsGems) return 0.f;
+  if (const float assault = DesireForAssault(payable); assault > 0.f) return assault;
   if (const auto shop = payable.As<PayableShop>()) return DesireForTool(*shop);
   if (const float voyage = DesireForVoyage(payable); voyage > 0.f) return voyage;
   if (const auto upgrade = payable.As<PayableUpgrade>()) return DesireForUpgrade(*upgrade);
@@ -112,14 +126,23 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
 
 float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   const int level = LevelOf(upgrade);
-  if (IsCastle(upgrade)) return level == 0 ? 100.f : IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
+  // A cave is bombed with knights, whose shields stand by the keep of the sixth castle, which wants iron.
+  const bool isForTheCave = IsWalled() && Count(Tags::Archer) >= manyArchers && HasCaveStanding();
+  if (IsCastle(upgrade)) {
+    if (level == 0) return 100.f;
+    if (isForTheCave && level < keepLevel) return 70.f;
+    return IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
+  }
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
   // Archers first: they hunt, and what they earn pays for the walls.
   if (IsKind(upgrade, "Wall")) return Count(Tags::Archer) >= 2 ? DesireForWall(upgrade, level) : 0.f;
 
   const bool isSheltered = IsWalled() && Realm().IsWithinWalls(upgrade.x());
   if (IsKind(upgrade, "Farm")) return isSheltered && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
-  if (IsKind(upgrade, "Quarry") || IsKind(upgrade, "Mine")) return IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
+  // Stone, and then iron, stay with the campaign: the quarry is opened before the realm sails on to the caves.
+  const bool isForTheCaves = IsWalled() && Count(Tags::Archer) >= manyArchers;
+  if (IsKind(upgrade, "Quarry")) return isForTheCaves ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
+  if (IsKind(upgrade, "Mine")) return isForTheCave ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
   return 0.f;
 }
 
@@ -143,7 +166,45 @@ bool RealmSurvey::FacesGate(Side side) const {
 float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   // With archers enough to hold a breach until the workers have mended it.
   if (Count(Tags::Archer) < manyArchers || !AreGatesFaced()) return 0.f;
+  // An island with a cave is left only once it is bombed, or when the realm has long failed to raise an escort; a realm
+  // without stone cannot build the keep at all.
+  if (HasCaveStanding() && Realm().StoneBuildingUnlocked() && day < daysToTakeTheCave) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
+}
+
+int RealmSurvey::CostOf(const Payable& payable) const {
+  return payable.price + (dynamic_cast<const PayableBombPurchase*>(&payable) ? coinsForTheCave : 0);
+}
+
+bool RealmSurvey::HasCaveStanding() const {
+  CaveHelper& caves = *Managers::Inst()->caveHelper;
+  return std::ranges::any_of(
+      BothSides, [&](Side side) { return caves.GetData(side).state && !caves.GetData(side).IsDestroyed(); });
+}
+
+// The escort is of the knights who keep the cave's side of the realm.
+bool RealmSurvey::IsAssaultReady(Side side) const {
+  const auto& knights = Realm().knights();
+  const auto escort =
+      std::ranges::count_if(knights, [&](const Ref<Knight>& knight) { return knight && knight->side == side; });
+  return escort >= escortKnights && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers && AreGatesFaced() &&
+         _secondsToDusk > secondsForTheWayToTheCave;
+}
+
+float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
+  if (const auto shop = payable.As<PayableBombPurchase>()) return IsAssaultReady(shop->side) ? 97.f : 0.f;
+  // The workers go no further than the realm's own gate on the cliff's side, so the knights bring it down first.
+  if (payable.Is<PayableBorder>()) {
+    const Side side = Realm().GetBorderSideForPosition(payable->x());
+    const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
+    const bool isGateBeforeCave =
+        cave.state && !cave.IsDestroyed() && std::ranges::any_of(Realm().AllPortals(), [&](const Ref<Portal>& portal) {
+          return portal->type == Portal::Type::Regular && (portal->x() < homeX) == (side == Side::Left);
+        });
+    return isGateBeforeCave && _secondsToDusk > secondsForTheWayToTheCave ? 80.f : 0.f;
+  }
+  if (!payable.Is<PayableShield>() || !HasCaveStanding()) return 0.f;
+  return Count(Tags::Archer) >= 4 && Count(Tags::Knight) + Count(Tags::Squire) < 2 * escortKnights + 1 ? 75.f : 0.f;
 }

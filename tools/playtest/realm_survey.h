@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 
 class Payable;
+class PayableBombPurchase;
 class PayableShop;
 class PayableUpgrade;
 class Player;
@@ -16,6 +17,8 @@ class RealmSurvey {
   /// 0 for what is not worth buying now; about 100 for what cannot wait.
   float Desire(Ref<Payable> payable) const;
   float DesireForRecruit() const;
+  /// The coins that paying for it takes, with what it leads to: a bomb is paid again at the cave and at its end.
+  int CostOf(const Payable& payable) const;
   /// Whether it is a step towards sailing away, and wanted now.
   bool IsVoyage(Ref<Payable> payable) const { return DesireForVoyage(payable) > 0.f; }
 
@@ -30,6 +33,10 @@ class RealmSurvey {
   float DesireForUpgrade(PayableUpgrade& upgrade) const;
   float DesireForWall(const Payable& site, int level) const;
   float DesireForVoyage(Ref<Payable> payable) const;
+  /// The bomb, once the realm has soldiers to cut down the cave's nests; and the shields that make those soldiers.
+  float DesireForAssault(Ref<Payable> payable) const;
+  bool IsAssaultReady(Side side) const;
+  bool HasCaveStanding() const;
   bool IsWalled() const;
   bool AreGatesFaced() const;
   /// Whether a gate of the greed lies on that side of the camp.

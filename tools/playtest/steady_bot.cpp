@@ -5,6 +5,9 @@
 #include "economy/payable.h"
 #include "economy/payable_manager.h"
 #include "enemies/enemy.h"
+#include "enemies/portals/bomb.h"
+#include "enemies/portals/bombable_portal.h"
+#include "enemies/portals/cliff_portal_state.h"
 #include "enemies/waves/enemy_manager.h"
 #include "monarch/crown.h"
 #include "monarch/player.h"
@@ -16,6 +19,8 @@
 #include "units/droppables/coin.h"
 #include "units/wallet/wallet.h"
 #include "wildlife/guide/ghost.h"
+#include "world/cave/cave_enemy_spawner.h"
+#include "world/cave/cave_helper.h"
 
 namespace {
 
@@ -24,8 +29,9 @@ constexpr float patienceSeconds = 3.f;
 // A ride of this length halves an errand's worth.
 constexpr float longRide = 25.f;
 constexpr int fullBag = 38;
-// An enemy nearer than this is ridden away from.
+// An enemy nearer than this is ridden away from, for so many seconds on end at most.
 constexpr float dangerRange = 5.f;
+constexpr float longestFlight = 180.f;
 // A desire this great is saved for when the coins do not reach it yet; what is wanted less by the margin waits.
 constexpr float worthSavingFor = 50.f;
 constexpr float savingMargin = 10.f;
@@ -33,6 +39,12 @@ constexpr float savingMargin = 10.f;
 constexpr float neighbourBerth = 0.6f;
 // How far a vagrant comes for a coin.
 constexpr float vagrantsSight = 5.f;
+// Behind the bomb, within the reach that lets it roll into the cave.
+constexpr float behindTheBomb = 1.f;
+// Inside the cave the monarch keeps this far in from the gate, since coming nearer calls the assault off, and this far
+// short of the next nest, which heaves out trolls at a monarch within 5.
+constexpr float insideTheGate = 8.f;
+constexpr float shortOfTheNest = 7.f;
 
 }  // namespace
 
@@ -41,7 +53,13 @@ void SteadyBot::Act(GameDriver& game) {
     _errand.reset();
     return game.PressOnTowardsPlay();
   }
-  if (const int away = WayFromDanger(game); away != 0) {
+  if (Assault(game)) return;
+  // The greed that stop the clock by day's end are fled from only so long: a monarch who has nowhere left to hide
+  // would otherwise keep the night from ever ending.
+  const int away = WayFromDanger(game);
+  if (away == 0) _fleeingSince.reset();
+  if (away != 0 && Time::time() - _fleeingSince.value_or(Time::time()) < longestFlight) {
+    if (!_fleeingSince) _fleeingSince = Time::time();
     _errand.reset();
     game.Hold(KeyCode::S, false);
     return game.Steer(away, !game.monarch()->IsTired());
@@ -88,7 +106,8 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   // Coins are kept for what is wanted most, rather than spent on the first lesser thing that they reach.
   float savingFor = 0.f;
   for (const Ref<Payable>& payable : all) {
-    if (lesson.payableTag.empty() && isOpen(payable) && payable->price > coins && payable->price <= fullBag)
+    const int cost = realm.CostOf(*payable);
+    if (lesson.payableTag.empty() && isOpen(payable) && cost > coins && cost <= fullBag)
       savingFor = std::max(savingFor, realm.Desire(payable));
   }
   if (savingFor < worthSavingFor) savingFor = 0.f;
@@ -116,7 +135,7 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
     }
   }
   for (const Ref<Payable>& payable : all) {
-    if (!isOpen(payable) || payable->price > coins) continue;
+    if (!isOpen(payable) || realm.CostOf(*payable) > coins) continue;
     const float desire = lesson.payableTag.empty() ? realm.Desire(payable) : 100.f;
     if (desire < savingFor - savingMargin) continue;
     // The way off the island lies at its end, and is worth the ride.
@@ -145,6 +164,50 @@ int SteadyBot::WayFromDanger(GameDriver& game) const {
   }
   if (std::min(nearest[Side::Left], nearest[Side::Right]) > dangerRange) return 0;
   return nearest[Side::Left] < nearest[Side::Right] ? 1 : -1;
+}
+
+bool SteadyBot::Assault(GameDriver& game) {
+  for (const Side side : BothSides) {
+    SidedCaveData& cave = game.managers()->caveHelper->GetData(side);
+    const CaveState state = cave.CurrentState();
+    if (cave.bomb && cave.bombablePortal && state >= CaveState::GoingToCave && state <= CaveState::Detonating)
+      return AssaultOn(game, cave);
+  }
+  return false;
+}
+
+bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
+  using Kind = Errand::Kind;
+  const float out = Sign(cave.thisSide);
+  const float gate = cave.bombablePortal->x();
+  const Ref<Bomb> bomb = cave.bomb;
+  const CaveState state = cave.CurrentState();
+  // The bomb is paid where it waits at the mouth, and again at the hill.
+  if (state == CaveState::CaveEntrance || state == CaveState::WaitingForLight) {
+    if (!_errand || _errand->target != bomb) {
+      _errand = Errand{Kind::Pay, bomb};
+      _isPaying = false;
+      _secondsThere = 0.f;
+      _sidestep = 0.f;
+    }
+    if (!Pay(game, bomb)) _errand.reset();
+    return true;
+  }
+  _errand.reset();
+  _isPaying = false;
+  game.Hold(KeyCode::S, false);
+  if (state == CaveState::Detonating) {
+    game.Steer(out > 0.f ? -1 : 1, !game.monarch()->IsTired());
+    return true;
+  }
+  float goal = bomb->x() - out * behindTheBomb;
+  if (state == CaveState::TraversingCave || state == CaveState::FightingBoss) {
+    if (const Ref<CaveEnemySpawner> nest = cave.NextSpawner())
+      goal = out > 0.f ? std::min(goal, nest->x() - shortOfTheNest) : std::max(goal, nest->x() + shortOfTheNest);
+    goal = out > 0.f ? std::max(goal, gate + insideTheGate) : std::min(goal, gate - insideTheGate);
+  }
+  if (game.SteerTowards(goal, 0.4f)) game.Steer(0);
+  return true;
 }
 
 SteadyBot::Lesson SteadyBot::LessonNow() const {

@@ -5,6 +5,7 @@
 
 class Payable;
 class RealmSurvey;
+class SidedCaveData;
 
 /// Plays as a careful person would: one errand at a time, always the most rewarding for the ride, and home by dusk.
 class SteadyBot : public Bot {
@@ -32,6 +33,10 @@ class SteadyBot : public Bot {
   };
 
   Errand Choose(GameDriver& game);
+  /// Once a bomb is on its way the monarch goes with it: ahead of it to the cave's mouth, pays it there and at the
+  /// hill, and runs out before the cave falls. False while there is no assault.
+  bool Assault(GameDriver& game);
+  bool AssaultOn(GameDriver& game, SidedCaveData& cave);
   Lesson LessonNow() const;
   /// -1 or 1 to ride away from an enemy that is too near, or 0.
   int WayFromDanger(GameDriver& game) const;
@@ -46,6 +51,7 @@ class SteadyBot : public Bot {
   std::optional<Errand> _errand;
   Lesson _lesson;
   float _chosenAt = 0.f;
+  std::optional<float> _fleeingSince;
   float _secondsThere = 0.f;
   bool _isPaying = false;
   /// How far beside the pay point the monarch stands, to have the game choose that payable over a neighbour.
