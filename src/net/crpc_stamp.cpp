@@ -42,15 +42,18 @@ void CRPCStamp::ApplyData(const SavedRecord& record) {
   const auto data = record.As<CRPCSaveData>();
   semiStatic = data.SemiStatic;
   NetIDCacheHack = data.NetID;
-  if (data.NetID == 0) {
-    // A pooled unit keeps no id in its stamp: its pool has given it a fresh one as the island was loaded.
-    if (const CRPCHeaderRef header = NetworkPostbox::GetHeaderFromDynamicObject(object(), true)) {
-      NetIDCacheHack = -1;
-      parentHeaderRef = header;
-      return;
+  // A pooled unit has been given its id by its pool as the island was loaded: a fresh one, or the one that the
+  // instance kept while idle, which needn't be the id that was saved with this record. The pool's id stands.
+  if (const CRPCHeaderRef header = semiStatic ? nullptr : NetworkPostbox::GetHeaderFromDynamicObject(object(), true)) {
+    if (data.NetID != 0 && data.NetID != header->netID) {
+      NetLog::Info("'{0}' was saved under id {1} and is loaded under its pool's id {2}", name(), data.NetID,
+                   header->netID);
     }
-    return Log::Error("Invalid NetID from CRPCStamp on '{0}'!", name());
+    NetIDCacheHack = -1;
+    parentHeaderRef = header;
+    return;
   }
+  if (data.NetID == 0) return Log::Error("Invalid NetID from CRPCStamp on '{0}'!", name());
   NetLog::Info("Applied CRPC data from stamp (Obj '{0}', {2}/{1}", name(), data.NetID,
                semiStatic ? "Semi-Static" : "Dynamic");
 

@@ -11,6 +11,7 @@
 #include "net/network_postbox.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
+#include "saves/campaign_save_data.h"
 #include "scenarios/island_survey.h"
 #include "scenarios/road.h"
 #include "support/relaunch.h"
@@ -339,11 +340,21 @@ std::string Townsfolk() {
   return lines;
 }
 
-// The townsfolk come back from a save under net ids of their own, with nothing to complain of.
-TEST(UnitsInPlay, TheTownsfolkKeepTheirNetIdsOverAReload) {
+/// Loses the reign and plays on until the next one has begun, with its island rebuilt from the save.
+bool LoseAndBeginTheNextReign(Scenario& game) {
+  game.managers()->game->Lose(false);
+  if (!game.RunUntil([&] { return game.state() == GameState::Loss; }, 30.f)) return false;
+  game.Run(14.f);  // the save, then the notice
+  game.Tap(KeyCode::S);
+  return game.RunUntil([&] { return game.state() == GameState::Intro || game.state() == GameState::Playing; }, 120.f);
+}
+
+// The townsfolk come back from a save under net ids of their own, with nothing to complain of; so they do when the
+// reign after that is lost, as the pools hand back the folk they had taken in, still under the ids of the last reign.
+TEST(UnitsInPlay, TheTownsfolkKeepTheirNetIdsOverAReloadAndTheLossOfTheNextReign) {
   const std::string before = InAnotherLaunch([](GameDriver& game) {
     const float x = game.managers()->dominion->campfirePosition;
-    for (const char* what : {"Peasant", "Worker", "Beggar"})
+    for (const char* what : {"Peasant", "Worker", "Beggar", "Beggar", "Peasant", "Beggar"})
       game.Spawn(Format("Prefabs/Characters/{0}", what), x + 3.f);
     game.Run(1.f);
     // A trade changes the object, and a fall lets it go back to its pool.
@@ -359,6 +370,16 @@ TEST(UnitsInPlay, TheTownsfolkKeepTheirNetIdsOverAReload) {
   Scenario game;
   EXPECT_FALSE(log.Contains("Invalid NetID")) << log.Count("Invalid NetID") << " without an id";
   EXPECT_FALSE(log.Contains("IDs do not match")) << "under another id than their own";
+  EXPECT_THAT(Townsfolk(), testing::Not(testing::HasSubstr("no id")));
+
+  // A beggar that has changed its place among the layer's objects goes back to its pool out of turn as the level is
+  // cleared, and the pool hands it back to another beggar's record.
+  const Ref<SceneObject> first = Scenes::FindObject("Beggar P1 [0]", true);
+  ASSERT_TRUE(first);
+  first->SetSiblingIndex(static_cast<int>(first->parent()->children().size()) - 1);
+  ASSERT_TRUE(LoseAndBeginTheNextReign(game));
+  EXPECT_FALSE(log.Contains("Invalid NetID")) << log.Count("Invalid NetID") << " without an id after the loss";
+  EXPECT_FALSE(log.Contains("IDs do not match")) << log.Count("IDs do not match") << " under another id after the loss";
   EXPECT_THAT(Townsfolk(), testing::Not(testing::HasSubstr("no id")));
 }
 
