@@ -21,4 +21,19 @@ TEST(DecayGroups, EveryTemplateThatSpendsTheDaysAwayBearsSomeOfThem) {
     EXPECT_TRUE(groups.contains(group)) << "no template of group " << static_cast<int>(group);
 }
 
+// The trades that a long absence costs, and the pikemen, who are only counted.
+TEST(DecayGroups, CitizensOfEveryTradeAreLostToTheDaysAwayButPikemenAreOnlyCounted) {
+  for (const auto& [name, group] :
+       std::initializer_list<std::pair<const char*, DecayHint>>{{"Peasant", DecayHint::Citizen},
+                                                                {"Worker", DecayHint::Citizen},
+                                                                {"Worker_frostreach", DecayHint::Citizen},
+                                                                {"Farmer", DecayHint::Citizen},
+                                                                {"WarriorPeasant", DecayHint::Citizen},
+                                                                {"Pikeman", DecayHint::Pikeman}}) {
+    const Ref<SceneObject> object = Content::Find<Object>(Format("Prefabs/Characters/{0}", name)).As<SceneObject>();
+    ASSERT_TRUE(object) << name;
+    EXPECT_EQ(object->GetComponent<Persistent>()->decayHint, group) << name;
+  }
+}
+
 }  // namespace

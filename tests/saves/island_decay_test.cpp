@@ -1,5 +1,7 @@
 #include "saves/island_decay.h"
 
+#include <ranges>
+
 #include "platform/stats/stats.h"
 #include "saves/persistent.h"
 #include "scenarios/road.h"
@@ -94,6 +96,35 @@ TEST(IslandDecay, SquiresGoFirstAndHuntersLeaveAsTheWallsFall) {
   // Counted from the right, the hunters at x 1 to 5 leave with the first wall and the one at 7 with the second; the one
   // at 6 is passed over, and the third wall takes none.
   EXPECT_THAT(Standing(island), testing::ElementsAre(0.f, 6.f, 8.f, 9.f, 10.f));
+}
+
+// Citizens bear none of the days away: with walls they leave in step with them, as many per wall as there are citizens
+// for each wall, and on an island without walls all of them leave. Pikemen stay.
+TEST(IslandDecay, CitizensLeaveWithTheWallsAndPikemenStay) {
+  std::vector<ObjectData> island{Record("Castle1", DecayHint::Castle, -1, 0.f),
+                                 FromTemplate("Prefabs/Characters/Pikeman", 3.f)};
+  int x = 4;
+  for (const char* trade : {"Peasant", "Worker", "Farmer", "Peasant"})
+    island.push_back(FromTemplate(Format("Prefabs/Characters/{0}", trade), float(x++)));
+  for (const ObjectData& object : island | std::views::drop(2)) ASSERT_EQ(object.decayHint, DecayHint::Citizen);
+  const auto citizensLeft = [](std::vector<ObjectData>& objects) {
+    const std::vector<float> standing = Standing(objects);
+    return std::ranges::count_if(standing, [](float at) { return at >= 4.f; });
+  };
+
+  std::vector<ObjectData> unwalled = island;
+  EXPECT_TRUE(IslandDecay::DistributeDecay(0.0, 12.0, 2, unwalled));
+  EXPECT_EQ(citizensLeft(unwalled), 0);
+  EXPECT_THAT(Standing(unwalled), testing::Contains(3.f)) << "the pikeman stays";
+
+  for (const float at : {-10.f, -20.f}) island.push_back(FromTemplate("Prefabs/Buildings and Interactive/Wall2", at));
+  const int wallDays = island.back().decayResistanceDays;
+  // Enough for one wall and half of the next: each wall visited takes two of the four citizens.
+  EXPECT_TRUE(IslandDecay::DistributeDecay(0.0, 10.0 + 1.5 * wallDays, 2, island));
+  EXPECT_EQ(citizensLeft(island), 2);
+  EXPECT_EQ(island[1].daysOfDecay, 0.0) << "the pikeman bears nothing";
+  for (const ObjectData& citizen : island | std::views::drop(2) | std::views::take(4))
+    EXPECT_TRUE(citizen.daysOfDecay == 0.0 || citizen.daysOfDecay == 1.0);
 }
 
 }  // namespace

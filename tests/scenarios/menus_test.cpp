@@ -363,6 +363,35 @@ TEST(SaveFromTheMenu, AFailedSaveIsAskedAboutAndTriedAgain) {
   EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
+// The quit confirmation over the main panel: No closes it alone, Yes saves and quits.
+TEST(SaveFromTheMenu, TheQuitConfirmationClosesAloneOnNoAndSavesAndQuitsOnYes) {
+  Scenario game;
+  const std::filesystem::path island = Scenario::home() + "/Release/island-v35-c0-l0";
+  ASSERT_TRUE(game.RunUntil([&] { return std::filesystem::exists(island); }, 30.f)) << "the first save";
+  const auto savedAt = std::filesystem::last_write_time(island);
+  game.Tap(KeyCode::Escape);
+  game.Run(1.f);
+  const Ref<Menu> menu = Menu::Inst();
+  const auto popup = menu->FindChild("ConfirmQuit");
+  const auto answer = [&](std::string_view button) {
+    menu->ShowConfirmQuitPopup();
+    game.Run(0.5f);
+    ASSERT_TRUE(popup->activeInHierarchy());
+    EXPECT_TRUE(menu->FindChild("Main")->activeInHierarchy()) << "the main panel stays under it";
+    menu->FindChild(Format("ConfirmQuit/Box/Answers/{0}", button))->GetComponent<Button>()->Click();
+    game.Run(1.f);
+  };
+
+  answer("No");
+  EXPECT_FALSE(popup->activeInHierarchy());
+  EXPECT_TRUE(Menu::IsMenuShown());
+  EXPECT_FALSE(Application::isQuitting());
+  answer("Yes");
+  EXPECT_TRUE(Application::isQuitting());
+  EXPECT_FALSE(popup->activeInHierarchy());
+  EXPECT_GT(std::filesystem::last_write_time(island), savedAt);
+}
+
 // Nothing can be saved in a cave.
 TEST(SaveFromTheMenu, BothSaveButtonsAreOffInACave) {
   Scenario game;

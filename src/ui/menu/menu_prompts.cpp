@@ -62,7 +62,12 @@ void Menu::ShowConfirmQuitPopup() {
 }
 
 Routine::Steps Menu::ShowQuitPopup_() {
-  if (LoginScreens::InstExists() && LoginScreens::Inst()->activeInHierarchy()) HideOne();
+  // The login screens' object stays up with the menu; only a login screen that is open gives way to the popup. Closing
+  // a level for nothing would close the main panel under it, and its Yes with it.
+  if (LoginScreens::InstExists() &&
+      (LoginScreens::Inst()->showLoginScreen->running() || LoginScreens::Inst()->showLogoutScreen->running())) {
+    HideOne();
+  }
   const PanelLevel level = PanelLevel::Open(targetDepth);
   confirmQuitPanel->object()->SetActive(true);
   Select(quitPopupBackButton);

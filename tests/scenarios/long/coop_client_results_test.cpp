@@ -69,7 +69,11 @@ void ClientChooses() {
   const Ref<Menu> menu = Menu::Inst();
   // The quit confirmation's Yes, which a phone's Back button brings up; or a restart of its current campaign's card.
   if (std::string_view(answer) == "ConfirmQuit") {
-    menu->FindChild("ConfirmQuit/Box/Answers/Yes")->GetComponent<Button>()->Click();
+    menu->ShowConfirmQuitPopup();
+    const auto yes = menu->FindChild("ConfirmQuit/Box/Answers/Yes");
+    if (!FramesUntil([&] { return yes->activeInHierarchy(); })) return;
+    FramesUntil([] { return false; }, 30);
+    yes->GetComponent<Button>()->Click();
   } else {
     menu->FindChild("Main/Buttons/Campaign")->GetComponent<Button>()->Click();
     const auto card = [&] {
