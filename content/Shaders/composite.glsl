@@ -14,18 +14,24 @@ uniform float _ScreenFade;
 // A half-height crop is centred this many art pixels below its camera, which keeps the shore in it.
 const float CropDrop = 10.0;
 
-vec3 SplitViews() {
+// Where this pixel looks in the views, and whether in the second one.
+vec2 SplitViews(out bool second) {
+  second = false;
+  if (_DrawSecond == 0) return v_uv;
   if (_HorizontalSplit == 0) {
-    if (v_uv.x < 0.5) return textureLod(_GameTexture, v_uv + vec2(0.25, 0.0), 0.0).rgb;
-    return textureLod(_GameTexture2, v_uv - vec2(0.25, 0.0), 0.0).rgb;
+    second = v_uv.x >= 0.5;
+    return v_uv + vec2(second ? -0.25 : 0.25, 0.0);
   }
   float drop = CropDrop * float(_CurrentZoom) / _TargetSize.y;
-  if (v_uv.y < 0.5) return textureLod(_GameTexture2, v_uv + vec2(0.0, 0.25 - drop), 0.0).rgb;
-  return textureLod(_GameTexture, v_uv - vec2(0.0, 0.25 + (_SkytoSkyCoop == 0 ? drop : -drop)), 0.0).rgb;
+  second = v_uv.y < 0.5;
+  return second ? v_uv + vec2(0.0, 0.25 - drop) : v_uv - vec2(0.0, 0.25 + (_SkytoSkyCoop == 0 ? drop : -drop));
 }
 
 void main() {
-  vec3 color = _DrawSecond == 0 ? textureLod(_GameTexture, v_uv, 0.0).rgb : SplitViews();
+  bool second;
+  vec2 uv = SplitViews(second);
+  // One look-up into each view at most, however the driver runs the branches.
+  vec3 color = second ? textureLod(_GameTexture2, uv, 0.0).rgb : textureLod(_GameTexture, uv, 0.0).rgb;
   vec2 fromCentre = v_uv - 0.5;
   color *= 1.0 - dot(fromCentre, fromCentre) * 0.3;
   vec4 overlay = textureLod(_InterfaceTex, v_uv, 0.0);

@@ -80,8 +80,8 @@ vec3 Light(vec3 color) {
 }
 
 void main() {
-  vec4 texel = textureLod(_MainTex, v_uv, 0.0);
   if (v_height < v_lighting.w) discard;
+  vec4 texel = textureLod(_MainTex, v_uv, 0.0);
   if (texel.a == 0.0) {
     if (v_outline.a == 0.0) discard;
     fragColor = Premultiplied(v_outline.rgb, v_outline.a * v_color.a * min(Neighbours(), 1.0));

@@ -2,6 +2,7 @@
 // a large realm, and the memory that twenty island changes leave behind.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -30,6 +31,14 @@ constexpr int realmSize = 500;
 constexpr int framesOfTheBattle = 120;
 constexpr std::array citizens = {"Prefabs/Characters/Peasant", "Prefabs/Characters/Archer", "Prefabs/Characters/Worker",
                                  "Prefabs/Characters/Farmer", "Prefabs/Characters/Pikeman"};
+
+// Processor time of every thread of the process, the software driver's included.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](timeval time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -164,8 +173,11 @@ void DrawnNightBattle(benchmark::State& state) {
     if (!game.RunUntilPlaying()) throw std::runtime_error("The first island was never played");
     SetUpANightBattle(game);
     const Clock::time_point battle = Clock::now();
+    const double processor = ProcessorSeconds();
     for (int frame = 0; frame < framesOfTheBattle; ++frame) game.Frame();
     state.counters["framesPerSecond"] = framesOfTheBattle * 1000.0 / MillisecondsSince(battle);
+    // The work of a frame, which follows the machine's load far less than the frame rate does.
+    state.counters["processorMsPerFrame"] = (ProcessorSeconds() - processor) * 1000.0 / framesOfTheBattle;
     state.counters["drawCalls"] = Graphics::drawCalls();
     state.counters["cameras"] = static_cast<double>(Camera::all().size());
   }

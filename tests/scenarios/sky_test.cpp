@@ -8,6 +8,7 @@
 #include "enemies/waves/enemy_manager.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "net/byte_buffer.h"
@@ -15,6 +16,7 @@
 #include "presentation/blend/blender_state_fader.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
+#include "presentation/camera/post_fx.h"
 #include "presentation/sky/celestial_body.h"
 #include "presentation/weather/precipitation.h"
 #include "realm/director.h"
@@ -303,6 +305,28 @@ TEST(Sky, TheSunCrossesFromLeftToRightAndTheMoonKeepsItsWeek) {
     if (phase.GetFloat("_Reverse") != before) turnsOn.push_back(day);
   }
   EXPECT_THAT(turnsOn, testing::ElementsAre(8, 15, 22));
+  ROAD_ENDS(road);
+}
+
+// The wash over the whole view is left out only while it adds nothing, which is most of the night.
+TEST(Sky, TheWashIsDrawnWhileItAddsLight) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<PostFX> wash = Scenes::FindComponent<PostFX>();
+  ASSERT_TRUE(wash);
+  const Ref<Renderer> renderer = wash->GetComponent<Renderer>();
+  std::vector<bool> added;
+  for (const float hour : {6.5f, 23.f}) {
+    SkyAt(*game, hour);
+    const Color color = Blender::StateFor(0).additiveColor.value;
+    const bool adds = color.a > 0.f && (color.r > 0.f || color.g > 0.f || color.b > 0.f);
+    EXPECT_EQ(renderer->enabled(), adds) << Format("at {0} the wash is {1} {2} {3} {4}", hour, color.r, color.g,
+                                                   color.b, color.a);
+    added.push_back(adds);
+    game->managers()->director->ResumeTime();
+  }
+  EXPECT_THAT(added, testing::ElementsAre(true, false)) << "dawn adds a glow, and the night nothing";
   ROAD_ENDS(road);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 class Material;
+class Renderer;
 
 /// Washes the view with the blended additive colour.
 class PostFX : public Component {
@@ -11,5 +12,6 @@ class PostFX : public Component {
   void OnUpdate() override;
 
  private:
+  Ref<Renderer> _renderer;
   Ref<Material> _material;
 };
