@@ -5,6 +5,7 @@
 #include "buildings/walls/wall.h"
 #include "common/scene/managers.h"
 #include "common/scene/tags.h"
+#include "economy/payable_upgrade.h"
 #include "economy/shops/shop_planner.h"
 #include "realm/dominion.h"
 #include "support/realm_fixture.h"
@@ -52,6 +53,21 @@ TEST_F(ACastle, OfTheThirdLevelRaisesTheNearestWallsAndQueuesTheScythe) {
 
   ShopPlanner& planner = *Managers::Inst()->shopPlanner;
   EXPECT_FALSE(planner.IsPlacedOrQueued(ShopType::Scythe));
+  RunSeconds(2.1f);
+  EXPECT_TRUE(planner.IsPlacedOrQueued(ShopType::Scythe));
+}
+
+TEST_F(ACastle, OfTheThirdLevelStillQueuesTheScytheWhenUpgradedAgainAtOnce) {
+  const Ref<SceneObject> village = SpawnAt("Castle3", 0.f);
+  RunFrames(3);
+  const Ref<PayableUpgrade> upgrade = village->GetComponent<PayableUpgrade>();
+  ASSERT_TRUE(upgrade && upgrade->HasUpgrade());
+  upgrade->UpgradeNow();
+  RunFrames(3);
+  ASSERT_EQ(Managers::Inst()->dominion->castle->level, CastleLevel::Castle4);
+
+  ShopPlanner& planner = *Managers::Inst()->shopPlanner;
+  EXPECT_FALSE(planner.IsPlacedOrQueued(ShopType::Scythe)) << "the village's delay still holds";
   RunSeconds(2.1f);
   EXPECT_TRUE(planner.IsPlacedOrQueued(ShopType::Scythe));
 }

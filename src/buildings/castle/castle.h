@@ -73,7 +73,8 @@ class Castle : public Component, public Persistent::IBehaviour, public IRPCable 
   void BecomeIronKeep(bool withFreeWalls);
   void ShowEraOfLevel() const;
   void ReQueueAllBuildings() const;
-  Task QueueShopSoon(ShopType type);
+  /// Outlives the level that asks for it, so it keeps nothing of the castle.
+  static Task QueueShopSoon(ShopType type);
   Task CheckStoneWharf();
 
   void SetupShieldShops();

@@ -128,9 +128,10 @@ void Castle::FoundCamp() {
 void Castle::BecomeVillage(bool withFreeWalls) {
   const Ref<Director> director = Managers::Inst()->director;
   if (IsHost() && !(director && director->doExpoRun)) {
-    StartTask(QueueShopSoon(ShopType::Scythe));
-    if (CampaignBiome() == 2) StartTask(QueueShopSoon(ShopType::ChangeRuler));
-    if (CampaignBiome() == 3) StartTask(QueueShopSoon(ShopType::ChangeItem));
+    // The wait runs on the managers: this level may be bought over before it ends, and its shops must still come.
+    Managers::RunStaticRoutine(QueueShopSoon(ShopType::Scythe));
+    if (CampaignBiome() == 2) Managers::RunStaticRoutine(QueueShopSoon(ShopType::ChangeRuler));
+    if (CampaignBiome() == 3) Managers::RunStaticRoutine(QueueShopSoon(ShopType::ChangeItem));
   }
   if (withFreeWalls && IsHost()) FreeFortifications::UpgradeWallsOrWrecks(x(), kFreeFortificationRange, 1);
   Bearings::Realm().SetCampBGActive(TechnologyAge::Wood);
