@@ -164,9 +164,23 @@ TEST_F(ShopPlacement, AShopStandsAtTheFirstPlaceClearOfOthersFromTheMiddleOut) {
   ASSERT_TRUE(planner->AttemptPlaceShop(ShopType::Hammer, std::nullopt, true, 0));
   const std::optional<float> at = planner->GetShopPosition(ShopType::Hammer);
   ASSERT_TRUE(at);
-  EXPECT_GT(*at, 5.4f) << "its zone of 2.4 may not touch the camp's";
-  EXPECT_LT(*at, 6.f) << "the first step that is clear, on the right";
+  EXPECT_GT(*at, 4.5f) << "its zone of 1.5 may not touch the camp's";
+  EXPECT_LT(*at, 5.1f) << "the first step that is clear, on the right";
   EXPECT_FALSE(planner->AttemptPlaceShop(ShopType::Hammer, std::nullopt, true, 0)) << "one of each kind";
+}
+
+// The opening realm: the castle at the campfire, a shop 7 out on either side, and the first walls just beyond them.
+// A shop's zone is about as wide as the shop itself, so one more still stands between the castle and either shop.
+TEST_F(ShopPlacement, AnotherShopStandsBetweenTheCastleAndTheFirstShops) {
+  Spawn("components: {PayableBlocker: {exclusionDistance: 1}}");
+  Instantiate(Content::Load<PayableShop>("Prefabs/Buildings and Interactive/ShopBow"), Vector3(-7.f, 0.f, 0.f));
+  Instantiate(Content::Load<PayableShop>("Prefabs/Buildings and Interactive/ShopScythe"), Vector3(7.f, 0.f, 0.f));
+  dominion->border = {-9.f, 9.f};
+  ASSERT_TRUE(planner->AttemptPlaceShop(ShopType::Hammer, std::nullopt, true, 0));
+  const std::optional<float> at = planner->GetShopPosition(ShopType::Hammer);
+  ASSERT_TRUE(at);
+  EXPECT_GT(std::abs(*at), 2.f);
+  EXPECT_LT(std::abs(*at), 5.f);
 }
 
 TEST_F(ShopPlacement, AShopWaitsForTheScytheAndForWallsOfItsAge) {
