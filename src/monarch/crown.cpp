@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "net/crpc_header.h"
 #include "net/network_big_boss.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
@@ -67,6 +68,7 @@ void Crown::OnEnable() {
 void Crown::OnDisable() {
   Game::OnLose.Unsubscribe(this, &Crown::OnLose);
   _tweenerMove.Kill();
+  _tweenerRotate.Kill();
   if (!Managers::Inst()) return;
   if (NetworkBigBoss::HasWorldAuth()) {
     // A crown that goes while it flies would otherwise leave the world in slow motion.
@@ -131,7 +133,7 @@ Task Crown::Hover() {
   _rigidbody->setKinematic(true);
   _rigidbody->Halt();
   _tweenerMove = Tween::MoveY(object(), hoverHeight.min, RiseTime);
-  Tween::Rotate(object(), 0.f, UprightTime);
+  _tweenerRotate = Tween::Rotate(object(), 0.f, UprightTime);
   co_yield Task::Seconds(RiseTime);
 
   // It starts at the bottom of its bob, where the rise has left it.
@@ -150,7 +152,8 @@ TaskHandle Crown::MoveToHead(Ref<SceneObject> target, Vector3 headPosition, bool
   _tweenerMove.Kill();
   particles->emitting = false;
   droppable->SetFake(true);
-  Tween::Rotate(object(), 0.f, UprightTime);
+  _tweenerRotate.Kill();
+  _tweenerRotate = Tween::Rotate(object(), 0.f, UprightTime);
   return StartTask(FlyToHead(target, headPosition, destroyAfter));
 }
 
@@ -192,6 +195,16 @@ Task Crown::BlendTimescale(float endValue, float duration) {
   }
   apply(endValue);
 }
+
+bool Crown::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (parentHeaderRef && parentHeaderRef->isCurrent()) {
+    Log::Error(this, "Attempted to re-register an already registered RPC component '{0}'!", "Crown");
+    return false;
+  }
+  return IRPCable::BeginRegisteringRPCs(headerRef);
+}
+
+void Crown::GetSerializationData() { ByteBuffer::Write(int(crownType)); }
 
 SavedRecord Crown::RetrieveData() { return CrownSaveData{owningPlayer}; }
 

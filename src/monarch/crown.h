@@ -55,6 +55,9 @@ class Crown : public Component, public IRPCable, public Persistent::IBehaviour {
   TaskHandle MoveToHead(Ref<SceneObject> target, Vector3 headPosition, bool destroyAfter);
   void TweenTimescale(float endValue, float duration);
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
+  /// Its type alone; a joining client reads nothing of it.
+  void GetSerializationData() override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 
@@ -77,6 +80,7 @@ class Crown : public Component, public IRPCable, public Persistent::IBehaviour {
   TaskHandle _hoverCoroutine;
   TaskHandle _tweenTimescaleCoroutine;
   Tween _tweenerMove;
+  Tween _tweenerRotate;
 
   HostCall<bool> _heldCall{this, &Crown::setHeldByFoe};
   HostCall<int> _assignCall{this, &Crown::AssignDroppedCrown};

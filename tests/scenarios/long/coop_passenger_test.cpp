@@ -48,12 +48,18 @@ void HostCarries() {
     monarch->PickUpPassenger(hermit->GetComponent<Hermit>(), false);
   }
   if (caughtUpFrames > 0 && !NetworkBigBoss::IsClientPresent()) return Application::Quit();
-  if (NetworkBigBoss::HasClientCaughtUp() && ++caughtUpFrames == LookFrame) seen = Passengers();
+  if (NetworkBigBoss::HasClientCaughtUp() && ++caughtUpFrames == LookFrame) {
+    seen = Passengers();
+    CoopSession::Show("passenger-on-the-host");
+  }
 }
 
 void ClientLooks() {
   if (!Managers::InstExists() || !NetworkBigBoss::HasClientCaughtUp()) return;
-  if (++caughtUpFrames == LookFrame) seen = Passengers();
+  if (++caughtUpFrames == LookFrame) {
+    seen = Passengers();
+    CoopSession::Show("passenger-on-the-client");
+  }
   if (caughtUpFrames == LookFrame + 30) {
     CoopSession::Leave();
   }

@@ -3,6 +3,7 @@
 #include "common/scene/managers.h"
 #include "engine/animation/animator.h"
 #include "monarch/steeds/steed.h"
+#include "net/crpc_header.h"
 #include "net/network_big_boss.h"
 #include "net/sync/position_sync.h"
 #include "realm/director.h"
@@ -17,6 +18,14 @@ REFLECT(KelpieAbility, SteedAbility) {
   FIELD(summerSteedAudio);
   FIELD(winterSteedAudio);
   FIELD(transformationDuration);
+}
+
+bool KelpieAbility::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (parentHeaderRef && parentHeaderRef->isCurrent()) {
+    Log::Error(this, "Attempted to re-registered already registered network component 'KelpieAbility'!");
+    return false;
+  }
+  return IRPCable::BeginRegisteringRPCs(headerRef);
 }
 
 void KelpieAbility::Activate() {

@@ -23,6 +23,8 @@ class KelpieAbility : public SteedAbility, public IRPCable {
   /// For debugging: starts changing form every few seconds, or stops that for good.
   void SwapWinterState();
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
+
   void Activate() override;
   void Deactivate() override;
   void OnEnable() override { Activate(); }
