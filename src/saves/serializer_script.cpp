@@ -152,11 +152,13 @@ void Graph(Findings& found) {
   const std::vector<uint8_t> bytes = Serializer::SerializeToMemory(sample.a.get());
   int cutsRead = 0;
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    bool read = true;
     try {
       (void)Serializer::DeserialiseFromMemory(std::span<const uint8_t>(bytes.data(), cut));
-      ++cutsRead;
     } catch (const std::exception&) {
+      read = false;  // a cut stream is expected to fail; what counts is that none reads
     }
+    cutsRead += read ? 1 : 0;
     found.That(!Serializer::initialised(), "a cut stream left the serializer held");
   }
   found.Equal(cutsRead, 0, "the cut streams that were read");
