@@ -2,12 +2,15 @@
 #include <set>
 
 #include "buildings/castle/castle.h"
+#include "buildings/ship/wreck_placeholder.h"
 #include "citizens/pets/dog_spawn.h"
 #include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
 #include "economy/shops/shop_planner.h"
+#include "enemies/portals/bombable_portal.h"
+#include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/portal.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed_spawn.h"
@@ -97,8 +100,8 @@ const Offered Campaign[] = {
     {"Prefabs/Buildings and Interactive/StatueWorker", {1, 1, 1, 1}},
     {"Prefabs/Buildings and Interactive/StatueKnight", {1, 1, 1, 1}},
     {"Prefabs/Buildings and Interactive/StatueFarmer", {1, 1, 1, 1}},
-    {"Prefabs/Buildings and Interactive/ShopBombRight", {3, 3, 3, 3}},
-    // The two islands without a cliff have the greed's dock on their eastern shore.
+    {"Prefabs/Buildings and Interactive/ShopBombRight", {5, 5, 5, 5}},
+    // The first two islands have the greed's dock on the cove before their cliff.
     {"Prefabs/Enemies/PortalDock", {2, 2, 2, 2}},
 };
 
@@ -130,6 +133,59 @@ TEST(CampaignIslands, EachBiomesFiveIslandsHoldItsSteedsPetsGemsRulersAndPuzzles
     }
   }
 }
+
+/// The portals of one kind on the island, west to east.
+std::vector<Ref<Portal>> PortalsOf(Portal::Type type) {
+  std::vector<Ref<Portal>> portals = Scenes::FindComponents<Portal>();
+  std::erase_if(portals, [&](Ref<Portal> portal) { return portal->type != type; });
+  std::ranges::sort(portals, {}, [](Ref<Portal> portal) { return portal->x(); });
+  return portals;
+}
+
+/// The first island is secured, as every island is, by bombing the cave in its eastern cliff. The monarch rides there
+/// from the wreck past the camp, the greed's gate and their dock on its cove, to the bomb shop and the cave's mouth;
+/// each stands clear of the next, and the gate nearest the camp is the one that the nights' greed come from.
+void RideTheFirstIslandsEast(int biome) {
+  Scenario game({.seed = 5, .biome = biome});
+  game.monarch()->damageable->invulnerable = true;
+  ASSERT_TRUE(game.LightTheCamp());
+  const std::vector<Ref<Portal>> gates = PortalsOf(Portal::Type::Regular);
+  const std::vector<Ref<Portal>> docks = PortalsOf(Portal::Type::Dock);
+  const std::vector<Ref<Portal>> cliffs = PortalsOf(Portal::Type::Cliff);
+  ASSERT_EQ(gates.size(), 1u);
+  ASSERT_EQ(docks.size(), 1u);
+  ASSERT_EQ(cliffs.size(), 1u);
+  const Ref<WreckPlaceholder> wreck = game.Nearest<WreckPlaceholder>(-1000.f);
+  const Ref<PayableBombRight> shop = game.Nearest<PayableBombRight>(1000.f);
+  const Ref<BombablePortal> mouth = cliffs[0]->GetComponent<BombablePortal>();
+  ASSERT_TRUE(wreck && shop && mouth);
+  const float camp = game.managers()->dominion->campfirePosition;
+  const std::vector<float> westToEast = {wreck->x(), camp, gates[0]->x(), docks[0]->x(), shop->x(), mouth->x()};
+  for (size_t i = 1; i < westToEast.size(); ++i)
+    EXPECT_GT(westToEast[i] - westToEast[i - 1], 4.f) << "stop " << i << " of " << testing::PrintToString(westToEast);
+  EXPECT_EQ(game.managers()->dominion->ClosestSpawner(Side::Right), gates[0]);
+  EXPECT_EQ(game.managers()->dominion->ClosestSpawner(Side::Left, true), gates[0]) << "the west has no gate";
+
+  const std::string biomeName = Biomes[size_t(biome)];
+  ASSERT_TRUE(game.RideTo(wreck->x() + 2.f));
+  game.Show(biomeName + " first island the wreck");
+  // Each gate bars the way on until it falls, as the knights would fell it.
+  for (const Ref<Portal>& gate : {gates[0], docks[0]}) {
+    ASSERT_TRUE(game.RideTo(gate->x() - 4.f)) << gate->name() << " is out of reach";
+    game.Show(Format("{0} first island the {1}", biomeName, gate == gates[0] ? "gate" : "dock"));
+    const Ref<Damageable> body = gate->GetComponent<Damageable>();
+    body->ReceiveDamage(body->hitPoints(), game.monarch()->object(), DamageSource::Knight);
+    game.Run(1.f);
+  }
+  ASSERT_TRUE(game.RideTo(shop->x() - 2.f)) << "the bomb shop is out of reach";
+  game.Show(biomeName + " first island the bomb shop");
+  ASSERT_TRUE(game.RideTo(mouth->x() - 3.f)) << "the cave's mouth is out of reach";
+  game.Show(biomeName + " first island the cave mouth");
+}
+
+TEST(CampaignIslands, TheFirstIslandsEastRunsPastTheGateAndTheDockToTheCaveInItsCliff) { RideTheFirstIslandsEast(0); }
+
+TEST(CampaignIslands, FrostreachsFirstIslandEndsInItsCliffAndCaveToo) { RideTheFirstIslandsEast(3); }
 
 /// The real game on an island that holds what the test looks at. The first island of the biome is laid out as the
 /// later one, so that the monarch lands there; the camp's lessons are done.

@@ -37,7 +37,7 @@ namespace {
 
 using State = CliffPortalState::State;
 
-/// The real game on an island whose east ends in a cliff with a cave, as from the third island on. The monarch cannot
+/// The real game on the third island, whose east ends in a cliff with a cave as every island's does. The monarch cannot
 /// be hurt, so that the trolls of the cave only count.
 class CaveIsland {
  public:

@@ -36,7 +36,7 @@ TEST(FirstIslandLayout, TheCampLiesInTheMiddleWithTheWreckInTheWestAndTheGateInT
       ASSERT_FALSE(names.empty());
       EXPECT_GE(width, Content::Load<LevelConfig>(island)->minLevelWidth);
       EXPECT_EQ(names.front(), "Wreck");
-      EXPECT_EQ(names.back(), "Strand");
+      EXPECT_EQ(names.back(), "Cave");
 
       const std::ptrdiff_t camp = IndexOf(names, "Camp");
       ASSERT_LT(camp, std::ssize(names));
@@ -49,6 +49,10 @@ TEST(FirstIslandLayout, TheCampLiesInTheMiddleWithTheWreckInTheWestAndTheGateInT
       // No gate stands between the camp and the shore, or the monarch could not reach the boat.
       EXPECT_EQ(std::ranges::count(west, "Portal"), 0);
       EXPECT_EQ(std::ranges::count(east, "Portal"), 1);
+      // Past the gate the greed's dock waits on its cove, and the cliff with the cave beyond it.
+      const std::ptrdiff_t gate = IndexOf(east, "Portal");
+      EXPECT_EQ(std::vector(east.begin() + gate, east.end()),
+                (std::vector<std::string>{"Portal", "Cove", "Cliff", "Cave"}));
     }
   }
 }
@@ -57,7 +61,7 @@ TEST(FirstIslandLayout, TheCampLiesInTheMiddleWithTheWreckInTheWestAndTheGateInT
 
 namespace {
 
-TEST(FirstIslandLayout, FromTheThirdIslandOnACliffWithItsCaveEndsTheEast) {
+TEST(FirstIslandLayout, ACliffWithItsCaveEndsTheEastOfEveryIsland) {
   {
     const LogCapture placed(LogCapture::ExpectFaults);
     Scenes::Load("blocks");
@@ -74,15 +78,13 @@ TEST(FirstIslandLayout, FromTheThirdIslandOnACliffWithItsCaveEndsTheEast) {
         EXPECT_EQ(LayOut(island, seed), names) << "one seed lays out one island";
         EXPECT_GE(width, Content::Load<LevelConfig>(island)->minLevelWidth);
         EXPECT_EQ(names.front(), "Wreck");
-        if (land < 3) {
-          EXPECT_EQ(names.back(), "Strand");
-          EXPECT_EQ(std::ranges::count(names, "Cave"), 0);
-          continue;
-        }
         // The bomb shop's stretch lies right before the cliff, and the cave ends the island in place of the shore.
         EXPECT_EQ(names.back(), "Cave");
         EXPECT_EQ(names[names.size() - 2], "Cliff") << testing::PrintToString(names);
         EXPECT_EQ(std::ranges::count(names, "Strand"), 0);
+        // Only the first two islands keep the greed's dock, on the cove before their cliff.
+        EXPECT_EQ(std::ranges::count(names, "Cove"), land < 3 ? 1 : 0);
+        if (land < 3) EXPECT_EQ(names[names.size() - 3], "Cove") << testing::PrintToString(names);
         EXPECT_EQ(std::ranges::count(names, "Portal"), 1) << "the realm still has its gate in the east";
       }
     }
