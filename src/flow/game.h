@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/scene/build_info.h"
 #include "common/scene/manager.h"
 #include "flow/game_types.h"
 #include "routine/handles.h"
@@ -34,7 +35,8 @@ class Game : public Manager, public Persistent::IBehaviour {
   using RunFlagArgs = GameRunFlagArgs;
   using WorldTapObject = ::WorldTapObject;
 
-  static constexpr std::string_view version = "1.0.2";
+  /// The menus show the same version that the start of a run logs.
+  static constexpr std::string_view version = BuildInfo::version;
 
   // Raised on the host.
   static inline Event<> OnGameStart;  ///< The island is ready, before the intro or play.

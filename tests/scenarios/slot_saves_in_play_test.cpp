@@ -78,11 +78,16 @@ TEST(SlotSavesInPlay, TheWorkerAnswersThroughTheGamesFramesAndWhatItLogsReachesT
   note->previous = note;
   {
     LogCapture heard;
-    EXPECT_EQ(Code(SaveLoad::Save({"Day 3", "", "", nullptr}, note.get(), answer, 0, false, false)), 9);
+    int heardByTheAnswer = -1;
+    const auto answerAfterListening = [&](R result) {
+      heardByTheAnswer = heard.Count("SaveLoad wrote to");
+      answer(result);
+    };
+    EXPECT_EQ(Code(SaveLoad::Save({"Day 3", "", "", nullptr}, note.get(), answerAfterListening, 0, false, false)), 9);
     EXPECT_THROW(SaveLoad::Save({"again", "", "", nullptr}, note.get(), {}, 1), std::logic_error);
     ASSERT_TRUE(RunUntilAnswered(*game, [&] { return answers.size() == 1; }));
     EXPECT_EQ(answers.back(), std::pair(76, true));
-    EXPECT_EQ(heard.Count("SaveLoad wrote to"), 2) << "the worker's lines, heard on the game's thread";
+    EXPECT_EQ(heardByTheAnswer, 2) << "the worker's lines, heard on the game's thread before its answer";
   }
 
   EXPECT_EQ(Code(SaveLoad::Load(answer, 0)), Code(R::Load | R::Pending));

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -44,6 +47,64 @@ int WriteListForCtest(const std::string& path) {
   return list.flush() ? 0 : 1;
 }
 
+/// Whether `name` matches a pattern of the test filter, in which `*` stands for any run of characters and `?` for one.
+bool Matches(std::string_view name, std::string_view pattern) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') return Matches(name, pattern.substr(1)) || (!name.empty() && Matches(name.substr(1), pattern));
+  return !name.empty() && (pattern[0] == '?' || pattern[0] == name[0]) && Matches(name.substr(1), pattern.substr(1));
+}
+
+bool MatchesAny(std::string_view name, std::string_view patterns) {
+  for (size_t start = 0; start <= patterns.size();) {
+    const size_t end = std::min(patterns.find(':', start), patterns.size());
+    if (Matches(name, patterns.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+/// The tests that the filter selects: positive patterns, then after a `-` the negative ones.
+std::vector<std::string> Selected() {
+  const std::string filter = GTEST_FLAG_GET(filter);
+  const size_t dash = filter.find('-');
+  const std::string positive = dash == 0 ? "*" : filter.substr(0, dash);
+  const std::string negative = dash == filter.npos ? "" : filter.substr(dash + 1);
+  std::vector<std::string> names;
+  for (const testing::TestInfo* test : AllTests()) {
+    const std::string name = FullName(*test);
+    const bool disabled = name.starts_with("DISABLED_") || name.find(".DISABLED_") != name.npos;
+    if (disabled && !GTEST_FLAG_GET(also_run_disabled_tests)) continue;
+    if (MatchesAny(name, positive) && !MatchesAny(name, negative)) names.push_back(name);
+  }
+  return names;
+}
+
+/// Runs each test in a process of its own, one after another, with the program's other arguments; as ctest does, but
+/// from one command line. Returns the exit code for them all.
+int RunEachAlone(const std::vector<std::string>& names, const std::vector<std::string>& arguments) {
+  const std::string self = fs::read_symlink("/proc/self/exe");
+  std::vector<std::string> failed;
+  for (const std::string& name : names) {
+    std::vector<std::string> own = {self, "--gtest_filter=" + name};
+    for (const std::string& argument : arguments) {
+      if (!argument.starts_with("--gtest_filter")) own.push_back(argument);
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : own) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::cout.flush();
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      failed.push_back(name);
+    }
+  }
+  std::cout << Format("\n{0} tests, each in a process of its own: {1} failed.\n", names.size(), failed.size());
+  for (const std::string& name : failed) std::cout << "  FAILED " << name << "\n";
+  return failed.empty() ? 0 : 1;
+}
+
 /// Gives the test an empty home folder, and fails it on any fault that it did not ask for.
 class Surroundings : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
@@ -74,8 +135,12 @@ class CleanUp : public testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   testing::InitGoogleMock(&argc, argv);
   if (argc == 3 && std::string_view(argv[1]) == "--write-ctest") return WriteListForCtest(argv[2]);
+  if (!GTEST_FLAG_GET(list_tests)) {
+    if (const std::vector<std::string> names = Selected(); names.size() > 1) return RunEachAlone(names, arguments);
+  }
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("ALSOFT_DRIVERS", "null", 1);
   testing::UnitTest::GetInstance()->listeners().Append(new Surroundings);

@@ -2,7 +2,8 @@
 
 /// Which game this is.
 struct BuildInfo {
-  static constexpr const char* version = "1.0.0";
+  /// The one version of the game: the log, the menus and `--version` all show it.
+  static constexpr const char* version = "1.0.2";
   /// Saves record it, and both peers of a co-op game must have the same.
   static constexpr int revision = 17375;
   /// The source that it was built from.

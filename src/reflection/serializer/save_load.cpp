@@ -573,6 +573,7 @@ SaveLoadResult SaveLoad::Finish(Operation& operation) {
 
 void SaveLoad::RunDispatch() {
   if (!_signalToDispatchRoutine || !_signalToDispatchRoutine->TryTake()) return;
+  Log::AnnounceQueued();  // what the worker logged about the operation is heard before its answer
   std::shared_ptr<Operation> operation;
   {
     const std::lock_guard lock(_operationMutex);
