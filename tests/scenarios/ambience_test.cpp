@@ -34,7 +34,7 @@ TEST(Ambience, TheForestRisesOverItsEdgeAndHoldsWhileAnotherRegionChanges) {
   const Ref<SceneObject> camera = CameraMarshaller::Inst()->GetCamera(0)->object();
 
   std::vector<float> heard;
-  for (const float depth : {-2.f, 2.f, 4.f, 6.f}) {
+  for (const float depth : {-2.f, 2.f, 4.f, 6.f, 10.f}) {
     game.Teleport(edge + inward * depth);
     game.Run(6.f);
     // The forest's rectangle follows its trees.

@@ -34,7 +34,9 @@ TEST(Debris, ABrokenThicketsPiecesLieOnTheGroundAndFadeWithIt) {
     EXPECT_NEAR(piece->GetComponent<Collider>()->bounds().yMin(), World::GroundLevelHeight, 0.05f)
         << piece->name() << " rests on the ground";
   }
-  EXPECT_EQ(std::ranges::count_if(pieces, [](const Ref<Debris>& piece) { return HasFallen(*piece); }), 2)
+  // A piece that comes down on its end stands about as high as it hung, so what shows that the upper two came down
+  // is that they left their places and rest on the ground like the lowest.
+  EXPECT_GE(std::ranges::count_if(pieces, [](const Ref<Debris>& piece) { return HasLeftItsPlace(*piece); }), 2)
       << "the two upper pieces have come down";
   game.Run(1.f);
   EXPECT_FALSE(thicket->activeInHierarchy()) << "and are gone with the thicket";

@@ -10,6 +10,7 @@
 #include "debug/debug_tools.h"
 #include "economy/payable_upgrade.h"
 #include "enemies/portals/bomb.h"
+#include "enemies/portals/bombable_portal.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/text.h"
 #include "monarch/player.h"
@@ -224,7 +225,8 @@ TEST_F(DebugOverlay, TeleportsToThePlacesTheIslandHasAndStopsShortOfACave) {
     return overlay->Find(Format("Main/Teleport/{0}", place))->GetComponent<Button>()->interactable;
   };
   EXPECT_TRUE(usable("Campfire"));
-  EXPECT_FALSE(usable("RightCave")) << "the first island has no cave";
+  EXPECT_TRUE(usable("RightCave")) << "the first island's cliff has its cave in the east";
+  EXPECT_FALSE(usable("LeftCave")) << "and none in the west";
   EXPECT_FALSE(usable("Lighthouse"));
   game->Show("debug teleport");
 
@@ -232,12 +234,10 @@ TEST_F(DebugOverlay, TeleportsToThePlacesTheIslandHasAndStopsShortOfACave) {
   overlay->Press("Main/Teleport/Campfire");
   EXPECT_FLOAT_EQ(game->monarch()->x(), campfire);
 
-  const Ref<SceneObject> cave = game->Spawn("Prefabs/Enemies/PortalCliff", campfire + 60.f);
-  game->Frame();
+  const Ref<BombablePortal> cave = game->Nearest<BombablePortal>(campfire + 1000.f);
+  ASSERT_TRUE(cave);
   overlay->Press("Main/Teleport/RightCave");
   EXPECT_FLOAT_EQ(game->monarch()->x(), cave->x() - 10.f) << "ten short of it";
-  game->Frame();
-  EXPECT_TRUE(usable("RightCave"));
   ROAD_ENDS(road);
 }
 

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "buildings/castle/campfire.h"
 #include "citizens/character.h"
 #include "citizens/pets/dog.h"
 #include "citizens/worker.h"
@@ -143,6 +144,7 @@ TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondItsCoinsDripAFifthOfASecondApar
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   game->SetCoins(0);
+  game->Teleport(Scenes::FindComponent<Campfire>()->x() - 3.f);  // by the campfire's price
   game->Run(1.f);
   // The monarch's bag, which stands open by the campfire's price.
   const std::vector<Ref<CoinBag>> bags = Scenes::FindComponents<CoinBag>();

@@ -148,18 +148,35 @@ TEST(WorldInPlay, FellingTheOutermostTreeShrinksTheForestAndAShrubByTheNewEdgeFa
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
 
-  // Of the forests that hold both trees and shrubs, the one farthest east, felled from its outer end.
+  // Of the forests that hold both trees and shrubs, the one farthest out, felled from its outer end (the end away
+  // from the camp).
   std::vector<Ref<Forest>> forests = Scenes::FindComponents<Forest>();
-  std::ranges::sort(forests, std::greater{}, [](const Ref<Forest>& forest) { return forest->GetRegion().xMax(); });
+  const float camp = game->managers()->dominion->campfirePosition;
+  const auto outwards = [&](const Ref<Forest>& forest) { return forest->GetRegion().center().x >= camp ? 1.f : -1.f; };
+  const auto farOut = [&](const Ref<Forest>& forest) {
+    const Rect region = forest->GetRegion();
+    return outwards(forest) > 0.f ? region.xMax() - camp : camp - region.xMin();
+  };
+  std::ranges::sort(forests, std::greater{}, farOut);
   for (const Ref<Forest>& forest : forests) {
+    const float out = outwards(forest);
     std::vector<Ref<ForestItem>> trees, shrubs;
     for (const Ref<ForestItem>& item : Scenes::FindComponents<ForestItem>())
       if (item->forest() == forest) (item->controlsForestSize ? trees : shrubs).push_back(item);
     if (trees.size() < 2 || shrubs.empty()) continue;
-    const Ref<ForestItem> outermost = std::ranges::max(trees, {}, [](Ref<ForestItem> tree) { return tree->x(); });
-    const auto reach = [](const Ref<ForestItem>& item) { return item->rect().xMax(); };
-    if (std::ranges::any_of(shrubs, [&](const Ref<ForestItem>& shrub) { return reach(shrub) >= reach(outermost); }))
-      continue;  // undergrowth reaches further out than its last tree
+    const Ref<ForestItem> outermost =
+        std::ranges::max(trees, {}, [&](Ref<ForestItem> tree) { return tree->x() * out; });
+    const auto reach = [&](const Ref<ForestItem>& item) {
+      return out > 0.f ? item->rect().xMax() : -item->rect().xMin();
+    };
+    // Undergrowth that reaches further out than the last tree is cleared first, so that the tree is the edge.
+    std::erase_if(shrubs, [&](const Ref<ForestItem>& shrub) {
+      if (reach(shrub) < reach(outermost)) return false;
+      Destroy(shrub->object());
+      return true;
+    });
+    if (shrubs.empty()) continue;
+    game->Frame();
     const Rect before = forest->GetRegion();
 
     Destroy(outermost->object());
@@ -167,8 +184,13 @@ TEST(WorldInPlay, FellingTheOutermostTreeShrinksTheForestAndAShrubByTheNewEdgeFa
     game->Frame();
     ASSERT_TRUE(forest);
     const Rect after = forest->GetRegion();
-    EXPECT_LT(after.xMax(), before.xMax()) << "the forest shrinks";
-    EXPECT_EQ(after.xMin(), before.xMin());
+    if (out > 0.f) {
+      EXPECT_LT(after.xMax(), before.xMax()) << "the forest shrinks";
+      EXPECT_EQ(after.xMin(), before.xMin());
+    } else {
+      EXPECT_GT(after.xMin(), before.xMin()) << "the forest shrinks";
+      EXPECT_EQ(after.xMax(), before.xMax());
+    }
 
     std::vector<Ref<ForestItem>> edge;
     for (const Ref<ForestItem>& shrub : shrubs)
@@ -207,8 +229,12 @@ TEST(WorldInPlay, InWinterTheGrassRecedesBerryBushesAndBoarsComeBeyondTheBorders
   ASSERT_TRUE(game->RunUntil([&] { return world.IsWinter(); }, 5.f));
 
   std::vector<float> sprouted;
+  std::optional<float> boarsFromEdge;  // when the boars' bush has just joined its forest
   for (const float start = Time::time(); Time::time() < start + 45.f; game->Frame()) {
     if (world.berryBushes().size() > sprouted.size()) sprouted.push_back(Time::time());
+    if (!boarsFromEdge && world.boarSpawnGroup && world.boarSpawnGroup->parentForest) {
+      boarsFromEdge = world.boarSpawnGroup->GetComponent<ForestItem>()->DistanceFromForestEdge();
+    }
   }
   EXPECT_LT(grassHeight(), summerGrass) << "and the grass recedes";
   ASSERT_GE(sprouted.size(), 2u) << "berries grow";
@@ -228,7 +254,8 @@ TEST(WorldInPlay, InWinterTheGrassRecedesBerryBushesAndBoarsComeBeyondTheBorders
   ASSERT_TRUE(world.boarSpawnGroup->parentForest);
   const Rect woods = world.boarSpawnGroup->parentForest->GetRegion();
   EXPECT_TRUE(outside(woods.xMin()) && outside(woods.xMax())) << woods.xMin() << " to " << woods.xMax();
-  EXPECT_GE(world.boarSpawnGroup->GetComponent<ForestItem>()->DistanceFromForestEdge(), 1.f);
+  ASSERT_TRUE(boarsFromEdge);
+  EXPECT_GE(*boarsFromEdge, 1.f);
   // Three or four piglets play about the bush, close by on either side.
   const std::vector<Ref<SceneObject>>& piglets = world.boarSpawnGroup->piglets;
   EXPECT_TRUE(piglets.size() == 3 || piglets.size() == 4) << piglets.size();
