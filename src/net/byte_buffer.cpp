@@ -105,7 +105,8 @@ void PrepReadBuffer(ByteView bytes) {
 }
 
 ByteView ReadBytes(int count) {
-  if (count < 0 || count > PollDataAvailableLength()) throw BadMessage("ByteBuffer is reading beyond safe limits!");
+  if (count < 0 || count > PollDataAvailableLength())
+    throw BadMessage("ByteBuffer is reading beyond safe limits! Garbage data may result!");
   cursor += count;
   return ByteView(internalBuffer).subspan(cursor - count, count);
 }

@@ -148,11 +148,21 @@ void ReadInto(Values&... values) {
   std::tie(values...) = std::tuple<Values...>{Read<Values>()...};
 }
 
-/// The bytes that one value takes.
+/// The bytes that one value of a fixed-size argument takes. Any other type is refused when the program is built.
 template <class T>
 constexpr int GetSize() {
-  static_assert(std::is_arithmetic_v<T> || std::is_same_v<T, Color> || requires { T::length(); }, "No fixed size");
-  return std::is_same_v<T, Color> ? 4 : sizeof(T);
+  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, uint8_t>)
+    return 1;
+  else if constexpr (std::is_same_v<T, int16_t>)
+    return 2;
+  else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Color>)
+    return 4;
+  else if constexpr (std::is_same_v<T, Vector2>)
+    return 8;
+  else if constexpr (std::is_same_v<T, Vector3>)
+    return 12;
+  else
+    static_assert(false, "Couldn't find type in buffer size lookup table!");
 }
 
 // Debugging aids

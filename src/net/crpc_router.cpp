@@ -17,8 +17,12 @@ void CRPCRouter::OnCreate() {
 }
 
 bool CRPCRouter::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
-  return targetRPCable() && IRPCable::BeginRegisteringRPCs(headerRef) &&
-         targetRPCable()->BeginRegisteringRPCs(headerRef);
+  if (!targetRPCable()) return false;
+  if (IsRegistered()) {
+    Log::Error(this, "Attempted to re-registered already registered network component 'CRPCRouter'!");
+    return false;
+  }
+  return IRPCable::BeginRegisteringRPCs(headerRef) && targetRPCable()->BeginRegisteringRPCs(headerRef);
 }
 
 void CRPCRouter::GetSerializationData() {

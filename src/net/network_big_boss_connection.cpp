@@ -162,11 +162,15 @@ Routine::Steps NetworkBigBoss::ConnectionFailed(int reason, bool useDialog) {
     CurtainHandler::Inst()->SetCurtainModal(ErrorMessageToModal(reason));
     co_yield Wait::For().RealSeconds(kMessageSeconds);
   }
+  if (useDialog) Log::Info("Waiting On CallDisconnect");
   co_yield CallDisconnect(kDisconnectSeconds);
+  if (useDialog) Log::Info("Calling HandleFailedConnection");
   _activeNetRouter->HandleFailedConnection();
 
   if (useDialog) {
+    Log::Info("Hiding Menu");
     Menu::Inst()->Hide();
+    Log::Info("Resuming Timescale 1");
     Time::setTimeScale(1.f);
   } else {
     co_yield Wait::For().RealSeconds(kSettleSeconds);

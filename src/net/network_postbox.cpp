@@ -192,6 +192,12 @@ CRPCHeaderRef NetworkPostbox::RegisterObject(Ref<SceneObject> obj, int netID, CR
     return existing;
   }
 
+  if (netID < FirstCountedID && type == CRPCType::Dynamic) {
+    NetLog::Info(
+        "Registering a dynamic object with NetID reserved for varying dyn objects. If you're seeing this during "
+        "gameplay, and not during load, this is a problem. Object '{0}', #{1}",
+        obj, netID);
+  }
   const CRPCHeaderRef holder = table.Find(netID);
   if (holder && netID >= FirstCountedID) {
     if (NetworkBigBoss::HasWorldAuth()) return RekeyClashingObject(obj, netID, type);

@@ -9,8 +9,10 @@ bool MaySend(SentBy sender, bool isHost) { return sender == SentBy::Either || (s
 
 }  // namespace
 
+bool IRPCable::IsRegistered() const { return parentHeaderRef && parentHeaderRef->isCurrent(); }
+
 bool IRPCable::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
-  if (parentHeaderRef && parentHeaderRef->isCurrent()) {
+  if (IsRegistered()) {
     Log::Error(&component(), "Attempted to re-register already registered RPC component '{0}'!",
                component().typeInfo().name);
     return false;

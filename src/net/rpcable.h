@@ -38,6 +38,9 @@ class IRPCable {
   CRPCHeaderRef parentHeaderRef;
 
  protected:
+  /// In a table of the present island.
+  bool IsRegistered() const;
+
   IRPCable() = default;
   IRPCable(const IRPCable&) = delete;
   virtual ~IRPCable() = default;

@@ -39,6 +39,14 @@ void ParentSync::OnUpdate() {
   if (parent() != lastSunkXForm && NetworkBigBoss::HasWorldAuth()) SendParent();
 }
 
+bool ParentSync::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (IsRegistered()) {
+    Log::Error(this, "Attempted to re-register already registered component 'ParentSync'!");
+    return false;
+  }
+  return IRPCable::BeginRegisteringRPCs(headerRef);
+}
+
 void ParentSync::SendParent() {
   if (!parentHeaderRef) return;
   lastSunkXForm = parent();
@@ -69,6 +77,11 @@ bool ParentSync::WriteParent() const {
 
 /// None for an object that is free.
 Ref<SceneObject> ParentSync::ReadParent() const {
+  constexpr int expected = ByteBuffer::GetSize<int>() + ByteBuffer::GetSize<bool>();
+  if (const int received = ByteBuffer::PollDataAvailableLength(); received < expected) {
+    throw BadMessage(
+        Format("Incorrect data signature, expected at least {0} bytes, but received {1}", expected, received));
+  }
   const int id = ByteBuffer::ReadInt();
   const CRPCType type = ByteBuffer::ReadBool() ? CRPCType::Dynamic : CRPCType::SemiStatic;
   if (id == kNoAncestor) return nullptr;

@@ -9,6 +9,8 @@ class ParentSync : public Component, public IRPCable {
  public:
   void SendParent();
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
+
   void GetSerializationData() override { WriteParent(); }
   void DeserializeFromData() override { RecvParent(); }
 

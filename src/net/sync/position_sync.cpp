@@ -1,5 +1,6 @@
 #include "net/sync/position_sync.h"
 
+#include <cmath>
 #include <numeric>
 
 #include "common/units/mover.h"
@@ -196,10 +197,17 @@ void PositionSync::RestartGlide() {
 }
 
 void PositionSync::UpdateReceiver() {
+  const float now = Time::realTime();
   const float duration = stampedTargetTime - stampedRecvTime;
-  Vector3 place = Mathf::Lerp(stampedRecvPos, stampedTargetPos,
-                              duration > 0.f ? (Time::realTime() - stampedRecvTime) / duration : 1.f);
+  const float t = duration > 0.f ? (now - stampedRecvTime) / duration : 1.f;
+  Vector3 place = Mathf::Lerp(stampedRecvPos, stampedTargetPos, t);
   if (leaveZUntouched || !syncZPos) place.z = z();
+  if (std::isnan(place.x) || std::isnan(place.y) || std::isnan(place.z)) {
+    Log::Error(this, "Something in '{0}'s received interp'ed position is Nan: {1}", name(), place);
+    Log::Error(this, "During attempted lerp from {0} -> {1} with interval t:{2}", stampedRecvPos, stampedTargetPos, t);
+    Log::Error(this, "Interval was calculated from ({0} - {1}) / ({2} - {1})", now, stampedRecvTime, stampedTargetTime);
+    return;
+  }
   const float step = place.x - x();
   setPosition(place);
   for (const Ref<IPosSyncListener>& listener : listenerRefs) listener->OnPositionUpdated(step);

@@ -36,6 +36,7 @@ void EngineNetRouter::Disconnect(const Callback& callback) {
     GoOffline();
     if (!hadClient) _boss->Server_OnClientDisconnected();
   } else {
+    if (IsClient()) Log::Info("Stopping Client");
     OnClientDisconnect();
   }
   if (callback) callback();

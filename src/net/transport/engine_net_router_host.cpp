@@ -1,5 +1,6 @@
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
+#include "common/scene/pool.h"
 #include "common/scene/pool_manager.h"
 #include "common/units/mover.h"
 #include "enemies/waves/enemy_manager.h"
@@ -273,7 +274,12 @@ void EngineNetRouter::CatchupPlayers() {
   two->GetComponent<Mover>()->setEnabled(false);
 }
 
-void EngineNetRouter::SendPoolCatchup(const PoolStatus& status) { Send(WORLD_POOL_CATCHUP, Serialize(status)); }
+void EngineNetRouter::SendPoolCatchup(const PoolStatus& status) {
+  Send(WORLD_POOL_CATCHUP, Serialize(status));
+  if (!status.items.empty() || !NetLog::ShouldDisplay(NetworkingLogLevel::Info)) return;
+  const Ref<Pool> pool = Managers::Inst()->pools->GetPoolBySyncID(status.poolID);
+  NetLog::Info("Sent empty catchup message for pool '{0}'", pool ? pool->prefab : nullptr);
+}
 
 void EngineNetRouter::SendEmblemChanged() {
   if (!HasAdmittedClient()) return;
