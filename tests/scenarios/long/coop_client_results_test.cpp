@@ -146,10 +146,9 @@ void HostDefeatsTheGreed() {
   Managers::Inst()->game->DefeatGreed(false);
 }
 
-/// Where the client's camera looked once its greed defeat began, and where the fallback lies.
+/// Where the client's camera looked once its greed defeat began, and where the host's own camera looks then.
 std::optional<float> clientFocus;
-float fallbackX = 0.f;
-bool noPortalBombed = false;
+float hostsFocus = 0.f;
 std::optional<float> clientFocusBefore;
 void ClientWatchesTheVictory() {
   if (clientFocus || !HasCaughtUp()) return;
@@ -157,28 +156,32 @@ void ClientWatchesTheVictory() {
     clientFocusBefore = CameraMarshaller::Inst()->GetCamera(0)->TargetX();
     return;
   }
+  // The wait position of the portal being bombed, which on an island of one cave is that cave's; without one, the
+  // cave of the left side, else of the right, else the middle.
   const CaveHelper& caves = *Managers::Inst()->caveHelper;
-  noPortalBombed = !caves.CurrentlyBombingPortal();
-  fallbackX = 0.f;
-  for (const Side side : {Side::Right, Side::Left}) {
-    if (const auto cave = caves.sidedCaveData[side].state) fallbackX = cave->x();
+  hostsFocus = 0.f;
+  if (const Ref<BombablePortal> portal = caves.CurrentlyBombingPortal()) {
+    hostsFocus = portal->WaitPosition();
+  } else {
+    for (const Side side : {Side::Right, Side::Left}) {
+      if (const auto cave = caves.sidedCaveData[side].state) hostsFocus = cave->x();
+    }
   }
   clientFocus = CameraMarshaller::Inst()->GetCamera(0)->TargetX();
   Application::Quit();
 }
 
-// With no portal being bombed, as when the host's greed falls by another way, the client's camera turns to where the
-// host's own does: the cave of the left side, else of the right, else the middle.
-TEST(ClientCamera, AtTheHostsVictoryWithoutABombedPortalItLooksWhereTheHostsDoes) {
+// When the host's greed falls, the client's camera turns from its monarch to where the host's own does: the island's
+// cave, before which a bomb would wait.
+TEST(ClientCamera, AtTheHostsVictoryItLooksWhereTheHostsDoes) {
   CoopSession coop(38423, {.options = CoopPeer("host", "idle", 3, 0.3f), .onFrame = &HostDefeatsTheGreed});
   coop.Join(CoopPeer("client", "idle", 3, 0.3f), &ClientWatchesTheVictory);
   coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
   ASSERT_TRUE(clientFocus) << "the client's run never came to the greed's defeat";
-  EXPECT_TRUE(noPortalBombed);
-  EXPECT_EQ(*clientFocus, fallbackX);
+  EXPECT_FLOAT_EQ(*clientFocus, hostsFocus);
   ASSERT_TRUE(clientFocusBefore);
-  EXPECT_NE(*clientFocusBefore, fallbackX) << "the camera turned from the monarch";
+  EXPECT_NE(*clientFocusBefore, hostsFocus) << "the camera turned from the monarch";
   ROAD_ENDS(coop.road);
 }
 
