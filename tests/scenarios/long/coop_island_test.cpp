@@ -1,6 +1,8 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "common/scene/managers.h"
 #include "monarch/player.h"
@@ -11,7 +13,6 @@
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/island_survey.h"
-#include "scenarios/long/coop_session.h"
 #include "scenarios/road.h"
 #include "soldiers/guard_slot.h"
 #include "support/scenario.h"
@@ -33,8 +34,13 @@ constexpr int LeaveFrame = 1000;   // at the soonest: the client stays until it 
 constexpr int WindFollowed = 300;  // frames that the client stays after its wind began to turn
 constexpr int LongestStay = 7000;
 
-// 0.6 days at most: each peer stops once its part is done.
-Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "idle", 5, 0.6f); }
+Playtest::Options IdleIn(const std::string& folder) {
+  Playtest::Options options;
+  options.game = Scenario::InTestHome({.seed = 5, .biome = 0});
+  options.game.home = TestFolder() + "/" + folder;
+  options.days = 0.6f;  // at most: each peer stops once its part is done
+  return options;
+}
 
 std::string HostNotes() { return TestFolder() + "/host_notes.txt"; }
 
@@ -47,6 +53,7 @@ struct Seen {
   bool generated = false;    ///< Whether the client laid out an island while joined.
 };
 Seen seen;
+Playtest* session = nullptr;
 int caughtUpFrames = 0;
 
 // The host raises and mans a tower in the dark before dawn, and holds the clock there.
@@ -54,11 +61,11 @@ bool raised = false;
 bool clientHasLeft = false;
 int framesSinceLeaving = 0;
 void HostPlays() {
-  if (!Managers::InstExists() || !CoopSession::Peer().game().isPlaying()) return;
+  if (!Managers::InstExists() || !session->game().isPlaying()) return;
   Dominion& realm = *Managers::Inst()->dominion;
   if (!std::exchange(raised, true)) {
     Managers::Inst()->director->PauseTime();
-    RaiseATowerAndItsArchers(CoopSession::Peer().game());
+    RaiseATowerAndItsArchers(session->game());
   }
   if (!NetworkBigBoss::HasClientCaughtUp() && caughtUpFrames == 0) return;
   if (caughtUpFrames++ == 0) {
@@ -67,7 +74,7 @@ void HostPlays() {
   }
   if (!clientHasLeft) seen.winds.push_back(Managers::Inst()->world->Wind());
   if (caughtUpFrames == CoinFrame && realm.playerTwo) {
-    const Ref<SceneObject> coin = CoopSession::Peer().game().Spawn("Prefabs/Objects/Coin", realm.playerTwo->x());
+    const Ref<SceneObject> coin = session->game().Spawn("Prefabs/Objects/Coin", realm.playerTwo->x());
     coin->setY(coin->y() + 1.f);
   }
   if (!clientHasLeft && realm.playerTwo) seen.purse = realm.playerTwo->wallet()->coins();
@@ -88,7 +95,7 @@ void TurnToTheTower() {
 /// ...and in the next frame a picture of it is kept there.
 void PictureTheTower() {
   if (const char* folder = std::getenv("HEARTHWARD_SHOTS"))
-    CoopSession::Peer().game().TakePicture(Format("{0}/tower archer after a late join.png", folder));
+    session->game().TakePicture(Format("{0}/tower archer after a late join.png", folder));
 }
 
 // The client watches its log for a new island while it is joined, counts its purse around the host's coin, and
@@ -109,8 +116,8 @@ void ClientPlays() {
       seen.landscape = Landscape();
       seen.posts = ArcherPosts();
       break;
-    case BeforeFrame: purseBefore = CoopSession::Peer().game().monarch()->wallet()->coins(); break;
-    case AfterFrame: purseAfter = CoopSession::Peer().game().monarch()->wallet()->coins(); break;
+    case BeforeFrame: purseBefore = session->game().monarch()->wallet()->coins(); break;
+    case AfterFrame: purseAfter = session->game().monarch()->wallet()->coins(); break;
     default: break;
   }
   const bool done = caughtUpFrames >= LeaveFrame && windTurned && caughtUpFrames > *windTurned + WindFollowed;
@@ -120,18 +127,17 @@ void ClientPlays() {
     TurnToTheTower();
   } else if (leaving) {
     PictureTheTower();
-    seen.purse = CoopSession::Peer().game().monarch()->wallet()->coins();
+    seen.purse = session->game().monarch()->wallet()->coins();
     NetworkBigBoss::Instance()->Disconnect();
     Application::Quit();
   }
 }
 
-std::string Notes(const Seen& notes) {
-  std::ostringstream out;
+void Write(const Seen& notes) {
+  std::ofstream out(HostNotes());
   out << notes.purse << " " << notes.winds.size();
   for (const float wind : notes.winds) out << " " << wind;
   out << "\n" << notes.posts << "--\n" << notes.landscape;
-  return out.str();
 }
 
 Seen Read() {
@@ -149,19 +155,37 @@ Seen Read() {
 
 TEST(CoopIsland, ALateClientTakesTheHostsIslandAndTowerAndCountsTheHostsCoinOnce) {
   HostNotes();  // one folder for both peers, made before they part
-  CoopSession coop(SessionPort, {.options = IdleIn("host"),
-                                 .onFrame = &HostPlays,
-                                 .verdict = LeaveNotes(HostNotes(), [] { return Notes(seen); })});
+  const pid_t host = fork();
+  ASSERT_NE(host, -1);
+  if (host == 0) {
+    Playtest::Options options = IdleIn("host");
+    options.hostPort = SessionPort;
+    Playtest play(options);
+    session = &play;
+    play.game().OnFrame.Subscribe(&HostPlays);
+    const bool clean = play.Run().faults == 0;
+    Write(seen);
+    _exit(clean ? 0 : 1);
+  }
+
+  sleep(4);  // the host listens once its island is built, and mans its tower meanwhile
+  Road road;
   Log::OnEntry().Subscribe(&seen, [](const Log::Entry& entry) {
     const bool joined = NetworkBigBoss::IsOnline() && !NetworkBigBoss::HasWorldAuth();
     if (joined && entry.message.starts_with("Generating with seed")) seen.generated = true;
   });
-  coop.Join(IdleIn("client"), &ClientPlays);
+  Playtest::Options options = IdleIn("client");
+  options.joinAddress = Format("127.0.0.1:{0}", SessionPort);
+  Playtest client(options);
+  session = &client;
+  client.game().OnFrame.Subscribe(&ClientPlays);
+  client.Run();
   Log::OnEntry().UnsubscribeAll(&seen);
-  const int host = coop.HostStatus();
-  ROAD_SKIPS_IF_BLOCKED(coop.road);
+  int status = 0;
+  waitpid(host, &status, 0);
+  ROAD_SKIPS_IF_BLOCKED(road);
 
-  EXPECT_EQ(host, 0) << "the host logged a fault";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the host logged a fault";
   ASSERT_GE(caughtUpFrames, LeaveFrame) << "the client did not play long enough";
   const Seen hosts = Read();
 
@@ -187,7 +211,7 @@ TEST(CoopIsland, ALateClientTakesTheHostsIslandAndTowerAndCountsTheHostsCoinOnce
 
   EXPECT_EQ(purseAfter - purseBefore, 1) << "the coin went into the client's purse once";
   EXPECT_EQ(seen.purse, hosts.purse) << "the peers disagree on the client's purse";
-  ROAD_ENDS(coop.road);
+  ROAD_ENDS(road);
 }
 
 }  // namespace

@@ -1,14 +1,10 @@
 #include "scenarios/long/coop_session.h"
 
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "economy/payable_upgrade.h"
 #include "net/network_big_boss.h"
@@ -21,66 +17,24 @@ constexpr unsigned HostStartSeconds = 3;
 
 Playtest* peer = nullptr;
 
-/// The peers run their frames as fast as the machine lets each of them, and a loaded machine lets one run ahead of the
-/// other. So that a frame counted from the catch-up means the same moment on both, neither plays more than `Slack`
-/// such frames ahead of the other while both play caught up. The counts live in memory that both processes share.
-struct Pace {
-  static constexpr int Slack = 4;
-  static constexpr auto LongestWait = std::chrono::seconds(10);
-
-  std::atomic<int> caughtUpFrames[2];
-  std::atomic<bool> caughtUp[2];
-  std::atomic<bool> playing[2];
-};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
-
-Pace* pace = nullptr;
-int self = 0;  ///< 0 in the host's process, 1 in the client's.
-
-Pace* SharedPace() {
-  void* memory = mmap(nullptr, sizeof(Pace), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) throw std::runtime_error("Could not share the peers' pace");
-  return new (memory) Pace{};
-}
-
-/// After each frame of a peer that plays with a caught-up client: waits while it is ahead of the other.
-void KeepPace() {
-  pace->caughtUp[self] = NetworkBigBoss::HasClientCaughtUp();
-  if (!pace->caughtUp[self]) return;
-  const int mine = ++pace->caughtUpFrames[self];
-  const int other = 1 - self;
-  const auto until = std::chrono::steady_clock::now() + Pace::LongestWait;
-  while (pace->playing[other] && pace->caughtUp[other] && mine - pace->caughtUpFrames[other] > Pace::Slack &&
-         std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-}
-
 /// Plays one peer to its end, as the peer of this process, and lets `look` at its game before it goes.
 Report Play(const Playtest::Options& options, void (*onFrame)(), const std::function<void()>& look = {}) {
   Playtest session(options);
   peer = &session;
   if (onFrame) session.game().OnFrame.Subscribe(onFrame);
-  session.game().OnFrame.Subscribe(&KeepPace);
-  pace->playing[self] = true;
   const Report report = session.Run();
-  pace->playing[self] = false;
-  pace->caughtUp[self] = false;
   if (look) look();
   peer = nullptr;
   return report;
 }
 
 pid_t ForkHost(uint16_t port, CoopSession::Host host) {
-  if (!pace) pace = SharedPace();
-  self = 1;
   const pid_t child = fork();
   if (child == -1) throw std::runtime_error("Could not start the host's process");
   if (child != 0) {
     sleep(HostStartSeconds);
     return child;
   }
-  self = 0;
   int status = 1;
   try {
     host.options.hostPort = port;
