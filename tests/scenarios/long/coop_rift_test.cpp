@@ -14,7 +14,8 @@
 namespace {
 
 constexpr uint16_t SessionPort = 37501;
-constexpr float TeleporterX = 14.f;
+/// Past the camp's wall and tower sites, so that the exit lands on open ground where a rift may stand.
+constexpr float TeleporterX = 26.f;
 /// An id that neither peer gives out by itself: the teleporter stands on both islands, as one of the island's would.
 constexpr int TeleporterID = 900'000'000;
 constexpr int LookFrame = 1200;  // of the client's stay: by then it has teleported and its rift has reached the host
