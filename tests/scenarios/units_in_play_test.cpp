@@ -7,6 +7,7 @@
 #include "common/scene/tags.h"
 #include "common/units/util.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "net/network_postbox.h"
@@ -203,11 +204,19 @@ TEST(UnitsInPlay, ACoinThatSpillsFromTheBagLandsOrHalfOfTheTimeSinks) {
   game->SetCoins(full);
   bag->StartShow();
 
-  // Coins come from a pool, so a drop is a coin of the monarch's that was not out in the frame before.
+  // Coins come from a pool, so a drop is a coin of the monarch's that was not out in the frame before. A coin that
+  // falls out of the bag is taken from it as soon as it has passed the bag's bottom, not after a fall over the land.
+  const float bottom = bag->FindChild("Back")->GetComponent<SpriteRenderer>()->bounds().yMin();
+  float lowest = bottom;
+  bool pictured = false;
   int landed = 0, sinking = 0;
   std::vector<Ref<Coin>> out;
   (void)game->RunUntil(
       [&] {
+        for (const Ref<BagCoin>& coin : bag->GetComponentsInChildren<BagCoin>()) {
+          if (coin->GetComponent<CircleCollider>()->enabled()) lowest = std::min(lowest, coin->y());
+        }
+        if (lowest < bottom - 0.5f && !std::exchange(pictured, true)) game->Show("a coin falling out of the bag");
         std::vector<Ref<Coin>> now = Scenes::FindComponents<Coin>();
         std::erase_if(now, [&](const Ref<Coin>& coin) { return coin->dropper != monarch->object(); });
         for (const Ref<Coin>& coin : now) {
@@ -221,6 +230,7 @@ TEST(UnitsInPlay, ACoinThatSpillsFromTheBagLandsOrHalfOfTheTimeSinks) {
   game->Show("spilled coins");
   const int spilled = landed + sinking;
   ASSERT_GE(spilled, 60) << "the bag spills";
+  EXPECT_GT(lowest, bottom - 0.5f) << "a coin fell out of the bag across the land below it";
   EXPECT_LT(monarch->wallet()->coins(), full);
   EXPECT_NEAR(float(sinking) / float(spilled), 0.5f, 0.15f);
   // A moment later those that sank are gone, and the others lie on the ground.
