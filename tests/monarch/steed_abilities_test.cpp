@@ -1,6 +1,8 @@
 #include "common/scene/managers.h"
 #include "common/units/mover.h"
 #include "enemies/waves/enemy_manager.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "monarch/steeds/abilities/kelpie_ability.h"
 #include "monarch/steeds/abilities/steed_charge_fire_ability.h"
@@ -147,6 +149,32 @@ TEST(SteedAbilities, TheWolfLeapsAndBitesTheFoeBeforeIt) {
   EXPECT_EQ(troll->hitPoints(), 20 - wolf->attackDamage);
   EXPECT_FALSE(wolf->isManualAttackInProgress) << "The leap is over";
 }
+
+// The stag's rider rallies the people near him, and a ring of light runs out round the stag, before and behind it, and
+// is gone again.
+class RallyingLight : public testing::TestWithParam<const char*> {};
+
+TEST_P(RallyingLight, ShinesRoundTheStagWhenItsRiderInspires) {
+  LittleWorld world;
+  const Ref<Steed> stag = Mount(world, GetParam());
+  ASSERT_TRUE(stag->inspireAnimator);
+  const Ref<SpriteRenderer> front = stag->inspireAnimator->GetComponent<SpriteRenderer>();
+  const Ref<SpriteRenderer> back = stag->inspireAnimator->FindChild("Back")->GetComponent<SpriteRenderer>();
+  const auto shown = [&] { return front->enabled() || back->enabled(); };
+  EXPECT_FALSE(shown()) << "No light before the rider calls";
+
+  stag->rider->SetActionState(PlayerActionState::ManualAttack, 1);
+  RunSeconds(0.3f);
+  EXPECT_TRUE(stag->inspireAnimator->GetCurrentStateInfo().IsName("Shine"));
+  EXPECT_TRUE(front->enabled() && back->enabled());
+  EXPECT_EQ(front->sprite->stripName(), "front");
+  EXPECT_EQ(back->sprite->stripName(), "back");
+  RunSeconds(1.f);
+  EXPECT_TRUE(stag->inspireAnimator->GetCurrentStateInfo().IsName("Hidden"));
+  EXPECT_FALSE(shown()) << "and it is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stags, RallyingLight, testing::Values("Prefabs/Steeds/Stag", "Prefabs/Steeds/Stag P2"));
 
 struct SpitCase {
   const char* protocol;

@@ -1,10 +1,13 @@
 #include <optional>
 
+#include "citizens/character.h"
+#include "common/scene/managers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "monarch/rider.h"
 #include "monarch/steeds/steed.h"
+#include "realm/director.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
@@ -35,6 +38,37 @@ TEST(Steeds, SleipnirChargesThroughATrailOfFireOnTheIsland) {
   ASSERT_EQ(fires.size(), 4u);
   EXPECT_GT(fires.back() - fires.front(), 4.f) << "strung out along the charge";
   EXPECT_GT(monarch->x(), startX + 6.f);
+  ROAD_ENDS(road);
+}
+
+// Among the people on the island, the stag's rider inspires them: a ring of light runs out round the stag, by day and
+// by night, and they glow.
+TEST(Steeds, TheStagInspiresThePeopleRoundItByDayAndByNight) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Player> monarch = game->monarch();
+  monarch->GetComponent<Damageable>()->invulnerable = true;
+  const Ref<Steed> stag = game->Spawn("Prefabs/Steeds/Stag", monarch->x() + 1.f)->GetComponent<Steed>();
+  std::vector<Ref<Character>> people;
+  for (const float x : {-2.5f, -1.2f, 2.f, 3.2f}) {
+    people.push_back(game->Spawn("Prefabs/Characters/Peasant", monarch->x() + x)->GetComponent<Character>());
+  }
+  game->Run(0.5f);
+  monarch->Ride(stag, false, false);
+  game->Run(1.f);
+
+  const auto inspire = [&](std::string_view picture) {
+    monarch->SetActionState(PlayerActionState::ManualAttack, 1);
+    game->Run(0.25f);
+    EXPECT_TRUE(stag->inspireAnimator->GetCurrentStateInfo().IsName("Shine")) << picture;
+    game->Show(picture);
+    EXPECT_TRUE(std::ranges::all_of(people, [](const Ref<Character>& one) { return one->IsInspired(); })) << picture;
+  };
+  inspire("steed-stag-inspire-day");
+  game->managers()->director->AdvanceTimeTo(21.5f);
+  game->Run(stag->abilityCooldown);
+  inspire("steed-stag-inspire-night");
   ROAD_ENDS(road);
 }
 

@@ -137,6 +137,48 @@ def sunbeam(share):
     return c.fade(np.round(np.clip((1 - np.abs(c.x) / width) * (1 - c.y / 150), 0, 1) * 5) / 6.5)
 
 
+RALLY = "*fff3b8"  # the white heart of a rallying light
+
+
+def inspire(share):
+    """The light that a rallying steed sheds: a ring that runs out over the ground from under its hooves, a burst of
+    rays behind the rider, and motes that rise from the ring. The back half is drawn behind the steed and the front
+    half before it, so the ring seems to go round. Glow never fades, since a faded pixel would not shine at night:
+    it thins out instead."""
+    back, front = Canvas(124, 96), Canvas(124, 96)
+    spent = np.clip((share - 0.45) / 0.55, 0, 1)
+    thinned = textures.dither(back) < spent
+
+    radius = 10 + 50 * share**0.6
+    band = back.oval(0, 3, radius, radius * 0.24) & ~back.oval(0, 3, radius - 3 + share * 1.5, radius * 0.24 - 1.5)
+    band &= ~thinned
+    ahead = back.y < 3
+    front.fill(band & ahead, LAMP, 2 - round(share * 3))
+    back.fill(band & ~ahead, LAMP, 1 - round(share * 3))
+
+    if share < 0.15:
+        back.fill(back.oval(0, 40, 8), LAMP, 1)
+        back.fill(back.oval(0, 40, 5), RALLY)
+    elif share < 0.5:
+        rays = back.nowhere
+        for angle in range(0, 360, 30):
+            start = 4 + share * 24 + (angle % 60 == 0) * 2
+            rays |= back.line(polar((0, 40), angle, start), polar((0, 40), angle, start + 8 - share * 12))
+        back.fill(rays, RALLY if share < 0.3 else LAMP)
+        back.fill(back.ring(0, 40, 9 - share * 6), LAMP)
+
+    rng = random.Random(7)
+    for _ in range(10):
+        angle, speed = rng.uniform(0, 360), rng.uniform(0.6, 1)
+        x, y = polar((0, 0), angle, 1)
+        along = radius * rng.uniform(0.7, 0.95)
+        place = (x * along, 3 + y * 0.24 * along + share * speed * 26)
+        size = round(2.6 - share * 1.8 - rng.random() * 0.6)
+        if share > 0.1:
+            twinkle(front if y < 0 else back, *place, max(size, 0), RALLY if size > 1 else LAMP)
+    return {"front": front, "back": back}
+
+
 def whirl(c, x, y, rx, ry, phase, colours, mask=None):
     """A turning vortex with a dark eye."""
     u, v = (c.x - x) / rx, (c.y - y) / ry
@@ -188,6 +230,8 @@ def build():
         save(f"Effects/{name}", {"play": [draw(share) for share in progress(8)]})
     for name, colours in {"Fire": FIRE, "OilFire": OIL_FIRE, "GhostFire": GHOST_FIRE, "Poison": WITCH_FIRE}.items():
         save(f"Effects/{name}", {"play": [fire_patch(colours, phase) for phase in phases(8)]})
+    rallying = [inspire(share) for share in progress(8)]
+    save("Effects/Inspire", {side: [frame[side] for frame in rallying] for side in ("back", "front")})
     save("Effects/Oil", oil())
     save("Effects/Rift", gate(GHOST_FIRE))
     save("Effects/HeimdalPortal", gate(RAINBOW))
