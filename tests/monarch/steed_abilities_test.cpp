@@ -1,6 +1,7 @@
 #include "common/scene/managers.h"
 #include "common/units/mover.h"
 #include "enemies/waves/enemy_manager.h"
+#include "engine/animation/animator.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"

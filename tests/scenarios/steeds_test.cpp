@@ -2,6 +2,7 @@
 
 #include "citizens/character.h"
 #include "common/scene/managers.h"
+#include "engine/animation/animator.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"

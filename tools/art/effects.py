@@ -149,10 +149,12 @@ def inspire(share):
     spent = np.clip((share - 0.45) / 0.55, 0, 1)
     thinned = textures.dither(back) < spent
 
-    radius = 10 + 50 * share**0.6
-    band = back.oval(0, 3, radius, radius * 0.24) & ~back.oval(0, 3, radius - 3 + share * 1.5, radius * 0.24 - 1.5)
-    band &= ~thinned
-    ahead = back.y < 3
+    # The ring lies flat, its near side just above the hooves, so that the grass before the steed hides none of it.
+    radius, tilt = 10 + 50 * share**0.6, 0.15
+    middle = radius * tilt + 1
+    band = back.oval(0, middle, radius, radius * tilt)
+    band &= ~back.oval(0, middle, radius - 3 + share * 1.5, max(radius * tilt - 1.5, 0.5)) & ~thinned
+    ahead = back.y < middle
     front.fill(band & ahead, LAMP, 2 - round(share * 3))
     back.fill(band & ~ahead, LAMP, 1 - round(share * 3))
 
@@ -172,7 +174,7 @@ def inspire(share):
         angle, speed = rng.uniform(0, 360), rng.uniform(0.6, 1)
         x, y = polar((0, 0), angle, 1)
         along = radius * rng.uniform(0.7, 0.95)
-        place = (x * along, 3 + y * 0.24 * along + share * speed * 26)
+        place = (x * along, middle + y * tilt * along + share * speed * 26)
         size = round(2.6 - share * 1.8 - rng.random() * 0.6)
         if share > 0.1:
             twinkle(front if y < 0 else back, *place, max(size, 0), RALLY if size > 1 else LAMP)
