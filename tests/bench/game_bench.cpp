@@ -29,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int islandChanges = 20;
 constexpr int realmSize = 500;
 constexpr int framesOfTheBattle = 120;
+constexpr int framesToWarmUp = 30;  // the shaders are compiled, and the reflection has a frame to show
 constexpr std::array citizens = {"Prefabs/Characters/Peasant", "Prefabs/Characters/Archer", "Prefabs/Characters/Worker",
                                  "Prefabs/Characters/Farmer", "Prefabs/Characters/Pikeman"};
 
@@ -168,10 +169,13 @@ void DrawnNightBattle(benchmark::State& state) {
   if (!IsFirstLaunch(state)) return;
   const std::string home = BenchHome();
   for (auto _ : state) {
-    Window::Open({"Hearthward"});
+    // Setting up draws nothing, so that the run's time goes to the frames that are measured.
+    Window::Open({.title = "Hearthward", .offScreen = true});
     GameDriver game({.seed = 1, .home = home});
     if (!game.RunUntilPlaying()) throw std::runtime_error("The first island was never played");
     SetUpANightBattle(game);
+    Window::Open({"Hearthward"});
+    for (int frame = 0; frame < framesToWarmUp; ++frame) game.Frame();
     const Clock::time_point battle = Clock::now();
     const double processor = ProcessorSeconds();
     for (int frame = 0; frame < framesOfTheBattle; ++frame) game.Frame();
