@@ -183,6 +183,7 @@ void DrawnNightBattle(benchmark::State& state) {
     // The work of a frame, which follows the machine's load far less than the frame rate does.
     state.counters["processorMsPerFrame"] = (ProcessorSeconds() - processor) * 1000.0 / framesOfTheBattle;
     state.counters["drawCalls"] = Graphics::drawCalls();
+    if (const char* pic = std::getenv("HW_PIC")) RenderLoop::TakePicture().SavePng(pic);
     state.counters["cameras"] = static_cast<double>(Camera::all().size());
   }
   std::filesystem::remove_all(home);

@@ -24,6 +24,9 @@ void HorizontalGradient::OnUpdate() {
   const Color bottom = bottomColor.GetValue(cachedCameraId);
   const Color top = topIsTransparent ? bottom.WithAlpha(0.f) : topColor.GetValue(cachedCameraId);
   _meshRenderer->mesh.colors = {bottom, bottom, top, top};
+  // The band's colours count by their alpha alone, so a band that is transparent from end to end shows nothing: the
+  // forest's gloom outside the forests, where it would cost a screen of pixels for none.
+  _meshRenderer->setEnabled(top.a > 0.f || bottom.a > 0.f);
 }
 
 void HorizontalGradient::ResizeGradient(int width, int) { setLocalScaleX(float(width) / Dejiggler::pixelsPerUnit); }
