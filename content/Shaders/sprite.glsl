@@ -65,11 +65,13 @@ vec3 Recolor(vec3 c) {
   return key * min(level / KeyNeutral, 1.0) + max(level - KeyNeutral, 0.0) * (0.45 + key * 0.5);
 }
 
+#ifdef OUTLINE
 float Neighbours() {
   vec2 texel = 1.0 / vec2(textureSize(_MainTex, 0));
   return textureLod(_MainTex, v_uv + vec2(texel.x, 0.0), 0.0).a + textureLod(_MainTex, v_uv - vec2(texel.x, 0.0), 0.0).a +
          textureLod(_MainTex, v_uv + vec2(0.0, texel.y), 0.0).a + textureLod(_MainTex, v_uv - vec2(0.0, texel.y), 0.0).a;
 }
+#endif
 
 vec3 Light(vec3 color) {
   vec3 fire = textureLod(_LightMap, gl_FragCoord.xy / _TargetSize, 0.0).rgb * LightMapRange;
@@ -83,9 +85,13 @@ void main() {
   if (v_height < v_lighting.w) discard;
   vec4 texel = textureLod(_MainTex, v_uv, 0.0);
   if (texel.a == 0.0) {
+#ifdef OUTLINE
     if (v_outline.a == 0.0) discard;
     fragColor = Premultiplied(v_outline.rgb, v_outline.a * v_color.a * min(Neighbours(), 1.0));
     return;
+#else
+    discard;
+#endif
   }
   vec3 color = Recolor(texel.rgb) * v_color.rgb;
   bool glows = abs(texel.a - GlowAlpha) < 0.002;

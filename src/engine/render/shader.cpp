@@ -10,6 +10,7 @@
 REFLECT(Shader, Asset) {
   FIELD(source);
   FIELD(defines);
+  FIELD(outlines);
 }
 
 namespace {
@@ -38,17 +39,21 @@ Global& Changing(PropertyId id) {
 Shader::Shader() = default;
 Shader::~Shader() = default;
 
-const GpuProgram* Shader::Program() {
-  if (_program || _failed) return _program.get();
+const GpuProgram* Shader::Program(bool outlined) {
+  return outlined && outlines ? Compile(_outlined, true) : Compile(_plain, false);
+}
+
+const GpuProgram* Shader::Compile(Compiled& compiled, bool outlined) {
+  if (compiled.program || compiled.failed) return compiled.program.get();
   try {
-    std::string text;
+    std::string text = outlined ? "#define OUTLINE\n" : "";
     for (const std::string& define : defines) text += "#define " + define + "\n";
-    _program = std::make_unique<GpuProgram>(text + ReadSource(source, 0));
+    compiled.program = std::make_unique<GpuProgram>(text + ReadSource(source, 0));
   } catch (const std::exception& error) {
-    _failed = true;
+    compiled.failed = true;
     Log::Fault("The shader {0} ({1}) does not compile: {2}", name(), source, error);
   }
-  return _program.get();
+  return compiled.program.get();
 }
 
 std::string Shader::ReadSource(std::string_view fileName, int depth) const {

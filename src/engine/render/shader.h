@@ -13,7 +13,8 @@ class Shader : public Asset {
   ~Shader() override;
 
   /// Compiled on first use, which needs an open window. One that does not compile is a fault and gives null.
-  const GpuProgram* Program();
+  /// `outlined` asks for the program that also draws outlines, where the shader has one (`outlines`).
+  const GpuProgram* Program(bool outlined = false);
 
   static void SetGlobalVector(PropertyId id, Vector4 value);
   static void SetGlobalFloat(PropertyId id, float value) { SetGlobalVector(id, {value, 0.f, 0.f, 0.f}); }
@@ -31,10 +32,19 @@ class Shader : public Asset {
 
   std::string source;  ///< A file beside this one, which may #include others.
   std::vector<std::string> defines;
+  /// Its source draws outlines only where OUTLINE is defined, so that the draw calls without an outlined quad, nearly
+  /// all of them, do not pay for the look at a transparent pixel's neighbours.
+  bool outlines = false;
 
  private:
   std::string ReadSource(std::string_view fileName, int depth) const;
 
-  std::unique_ptr<GpuProgram> _program;
-  bool _failed = false;
+  struct Compiled {
+    std::unique_ptr<GpuProgram> program;
+    bool failed = false;
+  };
+
+  const GpuProgram* Compile(Compiled& compiled, bool outlined);
+
+  Compiled _plain, _outlined;
 };

@@ -2,8 +2,10 @@
 
 #include "engine/render/bitmap.h"
 #include "engine/render/graphics.h"
+#include "engine/render/material.h"
 #include "engine/render/render_loop.h"
 #include "engine/render/shader.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
 #include "support/testing.h"
 
@@ -62,6 +64,32 @@ TEST(Render, AFrameDrawnOffScreenHasTheColoursOfWhatIsNearest) {
   EXPECT_EQ(colour(640 - 10, 360 + 30), (std::array{0, 0, 64}));
   EXPECT_EQ(colour(5, 5), (std::array{0, 0, 64}));
   EXPECT_LE(Graphics::drawCalls(), 2);
+}
+
+// Outlines cost a look at each transparent pixel's neighbours, which only a draw call with an outlined sprite pays for.
+// An outlined sprite rings itself in its colour, also batched with one that has none, and that one stays bare.
+TEST(Render, AnOutlineRingsOnlyTheSpriteThatHasOne) {
+  Spawn(camera);
+  const Ref<SceneObject> outlined = Spawn(Square("#ff0000", -1.f, 2.f));
+  Spawn(Square("#ff0000", 1.f, 2.f));
+  const Ref<Material> ring = Content::Copy(Content::Load<Material>("Materials/Unlit"));
+  ring->SetColor("_OutlineColor", Color(0.f, 1.f, 0.f, 1.f));
+  outlined->GetComponent<SpriteRenderer>()->sharedMaterial = ring;
+
+  const Bitmap picture = RenderLoop::TakePicture();
+  const auto colour = [&](int x, int y) {
+    const Color32 pixel = picture.at(x, y);
+    return std::array<int, 3>{pixel.r, pixel.g, pixel.b};
+  };
+  // Each pixel of the sprite is nine of the screen's, and the ring is one of the sprite's wide.
+  constexpr int outlinedX = 640 - 72, bareX = 640 + 72, justOutside = 18 + 4;
+  EXPECT_EQ(colour(outlinedX, 360), (std::array{255, 0, 0}));
+  EXPECT_EQ(colour(outlinedX + justOutside, 360), (std::array{0, 255, 0}));
+  EXPECT_EQ(colour(outlinedX, 360 - justOutside), (std::array{0, 255, 0}));
+  EXPECT_EQ(colour(outlinedX + justOutside + 9, 360), (std::array{0, 0, 64}));
+  EXPECT_EQ(colour(bareX, 360), (std::array{255, 0, 0}));
+  EXPECT_EQ(colour(bareX + justOutside, 360), (std::array{0, 0, 64}));
+  EXPECT_EQ(colour(bareX - justOutside, 360), (std::array{0, 0, 64}));
 }
 
 TEST(Render, MistakesNameWhatTheyAreIn) {

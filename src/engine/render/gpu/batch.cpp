@@ -88,7 +88,10 @@ std::span<Vertex, 4> Batch::AddQuad(const Material& material, const GpuTexture* 
 void Batch::Flush() {
   const int quads = std::exchange(pending.quads, 0);
   if (quads == 0) return;
-  const GpuProgram* program = pending.material->shader->Program();
+  const auto quadsDrawn = std::span(pending.vertices).first(size_t{4} * quads);
+  const bool outlined =
+      std::ranges::any_of(quadsDrawn, [](const Vertex& corner) { return corner.values.outline.a > 0; });
+  const GpuProgram* program = pending.material->shader->Program(outlined);
   if (!program) return;
 
   program->Use(*pending.material);
