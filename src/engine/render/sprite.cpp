@@ -26,6 +26,38 @@ Rect Scaled(const PixelRect& area, Vector2 offset, Vector2 scale) {
   return {corner.x, corner.y, float(area.width) * scale.x, float(area.height) * scale.y};
 }
 
+constexpr int ColumnWidth = 16;          // pixels of the frame
+constexpr int NarrowestColumned = 128;   // a narrower frame is drawn whole
+constexpr float ColumnsPayBelow = 0.9f;  // of the visible part's area
+
+// Splits the visible part into columns that hold the rows of their own pixels, with the outline's pixel on every side:
+// a transparent pixel is drawn only for the outline around its four neighbours. Neighbouring columns of the same rows
+// are one column.
+std::vector<PixelRect> CutIntoColumns(const Bitmap& frame, const PixelRect& visible) {
+  std::vector<PixelRect> columns;
+  for (int left = visible.x; left < visible.x + visible.width; left += ColumnWidth) {
+    const int right = std::min(left + ColumnWidth, visible.x + visible.width);
+    int bottom = frame.height(), top = -1;
+    for (int y = 0; y < frame.height(); ++y) {
+      for (int x = std::max(left - 1, 0); x <= std::min(right, frame.width() - 1); ++x) {
+        if (frame.at(x, y).a == 0) continue;
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+        break;
+      }
+    }
+    if (top < bottom) continue;
+    const PixelRect column{left, bottom - 1, right - left, top - bottom + 3};
+    PixelRect* last = columns.empty() ? nullptr : &columns.back();
+    if (last && last->x + last->width == left && last->y == column.y && last->height == column.height) {
+      last->width += column.width;
+    } else {
+      columns.push_back(column);
+    }
+  }
+  return columns;
+}
+
 }  // namespace
 
 std::span<const Ref<Sprite>> Sprite::strip() const { return _sheet->Strip(_stripName); }
@@ -61,8 +93,19 @@ void Sprite::Pack(const Bitmap& picture) {
   const Vector2 texel = 1.f / Vector2(place.page->width(), place.page->height());
   const PixelRect solid = frame.VisibleArea();
   const PixelRect outlined{solid.x - 1, solid.y - 1, solid.width + 2, solid.height + 2};
-  _packed = {place.page, Scaled({0, 0, _width, _height}, corner, texel),
-             Scaled(outlined, -pivot(), Vector2(1.f / PixelsPerUnit)), Scaled(outlined, corner, texel)};
+  _packed = {place.page,
+             Scaled({0, 0, _width, _height}, corner, texel),
+             Scaled(outlined, -pivot(), Vector2(1.f / PixelsPerUnit)),
+             Scaled(outlined, corner, texel),
+             {}};
+  if (_width < NarrowestColumned || solid.width <= 0) return;
+  const std::vector<PixelRect> columns = CutIntoColumns(frame, outlined);
+  float area = 0.f;
+  for (const PixelRect& column : columns) area += float(column.width) * float(column.height);
+  if (area >= ColumnsPayBelow * float(outlined.width) * float(outlined.height)) return;
+  for (const PixelRect& column : columns) {
+    _packed.columns.push_back({Scaled(column, -pivot(), Vector2(1.f / PixelsPerUnit)), Scaled(column, corner, texel)});
+  }
 }
 
 void SpriteSheet::RedirectFolders(FolderMap folders) {

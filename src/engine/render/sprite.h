@@ -16,6 +16,12 @@ class Sprite : public Texture {
     Rect uv;
     /// The part that is not transparent, with room for an outline: in units about the pivot, and in the page.
     Rect visible, visibleUv;
+    /// A wide frame's visible part in columns, each only as high as its own pixels and their outlines need, where that
+    /// leaves out much of it: the transparent sky above a range of hills costs as much to draw as the hills.
+    struct Column {
+      Rect area, uv;
+    };
+    std::vector<Column> columns;
   };
 
   Ref<SpriteSheet> sheet() const { return _sheet; }

@@ -39,15 +39,22 @@ void SpriteRenderer::Draw() {
                   tint,
                   material.spriteValues()};
   };
-  const Rect& uv = packed.visibleUv;
+  // Columns would change the shape of a sprite that bends, whose corners move each on its own.
+  const bool bends = material.sway() != 0.f || material.spriteValues().windParams.x != 0.f;
+  const Sprite::Packed::Column whole{packed.visible, packed.visibleUv};
+  const std::span<const Sprite::Packed::Column> columns =
+      packed.columns.empty() || bends ? std::span(&whole, 1) : std::span(packed.columns);
   const float stride = sprite->bounds().width;
-  Rect area = packed.visible;
-  area.x -= stride * float(repeats - 1) / 2.f;
-  for (int copy = 0; copy < repeats; ++copy, area.x += stride) {
-    const auto quad = Batch::AddQuad(material, packed.page);
-    quad[0] = corner(area.x, area.y, uv.x, uv.y);
-    quad[1] = corner(area.xMax(), area.y, uv.xMax(), uv.y);
-    quad[2] = corner(area.xMax(), area.yMax(), uv.xMax(), uv.yMax());
-    quad[3] = corner(area.x, area.yMax(), uv.x, uv.yMax());
+  float offset = -stride * float(repeats - 1) / 2.f;
+  for (int copy = 0; copy < repeats; ++copy, offset += stride) {
+    for (const Sprite::Packed::Column& column : columns) {
+      const Rect& area = column.area;
+      const Rect& uv = column.uv;
+      const auto quad = Batch::AddQuad(material, packed.page);
+      quad[0] = corner(offset + area.x, area.y, uv.x, uv.y);
+      quad[1] = corner(offset + area.xMax(), area.y, uv.xMax(), uv.y);
+      quad[2] = corner(offset + area.xMax(), area.yMax(), uv.xMax(), uv.yMax());
+      quad[3] = corner(offset + area.x, area.yMax(), uv.x, uv.yMax());
+    }
   }
 }

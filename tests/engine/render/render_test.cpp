@@ -5,6 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/render/render_loop.h"
 #include "engine/render/shader.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
 #include "support/testing.h"
@@ -90,6 +91,33 @@ TEST(Render, AnOutlineRingsOnlyTheSpriteThatHasOne) {
   EXPECT_EQ(colour(bareX, 360), (std::array{255, 0, 0}));
   EXPECT_EQ(colour(bareX + justOutside, 360), (std::array{0, 0, 64}));
   EXPECT_EQ(colour(bareX - justOutside, 360), (std::array{0, 0, 64}));
+}
+
+// A wide frame is drawn as columns that leave out most of its transparent pixels, yet hold every pixel that shows and
+// the outline's pixel beside it.
+TEST(Render, AWideFrameIsDrawnInColumnsThatHoldAllItShows) {
+  Window::Open({.title = "columns", .offScreen = true});
+  const Ref<Sprite> hills = Content::Load<Sprite>("Sprites/Landscape/OakAndBirch/Hills");
+  const Sprite::Packed& packed = hills->packed();
+  ASSERT_FALSE(packed.columns.empty());
+  float drawn = 0.f;
+  for (const Sprite::Packed::Column& column : packed.columns) drawn += column.area.width * column.area.height;
+  EXPECT_LT(drawn, 0.9f * packed.visible.width * packed.visible.height);
+
+  const Bitmap picture = Bitmap::Load(Content::FileOf("Sprites/Landscape/OakAndBirch/Hills", ".png"));
+  const auto isDrawn = [&](int x, int y) {
+    const Vector2 centre = (Vector2(x, y) + 0.5f - hills->pivot()) / Sprite::PixelsPerUnit;
+    return std::ranges::any_of(packed.columns, [&](const auto& column) { return column.area.Contains(centre); });
+  };
+  int missed = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.at(x, y).a == 0) continue;
+      for (const auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        missed += !isDrawn(x + dx, y + dy);
+    }
+  }
+  EXPECT_EQ(missed, 0);
 }
 
 TEST(Render, MistakesNameWhatTheyAreIn) {
