@@ -54,6 +54,7 @@ const float GlowAlpha = 250.0 / 255.0;   // pixels of this alpha ignore the nigh
 const float LightMapRange = 2.0;
 
 // Magenta, cyan and green stand for recolours A, B and C; their brightness is the shading.
+#ifdef KEY_COLORS
 vec3 Recolor(vec3 c) {
   float level = max(c.r, c.g);
   if (level < 0.1) return c;
@@ -64,6 +65,7 @@ vec3 Recolor(vec3 c) {
   else return c;
   return key * min(level / KeyNeutral, 1.0) + max(level - KeyNeutral, 0.0) * (0.45 + key * 0.5);
 }
+#endif
 
 #ifdef OUTLINE
 float Neighbours() {
@@ -93,7 +95,11 @@ void main() {
     discard;
 #endif
   }
+#ifdef KEY_COLORS
   vec3 color = Recolor(texel.rgb) * v_color.rgb;
+#else
+  vec3 color = texel.rgb * v_color.rgb;
+#endif
   bool glows = abs(texel.a - GlowAlpha) < 0.002;
   color = mix(color, Light(color), glows ? 0.0 : v_lighting.x);
   color = mix(color, v_overlay.rgb, v_overlay.a);

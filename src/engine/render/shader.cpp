@@ -11,6 +11,7 @@ REFLECT(Shader, Asset) {
   FIELD(source);
   FIELD(defines);
   FIELD(outlines);
+  FIELD(keyColors);
 }
 
 namespace {
@@ -39,14 +40,13 @@ Global& Changing(PropertyId id) {
 Shader::Shader() = default;
 Shader::~Shader() = default;
 
-const GpuProgram* Shader::Program(bool outlined) {
-  return outlined && outlines ? Compile(_outlined, true) : Compile(_plain, false);
-}
-
-const GpuProgram* Shader::Compile(Compiled& compiled, bool outlined) {
+const GpuProgram* Shader::Program(ShaderNeeds needs) {
+  const bool outlined = outlines && needs.outline, keyed = keyColors && needs.keyColors;
+  Compiled& compiled = _programs[size_t(outlined) * 2 + size_t(keyed)];
   if (compiled.program || compiled.failed) return compiled.program.get();
   try {
     std::string text = outlined ? "#define OUTLINE\n" : "";
+    if (keyed) text += "#define KEY_COLORS\n";
     for (const std::string& define : defines) text += "#define " + define + "\n";
     compiled.program = std::make_unique<GpuProgram>(text + ReadSource(source, 0));
   } catch (const std::exception& error) {

@@ -6,6 +6,12 @@
 class GpuProgram;
 class Texture;
 
+/// What the quads of one draw call need of a shader that has parts for them.
+struct ShaderNeeds {
+  bool outline = false;   ///< a quad has an outline colour
+  bool keyColors = true;  ///< a quad's picture may hold key colours
+};
+
 /// A GLSL program from content/Shaders, and the global values that a shader reads where its material has none.
 class Shader : public Asset {
  public:
@@ -13,8 +19,7 @@ class Shader : public Asset {
   ~Shader() override;
 
   /// Compiled on first use, which needs an open window. One that does not compile is a fault and gives null.
-  /// `outlined` asks for the program that also draws outlines, where the shader has one (`outlines`).
-  const GpuProgram* Program(bool outlined = false);
+  const GpuProgram* Program(ShaderNeeds needs = {});
 
   static void SetGlobalVector(PropertyId id, Vector4 value);
   static void SetGlobalFloat(PropertyId id, float value) { SetGlobalVector(id, {value, 0.f, 0.f, 0.f}); }
@@ -35,6 +40,9 @@ class Shader : public Asset {
   /// Its source draws outlines only where OUTLINE is defined, so that the draw calls without an outlined quad, nearly
   /// all of them, do not pay for the look at a transparent pixel's neighbours.
   bool outlines = false;
+  /// Its source recolours key colours only where KEY_COLORS is defined, which the draw calls of pictures without any,
+  /// the landscape's nearly all, leave out.
+  bool keyColors = false;
 
  private:
   std::string ReadSource(std::string_view fileName, int depth) const;
@@ -44,7 +52,5 @@ class Shader : public Asset {
     bool failed = false;
   };
 
-  const GpuProgram* Compile(Compiled& compiled, bool outlined);
-
-  Compiled _plain, _outlined;
+  std::array<Compiled, 4> _programs;  // by outline, then key colours
 };

@@ -26,6 +26,16 @@ Rect Scaled(const PixelRect& area, Vector2 offset, Vector2 scale) {
   return {corner.x, corner.y, float(area.width) * scale.x, float(area.height) * scale.y};
 }
 
+// The shader's test of a key colour, in bytes: pure magenta, cyan or green of a brightness of a tenth or more.
+bool HoldsKeyColors(const Bitmap& frame) {
+  constexpr int Faintest = 26;  // the first byte of 0.1 or more
+  return std::ranges::any_of(std::span(frame.data(), size_t(frame.width()) * frame.height()), [](Color32 pixel) {
+    const bool key =
+        (pixel.g == 0 && pixel.r == pixel.b) || (pixel.r == 0 && pixel.g == pixel.b) || (pixel.r == 0 && pixel.b == 0);
+    return pixel.a > 0 && key && std::max(pixel.r, pixel.g) >= Faintest;
+  });
+}
+
 constexpr int ColumnWidth = 16;          // pixels of the frame
 constexpr int NarrowestColumned = 128;   // a narrower frame is drawn whole
 constexpr float ColumnsPayBelow = 0.9f;  // of the visible part's area
@@ -97,7 +107,8 @@ void Sprite::Pack(const Bitmap& picture) {
              Scaled({0, 0, _width, _height}, corner, texel),
              Scaled(outlined, -pivot(), Vector2(1.f / PixelsPerUnit)),
              Scaled(outlined, corner, texel),
-             {}};
+             {},
+             HoldsKeyColors(frame)};
   if (_width < NarrowestColumned || solid.width <= 0) return;
   const std::vector<PixelRect> columns = CutIntoColumns(frame, outlined);
   float area = 0.f;

@@ -22,6 +22,8 @@ class Sprite : public Texture {
       Rect area, uv;
     };
     std::vector<Column> columns;
+    /// Whether a pixel that shows is magenta, cyan or green, which the sprite shader recolours.
+    bool keyColors = true;
   };
 
   Ref<SpriteSheet> sheet() const { return _sheet; }

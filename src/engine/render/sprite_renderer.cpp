@@ -50,7 +50,7 @@ void SpriteRenderer::Draw() {
     for (const Sprite::Packed::Column& column : columns) {
       const Rect& area = column.area;
       const Rect& uv = column.uv;
-      const auto quad = Batch::AddQuad(material, packed.page);
+      const auto quad = Batch::AddQuad(material, packed.page, packed.keyColors);
       quad[0] = corner(offset + area.x, area.y, uv.x, uv.y);
       quad[1] = corner(offset + area.xMax(), area.y, uv.xMax(), uv.y);
       quad[2] = corner(offset + area.xMax(), area.yMax(), uv.xMax(), uv.yMax());

@@ -120,6 +120,35 @@ TEST(Render, AWideFrameIsDrawnInColumnsThatHoldAllItShows) {
   EXPECT_EQ(missed, 0);
 }
 
+// Pictures without key colours are drawn by a program that leaves recolouring out; a picture with them, drawn after a
+// long run of those, is still recoloured, and the run keeps its colours.
+TEST(Render, KeyColoursAreRecolouredAfterALongRunOfPicturesWithout) {
+  Spawn(camera);
+  for (int square = 0; square < 24; ++square) Spawn(Square("#ffffff", -4.f + 0.1f * float(square), 3.f));
+  const Ref<SceneObject> archer = Spawn(R"yaml(
+position: [2, -1, 1]
+scale: [4, 4, 1]
+components: {SpriteRenderer: {sprite: Sprites/Citizens/Archer, material: Materials/Unlit}}
+)yaml");
+  const auto archerIn = [&](Color key) {
+    const Ref<Material> dressed = Content::Copy(Content::Load<Material>("Materials/Unlit"));
+    for (const char* name : {"_RecolorA", "_RecolorB", "_RecolorC"}) dressed->SetColor(name, key);
+    archer->GetComponent<SpriteRenderer>()->sharedMaterial = dressed;
+    return RenderLoop::TakePicture();
+  };
+  const Bitmap red = archerIn(Color(1.f, 0.f, 0.f, 1.f)), blue = archerIn(Color(0.f, 0.f, 1.f, 1.f));
+  EXPECT_FALSE(Content::Load<Sprite>("Sprites/UI/White")->packed().keyColors);
+  EXPECT_TRUE(Content::Load<Sprite>("Sprites/Citizens/Archer")->packed().keyColors);
+
+  int recoloured = 0;
+  for (int y = 0; y < red.height(); ++y) {
+    for (int x = 0; x < red.width(); ++x) recoloured += red.at(x, y).r != blue.at(x, y).r;
+  }
+  EXPECT_GT(recoloured, 100);
+  EXPECT_EQ(red.at(640 - 4 * 72, 360).g, 255);  // a white square
+  EXPECT_EQ(blue.at(640 - 4 * 72, 360).g, 255);
+}
+
 TEST(Render, MistakesNameWhatTheyAreIn) {
   {
     LogCapture log(LogCapture::ExpectFaults);

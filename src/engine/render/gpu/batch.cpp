@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int MaxQuads = 16384;  // as many as 16-bit indices reach
+// A run of quads without key colours that a quad with some ends becomes a draw call of its own from this length on. A
+// batch is split at most once so, and the landscape's layers, drawn first, are such a run.
+constexpr int RunWorthADrawCall = 16;
 
 struct Attribute {
   int components;
@@ -37,6 +40,7 @@ struct Pending {
   int quads = 0;
   const Material* material = nullptr;  // assets are freed only between frames
   const GpuTexture* texture = nullptr;
+  bool keyColors = false;  // of any quad
   int drawCalls = 0;
 } pending;
 
@@ -73,15 +77,18 @@ const GpuTexture& MainTexture() {
 
 }  // namespace
 
-std::span<Vertex, 4> Batch::AddQuad(const Material& material, const GpuTexture* texture) {
+std::span<Vertex, 4> Batch::AddQuad(const Material& material, const GpuTexture* texture, bool keyColors) {
   if (pending.vertices.empty()) CreateBuffers();
+  const bool endsARun = keyColors && !pending.keyColors && pending.quads >= RunWorthADrawCall;
   const bool fits = pending.quads > 0 && pending.quads < MaxQuads && pending.texture == texture &&
-                    pending.material->BatchesWith(material);
+                    pending.material->BatchesWith(material) && !endsARun;
   if (!fits) {
     Flush();
     pending.material = &material;
     pending.texture = texture;
+    pending.keyColors = false;
   }
+  pending.keyColors |= keyColors;
   return std::span<Vertex, 4>(&pending.vertices[size_t{4} * pending.quads++], 4);
 }
 
@@ -91,7 +98,7 @@ void Batch::Flush() {
   const auto quadsDrawn = std::span(pending.vertices).first(size_t{4} * quads);
   const bool outlined =
       std::ranges::any_of(quadsDrawn, [](const Vertex& corner) { return corner.values.outline.a > 0; });
-  const GpuProgram* program = pending.material->shader->Program(outlined);
+  const GpuProgram* program = pending.material->shader->Program({.outline = outlined, .keyColors = pending.keyColors});
   if (!program) return;
 
   program->Use(*pending.material);
