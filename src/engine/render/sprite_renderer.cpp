@@ -39,11 +39,13 @@ void SpriteRenderer::Draw() {
                   tint,
                   material.spriteValues()};
   };
-  // Columns would change the shape of a sprite that bends, whose corners move each on its own.
+  // Columns would change the shape of a sprite that bends, whose corners move each on its own, and the seams between
+  // them fall where the whole quad has its pixels' edges only where a pixel of the picture is drawn at its own size.
   const bool bends = material.sway() != 0.f || material.spriteValues().windParams.x != 0.f;
+  const bool unscaled = glm::abs(world.xAxis) == Vector2(1.f, 0.f) && glm::abs(world.yAxis) == Vector2(0.f, 1.f);
   const Sprite::Packed::Column whole{packed.visible, packed.visibleUv};
   const std::span<const Sprite::Packed::Column> columns =
-      packed.columns.empty() || bends ? std::span(&whole, 1) : std::span(packed.columns);
+      packed.columns.empty() || bends || !unscaled ? std::span(&whole, 1) : std::span(packed.columns);
   const float stride = sprite->bounds().width;
   float offset = -stride * float(repeats - 1) / 2.f;
   for (int copy = 0; copy < repeats; ++copy, offset += stride) {
