@@ -30,6 +30,7 @@
 #include "ui/menu/menu.h"
 #include "units/droppables/droppable.h"
 #include "world/level/cloner.h"
+#include "world/nature/grass.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ std::string Survey(const GameDriver& game) {
   for (const Ref<Persistent>& persistent : PersistentRegistry::All()) {
     if (!persistent || !persistent->ShouldPersist()) continue;
     if (persistent->GetComponent<Troll>()) continue;  // below
+    // A loaded island grows its grass out to the edges again, so patches that were gone at the save come back.
+    if (persistent->GetComponent<Grass>()) continue;
     ++counts[persistent->templatePath().empty() ? persistent->name() : persistent->templatePath()];
     if (persistent->CompareTag("Wall"))
       standing.push_back(Format("{0} at {1:0.00}", persistent->templatePath(), persistent->x()));

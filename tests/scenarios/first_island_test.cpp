@@ -1,7 +1,9 @@
 #include <optional>
 
 #include "economy/payable.h"
+#include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
+#include "economy/shops/payable_shop.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "flow/game.h"
@@ -160,6 +162,26 @@ TEST(FirstIsland, ADayLastsFourMinutes) {
   game->Run(GameDriver::daySeconds / 2.f);
   EXPECT_EQ(clock.TotalDaysInReign(), day + 1);
   ROAD_ENDS(road);
+}
+
+// A building site scattered on the ground of one of the camp's shops would take its payment over, and the monarch
+// standing there could pay only for the site. This seed's scatter puts a tower's site where the bow shop stands, unless
+// the shops' ground is kept clear of sites.
+TEST(FirstIsland, TheCampsShopsAreEachPaidWhereTheyStand) {
+  Scenario game({.seed = 4});
+  ASSERT_TRUE(game.LightTheCamp());
+  game.managers()->tutorial->CompleteTutorial();
+  game.managers()->payables->SetPayableBlock(false);
+  game.managers()->payables->SetExclusivePayable({});
+  game.Run(3.f);
+  const std::vector<Ref<PayableShop>> shops = Scenes::FindComponents<PayableShop>();
+  ASSERT_EQ(shops.size(), 2u) << "the bow shop and the hammer shop";
+  for (const Ref<PayableShop>& shop : shops) {
+    game.Teleport(shop->PlayerPayPoint());
+    game.Run(0.5f);
+    const Ref<Payable> chosen = game.monarch()->selectedPayable;
+    EXPECT_EQ(chosen, shop) << shop->tag() << " gives way to " << (chosen ? chosen->name() : std::string("nothing"));
+  }
 }
 
 }  // namespace
