@@ -73,6 +73,50 @@ TEST(Steeds, TheStagInspiresThePeopleRoundItByDayAndByNight) {
   ROAD_ENDS(road);
 }
 
+// Out of breath, each steed blows puffs at its muzzle, by day and by night: the monarch's horse and a herd of the other
+// kinds about it, wherever their heads are.
+TEST(Steeds, OutOfBreathEachKindOfSteedPuffsAtItsMuzzleByDayAndByNight) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Player> monarch = game->monarch();
+  monarch->GetComponent<Damageable>()->invulnerable = true;
+  const Ref<Steed> horse = monarch->steed();
+  ASSERT_TRUE(horse);
+  std::vector<Ref<Steed>> herd;
+  float place = -7.f;
+  for (const char* kind : {"Stag", "Bear", "Wolf P1", "Lizard", "Griffin P1", "Gullinbursti", "Catcart_frostreach",
+                           "Golem", "Beetle", "Reindeer"}) {
+    place += place == -1.f ? 3.f : 1.5f;
+    herd.push_back(game->Spawn(Format("Prefabs/Steeds/{0}", kind), monarch->x() + place)->GetComponent<Steed>());
+  }
+  game->Run(0.5f);
+
+  const auto puff = [&](std::string_view picture) {
+    horse->stamina = 0.1f;
+    for (const Ref<Steed>& steed : herd) steed->setPuffActive(true);
+    game->Steer(1);
+    game->Run(0.3f);
+    game->ReleaseKeys();
+    EXPECT_TRUE(horse->puffActive()) << "The monarch's horse pants when nearly spent";
+    for (const Ref<Steed>& steed : herd) {
+      EXPECT_TRUE(steed->breathPuff->GetCurrentStateInfo().IsName("Blow")) << picture << " " << steed->name();
+    }
+    EXPECT_TRUE(horse->breathPuff->GetCurrentStateInfo().IsName("Blow")) << picture;
+    game->Show(picture);
+    for (const Ref<Steed>& steed : herd) steed->setPuffActive(false);
+    horse->stamina = 1.f;
+    game->Run(2.f);
+    EXPECT_FALSE(horse->puffActive());
+    EXPECT_FALSE(horse->breathPuff->GetComponent<SpriteRenderer>()->enabled()) << picture;
+  };
+  puff("steed-breath-day");
+  game->managers()->director->AdvanceTimeTo(21.5f);
+  game->Run(12.f);  // while the dusk darkens into night
+  puff("steed-breath-night");
+  ROAD_ENDS(road);
+}
+
 // The crown sits on the monarch's head through every frame of a gallop: each frame of the figure shows the same frame
 // of the crown's sheet, drawn where the head is in that frame.
 TEST(Steeds, TheWornCrownFollowsTheHeadThroughAGallop) {
