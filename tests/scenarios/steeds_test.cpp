@@ -10,6 +10,8 @@
 #include "monarch/steeds/steed.h"
 #include "realm/director.h"
 #include "scenarios/road.h"
+#include "services/audio/audio_emitter.h"
+#include "services/audio/audio_pool.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
 #include "units/fire/damaging_area.h"
@@ -59,17 +61,28 @@ TEST(Steeds, TheStagInspiresThePeopleRoundItByDayAndByNight) {
   monarch->Ride(stag, false, false);
   game->Run(1.f);
 
-  const auto inspire = [&](std::string_view picture) {
+  // The stag calls as its rider rallies the people, and again when he may rally them once more.
+  ASSERT_TRUE(stag->inspireSound && stag->inspireCooldownSound);
+  const auto calls = [&] { return AudioPool::GetPlayCount(stag->inspireSound); };
+  const auto readyCalls = [&] { return AudioPool::GetPlayCount(stag->inspireCooldownSound); };
+  const auto inspire = [&](std::string_view picture, int called) {
     monarch->SetActionState(PlayerActionState::ManualAttack, 1);
     game->Run(0.25f);
     EXPECT_TRUE(stag->inspireAnimator->GetCurrentStateInfo().IsName("Shine")) << picture;
     game->Show(picture);
     EXPECT_TRUE(std::ranges::all_of(people, [](const Ref<Character>& one) { return one->IsInspired(); })) << picture;
+    EXPECT_EQ(calls(), called) << picture;
   };
-  inspire("steed-stag-inspire-day");
+  inspire("steed-stag-inspire-day", 1);
   game->managers()->director->AdvanceTimeTo(21.5f);
-  game->Run(stag->abilityCooldown);
-  inspire("steed-stag-inspire-night");
+  game->Run(stag->abilityCooldown - 1.f);
+  EXPECT_EQ(readyCalls(), 0) << "Not before the stag may rally them again";
+  monarch->SetActionState(PlayerActionState::ManualAttack, 1);
+  game->Run(0.25f);
+  EXPECT_EQ(calls(), 1) << "Nor does it call when it cannot rally them";
+  game->Run(1.f);
+  EXPECT_EQ(readyCalls(), 1);
+  inspire("steed-stag-inspire-night", 2);
   ROAD_ENDS(road);
 }
 
