@@ -8,6 +8,7 @@
 #include "monarch/steeds/abilities/kelpie_ability.h"
 #include "monarch/steeds/abilities/steed_charge_fire_ability.h"
 #include "monarch/steeds/steed.h"
+#include "monarch/steeds/steed_type.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/director.h"
 #include "services/audio/audio_emitter.h"
@@ -176,6 +177,40 @@ TEST_P(RallyingLight, ShinesRoundTheStagWhenItsRiderInspires) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stags, RallyingLight, testing::Values("Prefabs/Steeds/Stag", "Prefabs/Steeds/Stag P2"));
+
+// Every kind of steed, out of breath, blows a puff at its muzzle each time it pants, and none shows between the puffs
+// or once it has its breath again.
+TEST(SteedAbilities, EverySteedBlowsAPuffOfBreathAtItsMuzzleWhileItPants) {
+  LittleWorld world;
+  std::vector<Ref<Steed>> steeds;
+  for (int code = 1; code < int(SteedType::Total); ++code) {
+    steeds.push_back(world.Spawn<Steed>(SteedX::GetPrefabPath(SteedType(code)), code * 4.f));
+  }
+  RunSeconds(0.2f);
+  const auto blowing = [&](const Ref<Steed>& steed) {
+    const Ref<Animator> puff = steed->breathPuff;
+    const bool shown = puff->GetComponent<SpriteRenderer>()->enabled();
+    EXPECT_EQ(shown, puff->GetCurrentStateInfo().IsName("Blow")) << steed->name();
+    if (shown) EXPECT_EQ(puff->GetComponent<SpriteRenderer>()->sprite->stripName(), "play") << steed->name();
+    return shown;
+  };
+  for (const Ref<Steed>& steed : steeds) {
+    ASSERT_TRUE(steed->breathPuff) << steed->name();
+    const Vector3 muzzle = steed->breathPuff->position() - steed->position();
+    EXPECT_GT(muzzle.x, 0.5f) << steed->name() << " puffs before it, at its head";
+    EXPECT_GT(muzzle.y, 0.3f) << steed->name();
+    EXPECT_FALSE(blowing(steed)) << steed->name();
+    steed->setPuffActive(true);
+  }
+  // A puff every 1.5 s, each shown for 0.7 s.
+  for (const auto& [seconds, shown] : {std::pair{0.2f, true}, {0.8f, false}, {0.7f, true}, {0.8f, false}}) {
+    RunSeconds(seconds);
+    for (const Ref<Steed>& steed : steeds) EXPECT_EQ(blowing(steed), shown) << steed->name();
+  }
+  for (const Ref<Steed>& steed : steeds) steed->setPuffActive(false);
+  RunSeconds(2.f);
+  for (const Ref<Steed>& steed : steeds) EXPECT_FALSE(blowing(steed)) << steed->name() << " has its breath back";
+}
 
 struct SpitCase {
   const char* protocol;

@@ -10,6 +10,8 @@
 #include "monarch/steeds/steed.h"
 #include "realm/director.h"
 #include "scenarios/road.h"
+#include "services/audio/audio_emitter.h"
+#include "services/audio/audio_pool.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
 #include "units/fire/damaging_area.h"
@@ -59,17 +61,72 @@ TEST(Steeds, TheStagInspiresThePeopleRoundItByDayAndByNight) {
   monarch->Ride(stag, false, false);
   game->Run(1.f);
 
-  const auto inspire = [&](std::string_view picture) {
+  // The stag calls as its rider rallies the people, and again when he may rally them once more.
+  ASSERT_TRUE(stag->inspireSound && stag->inspireCooldownSound);
+  const auto calls = [&] { return AudioPool::GetPlayCount(stag->inspireSound); };
+  const auto readyCalls = [&] { return AudioPool::GetPlayCount(stag->inspireCooldownSound); };
+  const auto inspire = [&](std::string_view picture, int called) {
     monarch->SetActionState(PlayerActionState::ManualAttack, 1);
     game->Run(0.25f);
     EXPECT_TRUE(stag->inspireAnimator->GetCurrentStateInfo().IsName("Shine")) << picture;
     game->Show(picture);
     EXPECT_TRUE(std::ranges::all_of(people, [](const Ref<Character>& one) { return one->IsInspired(); })) << picture;
+    EXPECT_EQ(calls(), called) << picture;
   };
-  inspire("steed-stag-inspire-day");
+  inspire("steed-stag-inspire-day", 1);
   game->managers()->director->AdvanceTimeTo(21.5f);
-  game->Run(stag->abilityCooldown);
-  inspire("steed-stag-inspire-night");
+  game->Run(stag->abilityCooldown - 1.f);
+  EXPECT_EQ(readyCalls(), 0) << "Not before the stag may rally them again";
+  monarch->SetActionState(PlayerActionState::ManualAttack, 1);
+  game->Run(0.25f);
+  EXPECT_EQ(calls(), 1) << "Nor does it call when it cannot rally them";
+  game->Run(1.f);
+  EXPECT_EQ(readyCalls(), 1);
+  inspire("steed-stag-inspire-night", 2);
+  ROAD_ENDS(road);
+}
+
+// Out of breath, each steed blows puffs at its muzzle, by day and by night: the monarch's horse and a herd of the other
+// kinds about it, wherever their heads are.
+TEST(Steeds, OutOfBreathEachKindOfSteedPuffsAtItsMuzzleByDayAndByNight) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Player> monarch = game->monarch();
+  monarch->GetComponent<Damageable>()->invulnerable = true;
+  const Ref<Steed> horse = monarch->steed();
+  ASSERT_TRUE(horse);
+  std::vector<Ref<Steed>> herd;
+  float place = -7.f;
+  for (const char* kind : {"Stag", "Bear", "Wolf P1", "Lizard", "Griffin P1", "Gullinbursti", "Catcart_frostreach",
+                           "Golem", "Beetle", "Reindeer"}) {
+    place += place == -1.f ? 3.f : 1.5f;
+    herd.push_back(game->Spawn(Format("Prefabs/Steeds/{0}", kind), monarch->x() + place)->GetComponent<Steed>());
+  }
+  game->Run(0.5f);
+
+  const auto puff = [&](std::string_view picture) {
+    horse->stamina = 0.1f;
+    for (const Ref<Steed>& steed : herd) steed->setPuffActive(true);
+    game->Steer(1);
+    game->Run(0.3f);
+    game->ReleaseKeys();
+    EXPECT_TRUE(horse->puffActive()) << "The monarch's horse pants when nearly spent";
+    for (const Ref<Steed>& steed : herd) {
+      EXPECT_TRUE(steed->breathPuff->GetCurrentStateInfo().IsName("Blow")) << picture << " " << steed->name();
+    }
+    EXPECT_TRUE(horse->breathPuff->GetCurrentStateInfo().IsName("Blow")) << picture;
+    game->Show(picture);
+    for (const Ref<Steed>& steed : herd) steed->setPuffActive(false);
+    horse->stamina = 1.f;
+    game->Run(2.f);
+    EXPECT_FALSE(horse->puffActive());
+    EXPECT_FALSE(horse->breathPuff->GetComponent<SpriteRenderer>()->enabled()) << picture;
+  };
+  puff("steed-breath-day");
+  game->managers()->director->AdvanceTimeTo(21.5f);
+  game->Run(12.f);  // while the dusk darkens into night
+  puff("steed-breath-night");
   ROAD_ENDS(road);
 }
 

@@ -181,6 +181,28 @@ def inspire(share):
     return {"front": front, "back": back}
 
 
+MIST = "dfe7ea"  # breath in the air, a little cooler than the white of bone and linen
+
+
+def breath_puff(share):
+    """A steed blowing hard: two jets of breath from the nostrils that billow out ahead of the muzzle and a little
+    below it, rise as they slow, swell and thin away. The pivot is the muzzle."""
+    c = Canvas(32, 22, (3, 12))
+    if share < 0.3:
+        for drop, angle in ((0, -24), (1.5, -40)):
+            c.fill(c.line((0, -drop), polar((0, -drop), angle, 3 + share * 20)), MIST, 1 - drop)
+    rng = random.Random(5)
+    reach = 4 + 17 * share**0.6
+    for index in range(6):
+        along = reach * rng.uniform(0.4, 1)
+        x, y = polar((0, 0), rng.uniform(-38, -12), along)
+        radius = (1.4 + 4.6 * share**0.8) * rng.uniform(0.65, 1)
+        if share * 8 >= index:
+            c.solid(c.oval(x, y + share * along * 0.4, radius, radius * 0.75), MIST, 0, 1)
+    c.outline(tone=-2)
+    c.erase(textures.dither(c) < np.clip((share - 0.55) / 0.45, 0, 1) * 0.8)
+    return c.fade(0.9 - share * 0.3)
+
 def whirl(c, x, y, rx, ry, phase, colours, mask=None):
     """A turning vortex with a dark eye."""
     u, v = (c.x - x) / rx, (c.y - y) / ry
@@ -232,6 +254,7 @@ def build():
         save(f"Effects/{name}", {"play": [draw(share) for share in progress(8)]})
     for name, colours in {"Fire": FIRE, "OilFire": OIL_FIRE, "GhostFire": GHOST_FIRE, "Poison": WITCH_FIRE}.items():
         save(f"Effects/{name}", {"play": [fire_patch(colours, phase) for phase in phases(8)]})
+    save("Effects/BreathPuff", {"play": [breath_puff(share) for share in progress(6)]})
     rallying = [inspire(share) for share in progress(8)]
     save("Effects/Inspire", {side: [frame[side] for frame in rallying] for side in ("back", "front")})
     save("Effects/Oil", oil())

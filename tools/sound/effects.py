@@ -148,6 +148,26 @@ MONARCH = {
     ),
     "CrownLoop": (FAINT, lambda: hum("d5", "a5", "eb6")),
     "Hurt": (LOUD, lambda: mix(thud(85, 0.3), jingle(0.25, 5) * 0.5)),
+    # The stag bells as its rider rallies the people, over a rising call of the horn; and it grunts, with a bright
+    # pluck, when it can rally them again.
+    "Rally": (
+        LOUD,
+        lambda: hall(
+            mix(
+                voice(1.1, (240, 520, 760, 700, 430, 260), (OH, AH, EH, AH, OH), 0.45, (7, 0.04), 1.3, 0.22) * 0.8,
+                (0.12, run(horn, "d4 a4 d5", 0.16, 0.22)),
+                (0.44, horn(pitch("d5"), 0.9) * 0.6),
+                (0.44, run(harp, "a5 d6 f#6 a6", 0.05) * 0.5),
+            ),
+            2,
+        ),
+    ),
+    "RallyReady": (
+        QUIET,
+        lambda: mix(
+            voice(0.3, (210, 260, 200), (OH, AH), 0.35, size=1.4, breath=0.3) * 0.7, (0.1, chime("d6 a6", 0.09))
+        ),
+    ),
 }
 CITIZENS = {
     "Recruit": (PLAIN, lambda: hall(run(lute, "a4 d5 f#5", 0.08), 1)),
