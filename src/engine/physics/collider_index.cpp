@@ -23,7 +23,11 @@ void ColliderIndex::File(Collider& collider) {
 void ColliderIndex::Retrace(Collider& collider) {
   collider.Trace(collider._outline);
   Layer& layer = _layers[collider._layer];
-  layer.entries[collider._slot].box = collider._outline.box;
+  Entry& entry = layer.entries[collider._slot];
+  entry.box = collider._outline.box;
+  entry.isTrigger = collider._isTrigger;
+  entry.audience = collider._audience;
+  entry.rigidbody = collider._rigidbody;
   layer.hasTriggers |= collider._isTrigger;
   layer.isSorted = false;
 }
@@ -62,7 +66,11 @@ bool ColliderIndex::InsertionSort(Layer& layer) {
   // From one step to the next the colliders move little, so last step's order needs only a few shifts. A budget keeps
   // a shuffled layer from costing the square of its size.
   std::vector<Entry>& order = layer.leftToRight;
-  for (Entry& entry : order) entry.box = layer.entries[entry.slot].box;
+  for (Entry& entry : order) {
+    const uint32_t slot = entry.slot;
+    entry = layer.entries[slot];
+    entry.slot = slot;
+  }
   size_t budget = order.size() * ShiftsPerEntry;
   for (size_t next = 1; next < order.size(); ++next) {
     const Entry moving = order[next];
@@ -79,16 +87,16 @@ bool ColliderIndex::InsertionSort(Layer& layer) {
   return true;
 }
 
-bool ColliderIndex::AreTriggered(const Collider& a, const Collider& b) {
-  return (a._isTrigger || b._isTrigger) && ((a._audience | b._audience) & ContactReporter::Triggers) != 0 &&
-         a._rigidbody != b._rigidbody && a._outline.Overlaps(b._outline);
+bool ColliderIndex::AreTriggered(const Entry& a, const Entry& b) {
+  return (a.isTrigger || b.isTrigger) && ((a.audience | b.audience) & ContactReporter::Triggers) != 0 &&
+         a.rigidbody != b.rigidbody && a.collider->_outline.Overlaps(b.collider->_outline);
 }
 
 void ColliderIndex::FindTriggerOverlaps(std::vector<std::pair<Collider*, Collider*>>& overlaps) {
   // Tests an entry against those of a list that begin after it does and before it ends.
   const auto scan = [&](const Entry& entry, auto from, auto end) {
     for (; from != end && from->box.min.x <= entry.box.max.x; ++from) {
-      if (entry.box.Overlaps(from->box) && AreTriggered(*entry.collider, *from->collider)) {
+      if (entry.box.Overlaps(from->box) && AreTriggered(entry, *from)) {
         overlaps.emplace_back(entry.collider, from->collider);
       }
     }

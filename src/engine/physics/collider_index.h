@@ -38,10 +38,14 @@ class ColliderIndex {
   void FindTriggerOverlaps(std::vector<std::pair<Collider*, Collider*>>& overlaps);
 
  private:
+  /// What the sweep asks of a collider, kept here so that the many near misses in a crowd never touch the collider.
   struct Entry {
     Aabb box;
     Collider* collider;
     uint32_t slot = 0;  ///< In `leftToRight`: where the entry stands in `entries`.
+    bool isTrigger = false;
+    uint8_t audience = 0;
+    Ref<Rigidbody> rigidbody;
   };
 
   struct Layer {
@@ -57,7 +61,7 @@ class ColliderIndex {
   static void Sort(Layer& layer);
   /// Puts last step's order right. False if it was too far out: the order is then left shuffled.
   static bool InsertionSort(Layer& layer);
-  static bool AreTriggered(const Collider& a, const Collider& b);
+  static bool AreTriggered(const Entry& a, const Entry& b);
 
   std::array<Layer, LayerCount> _layers;
   std::array<uint32_t, LayerCount> _matrix{};

@@ -262,6 +262,9 @@ void Simulation::UpdateFixture(Collider& collider) {
   }
   definition.density = 1.f;
   definition.userData.pointer = AsUserData(collider);
+  // The filter reads the layer here rather than from the collider, which Box2D asks of every pair in its broad phase.
+  // A collider that changes layer is given a new fixture.
+  definition.filter.groupIndex = static_cast<int16_t>(collider._layer);
 
   if (rigidbody) {
     rigidbody->_massIsStale = true;
@@ -399,7 +402,7 @@ void Simulation::CollectContacts() {
 // Box2D's callbacks
 
 bool Simulation::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-  return _index.LayersMeet(ColliderOf(*a)._layer, ColliderOf(*b)._layer);
+  return _index.LayersMeet(a->GetFilterData().groupIndex, b->GetFilterData().groupIndex);
 }
 
 void Simulation::SayGoodbye(b2Joint* gone) {
