@@ -26,6 +26,7 @@ namespace {
 
 // Every animator that is enabled, in the order they became so, and some that no longer are.
 std::vector<Ref<Animator>> running;
+constexpr size_t AnimatorsAhead = 4;
 
 Ref<SpriteRenderer> FindRenderer(Ref<SceneObject> root, const AnimationClip::SpriteTrack& track) {
   const Ref<SceneObject> object = track.child.empty() ? root : root->FindChild(track.child);
@@ -71,6 +72,8 @@ void Animator::AdvanceAll() {
   });
   // Events spawn animated objects, which makes the list grow under the loop.
   for (size_t index = 0; index < running.size(); ++index) {
+    // The animators lie apart, and a crowd's wait on memory more than they compute.
+    if (index + AnimatorsAhead < running.size()) __builtin_prefetch(running[index + AnimatorsAhead].get());
     Animator* animator = running[index].get();
     if (!animator || !animator->isActiveAndEnabled()) continue;
     Guarded(animator, [&] { animator->Advance(animator->unscaledTime ? Time::realDeltaTime() : Time::deltaTime()); });

@@ -29,6 +29,10 @@ uintptr_t AsUserData(T& owner) {
 
 bool IsFinite(Vector2 vector) { return std::isfinite(vector.x) && std::isfinite(vector.y); }
 
+/// How far ahead a walk over the bodies asks for the next ones. Each body and its Box2D body lie apart, and the walks
+/// over a crowd wait on memory more than they compute.
+constexpr size_t BodiesAhead = 8;
+
 bool HasBulk(const Outline& outline) {
   const Vector2 extent = outline.box.max - outline.box.min;
   return outline.count > 0 && extent.x >= SmallestExtent && extent.y >= SmallestExtent;
@@ -46,6 +50,17 @@ b2PolygonShape ToPolygon(const Outline& outline) {
 }
 
 }  // namespace
+
+/// A body is fetched first, and its Box2D body once the body itself has arrived.
+template <class Visit>
+void Simulation::ForEachBody(Visit visit) {
+  for (size_t index = 0; index < _rigidbodies.size(); ++index) {
+    const size_t count = _rigidbodies.size();
+    if (index + BodiesAhead < count) __builtin_prefetch(_rigidbodies[index + BodiesAhead]);
+    if (index + BodiesAhead / 2 < count) __builtin_prefetch(_rigidbodies[index + BodiesAhead / 2]->_body);
+    visit(*_rigidbodies[index]);
+  }
+}
 
 Simulation& Simulation::Inst() {
   static Simulation* const simulation = new Simulation;  // Never destroyed: scenes may outlive any static.
@@ -83,13 +98,13 @@ Collider& Simulation::ColliderOf(b2Fixture& fixture) {
 }
 
 void Simulation::Interpolate(float lag) {
-  for (Rigidbody* rigidbody : _rigidbodies) {
-    if (!rigidbody->interpolate || rigidbody->_lastStride == Vector2(0.f, 0.f)) continue;
-    UndoInterpolation(*rigidbody);
-    if (Vector2(rigidbody->position()) != rigidbody->_steppedPosition) continue;
-    Carry(*rigidbody, rigidbody->_steppedPosition - rigidbody->_lastStride * lag);
-    rigidbody->_shownPosition = rigidbody->position();
-  }
+  ForEachBody([&](Rigidbody& rigidbody) {
+    if (!rigidbody.interpolate || rigidbody._lastStride == Vector2(0.f, 0.f)) return;
+    UndoInterpolation(rigidbody);
+    if (Vector2(rigidbody.position()) != rigidbody._steppedPosition) return;
+    Carry(rigidbody, rigidbody._steppedPosition - rigidbody._lastStride * lag);
+    rigidbody._shownPosition = rigidbody.position();
+  });
   _carriedColliders.clear();  // They stay where the step left them.
 }
 
@@ -101,17 +116,17 @@ void Simulation::UndoInterpolation(Rigidbody& rigidbody) {
 }
 
 void Simulation::Step(float seconds) {
-  for (Rigidbody* rigidbody : _rigidbodies) {
-    if (rigidbody->_shownPosition) UndoInterpolation(*rigidbody);
-  }
+  ForEachBody([&](Rigidbody& rigidbody) {
+    if (rigidbody._shownPosition) UndoInterpolation(rigidbody);
+  });
   _carriedColliders.clear();
   Index();
-  for (Rigidbody* rigidbody : _rigidbodies) Push(*rigidbody);
+  ForEachBody([&](Rigidbody& rigidbody) { Push(rigidbody); });
   for (Ref<Collider> collider : _staleFixtures) {
     if (collider) UpdateFixture(*collider);
   }
   _staleFixtures.clear();
-  for (Rigidbody* rigidbody : _rigidbodies) PushMotion(*rigidbody);
+  ForEachBody([&](Rigidbody& rigidbody) { PushMotion(rigidbody); });
   for (Joint* joint : _joints) Push(*joint);
 
   const auto start = std::chrono::steady_clock::now();
@@ -344,13 +359,13 @@ void Simulation::Push(Joint& joint) {
 // Box2D to scene
 
 void Simulation::PullBodies() {
-  for (Rigidbody* rigidbody : _rigidbodies) Pull(*rigidbody);
+  ForEachBody([&](Rigidbody& rigidbody) { Pull(rigidbody); });
   // A free body under another one, such as a wheel, may just have been dragged along by its parent.
-  for (Rigidbody* rigidbody : _rigidbodies) {
-    if (!rigidbody->_isKinematic && Vector2(rigidbody->object()->position()) != rigidbody->_steppedPosition) {
-      Place(*rigidbody);
+  ForEachBody([&](Rigidbody& rigidbody) {
+    if (!rigidbody._isKinematic && Vector2(rigidbody.object()->position()) != rigidbody._steppedPosition) {
+      Place(rigidbody);
     }
-  }
+  });
   for (Collider* collider : _carriedColliders) _index.Retrace(*collider);
   _carriedColliders.clear();
 }

@@ -47,6 +47,10 @@ class Simulation : private b2ContactFilter, private b2DestructionListener {
   void MarkCollidersStale(Rigidbody& rigidbody);
   void Refresh(Collider& collider);
 
+  /// Visits the bodies in order, asking memory for the coming ones meanwhile.
+  template <class Visit>
+  void ForEachBody(Visit visit);
+
   // Scene to Box2D.
   void UndoInterpolation(Rigidbody& rigidbody);
   void Push(Rigidbody& rigidbody);

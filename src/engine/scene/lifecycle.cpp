@@ -10,6 +10,7 @@ using Hook = Component::Hook;
 
 constexpr std::array perFrameHooks = {Hook::FixedUpdate, Hook::Update, Hook::LateUpdate};
 constexpr std::array perFrameMethods = {&Component::OnFixedUpdate, &Component::OnUpdate, &Component::OnLateUpdate};
+constexpr size_t ComponentsAhead = 4;
 
 /// The live components with one per-frame hook, in the order they joined. One that leaves makes a gap until the next
 /// run.
@@ -142,6 +143,8 @@ void Lifecycle::RunHook(Hook hook) {
   }
   const auto method = perFrameMethods[which];
   for (size_t place = 0, count = components.size(); place < count; ++place) {
+    // The components lie apart, and a crowd's hooks wait on memory more than they compute.
+    if (place + ComponentsAhead < count) __builtin_prefetch(components[place + ComponentsAhead]);
     if (Component* component = components[place]) Guarded(component, [=] { (component->*method)(); });
   }
 }

@@ -108,6 +108,9 @@ std::vector<Ref<SceneObject>>* SceneObject::siblings() const {
 
 void SceneObject::TransformChanged() {
   _worldIsStale = true;
+  // Asked for all at once, the watchers and children arrive together rather than one after another.
+  for (Component* component : _transformWatchers) __builtin_prefetch(component);
+  for (const Ref<SceneObject>& child : _children) __builtin_prefetch(child.get());
   for (Component* component : _transformWatchers) component->OnTransformChanged();
   for (const Ref<SceneObject>& child : _children) child->TransformChanged();
 }

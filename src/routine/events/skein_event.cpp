@@ -10,6 +10,7 @@ namespace {
 constexpr size_t MinGrownCapacity = 10;
 constexpr int SharedEventCapacity = 100;
 constexpr int SpacesPerIndent = 4;
+constexpr size_t RespondersAhead = 4;
 
 /// Never freed: the routines that still wait on it at exit must not be torn down after the engine.
 SkeinTrigger& MakeSharedEvent(const char* name) { return *new SkeinTrigger(name, nullptr, SharedEventCapacity); }
@@ -96,6 +97,8 @@ bool SkeinEvent::CallResponders(float deltaTime, bool skipping) {
   const size_t slotCount = _entries.size();
   for (Entry& entry : _entries) entry.isDue = bool(entry.responder);
   for (size_t slot = 0; self && slot < slotCount; ++slot) {
+    // The routines lie apart, and waking a crowd of them waits on memory more than it computes.
+    if (slot + RespondersAhead < _entries.size()) __builtin_prefetch(_entries[slot + RespondersAhead].responder.get());
     Entry& entry = _entries[slot];
     const auto responder = std::exchange(entry.isDue, false) ? entry.responder : std::move(entry.prevResponder);
     if (!responder) continue;
