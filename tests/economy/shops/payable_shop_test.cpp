@@ -101,7 +101,7 @@ namespace {
 TEST(ShopTemplates, EveryShopCanBePlacedAndPaid) {
   std::set<ShopType> kinds;
   for (const std::string_view name : {"ShopBow", "ShopHammer", "ShopScythe", "ShopForge", "ShopPike", "ShopNinja",
-                                      "ShopShield", "ShrineRuler", "ShrineItem"}) {
+                                      "ShopNpcShield", "ShrineRuler", "ShrineItem"}) {
     const Ref<ShopTag> tag = Content::Load<ShopTag>(Format("Prefabs/Buildings and Interactive/{0}", name));
     ASSERT_TRUE(tag) << name;
     const Ref<PayableShop> shop = tag->GetComponent<PayableShop>();
