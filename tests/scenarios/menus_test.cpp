@@ -152,6 +152,27 @@ TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
   }
 }
 
+// A panel that is backed out of while it still fades in closes all the same, and the menu after it: Back may come in
+// the very frame of the press, or any frame after it.
+TEST(MenuBackOut, APanelLeftAsItOpensStillCloses) {
+  Scenario game;
+  for (const char* button : {"Campaign", "Challenges", "Options", "Multiplayer"}) {
+    for (int frames = 0; frames < 4; ++frames) {
+      game.Tap(KeyCode::Escape);
+      const Ref<CanvasGroup> main = Menu::Inst()->FindChild("Main")->GetComponent<CanvasGroup>();
+      ASSERT_TRUE(game.RunUntil([&] { return main->alpha > 0.99f; }, 2.f));
+      Menu::Inst()->FindChild(Format("Main/Buttons/{0}", button))->GetComponent<Button>()->Click();
+      for (int i = 0; i < frames; ++i) game.Frame();
+      Menu::Inst()->OnCancel();
+      game.Run(0.5f);
+      Menu::Inst()->OnCancel();
+      game.Run(0.7f);
+      EXPECT_FALSE(Menu::IsMenuShown()) << button << " left " << frames << " frames after the press";
+      EXPECT_EQ(Time::timeScale(), 1.f) << button << " left " << frames << " frames after the press";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, Menus, testing::Values(MenuSize{1280, 720}, MenuSize{1920, 1080}),
                          [](const auto& size) { return Format("{0}x{1}", size.param.width, size.param.height); });
 

@@ -33,7 +33,9 @@ constexpr float DisconnectTimeout = 3.f;
 constexpr float StatsLingerUnderCredits = 3.f;
 
 /// Also met when the routine completed while the caller was still fading its panel in.
-Wait UntilCompleted(const ISkein<>& routine) { return SkeinX::Completed(routine, {.allowPreMetLater = true}); }
+Wait UntilCompleted(const ISkein<>& routine) {
+  return SkeinX::Completed(routine, {.allowPreMetNow = true, .allowPreMetLater = true});
+}
 
 bool HasPartnerArrived() { return NetworkBigBoss::IsClientPresent() && NetworkBigBoss::HasClientCaughtUp(); }
 
