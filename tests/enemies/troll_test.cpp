@@ -39,6 +39,24 @@ TEST(Troll, FelledWithLootItDropsItForAnybody) {
   EXPECT_FALSE(troll->loot());
 }
 
+// Switched off on its way home, as when the island is unloaded, a troll has not reached its portal: what it carries is
+// not lost through the portal (a crown lost so would end the reign of an island that is going away).
+TEST(Troll, SwitchedOffOnItsWayHomeItLosesNothingThroughThePortal) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  const Ref<Coin> coin = world.Spawn<Coin>("Prefabs/Objects/Coin", 10.f, 0.3f);
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 17.f);
+  ASSERT_TRUE(RunUntil([&] { return coin->thiefRef == troll->object(); }, 20.f));
+  RunSeconds(1.f);
+  ASSERT_LT(troll->x(), 19.f) << "still on its way";
+
+  const LogCapture log;
+  troll->object()->SetActive(false);
+  RunSeconds(1.f);
+  EXPECT_EQ(log.Count(" - Destroying loot "), 0);
+  EXPECT_TRUE(coin) << "the coin is not done away with";
+}
+
 // Now and then a troll stops for a breather, creeping at a crawl, and then takes up its walk again.
 TEST(Troll, IdlesAtACrawlAndThenWalksOn) {
   LittleWorld world;

@@ -259,6 +259,8 @@ Routine::Steps Thief::RunHome() {
 
   if (portal) {
     co_yield _mover->SetGoal(RetreatPosition(portal), RetreatSpeed(true));
+    // Switched off on the way, as when the island is unloaded, its mover stops short: it never reached the portal.
+    if (!activeInHierarchy()) co_yield Routine::Complete;
     if (_loot) LoseLoot();
     if (!activeInHierarchy()) co_yield Routine::Complete;
     if (portal) portal->OpenWithDelayedClose();  // It may have fallen meanwhile.
