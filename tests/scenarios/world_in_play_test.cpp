@@ -236,6 +236,10 @@ TEST(WorldInPlay, InWinterTheGrassRecedesBerryBushesAndBoarsComeBeyondTheBorders
       boarsFromEdge = world.boarSpawnGroup->GetComponent<ForestItem>()->DistanceFromForestEdge();
     }
   }
+  // The fringe of undergrowth about it withers from the forest's edge inwards, and stops at the bush.
+  for (const float start = Time::time(); Time::time() < start + 60.f && world.boarSpawnGroup; game->Frame()) {
+  }
+  EXPECT_TRUE(world.boarSpawnGroup) << "the bush stands all winter";
   EXPECT_LT(grassHeight(), summerGrass) << "and the grass recedes";
   ASSERT_GE(sprouted.size(), 2u) << "berries grow";
   EXPECT_LE(world.berryBushes().size(), 5u);
