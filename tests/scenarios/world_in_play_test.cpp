@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "flow/game.h"
+#include "net/network_postbox.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/island_survey.h"
@@ -246,7 +247,10 @@ TEST(WorldInPlay, InWinterTheGrassRecedesBerryBushesAndBoarsComeBeyondTheBorders
   for (size_t i = 1; i < sprouted.size(); ++i) EXPECT_GE(sprouted[i] - sprouted[i - 1], 6.f - 0.05f) << i;
   const auto outside = [&](float x) { return !realm.IsWithinWalls(x); };
   std::vector<float> places;
-  for (const Ref<PayableBush>& bush : world.berryBushes()) places.push_back(bush->x());
+  for (const Ref<PayableBush>& bush : world.berryBushes()) {
+    places.push_back(bush->x());
+    EXPECT_TRUE(NetworkPostbox::GetHeaderFromObject(bush->object(), true)) << "a peer sees it, and a save keeps its id";
+  }
   std::ranges::sort(places);
   for (size_t i = 0; i < places.size(); ++i) {
     EXPECT_TRUE(outside(places[i])) << places[i];
