@@ -23,8 +23,10 @@
 #include "saves/persistent.h"
 #include "saves/saved_record.h"
 #include "scenarios/road.h"
+#include "soldiers/knight.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
+#include "units/droppables/droppable_tool.h"
 #include "wildlife/guide/tutorial_manager.h"
 #include "world/cave/cave_collapse_sequence.h"
 #include "world/cave/cave_enemy_spawner.h"
@@ -329,6 +331,32 @@ TEST_F(CaveAssault, TheForgesBombBelongsToTheCaveAndMarchesWithItsEscort) {
   EXPECT_TRUE(game->managers()->caveHelper->GetData(Side::Right).SpawnedFormation) << "with its escort";
   EXPECT_EQ(island.state(), State::GoingToCave);
   EXPECT_FALSE(island.shop->CanPay(game->monarch())) << "one bomb at a time";
+  ROAD_ENDS(island.road);
+}
+
+// Its other counter beats out armour, the only armour that a realm can buy: the squire that takes it up is a knight.
+TEST_F(CaveAssault, TheForgesArmourMakesASquireAKnight) {
+  const Ref<SceneObject> forge = Content::Load<SceneObject>("Prefabs/Buildings and Interactive/ShopForge");
+  const Ref<SceneObject> original = forge->FindChild("ArmorCounter");
+  ASSERT_TRUE(original);
+  const float at = game->managers()->dominion->campfirePosition + 4.f;
+  const Ref<PayableForge> counter =
+      Instantiate(original, {at, 0.875f, 0.8f}, 0.f, game->managers()->world->gameLayer)->GetComponent<PayableForge>();
+  ASSERT_TRUE(counter);
+  game->Spawn("Prefabs/Characters/Squire", at + 2.f);
+  game->Run(0.5f);
+  const auto knights = [] {
+    return std::ranges::count_if(Managers::Inst()->dominion->knights(),
+                                 [](const Ref<Knight>& knight) { return knight && !knight->needsArmor(); });
+  };
+  ASSERT_EQ(knights(), 0);
+  ASSERT_TRUE(counter->CanPay(game->monarch())) << "with no cave to bomb as well";
+  counter->Pay();
+  game->Run(0.2f);
+  ASSERT_EQ(std::ssize(Scenes::FindComponents<DroppableArmor>()), 1);
+  EXPECT_NEAR(Scenes::FindComponent<DroppableArmor>()->x(), at - 1.2f, 0.3f) << "on the counter's side";
+  ASSERT_TRUE(game->RunUntil([&] { return knights() == 1; }, 30.f)) << "the squire fetches it";
+  EXPECT_TRUE(Scenes::FindComponents<DroppableArmor>().empty());
   ROAD_ENDS(island.road);
 }
 

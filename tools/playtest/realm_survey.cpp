@@ -17,12 +17,14 @@
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
 #include "enemies/portals/payable_bomb_purchase.h"
+#include "enemies/portals/payable_forge.h"
 #include "enemies/portals/portal.h"
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "soldiers/knight.h"
 #include "units/droppables/droppable.h"
+#include "units/droppables/droppable_tool.h"
 #include "world/cave/cave_helper.h"
 
 namespace {
@@ -39,6 +41,7 @@ constexpr float secondsForTheWayToTheCave = 120.f;
 constexpr int daysToTakeTheCave = 60;
 // The castle whose keep has the shield stands.
 constexpr int keepLevel = 6;
+constexpr int ironWallLevel = 5;
 
 Dominion& Realm() { return *Managers::Inst()->dominion; }
 
@@ -66,11 +69,26 @@ RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition),
   _castleLevel = Realm().castle ? LevelOf(*Realm().castle) : 0;
   for (const Ref<Character>& subject : Realm().characters()) ++_professions[subject->tag()];
   for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) _toolsOnRacks += shop->GetItemCount();
+  for (const Ref<PayableUpgrade>& ruin : Scenes::FindComponents<PayableUpgrade>())
+    _hasQuarryToOpen = _hasQuarryToOpen || (IsKind(*ruin, "QuarryRuin") && !Realm().StoneBuildingUnlocked());
 }
 
 int RealmSurvey::Count(std::string_view profession) const {
   const auto found = _professions.find(profession);
   return found == _professions.end() ? 0 : found->second;
+}
+
+std::string RealmSurvey::Summary() const {
+  const auto wallLevel = [](Side side) {
+    const Ref<SceneObject> outer = Realm().outerWall[side];
+    return outer ? LevelOf(*outer) : -1;
+  };
+  return Format(
+      "coins {0}, archers {1}, workers {2}, peasants {3}, farmers {4}, squires {5}, knights {6}, castle {7}, "
+      "walls {8}/{9}, stone {10}, iron {11}",
+      _monarch->coins(), Count(Tags::Archer), Count(Tags::Worker), Count(Tags::Peasant), Count(Tags::Farmer),
+      Count(Tags::Squire), Count(Tags::Knight), _castleLevel, wallLevel(Side::Left), wallLevel(Side::Right),
+      Realm().StoneBuildingUnlocked(), Realm().IronBuildingUnlocked());
 }
 
 bool RealmSurvey::IsWalled() const { return Realm().intactWall.left && Realm().intactWall.right; }
@@ -154,7 +172,10 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
   const float distance = std::abs(site.x() - homeX);
   if (!outer) return distance < farthestWall ? 90.f - distance : 0.f;
   if (outer != site.object()) return 0.f;
-  if (!FacesGate(side)) return level == 0 ? 55.f : 0.f;
+  // The forge, whose armour makes knights, stands only behind a wall of iron: the side that the greed never come to
+  // has that wall soonest.
+  const bool isForTheForge = HasCaveStanding() && Realm().IronBuildingUnlocked() && level < ironWallLevel;
+  if (!FacesGate(side)) return level == 0 ? 55.f : isForTheForge ? 50.f : 0.f;
   return level < 2 + day / 4 ? 55.f - 5.f * static_cast<float>(level) : 15.f;
 }
 
@@ -169,6 +190,8 @@ float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   // An island with a cave is left only once it is bombed, or when the realm has long failed to raise an escort; a realm
   // without stone cannot build the keep at all.
   if (HasCaveStanding() && Realm().StoneBuildingUnlocked() && day < daysToTakeTheCave) return 0.f;
+  // Nor is the island of the quarry left before it is opened: without stone no later castle grows its keep.
+  if (_hasQuarryToOpen && day < daysToTakeTheCave) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
@@ -204,6 +227,13 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
           return portal->type == Portal::Type::Regular && (portal->x() < homeX) == (side == Side::Left);
         });
     return isGateBeforeCave && _secondsToDusk > secondsForTheWayToTheCave ? 80.f : 0.f;
+  }
+  // Armour makes a squire a knight, who takes the blows of the cave's trolls; one piece lies waiting at a time.
+  if (const auto forge = payable.As<PayableForge>(); forge && forge->side == Side::Left) {
+    const bool isArmourWaiting =
+        std::ranges::any_of(Scenes::FindComponents<DroppableArmor>(),
+                            [](const Ref<DroppableArmor>& armour) { return !armour->pickedUp(); });
+    return HasCaveStanding() && Count(Tags::Squire) > 0 && !isArmourWaiting ? 78.f : 0.f;
   }
   if (!payable.Is<PayableShield>() || !HasCaveStanding()) return 0.f;
   return Count(Tags::Archer) >= 4 && Count(Tags::Knight) + Count(Tags::Squire) < 2 * escortKnights + 1 ? 75.f : 0.f;

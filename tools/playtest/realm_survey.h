@@ -24,6 +24,8 @@ class RealmSurvey {
 
   /// Whether there is time to ride to `x` and home again before the greed comes.
   bool IsSafeToVisit(float x) const;
+  /// One line on what the realm has: its soldiers and workers, its castle, walls and purse.
+  std::string Summary() const;
 
   float homeX = 0.f;
   int day = 0;
@@ -47,5 +49,6 @@ class RealmSurvey {
   std::map<std::string, int, std::less<>> _professions;
   int _toolsOnRacks = 0;
   int _castleLevel = 0;
+  bool _hasQuarryToOpen = false;
   float _secondsToDusk = 0.f;
 };

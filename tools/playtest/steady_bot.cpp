@@ -9,10 +9,12 @@
 #include "enemies/portals/bombable_portal.h"
 #include "enemies/portals/cliff_portal_state.h"
 #include "enemies/waves/enemy_manager.h"
+#include "flow/progress_helper.h"
 #include "monarch/crown.h"
 #include "monarch/player.h"
 #include "playtest/game_driver.h"
 #include "playtest/realm_survey.h"
+#include "realm/director.h"
 #include "realm/dominion.h"
 #include "units/damageable.h"
 #include "units/droppables/chest.h"
@@ -52,6 +54,11 @@ void SteadyBot::Act(GameDriver& game) {
   if (!game.isPlaying()) {
     _errand.reset();
     return game.PressOnTowardsPlay();
+  }
+  if (const int day = game.managers()->director->TotalDaysInReign(); day != _loggedDay) {
+    _loggedDay = day;
+    Log::Info("The steady player on land {0}, day {1} of the reign: {2}",
+              game.managers()->progressHelper->CurrentLand() + 1, day, RealmSurvey(game.monarch()).Summary());
   }
   if (Assault(game)) return;
   // The greed that stop the clock by day's end are fled from only so long: a monarch who has nowhere left to hide

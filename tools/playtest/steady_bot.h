@@ -57,6 +57,7 @@ class SteadyBot : public Bot {
   /// How far beside the pay point the monarch stands, to have the game choose that payable over a neighbour.
   float _sidestep = 0.f;
   int _stopOfRound = 0;
+  int _loggedDay = -1;
   /// What has just been tried, and the game time until which it is left alone.
   std::unordered_map<Ref<Component>, float> _shunned;
 };
