@@ -16,6 +16,8 @@
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
+#include "economy/shops/shop_planner.h"
+#include "economy/wilds/payable_tree.h"
 #include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/payable_forge.h"
 #include "enemies/portals/portal.h"
@@ -41,6 +43,7 @@ constexpr float secondsForTheWayToTheCave = 120.f;
 constexpr int daysToTakeTheCave = 60;
 // The castle whose keep has the shield stands.
 constexpr int keepLevel = 6;
+constexpr int stoneWallLevel = 4;
 constexpr int ironWallLevel = 5;
 
 Dominion& Realm() { return *Managers::Inst()->dominion; }
@@ -69,6 +72,10 @@ RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition),
   _castleLevel = Realm().castle ? LevelOf(*Realm().castle) : 0;
   for (const Ref<Character>& subject : Realm().characters()) ++_professions[subject->tag()];
   for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) _toolsOnRacks += shop->GetItemCount();
+  // The forge, which the castle of iron asks for, waits for the scythe's shop, and both for room.
+  _isRoomWanted = std::ranges::any_of(Managers::Inst()->shopPlanner->queuedShopPlacements(), [](const auto& queued) {
+    return queued.shopType == ShopType::Scythe || queued.shopType == ShopType::Forge;
+  });
   for (const Ref<PayableUpgrade>& ruin : Scenes::FindComponents<PayableUpgrade>())
     _hasQuarryToOpen = _hasQuarryToOpen || (IsKind(*ruin, "QuarryRuin") && !Realm().StoneBuildingUnlocked());
 }
@@ -85,10 +92,10 @@ std::string RealmSurvey::Summary() const {
   };
   return Format(
       "coins {0}, archers {1}, workers {2}, peasants {3}, farmers {4}, squires {5}, knights {6}, castle {7}, "
-      "walls {8}/{9}, stone {10}, iron {11}",
+      "walls {8}/{9}, stone {10}, iron {11}, escorts {12}/{13}",
       _monarch->coins(), Count(Tags::Archer), Count(Tags::Worker), Count(Tags::Peasant), Count(Tags::Farmer),
       Count(Tags::Squire), Count(Tags::Knight), _castleLevel, wallLevel(Side::Left), wallLevel(Side::Right),
-      Realm().StoneBuildingUnlocked(), Realm().IronBuildingUnlocked());
+      Realm().StoneBuildingUnlocked(), Realm().IronBuildingUnlocked(), EscortOf(Side::Left), EscortOf(Side::Right));
 }
 
 bool RealmSurvey::IsWalled() const { return Realm().intactWall.left && Realm().intactWall.right; }
@@ -102,9 +109,10 @@ bool RealmSurvey::AreGatesFaced() const {
   });
 }
 
-bool RealmSurvey::IsSafeToVisit(float x) const {
+bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
   if (Realm().IsWithinWalls(x)) return true;
   for (const Ref<Portal>& portal : Realm().AllPortals()) {
+    if (isForTheCave && portal->type == Portal::Type::Cliff) continue;
     const bool isInTheWay =
         (portal->x() - homeX) * (x - homeX) > 0.f && std::abs(portal->x() - homeX) < std::abs(x - homeX) + portalBerth;
     if (isInTheWay && portal->state == Portal::State::Open) return false;
@@ -125,6 +133,9 @@ float RealmSurvey::Desire(Ref<Payable> payable) const {
   if (const auto shop = payable.As<PayableShop>()) return DesireForTool(*shop);
   if (const float voyage = DesireForVoyage(payable); voyage > 0.f) return voyage;
   if (const auto upgrade = payable.As<PayableUpgrade>()) return DesireForUpgrade(*upgrade);
+  // A tree inside the walls keeps the shops that the castle asks for from finding room: the workers fell it.
+  if (payable.Is<PayableTree>())
+    return _isRoomWanted && Count(Tags::Worker) > 0 && Realm().IsWithinWalls(payable->x()) ? 65.f : 0.f;
   return payable.Is<Merchant>() ? 60.f : 0.f;
 }
 
@@ -138,7 +149,8 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
     return archers >= 8 && Count(Tags::Farmer) + stock < std::ssize(Realm().Farmlands) ? 85.f : 0.f;
   }
   // A realm of many archers wants its coins for walls and the boat more than for yet another bow.
-  if (shop.itemPrefab->CompareTag(Tags::Bow)) return archers < manyArchers ? 80.f : 45.f;
+  if (shop.itemPrefab->CompareTag(Tags::Bow))
+    return archers < manyArchers ? 80.f : archers < 2 * manyArchers ? 45.f : 25.f;
   return 0.f;
 }
 
@@ -148,7 +160,8 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   const bool isForTheCave = IsWalled() && Count(Tags::Archer) >= manyArchers && HasCaveStanding();
   if (IsCastle(upgrade)) {
     if (level == 0) return 100.f;
-    if (isForTheCave && level < keepLevel) return 70.f;
+    // And the forge, whose armour makes those squires knights, comes with the castle of iron after it.
+    if (isForTheCave && (level < keepLevel || (level == keepLevel && Realm().IronBuildingUnlocked()))) return 70.f;
     return IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
   }
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
@@ -171,7 +184,13 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
   const Ref<SceneObject> outer = Realm().outerWall[side];
   const float distance = std::abs(site.x() - homeX);
   if (!outer) return distance < farthestWall ? 90.f - distance : 0.f;
-  if (outer != site.object()) return 0.f;
+  // The castle's later shops want room inside the walls: once the outer wall is of stone, the next wall goes up
+  // farther out.
+  if (outer != site.object()) {
+    const bool isBeyond = std::abs(site.x() - homeX) > std::abs(outer->x() - homeX);
+    const bool isCrowded = _isRoomWanted && LevelOf(*outer) >= stoneWallLevel && Count(Tags::Archer) >= 2 * manyArchers;
+    return isBeyond && level == 0 && isCrowded ? 50.f : 0.f;
+  }
   // The forge, whose armour makes knights, stands only behind a wall of iron: the side that the greed never come to
   // has that wall soonest.
   const bool isForTheForge = HasCaveStanding() && Realm().IronBuildingUnlocked() && level < ironWallLevel;
@@ -198,7 +217,9 @@ float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
 }
 
 int RealmSurvey::CostOf(const Payable& payable) const {
-  return payable.price + (dynamic_cast<const PayableBombPurchase*>(&payable) ? coinsForTheCave : 0);
+  const auto* forge = dynamic_cast<const PayableForge*>(&payable);
+  const bool isBomb = dynamic_cast<const PayableBombPurchase*>(&payable) || (forge && forge->side == Side::Right);
+  return payable.price + (isBomb ? coinsForTheCave : 0);
 }
 
 bool RealmSurvey::HasCaveStanding() const {
@@ -208,12 +229,14 @@ bool RealmSurvey::HasCaveStanding() const {
 }
 
 // The escort is of the knights who keep the cave's side of the realm.
+int RealmSurvey::EscortOf(Side side) const {
+  return static_cast<int>(std::ranges::count_if(
+      Realm().knights(), [&](const Ref<Knight>& knight) { return knight && knight->side == side; }));
+}
+
 bool RealmSurvey::IsAssaultReady(Side side) const {
-  const auto& knights = Realm().knights();
-  const auto escort =
-      std::ranges::count_if(knights, [&](const Ref<Knight>& knight) { return knight && knight->side == side; });
-  return escort >= escortKnights && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers && AreGatesFaced() &&
-         _secondsToDusk > secondsForTheWayToTheCave;
+  return EscortOf(side) >= escortKnights && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers &&
+         AreGatesFaced() && _secondsToDusk > secondsForTheWayToTheCave;
 }
 
 float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
@@ -229,6 +252,14 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
     return isGateBeforeCave && _secondsToDusk > secondsForTheWayToTheCave ? 80.f : 0.f;
   }
   // Armour makes a squire a knight, who takes the blows of the cave's trolls; one piece lies waiting at a time.
+  // The forge's other counter casts the bomb inside the walls, for the cave that can take one.
+  if (const auto forge = payable.As<PayableForge>(); forge && forge->side == Side::Right) {
+    // Only where the cliff has no shop of its own: a bomb from the camp rolls so far that night falls on its escort.
+    const SidedCaveData& cave = Managers::Inst()->caveHelper->GetAnyGoodData();
+    const bool hasShopByTheCliff = std::ranges::any_of(Scenes::FindComponents<PayableBombPurchase>(),
+                                                       [&](const auto& shop) { return shop->side == cave.thisSide; });
+    return !hasShopByTheCliff && cave.CanBuildbomb() && IsAssaultReady(cave.thisSide) ? 97.f : 0.f;
+  }
   if (const auto forge = payable.As<PayableForge>(); forge && forge->side == Side::Left) {
     const bool isArmourWaiting =
         std::ranges::any_of(Scenes::FindComponents<DroppableArmor>(),

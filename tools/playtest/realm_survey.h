@@ -22,8 +22,9 @@ class RealmSurvey {
   /// Whether it is a step towards sailing away, and wanted now.
   bool IsVoyage(Ref<Payable> payable) const { return DesireForVoyage(payable) > 0.f; }
 
-  /// Whether there is time to ride to `x` and home again before the greed comes.
-  bool IsSafeToVisit(float x) const;
+  /// Whether there is time to ride to `x` and home again before the greed comes. The cliff's gate is kept clear of,
+  /// unless the ride is to the shop of the bomb that goes through it.
+  bool IsSafeToVisit(float x, bool isForTheCave = false) const;
   /// One line on what the realm has: its soldiers and workers, its castle, walls and purse.
   std::string Summary() const;
 
@@ -38,6 +39,8 @@ class RealmSurvey {
   /// The bomb, once the realm has soldiers to cut down the cave's nests; and the shields that make those soldiers.
   float DesireForAssault(Ref<Payable> payable) const;
   bool IsAssaultReady(Side side) const;
+  /// The squires and knights who keep that side of the realm.
+  int EscortOf(Side side) const;
   bool HasCaveStanding() const;
   bool IsWalled() const;
   bool AreGatesFaced() const;
@@ -50,5 +53,6 @@ class RealmSurvey {
   int _toolsOnRacks = 0;
   int _castleLevel = 0;
   bool _hasQuarryToOpen = false;
+  bool _isRoomWanted = false;
   float _secondsToDusk = 0.f;
 };

@@ -8,6 +8,7 @@
 #include "enemies/portals/bomb.h"
 #include "enemies/portals/bombable_portal.h"
 #include "enemies/portals/cliff_portal_state.h"
+#include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/waves/enemy_manager.h"
 #include "flow/progress_helper.h"
 #include "monarch/crown.h"
@@ -47,6 +48,7 @@ constexpr float behindTheBomb = 1.f;
 // short of the next nest, which heaves out trolls at a monarch within 5.
 constexpr float insideTheGate = 8.f;
 constexpr float shortOfTheNest = 7.f;
+constexpr float stalledBombSeconds = 90.f;
 
 }  // namespace
 
@@ -98,7 +100,8 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
     // What is under way is preferred a little, or two equal errands would be dithered between.
     const float worth = desire / (isWorthAnyRide ? 1.f : 1.f + std::abs(target->x() - monarch->x()) / longRide) *
                         (_errand && _errand->target == target ? 1.3f : 1.f);
-    if (worth > best.worth && !_shunned.contains(target) && realm.IsSafeToVisit(target->x()))
+    const bool isForTheCave = kind == Kind::Pay && target.Is<PayableBombPurchase>();
+    if (worth > best.worth && !_shunned.contains(target) && realm.IsSafeToVisit(target->x(), isForTheCave))
       best = {kind, target, 0.f, worth};
   };
 
@@ -208,7 +211,18 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
     return true;
   }
   float goal = bomb->x() - out * behindTheBomb;
-  if (state == CaveState::TraversingCave || state == CaveState::FightingBoss) {
+  const bool isInside = state == CaveState::TraversingCave || state == CaveState::FightingBoss;
+  if (!isInside || std::abs(bomb->x() - _bombAt) > 0.5f) {
+    _bombAt = bomb->x();
+    _bombMovedAt = Time::time();
+  }
+  // A bomb that no one rolls any more, its workers fallen, would hold the monarch in the cave for ever: back at the
+  // gate the assault is called off, and the bomb goes up where it stands.
+  if (isInside && Time::time() - _bombMovedAt > stalledBombSeconds) {
+    if (game.SteerTowards(gate + out * 0.5f, 0.3f)) game.Steer(0);
+    return true;
+  }
+  if (isInside) {
     if (const Ref<CaveEnemySpawner> nest = cave.NextSpawner())
       goal = out > 0.f ? std::min(goal, nest->x() - shortOfTheNest) : std::max(goal, nest->x() + shortOfTheNest);
     goal = out > 0.f ? std::max(goal, gate + insideTheGate) : std::min(goal, gate - insideTheGate);

@@ -58,6 +58,9 @@ class SteadyBot : public Bot {
   float _sidestep = 0.f;
   int _stopOfRound = 0;
   int _loggedDay = -1;
+  /// Where the bomb was when it last rolled on, and when.
+  float _bombAt = 0.f;
+  float _bombMovedAt = 0.f;
   /// What has just been tried, and the game time until which it is left alone.
   std::unordered_map<Ref<Component>, float> _shunned;
 };
