@@ -16,6 +16,7 @@
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "routine/routine.h"
+#include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
 #include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
@@ -103,8 +104,9 @@ void GameDriver::PressOnTowardsPlay() {
   ReleaseKeys();
   const Ref<Menu> menu = Menu::InstExists() ? Menu::Inst() : nullptr;
   if (menu && menu->mapTimelineMenu && menu->mapTimelineMenu->mustChooseLand()) {
-    // Sailing away: the next island lies east of the one being left, so step right and choose.
-    return Tap(++_mapPresses % 2 != 0 ? KeyCode::D : KeyCode::Return);
+    // Sailing away: step along the map to the island that is wanted, and choose it once it is in the middle.
+    const int way = WantedLand() - menu->mapTimelineMenu->targetLand();
+    return Tap(way < 0 ? KeyCode::A : way > 0 ? KeyCode::D : KeyCode::Return);
   }
   if (menu && menu->showGenericDialog->running()) {
     // A notice, such as that of a damaged save, or a question whose Ok goes on: step over to Ok, and take it.
@@ -125,6 +127,22 @@ void GameDriver::PressOnTowardsPlay() {
   } else {
     PressOnThroughLoading();
   }
+}
+
+// The next island east that the greed still hold, else the first of those behind, since a campaign is won only once
+// every cave is bombed.
+int GameDriver::WantedLand() const {
+  const CampaignSaveData* campaign = CampaignSaveData::current();
+  if (!campaign) return 0;
+  const int here = campaign->currentLand;
+  const int furthest = campaign->furthestUnlockedLand;
+  for (int land = here + 1; land <= furthest; ++land) {
+    if (!campaign->IsIslandSecured(land)) return land;
+  }
+  for (int land = 0; land < here; ++land) {
+    if (!campaign->IsIslandSecured(land)) return land;
+  }
+  return here < furthest ? here + 1 : std::max(here - 1, 0);
 }
 
 void GameDriver::PressOnThroughLoading() {

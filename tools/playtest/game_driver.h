@@ -83,10 +83,11 @@ class GameDriver {
  private:
   float monarchX() const;
   void PressOnThroughLoading();
+  /// The island to sail to.
+  int WantedLand() const;
 
   Options _options;
   OrderedSet<KeyCode> _held;
   OrderedSet<KeyCode> _tapped;
   std::unordered_map<KeyCode, int> _lastTapFrame;
-  int _mapPresses = 0;
 };

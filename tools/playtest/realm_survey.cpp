@@ -38,12 +38,16 @@ constexpr int manyArchers = 10;
 // What the bomb's two payments at the cave take, and a few coins to lose to a troll's blow inside.
 constexpr int coinsForTheCave = 10;
 constexpr int escortKnights = 2;  // of the cave's side
-// An assault begins early in the day, so that the bomb reaches the cave before dusk.
+// An assault begins early in the day, so that the bomb reaches the cave before dusk: the knights' charge at the gate
+// before the cave takes this much of the day, and the bomb, once the monarch has ridden to its shop, this much.
 constexpr float secondsForTheWayToTheCave = 120.f;
+constexpr float secondsFromTheShopToTheCave = 60.f;
 constexpr int daysToTakeTheCave = 60;
 // The castle whose keep has the shield stands.
 constexpr int keepLevel = 6;
 constexpr int stoneWallLevel = 4;
+// The border's banner stands only beyond this distance from the camp.
+constexpr float bannerDistance = 16.f;
 constexpr int ironWallLevel = 5;
 
 Dominion& Realm() { return *Managers::Inst()->dominion; }
@@ -184,12 +188,15 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
   const Ref<SceneObject> outer = Realm().outerWall[side];
   const float distance = std::abs(site.x() - homeX);
   if (!outer) return distance < farthestWall ? 90.f - distance : 0.f;
-  // The castle's later shops want room inside the walls: once the outer wall is of stone, the next wall goes up
-  // farther out.
+  // The castle's later shops want room inside the walls, and the knights who charge the gate before a cave want the
+  // border's banner, which stands only where the border lies far enough from the camp: once the outer wall is of
+  // stone, the next wall goes up farther out.
   if (outer != site.object()) {
     const bool isBeyond = std::abs(site.x() - homeX) > std::abs(outer->x() - homeX);
-    const bool isCrowded = _isRoomWanted && LevelOf(*outer) >= stoneWallLevel && Count(Tags::Archer) >= 2 * manyArchers;
-    return isBeyond && level == 0 && isCrowded ? 50.f : 0.f;
+    const bool isShortOfTheBanner = HasCaveStanding() && Managers::Inst()->caveHelper->GetData(side).state &&
+                                    std::abs(outer->x() - homeX) < bannerDistance;
+    const bool isStrong = LevelOf(*outer) >= stoneWallLevel && Count(Tags::Archer) >= 2 * manyArchers;
+    return isBeyond && level == 0 && isStrong && (_isRoomWanted || isShortOfTheBanner) ? 50.f : 0.f;
   }
   // The forge, whose armour makes knights, stands only behind a wall of iron: the side that the greed never come to
   // has that wall soonest.
@@ -229,18 +236,25 @@ bool RealmSurvey::HasCaveStanding() const {
 }
 
 // The escort is of the knights who keep the cave's side of the realm.
+bool RealmSurvey::IsAssault(Ref<Payable> payable) const {
+  const auto forge = payable.As<PayableForge>();
+  return (payable.Is<PayableBombPurchase>() || (forge && forge->side == Side::Right)) &&
+         DesireForAssault(payable) > 0.f;
+}
+
 int RealmSurvey::EscortOf(Side side) const {
   return static_cast<int>(std::ranges::count_if(
       Realm().knights(), [&](const Ref<Knight>& knight) { return knight && knight->side == side; }));
 }
 
-bool RealmSurvey::IsAssaultReady(Side side) const {
+bool RealmSurvey::IsAssaultReady(Side side, float shopX) const {
   return EscortOf(side) >= escortKnights && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers &&
-         AreGatesFaced() && _secondsToDusk > secondsForTheWayToTheCave;
+         AreGatesFaced() &&
+         _secondsToDusk > secondsFromTheShopToTheCave + std::abs(shopX - _monarch->x()) / ridingSpeed;
 }
 
 float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
-  if (const auto shop = payable.As<PayableBombPurchase>()) return IsAssaultReady(shop->side) ? 97.f : 0.f;
+  if (const auto shop = payable.As<PayableBombPurchase>()) return IsAssaultReady(shop->side, shop->x()) ? 97.f : 0.f;
   // The workers go no further than the realm's own gate on the cliff's side, so the knights bring it down first.
   if (payable.Is<PayableBorder>()) {
     const Side side = Realm().GetBorderSideForPosition(payable->x());
@@ -258,7 +272,7 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
     const SidedCaveData& cave = Managers::Inst()->caveHelper->GetAnyGoodData();
     const bool hasShopByTheCliff = std::ranges::any_of(Scenes::FindComponents<PayableBombPurchase>(),
                                                        [&](const auto& shop) { return shop->side == cave.thisSide; });
-    return !hasShopByTheCliff && cave.CanBuildbomb() && IsAssaultReady(cave.thisSide) ? 97.f : 0.f;
+    return !hasShopByTheCliff && cave.CanBuildbomb() && IsAssaultReady(cave.thisSide, forge->x()) ? 97.f : 0.f;
   }
   if (const auto forge = payable.As<PayableForge>(); forge && forge->side == Side::Left) {
     const bool isArmourWaiting =

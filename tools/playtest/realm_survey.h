@@ -21,6 +21,8 @@ class RealmSurvey {
   int CostOf(const Payable& payable) const;
   /// Whether it is a step towards sailing away, and wanted now.
   bool IsVoyage(Ref<Payable> payable) const { return DesireForVoyage(payable) > 0.f; }
+  /// Whether it is the bomb for a cave, and wanted now: worth any ride, as the voyage is.
+  bool IsAssault(Ref<Payable> payable) const;
 
   /// Whether there is time to ride to `x` and home again before the greed comes. The cliff's gate is kept clear of,
   /// unless the ride is to the shop of the bomb that goes through it.
@@ -38,7 +40,8 @@ class RealmSurvey {
   float DesireForVoyage(Ref<Payable> payable) const;
   /// The bomb, once the realm has soldiers to cut down the cave's nests; and the shields that make those soldiers.
   float DesireForAssault(Ref<Payable> payable) const;
-  bool IsAssaultReady(Side side) const;
+  /// Whether the realm can escort a bomb from the shop at `shopX` into the cave before dusk.
+  bool IsAssaultReady(Side side, float shopX) const;
   /// The squires and knights who keep that side of the realm.
   int EscortOf(Side side) const;
   bool HasCaveStanding() const;

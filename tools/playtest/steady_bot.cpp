@@ -148,8 +148,8 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
     if (!isOpen(payable) || realm.CostOf(*payable) > coins) continue;
     const float desire = lesson.payableTag.empty() ? realm.Desire(payable) : 100.f;
     if (desire < savingFor - savingMargin) continue;
-    // The way off the island lies at its end, and is worth the ride.
-    if (desire > 0.f) consider(Kind::Pay, payable, desire, realm.IsVoyage(payable));
+    // The way off the island lies at its end, and the bomb's shop by the cliff: both are worth the ride.
+    if (desire > 0.f) consider(Kind::Pay, payable, desire, realm.IsVoyage(payable) || realm.IsAssault(payable));
   }
   // Where the guide waits for the monarch, or the vagrants that it points at when none has come near yet.
   if (lesson.isActive && best.worth == 0.f && dominion->isSafe() && realm.IsSafeToVisit(lesson.x))

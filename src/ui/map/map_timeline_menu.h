@@ -43,6 +43,8 @@ class MapTimelineMenu : public Component {
   bool isAnimating() const;
   /// The monarch is sailing away: the only way out is to choose another island.
   bool mustChooseLand() const { return _currentState != State::Closed && !currentOptions.userCanCloseMap; }
+  /// The land that the map moves to, and that is chosen once it stands there.
+  int targetLand() const { return targetFocusedLand; }
 
   /// Where a scroller stands when that land or reign is in the middle.
   static float GetXPosForLand(int land);
