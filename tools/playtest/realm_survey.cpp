@@ -196,7 +196,8 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
     const bool isShortOfTheBanner = HasCaveStanding() && Managers::Inst()->caveHelper->GetData(side).state &&
                                     std::abs(outer->x() - homeX) < bannerDistance;
     const bool isStrong = LevelOf(*outer) >= stoneWallLevel && Count(Tags::Archer) >= 2 * manyArchers;
-    return isBeyond && level == 0 && isStrong && (_isRoomWanted || isShortOfTheBanner) ? 50.f : 0.f;
+    const bool isFoundation = level == 0 || IsKind(site, "WallWreck");
+    return isBeyond && isFoundation && isStrong && (_isRoomWanted || isShortOfTheBanner) ? 50.f : 0.f;
   }
   // The forge, whose armour makes knights, stands only behind a wall of iron: the side that the greed never come to
   // has that wall soonest.
