@@ -196,8 +196,17 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
     const bool isShortOfTheBanner = HasCaveStanding() && Managers::Inst()->caveHelper->GetData(side).state &&
                                     std::abs(outer->x() - homeX) < bannerDistance;
     const bool isStrong = LevelOf(*outer) >= stoneWallLevel && Count(Tags::Archer) >= 2 * manyArchers;
-    const bool isFoundation = level == 0 || IsKind(site, "WallWreck");
-    return isBeyond && isFoundation && isStrong && (_isRoomWanted || isShortOfTheBanner) ? 50.f : 0.f;
+    const auto isFoundation = [](const SceneMember& wall) { return LevelOf(wall) == 0 || IsKind(wall, "WallWreck"); };
+    if (!isBeyond || !isFoundation(site) || !isStrong || !(_isRoomWanted || isShortOfTheBanner)) return 0.f;
+    // One wall at a time, the next one out.
+    const float reach = std::abs(site.x() - homeX);
+    const bool isNext =
+        std::ranges::none_of(Scenes::FindComponents<PayableUpgrade>(), [&](const Ref<PayableUpgrade>& other) {
+          const float there = std::abs(other->x() - homeX);
+          return IsKind(*other, "Wall") && isFoundation(*other) && (other->x() - homeX) * (site.x() - homeX) > 0.f &&
+                 there > std::abs(outer->x() - homeX) && there < reach;
+        });
+    return isNext ? 50.f : 0.f;
   }
   // The forge, whose armour makes knights, stands only behind a wall of iron: the side that the greed never come to
   // has that wall soonest.
@@ -239,8 +248,9 @@ bool RealmSurvey::HasCaveStanding() const {
 // The escort is of the knights who keep the cave's side of the realm.
 bool RealmSurvey::IsAssault(Ref<Payable> payable) const {
   const auto forge = payable.As<PayableForge>();
-  return (payable.Is<PayableBombPurchase>() || (forge && forge->side == Side::Right)) &&
-         DesireForAssault(payable) > 0.f;
+  const bool isForTheCave =
+      payable.Is<PayableBombPurchase>() || payable.Is<PayableBorder>() || (forge && forge->side == Side::Right);
+  return isForTheCave && DesireForAssault(payable) > 0.f;
 }
 
 int RealmSurvey::EscortOf(Side side) const {
@@ -248,33 +258,37 @@ int RealmSurvey::EscortOf(Side side) const {
       Realm().knights(), [&](const Ref<Knight>& knight) { return knight && knight->side == side; }));
 }
 
+bool RealmSurvey::IsGateBeforeCave(Side side) const {
+  const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
+  return cave.state && !cave.IsDestroyed() && std::ranges::any_of(Realm().AllPortals(), [&](const Ref<Portal>& portal) {
+           const bool isStanding = portal->state == Portal::State::Open || portal->state == Portal::State::Closed;
+           return portal->type == Portal::Type::Regular && isStanding && (portal->x() < homeX) == (side == Side::Left);
+         });
+}
+
+// The realm's own gate on the cave's side is brought down first: the workers who roll the bomb go no further.
 bool RealmSurvey::IsAssaultReady(Side side, float shopX) const {
-  return EscortOf(side) >= escortKnights && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers &&
-         AreGatesFaced() &&
+  return !IsGateBeforeCave(side) && EscortOf(side) >= escortKnights && Count(Tags::Worker) >= 2 &&
+         Count(Tags::Archer) >= manyArchers && AreGatesFaced() &&
          _secondsToDusk > secondsFromTheShopToTheCave + std::abs(shopX - _monarch->x()) / ridingSpeed;
 }
 
 float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   if (const auto shop = payable.As<PayableBombPurchase>()) return IsAssaultReady(shop->side, shop->x()) ? 97.f : 0.f;
-  // The workers go no further than the realm's own gate on the cliff's side, so the knights bring it down first.
+  // The knights bring the realm's own gate on the cave's side down from the border's banner.
   if (payable.Is<PayableBorder>()) {
     const Side side = Realm().GetBorderSideForPosition(payable->x());
-    const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
-    const bool isGateBeforeCave =
-        cave.state && !cave.IsDestroyed() && std::ranges::any_of(Realm().AllPortals(), [&](const Ref<Portal>& portal) {
-          return portal->type == Portal::Type::Regular && (portal->x() < homeX) == (side == Side::Left);
-        });
-    return isGateBeforeCave && _secondsToDusk > secondsForTheWayToTheCave ? 80.f : 0.f;
+    return IsGateBeforeCave(side) && _secondsToDusk > secondsForTheWayToTheCave ? 80.f : 0.f;
   }
-  // Armour makes a squire a knight, who takes the blows of the cave's trolls; one piece lies waiting at a time.
-  // The forge's other counter casts the bomb inside the walls, for the cave that can take one.
+  // The forge's other counter casts the bomb inside the walls, for the cave that can take one, but only where the cliff
+  // has no shop of its own: a bomb from the camp rolls so far that night falls on its escort.
   if (const auto forge = payable.As<PayableForge>(); forge && forge->side == Side::Right) {
-    // Only where the cliff has no shop of its own: a bomb from the camp rolls so far that night falls on its escort.
     const SidedCaveData& cave = Managers::Inst()->caveHelper->GetAnyGoodData();
     const bool hasShopByTheCliff = std::ranges::any_of(Scenes::FindComponents<PayableBombPurchase>(),
                                                        [&](const auto& shop) { return shop->side == cave.thisSide; });
     return !hasShopByTheCliff && cave.CanBuildbomb() && IsAssaultReady(cave.thisSide, forge->x()) ? 97.f : 0.f;
   }
+  // Armour makes a squire a knight, who takes the blows of the cave's trolls; one piece lies waiting at a time.
   if (const auto forge = payable.As<PayableForge>(); forge && forge->side == Side::Left) {
     const bool isArmourWaiting =
         std::ranges::any_of(Scenes::FindComponents<DroppableArmor>(),

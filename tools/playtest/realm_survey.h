@@ -21,7 +21,8 @@ class RealmSurvey {
   int CostOf(const Payable& payable) const;
   /// Whether it is a step towards sailing away, and wanted now.
   bool IsVoyage(Ref<Payable> payable) const { return DesireForVoyage(payable) > 0.f; }
-  /// Whether it is the bomb for a cave, and wanted now: worth any ride, as the voyage is.
+  /// Whether it is the bomb for a cave, or the charge at the gate before it, and wanted now: worth any ride, as the
+  /// voyage is.
   bool IsAssault(Ref<Payable> payable) const;
 
   /// Whether there is time to ride to `x` and home again before the greed comes. The cliff's gate is kept clear of,
@@ -42,6 +43,8 @@ class RealmSurvey {
   float DesireForAssault(Ref<Payable> payable) const;
   /// Whether the realm can escort a bomb from the shop at `shopX` into the cave before dusk.
   bool IsAssaultReady(Side side, float shopX) const;
+  /// Whether a gate of the greed still stands between the camp and that side's cave.
+  bool IsGateBeforeCave(Side side) const;
   /// The squires and knights who keep that side of the realm.
   int EscortOf(Side side) const;
   bool HasCaveStanding() const;
