@@ -80,8 +80,11 @@ RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition),
   _isRoomWanted = std::ranges::any_of(Managers::Inst()->shopPlanner->queuedShopPlacements(), [](const auto& queued) {
     return queued.shopType == ShopType::Scythe || queued.shopType == ShopType::Forge;
   });
-  for (const Ref<PayableUpgrade>& ruin : Scenes::FindComponents<PayableUpgrade>())
+  for (const Ref<PayableUpgrade>& ruin : Scenes::FindComponents<PayableUpgrade>()) {
     _hasQuarryToOpen = _hasQuarryToOpen || (IsKind(*ruin, "QuarryRuin") && !Realm().StoneBuildingUnlocked());
+    _hasMineToOpen = _hasMineToOpen ||
+                     (IsKind(*ruin, "MineRuin") && Realm().StoneBuildingUnlocked() && !Realm().IronBuildingUnlocked());
+  }
 }
 
 int RealmSurvey::Count(std::string_view profession) const {
@@ -224,10 +227,11 @@ float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   // With archers enough to hold a breach until the workers have mended it.
   if (Count(Tags::Archer) < manyArchers || !AreGatesFaced()) return 0.f;
   // An island with a cave is left only once it is bombed, or when the realm has long failed to raise an escort; a realm
-  // without stone cannot build the keep at all.
-  if (HasCaveStanding() && Realm().StoneBuildingUnlocked() && day < daysToTakeTheCave) return 0.f;
-  // Nor is the island of the quarry left before it is opened: without stone no later castle grows its keep.
-  if (_hasQuarryToOpen && day < daysToTakeTheCave) return 0.f;
+  // without iron has no forge, and so no armour for knights: it sails on, and comes back for the cave later.
+  if (HasCaveStanding() && Realm().IronBuildingUnlocked() && day < daysToTakeTheCave) return 0.f;
+  // Nor is the island of the quarry or the mine left before it is opened: without stone no later castle grows its keep,
+  // and without iron no forge stands.
+  if ((_hasQuarryToOpen || _hasMineToOpen) && day < daysToTakeTheCave) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;

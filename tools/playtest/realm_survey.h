@@ -59,6 +59,7 @@ class RealmSurvey {
   int _toolsOnRacks = 0;
   int _castleLevel = 0;
   bool _hasQuarryToOpen = false;
+  bool _hasMineToOpen = false;
   bool _isRoomWanted = false;
   float _secondsToDusk = 0.f;
 };
