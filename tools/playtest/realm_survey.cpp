@@ -35,6 +35,8 @@ constexpr float ridingSpeed = 2.6f;
 constexpr float farthestWall = 32.f;
 constexpr float portalBerth = 10.f;
 constexpr int manyArchers = 10;
+// Beyond this many archers the coins go to the walls, the castle and the knights rather than to more bows.
+constexpr int enoughArchers = 40;
 // What the bomb's two payments at the cave take, and a few coins to lose to a troll's blow inside.
 constexpr int coinsForTheCave = 10;
 constexpr int escortKnights = 2;  // of the cave's side
@@ -130,7 +132,7 @@ bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
 float RealmSurvey::DesireForRecruit() const {
   if (_castleLevel == 0) return 0.f;
   const int unemployed = Count(Tags::Peasant) - _toolsOnRacks;
-  if (unemployed >= 2) return 0.f;
+  if (unemployed >= 2 || Count(Tags::Archer) >= enoughArchers) return 0.f;
   return Count(Tags::Archer) + Count(Tags::Worker) + Count(Tags::Peasant) < 8 ? 70.f : 35.f;
 }
 
@@ -156,8 +158,10 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
     return archers >= 8 && Count(Tags::Farmer) + stock < std::ssize(Realm().Farmlands) ? 85.f : 0.f;
   }
   // A realm of many archers wants its coins for walls and the boat more than for yet another bow.
-  if (shop.itemPrefab->CompareTag(Tags::Bow))
+  if (shop.itemPrefab->CompareTag(Tags::Bow)) {
+    if (archers >= enoughArchers) return 0.f;
     return archers < manyArchers ? 80.f : archers < 2 * manyArchers ? 45.f : 25.f;
+  }
   return 0.f;
 }
 
