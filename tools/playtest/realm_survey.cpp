@@ -33,6 +33,8 @@ namespace {
 
 constexpr float ridingSpeed = 2.6f;
 constexpr float farthestWall = 32.f;
+// How far from a wall's site a tree may stand and still hold its wood over the site.
+constexpr float treeReachOverSite = 5.f;
 constexpr float portalBerth = 10.f;
 constexpr int manyArchers = 10;
 // Beyond this many archers the coins go to the walls, the castle and the knights rather than to more bows.
@@ -143,9 +145,22 @@ float RealmSurvey::Desire(Ref<Payable> payable) const {
   if (const float voyage = DesireForVoyage(payable); voyage > 0.f) return voyage;
   if (const auto upgrade = payable.As<PayableUpgrade>()) return DesireForUpgrade(*upgrade);
   // A tree inside the walls keeps the shops that the castle asks for from finding room: the workers fell it.
-  if (payable.Is<PayableTree>())
-    return _isRoomWanted && Count(Tags::Worker) > 0 && Realm().IsWithinWalls(payable->x()) ? 65.f : 0.f;
+  if (payable.Is<PayableTree>()) {
+    if (Count(Tags::Worker) == 0) return 0.f;
+    if (_isRoomWanted && Realm().IsWithinWalls(payable->x())) return 65.f;
+    // A wood that has grown over the next wall's site keeps it from being built: the trees nearest it are felled.
+    return IsOverWantedWallSite(payable->x()) ? 65.f : 0.f;
+  }
   return payable.Is<Merchant>() ? 60.f : 0.f;
+}
+
+bool RealmSurvey::IsOverWantedWallSite(float x) const {
+  return std::ranges::any_of(Scenes::FindComponents<PayableUpgrade>(), [&](const Ref<PayableUpgrade>& site) {
+    return IsKind(*site, "Wall") && LevelOf(*site) == 0 && std::abs(site->x() - x) < treeReachOverSite &&
+           (site->x() - homeX) * (x - homeX) > 0.f &&
+           site->IsLockedForReason(_monarch, LockedReason::InvalidRegion) == LockedReason::InvalidRegion &&
+           DesireForWall(*site, 0) > 0.f;
+  });
 }
 
 float RealmSurvey::DesireForTool(PayableShop& shop) const {

@@ -38,6 +38,8 @@ class RealmSurvey {
   float DesireForTool(PayableShop& shop) const;
   float DesireForUpgrade(PayableUpgrade& upgrade) const;
   float DesireForWall(const Payable& site, int level) const;
+  /// Whether a tree at `x` stands in the wood that covers a wall's site that the realm wants and may not build yet.
+  bool IsOverWantedWallSite(float x) const;
   float DesireForVoyage(Ref<Payable> payable) const;
   /// The bomb, once the realm has soldiers to cut down the cave's nests; and the shields that make those soldiers.
   float DesireForAssault(Ref<Payable> payable) const;
