@@ -10,13 +10,30 @@
 
 namespace {
 
-TEST(Troll, GrabsACoinInItsWayAndCarriesItHome) {
+/// A troll by its portal, and a coin lying in its way that it grabs and carries home.
+struct TrollAndCoin {
   LittleWorld world;
-  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
-  const Ref<Coin> coin = world.Spawn<Coin>("Prefabs/Objects/Coin", 10.f, 0.3f);
-  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 17.f);
+  Ref<Coin> coin;
+  Ref<Troll> troll;
 
-  ASSERT_TRUE(RunUntil([&] { return coin->thiefRef == troll->object(); }, 20.f));
+  TrollAndCoin() {
+    world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+    coin = world.Spawn<Coin>("Prefabs/Objects/Coin", 10.f, 0.3f);
+    troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 17.f);
+  }
+
+  /// Whether the troll has the coin within `seconds`.
+  bool Grabs(float seconds = 20.f) const {
+    return RunUntil([&] { return coin->thiefRef == troll->object(); }, seconds);
+  }
+};
+
+TEST(Troll, GrabsACoinInItsWayAndCarriesItHome) {
+  const TrollAndCoin scene;
+  const Ref<Coin>& coin = scene.coin;
+  const Ref<Troll>& troll = scene.troll;
+
+  ASSERT_TRUE(scene.Grabs());
   EXPECT_TRUE(coin->IsFake()) << "It is carried, not lying about";
   const float grabbedAt = troll->x();
   RunSeconds(3.f);
@@ -25,11 +42,10 @@ TEST(Troll, GrabsACoinInItsWayAndCarriesItHome) {
 }
 
 TEST(Troll, FelledWithLootItDropsItForAnybody) {
-  LittleWorld world;
-  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
-  const Ref<Coin> coin = world.Spawn<Coin>("Prefabs/Objects/Coin", 10.f, 0.3f);
-  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 17.f);
-  ASSERT_TRUE(RunUntil([&] { return coin->thiefRef == troll->object(); }, 20.f));
+  const TrollAndCoin scene;
+  const Ref<Coin>& coin = scene.coin;
+  const Ref<Troll>& troll = scene.troll;
+  ASSERT_TRUE(scene.Grabs());
 
   const LogCapture log;
   const Ref<Damageable> body = troll->GetComponent<Damageable>();
@@ -42,11 +58,10 @@ TEST(Troll, FelledWithLootItDropsItForAnybody) {
 // Switched off on its way home, as when the island is unloaded, a troll has not reached its portal: what it carries is
 // not lost through the portal (a crown lost so would end the reign of an island that is going away).
 TEST(Troll, SwitchedOffOnItsWayHomeItLosesNothingThroughThePortal) {
-  LittleWorld world;
-  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
-  const Ref<Coin> coin = world.Spawn<Coin>("Prefabs/Objects/Coin", 10.f, 0.3f);
-  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 17.f);
-  ASSERT_TRUE(RunUntil([&] { return coin->thiefRef == troll->object(); }, 20.f));
+  const TrollAndCoin scene;
+  const Ref<Coin>& coin = scene.coin;
+  const Ref<Troll>& troll = scene.troll;
+  ASSERT_TRUE(scene.Grabs());
   RunSeconds(1.f);
   ASSERT_LT(troll->x(), 19.f) << "still on its way";
 

@@ -70,6 +70,12 @@ struct DogByTheBoat {
   Ref<Boat> boat;
   Ref<BoatSailPosition> dock;
   Ref<Dog> dog;
+
+  /// The monarch pays the boat to sail, which calls the dog aboard.
+  [[nodiscard]] bool Sail(Scenario& game) const {
+    game.SetCoins(20);
+    return game.PayFor(dock);
+  }
 };
 
 /// None when a step fails, which is then noted.
@@ -117,8 +123,7 @@ TEST(BuildingsInPlay, TheDogJumpsAboardAboutEightSecondsAfterTheBoatCallsIt) {
   ASSERT_TRUE(quay);
   const auto& [boat, dock, dog] = *quay;
 
-  game->SetCoins(20);
-  ASSERT_TRUE(game->PayFor(dock));
+  ASSERT_TRUE(quay->Sail(*game));
   const float called = Time::time();
   ASSERT_TRUE(game->RunUntil([&] { return dog->state() == Dog::State::JumpOnBoat; }, 1.f)) << "the boat calls it";
   float farthest = dog->x();
@@ -147,8 +152,7 @@ TEST(BuildingsInPlay, TheDogRidesOnTheDeck) {
   ASSERT_TRUE(quay);
   const auto& [boat, dock, dog] = *quay;
   dog->boatJumpDelay = 0.f;
-  game->SetCoins(20);
-  ASSERT_TRUE(game->PayFor(dock));
+  ASSERT_TRUE(quay->Sail(*game));
   ASSERT_TRUE(game->RunUntil([&] { return dog->parent() == boat->body; }, 3.f));
   game->Run(1.f);
   EXPECT_NEAR(dog->localPosition().x, Boat::DeckLeft.x, 0.05f) << "on the deck";

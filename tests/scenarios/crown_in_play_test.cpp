@@ -20,7 +20,6 @@ TEST(CrownInPlay, KnockedOffTowardsTheSeaAtTheLandsEndItFallsWithinReachAndTheGa
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  ASSERT_TRUE(game->LightTheCamp());
   const Ref<Collider> end = RideToTheWesternLandsEnd(*game);
   ASSERT_TRUE(end);
   const Ref<Player> monarch = game->monarch();

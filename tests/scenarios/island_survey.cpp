@@ -16,6 +16,7 @@
 #include "realm/dominion.h"
 #include "soldiers/archer.h"
 #include "soldiers/guard_slot.h"
+#include "support/scenario.h"
 #include "world/level/level.h"
 #include "world/level/scattered_object.h"
 #include "world/nature/tile.h"
@@ -84,7 +85,10 @@ Ref<Collider> WesternLandsEnd() {
   return end;
 }
 
-Ref<Collider> RideToTheWesternLandsEnd(GameDriver& game) {
+Ref<Collider> RideToTheWesternLandsEnd(Scenario& game) {
+  const bool lit = game.LightTheCamp();
+  EXPECT_TRUE(lit) << "the camp's fire, which opens the tutorial's walls";
+  if (!lit) return nullptr;
   const Ref<Collider> end = WesternLandsEnd();
   EXPECT_TRUE(end) << "the land has its end";
   if (!end) return nullptr;

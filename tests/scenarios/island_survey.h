@@ -6,6 +6,7 @@
 
 class Collider;
 class GameDriver;
+class Scenario;
 
 // What two launches or two peers of one island must see alike, written down to be compared.
 
@@ -23,6 +24,7 @@ void RaiseATowerAndItsArchers(GameDriver& game);
 
 /// The wall at the western end of the land, by the pier, past which the monarch cannot ride; none when there is none.
 Ref<Collider> WesternLandsEnd();
-/// Brings the monarch up against that wall, from three units inside it: the wall, or none when it does not stop him
-/// there, which is then noted.
-Ref<Collider> RideToTheWesternLandsEnd(GameDriver& game);
+/// Lights the camp's fire, which opens the tutorial's walls, and brings the monarch up against that wall from three
+/// units inside it: the wall, or none when the fire cannot be paid or the wall does not stop him there, which is then
+/// noted.
+Ref<Collider> RideToTheWesternLandsEnd(Scenario& game);

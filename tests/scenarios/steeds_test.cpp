@@ -18,17 +18,25 @@
 
 namespace {
 
+/// Sets the monarch, who cannot be hurt, on a new steed of that template beside him, and gives the steed a second to
+/// take its rider.
+Ref<Steed> MountANew(Scenario& game, std::string_view steed) {
+  const Ref<Player> monarch = game.monarch();
+  monarch->GetComponent<Damageable>()->invulnerable = true;
+  const Ref<Steed> mount = game.Spawn(Format("Prefabs/Steeds/{0}", steed), monarch->x() + 1.f)->GetComponent<Steed>();
+  game.Run(0.5f);
+  monarch->Ride(mount, false, false);
+  game.Run(1.f);
+  return mount;
+}
+
 // On the island, Sleipnir's charge carries the monarch forward and strings four fires out behind it.
 TEST(Steeds, SleipnirChargesThroughATrailOfFireOnTheIsland) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   const Ref<Player> monarch = game->monarch();
-  monarch->GetComponent<Damageable>()->invulnerable = true;
-  const Ref<Steed> sleipnir = game->Spawn("Prefabs/Steeds/Sleipnir", monarch->x() + 1.f)->GetComponent<Steed>();
-  game->Run(0.5f);
-  monarch->Ride(sleipnir, false, false);
-  game->Run(1.f);
+  MountANew(*game, "Sleipnir");
 
   const float startX = monarch->x();
   monarch->SetActionState(PlayerActionState::ManualAttack, 1);
@@ -51,15 +59,11 @@ TEST(Steeds, TheStagInspiresThePeopleRoundItByDayAndByNight) {
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   const Ref<Player> monarch = game->monarch();
-  monarch->GetComponent<Damageable>()->invulnerable = true;
-  const Ref<Steed> stag = game->Spawn("Prefabs/Steeds/Stag", monarch->x() + 1.f)->GetComponent<Steed>();
   std::vector<Ref<Character>> people;
   for (const float x : {-2.5f, -1.2f, 2.f, 3.2f}) {
     people.push_back(game->Spawn("Prefabs/Characters/Peasant", monarch->x() + x)->GetComponent<Character>());
   }
-  game->Run(0.5f);
-  monarch->Ride(stag, false, false);
-  game->Run(1.f);
+  const Ref<Steed> stag = MountANew(*game, "Stag");
 
   // The stag calls as its rider rallies the people, and again when he may rally them once more.
   ASSERT_TRUE(stag->inspireSound && stag->inspireCooldownSound);

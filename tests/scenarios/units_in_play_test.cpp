@@ -272,7 +272,6 @@ TEST(UnitsInPlay, CoinsFlungOutToSeaAtTheLandsEndFallWithinReach) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  ASSERT_TRUE(game->LightTheCamp());
   const Ref<Collider> end = RideToTheWesternLandsEnd(*game);
   ASSERT_TRUE(end);
   const Ref<Player> monarch = game->monarch();
