@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-
 #include "playtest/game_driver.h"
 #include "support/testing.h"
 
@@ -29,11 +27,8 @@ class Scenario : public GameDriver {
   /// Pays for the camp's fire, which also opens the tutorial's walls around a new camp. False when it is not paid.
   [[nodiscard]] bool LightTheCamp();
 
-  /// Keeps a picture as NAME.png in the folder that HEARTHWARD_SHOTS names, made if need be, for a person to look at.
+  /// Keeps a picture as NAME.png in the folder that HEARTHWARD_SHOTS names, for a person to look at.
   void Show(std::string_view name) const {
-    const char* folder = std::getenv("HEARTHWARD_SHOTS");
-    if (!folder) return;
-    std::filesystem::create_directories(folder);
-    TakePicture(Format("{0}/{1}.png", folder, name));
+    if (const char* folder = std::getenv("HEARTHWARD_SHOTS")) TakePicture(Format("{0}/{1}.png", folder, name));
   }
 };

@@ -216,7 +216,11 @@ bool GameDriver::SaveAndWait(float seconds) {
   return done;
 }
 
-void GameDriver::TakePicture(const std::string& file) const { RenderLoop::TakePicture().SavePng(file); }
+void GameDriver::TakePicture(const std::string& file) const {
+  const std::filesystem::path path(file);
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  RenderLoop::TakePicture().SavePng(path);
+}
 
 Ref<SceneObject> GameDriver::Spawn(std::string_view templatePath, float x) {
   const Ref<SceneObject> layer = managers()->world->gameLayer;
