@@ -65,6 +65,7 @@ int Run(std::span<char*> arguments) {
   if (!options.days && options.until.empty()) throw std::invalid_argument("--days or --until is needed");
 
   Log::setConsoleLevel(Log::Level::Fault);
+  Playtest::StopOnSignals();
   Playtest playtest(options);
   const Report report = playtest.Run();
   Application::Shutdown();

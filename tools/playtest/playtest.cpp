@@ -1,6 +1,7 @@
 #include "playtest/playtest.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -28,6 +29,10 @@ constexpr float onlineSpeedUp = 4.f;
 constexpr int joinAttempts = 12;
 // Far longer than the way of a message through a slow network.
 constexpr auto settleSeconds = std::chrono::seconds(2);
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void RequestStop(int signal) { stopSignal = signal; }
 
 }  // namespace
 
@@ -73,8 +78,18 @@ Report Playtest::Run() {
   return _report;
 }
 
+// Set before the window opens, they stay ours: the window's own handlers turn these signals into events, which an
+// off-screen window never reads.
+void Playtest::StopOnSignals() {
+  struct sigaction action{};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
 bool Playtest::IsOver() const {
-  if (Application::isQuitting() || _secondsOutOfPlay > stuckAfterSeconds) return true;
+  if (stopSignal || Application::isQuitting() || _secondsOutOfPlay > stuckAfterSeconds) return true;
   if (_options.days && _report.gameSeconds > static_cast<double>(*_options.days * GameDriver::daySeconds)) return true;
   // A client's co-op ends with its host's, and is reported on the island that they shared.
   if (_hasJoined && !NetworkBigBoss::engineNetRouter()->IsClient()) return true;

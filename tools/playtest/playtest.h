@@ -23,6 +23,9 @@ class Playtest {
   ~Playtest();
   Report Run();
 
+  /// From here on a request to terminate or interrupt ends the run at the next frame, which is reported as any other.
+  static void StopOnSignals();
+
   GameDriver& game() { return _game; }
 
  private:
