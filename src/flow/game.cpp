@@ -153,8 +153,10 @@ void Game::HideMenuAndRaise(RunFlag flag) {
   Raise(flag);
 }
 
+// Once the island's run is over, as while the island is unloaded after it, a loss is of no island: a thief switched off
+// with the crown must not count it, nor touch a campaign that may be gone (that of an ended challenge).
 void Game::Lose(bool inCave) {
-  if (blockStateProgression) return;
+  if (blockStateProgression || !run || !run->running()) return;
   Managers::Inst()->stats->Increment(Stat::TimesLost);
   SetCaveDeath(inCave);
   HideMenuAndRaise(RunFlag::Lost);

@@ -1,4 +1,5 @@
 // How an island's run ends for the player: the loss of the crown, and what follows it.
+#include "common/scene/managers.h"
 #include "engine/canvas/text.h"
 #include "flow/game.h"
 #include "platform/stats/stats.h"
@@ -7,6 +8,16 @@
 #include "support/scenario.h"
 #include "ui/ingame/interface_overlay.h"
 #include "ui/menu/credits.h"
+
+/// Ends the reign as it is switched off, as a thief does whose loot goes with it when the island is unloaded.
+class ReignEnderOnTheWayOut : public Component {
+ public:
+  void OnDisable() override {
+    if (Managers::InstExists()) Managers::Inst()->game->Lose(false);
+  }
+};
+
+REFLECT(ReignEnderOnTheWayOut, Component) {}
 
 namespace {
 
@@ -63,6 +74,27 @@ TEST_P(GreedDefeat, SecuresTheIslandAndPlayGoesOnWithTheCreditsAfterTheLast) {
   EXPECT_TRUE(game.managers()->stats->GetBool(Stat::Won));
   EXPECT_EQ(rolled, isLast);
   EXPECT_EQ(campaign.reign, 0) << "the crown was kept";
+}
+
+// A loss that comes while the island is being unloaded, on the way to another, is of no island: the game goes on to the
+// next one as it was going, and the reign is not lost.
+TEST(Loss, ThatComesWhileTheIslandIsUnloadedIsIgnored) {
+  Scenario game;
+  Spawn("{components: {ReignEnderOnTheWayOut: {}}}");
+  game.managers()->game->Reload();
+  ASSERT_TRUE(game.RunUntil([&] { return !game.isPlaying(); }, 5.f));
+  ASSERT_TRUE(game.RunUntilPlaying(120.f)) << "it is in " << Format("{0}", game.state());
+  EXPECT_EQ(CampaignSaveData::current()->reign, 0);
+  EXPECT_EQ(game.managers()->stats->GetInt(Stat::TimesLost), 0);
+}
+
+// The same at the end of a challenge, whose campaign is gone by the time the island is unloaded.
+TEST(Loss, ThatComesAsAnEndedChallengeIsUnloadedIsIgnored) {
+  Scenario game({.challenge = 1});
+  Spawn("{components: {ReignEnderOnTheWayOut: {}}}");
+  game.managers()->game->OnChallengeEnd();
+  ASSERT_TRUE(game.RunUntil([&] { return game.state() == GameState::ChallengeEnd; }, 5.f));
+  ASSERT_TRUE(game.RunUntilPlaying(300.f)) << "it is in " << Format("{0}", game.state());
 }
 
 INSTANTIATE_TEST_SUITE_P(Islands, GreedDefeat, testing::Bool(),
