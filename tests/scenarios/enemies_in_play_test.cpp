@@ -241,6 +241,31 @@ TEST_F(EnemiesInPlay, OnABossDayTheRedMoonRisesInTheEvening) {
   ROAD_ENDS(road);
 }
 
+// On a red moon's morning a troll that steps out far from the realm stands the clock for a moment, as every new enemy
+// is a danger until the next check finds it none; the realm is safe by day, and the clock goes on all the same.
+TEST_F(EnemiesInPlay, ARedMoonsMorningClockStoodByAnEnemyThatIsNoDangerGoesOn) {
+  KeepTheMonarchUnhurt();
+  int bossDay = 2;
+  while (bossDay < 100 && director->GetDay(bossDay) != DayType::bossDay) ++bossDay;
+  ASSERT_LT(bossDay, 100) << "the calendar has a boss day";
+  director->SetTotalDaysInReign(bossDay);
+  const float morning = game->managers()->dominion->dayStart;
+  director->AdvanceTimeTo(morning - 1.f, true);
+  game->Run(1.f);
+  director->AdvanceTimeTo(morning + 0.5f);
+  game->Run(3.f);
+  ASSERT_TRUE(enemies->isRedMoon);
+  ASSERT_TRUE(game->managers()->dominion->isSafe());
+
+  game->Spawn("Prefabs/Enemies/Troll", GateOnTheRight()->x());
+  ASSERT_TRUE(game->RunUntil([&] { return director->clockSpeedModifier == 0.f; }, 1.f)) << "the clock stands";
+  ASSERT_TRUE(game->RunUntil([&] { return director->clockSpeedModifier != 0.f; }, 5.f)) << "and goes on";
+  const float time = director->currentTime();
+  game->Run(2.f);
+  EXPECT_GT(director->currentTime(), time);
+  ROAD_ENDS(road);
+}
+
 // At night a squid from the eastern gate fills its hands with townsfolk at the camp and carries them all the way back
 // into the gate, while the monarch stays at the camp.
 TEST_F(EnemiesInPlay, AFullSquidCarriesItsVictimsIntoItsGate) {

@@ -85,7 +85,10 @@ void EnemyManager::OnUpdate() {
 
   if (Time::time() > nextCheckDangerTime) CheckDanger();
   const Ref<Director> director = Managers::Inst()->director;
-  if (ShouldPauseTime(director->currentTime(), director->pauseRedMoonAt)) OnPauseTime();
+  if (ShouldPauseTime(director->currentTime(), director->pauseRedMoonAt)) {
+    _hasStoppedTheClock = true;
+    OnPauseTime();
+  }
 }
 
 void EnemyManager::OnDayFlip() { spawnedYesterday = std::exchange(spawnedToday, {}); }

@@ -107,6 +107,7 @@ class EnemyManager : public Manager, public Persistent::IBehaviour {
   void UpdateRetaliation();
   void SpawnRetaliation();
   void CheckDanger();
+  void ResumeTheClock();
   Task RaiseRedMoon();
   Task RestoreMoon();
 
@@ -115,7 +116,8 @@ class EnemyManager : public Manager, public Persistent::IBehaviour {
   uint32_t _nextWaveID = 0;
   float _updateWavePositionCountdown = 0.f;
 
-  bool _enemiesAttacking = false;  ///< As of the last check, or since a new enemy appeared.
+  bool _enemiesAttacking = false;    ///< As of the last check, or since a new enemy appeared.
+  bool _hasStoppedTheClock = false;  ///< Until the danger that stood it is gone.
   float nextCheckDangerTime = 0.f;
   int _retaliationsQueued = 0;
   float _retaliationCountdown = 0.f;

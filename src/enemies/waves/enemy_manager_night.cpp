@@ -150,7 +150,7 @@ void EnemyManager::SpawnRetaliation() {
     nextCheckDangerTime = Time::time() + dangerCheckCooldown;
   } else if (!isEndlessNight) {
     ClearDarkness();
-    if (managers->director->clockSpeedModifier == 0.f) OnResumeTime();
+    if (managers->director->clockSpeedModifier == 0.f) ResumeTheClock();
   }
 }
 
@@ -230,10 +230,18 @@ void EnemyManager::CheckDanger() {
   if (!managers->game->playingOrInMenuWithClient() && managers->game->state() != Game::State::GreedDefeat) return;
   if (isDangerous()) {
     if (dominion->isSafe()) dominion->BecomeUnsafe();
-  } else if (!dominion->isSafe()) {
-    if (managers->director->clockSpeedModifier == 0.f && (isRedMoon || isDarkness)) OnResumeTime();
-    dominion->CheckBecomeSafe();
+    return;
   }
+  // The clock goes on once the danger that stood it is gone, also where the realm stayed safe all the while (an enemy
+  // that came out in a red moon's morning and was no danger) or the red moon was called off meanwhile.
+  const bool isStoodByDanger = _hasStoppedTheClock || (!dominion->isSafe() && (isRedMoon || isDarkness));
+  if (managers->director->clockSpeedModifier == 0.f && isStoodByDanger) ResumeTheClock();
+  if (!dominion->isSafe()) dominion->CheckBecomeSafe();
+}
+
+void EnemyManager::ResumeTheClock() {
+  _hasStoppedTheClock = false;
+  OnResumeTime();
 }
 
 bool EnemyManager::ShouldPauseTime(float currentTime, float pauseRedMoonAt) const {
