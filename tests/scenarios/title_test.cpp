@@ -1,8 +1,13 @@
 #include <optional>
 
+#include "common/scene/managers.h"
 #include "engine/render/light.h"
+#include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
 #include "net/byte_buffer.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/camera/screen_manager.h"
 #include "presentation/scenery/debris.h"
 #include "presentation/scenery/title.h"
 #include "scenarios/road.h"
@@ -97,6 +102,44 @@ TEST(Title, GivesWayToTheMainMenusOwn) {
     ASSERT_FALSE(Menu::IsMenuShown());
     EXPECT_EQ(Shown(*title), whole);
   }
+  ROAD_ENDS(road);
+}
+
+// Split one above the other, each half is a crop of half its camera's height, ten art pixels below its middle: the
+// title's letters stand lower meanwhile, so that each half shows them whole, and go back up when the view is one again.
+TEST(Title, ShowsWholeInEachHalfOfAScreenSplitOneAboveTheOther) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Title::DebugPreserve = true;
+  const Ref<Title> title = game->Nearest<Title>();
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(game->RideTo(title->x() - 2.f));
+  const auto lettersTop = [&] {
+    float top = -1000.f;
+    for (const Ref<SpriteRenderer>& letter : title->GetComponentsInChildren<SpriteRenderer>())
+      top = std::max(top, letter->bounds().yMax());
+    return top;
+  };
+  const float wholeViewTop = lettersTop();
+
+  CameraMarshaller& cameras = *CameraMarshaller::Inst();
+  Menu::Inst()->HandleCoopToggle(true);
+  game->Run(0.5f);
+  ASSERT_TRUE(cameras.camerasCurrentlySplit());
+  if (Shader::GetGlobalInt("_HorizontalSplit") == 0) cameras.ToggleSplitOrientation();
+  game->Run(1.f);
+  game->Show("title-split-above-and-below");
+  const float halfHeight = game->managers()->screen->verticalUnitsShown / 2.f;
+  for (const Ref<MainCamera>& camera : cameras.GetAllCameras()) {
+    const float cropTop = camera->y() + halfHeight / 2.f - 10.f / 32.f;
+    EXPECT_LE(lettersTop(), cropTop) << "camera " << camera->cameraId;
+  }
+
+  Menu::Inst()->HandleCoopToggle(false);
+  game->Run(0.5f);
+  EXPECT_FLOAT_EQ(lettersTop(), wholeViewTop);
+  Title::DebugPreserve = false;
   ROAD_ENDS(road);
 }
 
