@@ -248,6 +248,28 @@ TEST_F(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefea
   ROAD_ENDS(island.road);
 }
 
+// The knights' charge is what clears the way to the cliff: the realm's own gate on this side falls to the arrows of a
+// knight's band, in the open and against the waves that it sends out in its defence.
+TEST_F(CaveAssault, AKnightsChargeFellsTheRealmsOwnGateBeforeTheCliff) {
+  std::vector<Ref<Portal>> gates = Scenes::FindComponents<Portal>();
+  std::erase_if(gates, [&](Ref<Portal> gate) { return gate->x() < 0.f || gate->type != Portal::Type::Regular; });
+  ASSERT_EQ(gates.size(), 1u);
+  const Ref<Damageable> realmsGate = gates.front()->GetComponent<Damageable>();
+  const float at = gates.front()->x() - 14.f;
+  game->Teleport(at - 3.f);
+  const Ref<Knight> knight = game->Spawn("Prefabs/Characters/Knight", at)->GetComponent<Knight>();
+  // The realm keeps two archers free of any band.
+  for (int i = 0; i < 6; ++i) game->Spawn("Prefabs/Characters/Archer", at - 1.f);
+  ASSERT_TRUE(game->RunUntil([&] { return knight->numArchers() == 4; }, 30.f))
+      << knight->numArchers() << " archers at " << Managers::Inst()->director->currentTime();
+  ASSERT_TRUE(game->RunUntil([&] { return knight->CanCharge(); }, 30.f));
+  knight->DoCharge();
+  EXPECT_TRUE(game->RunUntil([&] { return realmsGate->isDead; }, 120.f))
+      << "the gate stands at " << realmsGate->hitPoints() << " with the knight at " << knight->x() << " and "
+      << knight->numArchers() << " archers";
+  ROAD_ENDS(island.road);
+}
+
 TEST_F(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsIn) {
   const DamageSource hurtBy = gateBody->damagedBy;
 
