@@ -41,7 +41,10 @@ constexpr int manyArchers = 10;
 constexpr int enoughArchers = 40;
 // What the bomb's two payments at the cave take, and a few coins to lose to a troll's blow inside.
 constexpr int coinsForTheCave = 10;
-constexpr int escortKnights = 2;  // of the cave's side
+// Of the cave's side. The keep has one shield stand on each side, so each side keeps one knight of its own until the
+// boat brings more; the escort takes a second when there is one.
+constexpr int escortKnights = 1;
+constexpr int knightsWanted = 5;
 // An assault begins early in the day, so that the bomb reaches the cave before dusk: the knights' charge at the gate
 // before the cave takes this much of the day, and the bomb, once the monarch has ridden to its shop, this much.
 constexpr float secondsForTheWayToTheCave = 120.f;
@@ -318,6 +321,11 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
                             [](const Ref<DroppableArmor>& armour) { return !armour->pickedUp(); });
     return HasCaveStanding() && Count(Tags::Squire) > 0 && !isArmourWaiting ? 78.f : 0.f;
   }
-  if (!payable.Is<PayableShield>() || !HasCaveStanding()) return 0.f;
-  return Count(Tags::Archer) >= 4 && Count(Tags::Knight) + Count(Tags::Squire) < 2 * escortKnights + 1 ? 75.f : 0.f;
+  const auto stand = payable.As<PayableShield>();
+  if (!stand || !HasCaveStanding()) return 0.f;
+  // A knight takes his side from his stand: the stand on a cave's side is taken up until that side has its escort.
+  const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(stand->side);
+  const bool isForTheEscort = cave.state && !cave.IsDestroyed() && EscortOf(stand->side) < escortKnights;
+  const bool isWanted = isForTheEscort || Count(Tags::Knight) + Count(Tags::Squire) < knightsWanted;
+  return Count(Tags::Archer) >= 4 && isWanted ? 75.f : 0.f;
 }
