@@ -493,7 +493,8 @@ void RaiseAnEscort(Scenario& game, float x) {
   for (const Ref<Portal>& gate : Scenes::FindComponents<Portal>()) {
     if (gate->type == Portal::Type::Regular && gate->x() > 0.f) Destroy(gate->object());
   }
-  for (int i = 0; i < 6; ++i) game.Spawn("Prefabs/Characters/Knight", x - 2.f);
+  for (int i = 0; i < 6; ++i)
+    game.Spawn("Prefabs/Characters/Knight", x - 2.f)->GetComponent<Knight>()->side = Side::Right;
   for (int i = 0; i < 12; ++i) game.Spawn("Prefabs/Characters/Archer", x - 3.f);
   for (int i = 0; i < 3; ++i) game.Spawn("Prefabs/Characters/Worker", x - 3.f);
   Managers::Inst()->dominion->ReassignWork();
@@ -512,6 +513,12 @@ TEST_F(CaveAssault, TheSteadyPlayerSeesABoughtBombThroughToTheGreedsDefeat) {
   game->SetCoins(20);
   ASSERT_TRUE(game->PayFor(island.shop));
   ASSERT_EQ(island.state(), State::GoingToCave);
+  // Two knights of the cave's side lead the escort.
+  const auto escorting = [] {
+    return std::ranges::count_if(Scenes::FindComponents<Knight>(),
+                                 [](Ref<Knight> knight) { return knight->HasFormation(); });
+  };
+  EXPECT_TRUE(game->RunUntil([&] { return escorting() == 2; }, 30.f)) << escorting() << " knights in the escort";
 
   const std::unique_ptr<Bot> player = Bot::Create("steady", 1);
   std::set<State> seen;
