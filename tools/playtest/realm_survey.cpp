@@ -199,10 +199,15 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
 
   const bool isSheltered = IsWalled() && Realm().IsWithinWalls(upgrade.x());
   if (IsKind(upgrade, "Farm")) return isSheltered && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
-  // Stone, and then iron, stay with the campaign: the quarry is opened before the realm sails on to the caves.
-  const bool isForTheCaves = IsWalled() && Count(Tags::Archer) >= manyArchers;
+  // Stone, and then iron, stay with the campaign: the quarry is opened before the realm sails on to the caves. A ruin
+  // on the side that no gate faces is opened even while the other side's wall lies broken, as it does night after night
+  // before a dock and a gate, and would until walls of stone could stand there.
+  const bool isOnTheQuietSide = !FacesGate(Realm().GetBorderSideForPosition(upgrade.x()));
+  const bool isForTheCaves = (IsWalled() || isOnTheQuietSide) && Count(Tags::Archer) >= manyArchers;
   if (IsKind(upgrade, "Quarry")) return isForTheCaves ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
-  if (IsKind(upgrade, "Mine")) return isForTheCave ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
+  if (IsKind(upgrade, "Mine")) {
+    return isForTheCaves && HasCaveStanding() ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
+  }
   return 0.f;
 }
 
