@@ -18,13 +18,16 @@
 #include "economy/shops/payable_shop.h"
 #include "economy/shops/shop_planner.h"
 #include "economy/wilds/payable_tree.h"
+#include "enemies/enemy.h"
 #include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/payable_forge.h"
 #include "enemies/portals/portal.h"
+#include "enemies/waves/enemy_manager.h"
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "soldiers/knight.h"
+#include "units/damageable.h"
 #include "units/droppables/droppable.h"
 #include "units/droppables/droppable_tool.h"
 #include "world/cave/cave_helper.h"
@@ -289,6 +292,13 @@ int RealmSurvey::EscortOf(Side side) const {
       Realm().knights(), [&](const Ref<Knight>& knight) { return knight && knight->side == side; }));
 }
 
+bool RealmSurvey::AreEnemiesOut(Side side) const {
+  return std::ranges::any_of(Managers::Inst()->enemies->AllEnemies(), [&](const Ref<Enemy>& enemy) {
+    const Ref<Damageable> body = enemy ? enemy->GetComponent<Damageable>() : nullptr;
+    return body && !body->isDead && enemy->activeInHierarchy() && (enemy->x() < homeX) == (side == Side::Left);
+  });
+}
+
 bool RealmSurvey::IsGateBeforeCave(Side side) const {
   const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
   return cave.state && !cave.IsDestroyed() && std::ranges::any_of(Realm().AllPortals(), [&](const Ref<Portal>& portal) {
@@ -297,10 +307,11 @@ bool RealmSurvey::IsGateBeforeCave(Side side) const {
          });
 }
 
-// The realm's own gate on the cave's side is brought down first: the workers who roll the bomb go no further.
+// The realm's own gate on the cave's side is brought down first: the workers who roll the bomb go no further. And the
+// night's greed must be gone from that side: at dawn they fall back to the cliff's gate, by the bomb's shop.
 bool RealmSurvey::IsAssaultReady(Side side, float shopX) const {
-  return !IsGateBeforeCave(side) && EscortOf(side) >= escortKnights && Count(Tags::Worker) >= 2 &&
-         Count(Tags::Archer) >= manyArchers && AreGatesFaced() &&
+  return !IsGateBeforeCave(side) && !AreEnemiesOut(side) && EscortOf(side) >= escortKnights &&
+         Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers && AreGatesFaced() &&
          _secondsToDusk > secondsFromTheShopToTheCave + std::abs(shopX - _monarch->x()) / ridingSpeed;
 }
 

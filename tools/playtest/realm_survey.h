@@ -47,6 +47,8 @@ class RealmSurvey {
   bool IsAssaultReady(Side side, float shopX) const;
   /// Whether a gate of the greed still stands between the camp and that side's cave.
   bool IsGateBeforeCave(Side side) const;
+  /// Whether any of the greed still walk on that side of the camp.
+  bool AreEnemiesOut(Side side) const;
   /// The squires and knights who keep that side of the realm.
   int EscortOf(Side side) const;
   bool HasCaveStanding() const;
