@@ -303,7 +303,9 @@ bool RealmSurvey::IsGateBeforeCave(Side side) const {
   const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
   return cave.state && !cave.IsDestroyed() && std::ranges::any_of(Realm().AllPortals(), [&](const Ref<Portal>& portal) {
            const bool isStanding = portal->state == Portal::State::Open || portal->state == Portal::State::Closed;
-           return portal->type == Portal::Type::Regular && isStanding && (portal->x() < homeX) == (side == Side::Left);
+           // The greed's dock on the cove before a cliff opens at whoever rides by to the bomb's shop: it falls too.
+           const bool isOnTheWay = portal->type == Portal::Type::Regular || portal->type == Portal::Type::Dock;
+           return isOnTheWay && isStanding && (portal->x() < homeX) == (side == Side::Left);
          });
 }
 

@@ -45,7 +45,7 @@ class RealmSurvey {
   float DesireForAssault(Ref<Payable> payable) const;
   /// Whether the realm can escort a bomb from the shop at `shopX` into the cave before dusk.
   bool IsAssaultReady(Side side, float shopX) const;
-  /// Whether a gate of the greed still stands between the camp and that side's cave.
+  /// Whether a gate or a dock of the greed still stands between the camp and that side's cave.
   bool IsGateBeforeCave(Side side) const;
   /// Whether any of the greed still walk on that side of the camp.
   bool AreEnemiesOut(Side side) const;
