@@ -35,6 +35,8 @@ constexpr int fullBag = 38;
 // An enemy nearer than this is ridden away from, for so many seconds on end at most.
 constexpr float dangerRange = 5.f;
 constexpr float longestFlight = 180.f;
+// Out by the cliff with the bomb, among greed that come for the crown, the monarch keeps farther off.
+constexpr float outsideDangerRange = 8.f;
 // A desire this great is saved for when the coins do not reach it yet; what is wanted less by the margin waits.
 constexpr float worthSavingFor = 50.f;
 constexpr float savingMargin = 10.f;
@@ -65,7 +67,7 @@ void SteadyBot::Act(GameDriver& game) {
   if (Assault(game)) return;
   // The greed that stop the clock by day's end are fled from only so long: a monarch who has nowhere left to hide
   // would otherwise keep the night from ever ending.
-  const int away = WayFromDanger(game);
+  const int away = WayFromDanger(game, dangerRange);
   if (away == 0) _fleeingSince.reset();
   if (away != 0 && Time::time() - _fleeingSince.value_or(Time::time()) < longestFlight) {
     if (!_fleeingSince) _fleeingSince = Time::time();
@@ -158,7 +160,7 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   return best;
 }
 
-int SteadyBot::WayFromDanger(GameDriver& game) const {
+int SteadyBot::WayFromDanger(GameDriver& game, float range) const {
   const Dominion& dominion = *game.managers()->dominion;
   const float here = game.monarch()->x();
   // How near each side's nearest enemy is, unless an intact wall stands between.
@@ -173,7 +175,7 @@ int SteadyBot::WayFromDanger(GameDriver& game) const {
       continue;
     nearest[side] = std::min(nearest[side], std::abs(enemy->x() - here));
   }
-  if (std::min(nearest[Side::Left], nearest[Side::Right]) > dangerRange) return 0;
+  if (std::min(nearest[Side::Left], nearest[Side::Right]) > range) return 0;
   return nearest[Side::Left] < nearest[Side::Right] ? 1 : -1;
 }
 
@@ -193,6 +195,16 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   const float gate = cave.bombablePortal->x();
   const Ref<Bomb> bomb = cave.bomb;
   const CaveState state = cave.CurrentState();
+  // Opened for the bomb, the cliff's gate lets out what it holds, and those go for the crown: outside the cave the
+  // monarch keeps out of their reach and leaves them to the escort and the walls.
+  const bool isOutside = state == CaveState::GoingToCave || state == CaveState::CaveEntrance;
+  if (const int away = isOutside ? WayFromDanger(game, outsideDangerRange) : 0; away != 0) {
+    _errand.reset();
+    _isPaying = false;
+    game.Hold(KeyCode::S, false);
+    game.Steer(away, !game.monarch()->IsTired());
+    return true;
+  }
   // The bomb is paid where it waits at the mouth, and again at the hill.
   if (state == CaveState::CaveEntrance || state == CaveState::WaitingForLight) {
     if (!_errand || _errand->target != bomb) {

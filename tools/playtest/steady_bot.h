@@ -39,7 +39,7 @@ class SteadyBot : public Bot {
   bool AssaultOn(GameDriver& game, SidedCaveData& cave);
   Lesson LessonNow() const;
   /// -1 or 1 to ride away from an enemy that is too near, or 0.
-  int WayFromDanger(GameDriver& game) const;
+  int WayFromDanger(GameDriver& game, float range) const;
   /// Where to be when there is nothing to do: among the subjects, who hand over what they have earned.
   float NextStopOfRound(const RealmSurvey& realm);
   /// False when the errand is done, or has become pointless.
