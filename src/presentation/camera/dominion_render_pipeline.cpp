@@ -18,7 +18,7 @@ namespace {
 
 const std::array<PropertyId, 2> GameTextureNames{"_GameTexture", "_GameTexture2"};
 const PropertyId InterfaceTexture("_InterfaceTex"), LightMap("_LightMap"), LitView("_LitView"), HazeColor("_HazeColor"),
-    MistColor("_MistColor");
+    MistColor("_MistColor"), DrawSecond("_DrawSecond");
 
 // Which half of the screen a camera fills; the players may trade places.
 int SlotOf(const MainCamera& view) {
@@ -160,6 +160,9 @@ void DominionRenderPipeline::DrawInterface(const Camera& camera) {
 void DominionRenderPipeline::Finalise() {
   if (!CameraMarshaller::InstExists()) return;
   const Ref<RenderTexture> source = CameraMarshaller::Inst()->GetCamera(0)->screenTexture();
-  const Ref<Material> composite = Rendering::Inst()->blitMaterial;
+  const Rendering& rendering = *Rendering::Inst();
+  const bool split = Shader::GetGlobalInt(DrawSecond) != 0;
+  const Ref<Material> composite =
+      split || !rendering.oneViewBlitMaterial ? rendering.blitMaterial : rendering.oneViewBlitMaterial;
   if (source && composite) Graphics::Blit(source, nullptr, composite);
 }
