@@ -75,13 +75,21 @@ float Neighbours() {
 }
 #endif
 
+// The driver pays for every part of a shader on every pixel, so the parts that leave some sprites as they are, the
+// light for those with an ambient response of 0 and the haze for those nearer than where it starts, are left out of
+// the draw calls that hold only such sprites.
+#ifdef LIT
 vec3 Light(vec3 color) {
   vec3 fire = textureLod(_LightMap, gl_FragCoord.xy / _TargetSize, 0.0).rgb * LightMapRange;
   color *= _CustomAmbientColour.rgb + fire * v_lighting.y;
+#ifdef DISTANT
   color = mix(color, _HazeColor.rgb, min(v_lighting.z * _HazeColor.a, 1.0));
   float low = clamp((2.9 - v_height) * 0.45, 0.0, 1.0);
-  return mix(color, _MistColor.rgb, _MistColor.a * low * low * min(v_lighting.z * 2.2, 1.0));
+  color = mix(color, _MistColor.rgb, _MistColor.a * low * low * min(v_lighting.z * 2.2, 1.0));
+#endif
+  return color;
 }
+#endif
 
 void main() {
   if (v_height < v_lighting.w) discard;
@@ -101,7 +109,9 @@ void main() {
   vec3 color = texel.rgb * v_color.rgb;
 #endif
   bool glows = abs(texel.a - GlowAlpha) < 0.002;
+#ifdef LIT
   color = mix(color, Light(color), glows ? 0.0 : v_lighting.x);
+#endif
   color = mix(color, v_overlay.rgb, v_overlay.a);
   fragColor = Premultiplied(color, (glows ? 1.0 : texel.a) * v_color.a);
 }

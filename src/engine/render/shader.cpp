@@ -12,6 +12,8 @@ REFLECT(Shader, Asset) {
   FIELD(defines);
   FIELD(outlines);
   FIELD(keyColors);
+  FIELD(lights);
+  FIELD(hazes);
 }
 
 namespace {
@@ -41,12 +43,15 @@ Shader::Shader() = default;
 Shader::~Shader() = default;
 
 const GpuProgram* Shader::Program(ShaderNeeds needs) {
-  const bool outlined = outlines && needs.outline, keyed = keyColors && needs.keyColors;
-  Compiled& compiled = _programs[size_t(outlined) * 2 + size_t(keyed)];
+  const bool outlined = outlines && needs.outline, keyed = keyColors && needs.keyColors, lit = lights && needs.lit,
+             distant = hazes && needs.distant;
+  Compiled& compiled = _programs[size_t(outlined) * 8 + size_t(keyed) * 4 + size_t(lit) * 2 + size_t(distant)];
   if (compiled.program || compiled.failed) return compiled.program.get();
   try {
     std::string text = outlined ? "#define OUTLINE\n" : "";
     if (keyed) text += "#define KEY_COLORS\n";
+    if (lit) text += "#define LIT\n";
+    if (distant) text += "#define DISTANT\n";
     for (const std::string& define : defines) text += "#define " + define + "\n";
     compiled.program = std::make_unique<GpuProgram>(text + ReadSource(source, 0));
   } catch (const std::exception& error) {

@@ -10,6 +10,20 @@ class Texture;
 struct ShaderNeeds {
   bool outline = false;   ///< a quad has an outline colour
   bool keyColors = true;  ///< a quad's picture may hold key colours
+  bool lit = true;        ///< a quad answers the light, with an ambient response other than 0
+  bool distant = true;    ///< a quad lies beyond `HazeStart`, where the haze and the mist begin to show
+
+  /// The depth from which the sprite shader's haze and mist show; nearer, they leave a sprite as it is.
+  static constexpr float HazeStart = 1.2f;
+
+  bool operator==(const ShaderNeeds&) const = default;
+  ShaderNeeds& operator|=(const ShaderNeeds& other) {
+    outline |= other.outline;
+    keyColors |= other.keyColors;
+    lit |= other.lit;
+    distant |= other.distant;
+    return *this;
+  }
 };
 
 /// A GLSL program from content/Shaders, and the global values that a shader reads where its material has none.
@@ -43,6 +57,11 @@ class Shader : public Asset {
   /// Its source recolours key colours only where KEY_COLORS is defined, which the draw calls of pictures without any,
   /// the landscape's nearly all, leave out.
   bool keyColors = false;
+  /// Its source lights the picture only where LIT is defined, which the draw calls of unlit quads alone leave out.
+  bool lights = false;
+  /// Its source mixes in the haze and the mist only where DISTANT is defined, which the draw calls of quads nearer
+  /// than `ShaderNeeds::HazeStart` alone leave out.
+  bool hazes = false;
 
  private:
   std::string ReadSource(std::string_view fileName, int depth) const;
@@ -52,5 +71,5 @@ class Shader : public Asset {
     bool failed = false;
   };
 
-  std::array<Compiled, 4> _programs;  // by outline, then key colours
+  std::array<Compiled, 16> _programs;  // by outline, key colours, light and haze
 };

@@ -31,6 +31,9 @@ void SpriteRenderer::Draw() {
   const Vector2 right = flipX ? -world.xAxis : world.xAxis;
   const Vector2 up = flipY ? -world.yAxis : world.yAxis;
   const Color32 tint = color;
+  const ShaderNeeds needs{.keyColors = packed.keyColors,
+                          .lit = material.spriteValues().ambientResponse != 0.f,
+                          .distant = world.position.z > ShaderNeeds::HazeStart};
 
   const auto corner = [&](float x, float y, float u, float v) {
     return Vertex{world.position + Vector3(right * x + up * y, 0.f),
@@ -52,7 +55,7 @@ void SpriteRenderer::Draw() {
     for (const Sprite::Packed::Column& column : columns) {
       const Rect& area = column.area;
       const Rect& uv = column.uv;
-      const auto quad = Batch::AddQuad(material, packed.page, packed.keyColors);
+      const auto quad = Batch::AddQuad(material, packed.page, needs);
       quad[0] = corner(offset + area.x, area.y, uv.x, uv.y);
       quad[1] = corner(offset + area.xMax(), area.y, uv.xMax(), uv.y);
       quad[2] = corner(offset + area.xMax(), area.yMax(), uv.xMax(), uv.yMax());

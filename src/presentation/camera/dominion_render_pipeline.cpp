@@ -18,13 +18,41 @@ namespace {
 
 const std::array<PropertyId, 2> GameTextureNames{"_GameTexture", "_GameTexture2"};
 const PropertyId InterfaceTexture("_InterfaceTex"), LightMap("_LightMap"), LitView("_LitView"), HazeColor("_HazeColor"),
-    MistColor("_MistColor");
+    MistColor("_MistColor"), DrawSecond("_DrawSecond"), LightPositions("_Light_PositionArray"),
+    LightColors("_Light_ColorArray"), LightCount("_Lights_numLights");
 
 // Which half of the screen a camera fills; the players may trade places.
 int SlotOf(const MainCamera& view) {
   const bool swapped = CameraMarshaller::Inst()->camerasCurrentlySplit() && Managers::COOP_ENABLED &&
                        Menu::InstExists() && Menu::Inst()->coopSwapPlayers;
   return swapped ? 1 - view.cameraId : view.cameraId;
+}
+
+std::vector<Vector4> GlobalArray(PropertyId id) {
+  const std::span<const Vector4> values = Shader::GetGlobalVectorArray(id);
+  return {values.begin(), values.end()};
+}
+
+// Each light costs every pixel of the light map a turn of its loop, and one that does not reach the view adds nothing
+// to it, by the shader's own test: the map is drawn with only the lights that reach, and the others are given back.
+void BlitWithLightsInView(const Vector4& litView, Ref<RenderTexture> target, Ref<Material> material) {
+  const int count = Shader::GetGlobalInt(LightCount);
+  const std::vector<Vector4> allPositions = GlobalArray(LightPositions), allColors = GlobalArray(LightColors);
+  const size_t lights = std::min({size_t(std::max(count, 0)), allPositions.size(), allColors.size()});
+  std::vector<Vector4> positions, colors;
+  for (size_t i = 0; i < lights; ++i) {
+    const Vector4& light = allPositions[i];
+    if (std::abs(light.x - litView.x) > light.z + std::abs(litView.z) * 0.5f) continue;
+    positions.push_back(light);
+    colors.push_back(allColors[i]);
+  }
+  Shader::SetGlobalVectorArray(LightPositions, positions);
+  Shader::SetGlobalVectorArray(LightColors, colors);
+  Shader::SetGlobalInt(LightCount, int(positions.size()));
+  Graphics::Blit(nullptr, target, material);
+  Shader::SetGlobalVectorArray(LightPositions, allPositions);
+  Shader::SetGlobalVectorArray(LightColors, allColors);
+  Shader::SetGlobalInt(LightCount, count);
 }
 
 void SetAir(Color haze, Color mist) {
@@ -134,8 +162,9 @@ void DominionRenderPipeline::DrawLightMap(const MainCamera& view) {
   const Vector2 viewSize = view.camera()->halfSize() * 2.f;
   const Vector2 artPixels = glm::round(glm::abs(viewSize) * ScreenManager::PixelsPerUnit);
   RenderTexture::EnsureSize(_lightMap, int(artPixels.x), int(artPixels.y));
-  Shader::SetGlobalVector(LitView, {Vector2(view.position()), viewSize});
-  Graphics::Blit(nullptr, _lightMap, Rendering::Inst()->lightMapMaterial);
+  const Vector4 litView(Vector2(view.position()), viewSize);
+  Shader::SetGlobalVector(LitView, litView);
+  BlitWithLightsInView(litView, _lightMap, Rendering::Inst()->lightMapMaterial);
   Shader::SetGlobalTexture(LightMap, _lightMap);
 }
 
@@ -160,6 +189,9 @@ void DominionRenderPipeline::DrawInterface(const Camera& camera) {
 void DominionRenderPipeline::Finalise() {
   if (!CameraMarshaller::InstExists()) return;
   const Ref<RenderTexture> source = CameraMarshaller::Inst()->GetCamera(0)->screenTexture();
-  const Ref<Material> composite = Rendering::Inst()->blitMaterial;
+  const Rendering& rendering = *Rendering::Inst();
+  const bool split = Shader::GetGlobalInt(DrawSecond) != 0;
+  const Ref<Material> composite =
+      split || !rendering.oneViewBlitMaterial ? rendering.blitMaterial : rendering.oneViewBlitMaterial;
   if (source && composite) Graphics::Blit(source, nullptr, composite);
 }

@@ -12,6 +12,7 @@ REFLECT(Rendering, Component) {
   FIELD(fullscreenEffectsMaterialPlayerOne);
   FIELD(fullscreenEffectsMaterialPlayerTwo);
   FIELD(blitMaterial);
+  FIELD(oneViewBlitMaterial);
   FIELD(lightMapMaterial);
   FIELD(waterMaterial);
   FIELD(renderReflections);

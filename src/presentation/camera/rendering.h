@@ -29,7 +29,8 @@ class Rendering : public Component {
   /// What each player's whole view is drawn through, if anything: the menu's dimming, a cave's swirl.
   Ref<Material> fullscreenEffectsMaterialPlayerOne;
   Ref<Material> fullscreenEffectsMaterialPlayerTwo;
-  Ref<Material> blitMaterial;  ///< Puts the views and the interface on the screen.
+  Ref<Material> blitMaterial;         ///< Puts the views and the interface on the screen.
+  Ref<Material> oneViewBlitMaterial;  ///< The same while the screen is not split, which costs less to draw.
   Ref<Material> lightMapMaterial;
   Ref<Material> waterMaterial;
   Ref<Material> waterMaterialInstance;

@@ -149,6 +149,42 @@ components: {SpriteRenderer: {sprite: Sprites/Citizens/Archer, material: Materia
   EXPECT_EQ(blue.at(640 - 4 * 72, 360).g, 255);
 }
 
+// Light and haze are left out of the draw calls of sprites that they would leave as they are: a long run of such
+// sprites is drawn by itself, and a sprite that needs them, drawn with that run, still gets them.
+TEST(Render, LightAndHazeAreLeftOutOnlyWhereTheyChangeNothing) {
+  Spawn(camera);
+  const auto group = [](std::string_view material, int count, float x, float z) {
+    for (int i = 0; i < count; ++i) {
+      Spawn(Format(R"yaml(
+position: [{0}, 0, {1}]
+scale: [4, 4, 1]
+components: {{SpriteRenderer: {{sprite: Sprites/UI/White, material: {2}}}}}
+)yaml",
+                   x, z + 0.01f * float(i), material));
+    }
+  };
+  group("Materials/Sprite", 24, -3.f, 10.f);  // beyond the haze's start, drawn first
+  group("Materials/Unlit", 24, 0.f, 0.5f);
+  group("Materials/Sprite", 1, 3.f, 0.f);  // lit, after a long run of unlit sprites
+  Shader::SetGlobalColor("_CustomAmbientColour", Color(0.5f, 0.5f, 0.5f, 1.f));
+  const auto withHaze = [](Color haze) {
+    Shader::SetGlobalColor("_HazeColor", haze);
+    return RenderLoop::TakePicture();
+  };
+  const Bitmap clear = withHaze(Color::clear), red = withHaze(Color(1.f, 0.f, 0.f, 1.f));
+  const auto at = [](const Bitmap& picture, float x) {
+    const Color32 pixel = picture.at(640 + int(x * 72.f), 360);
+    return std::array<int, 3>{pixel.r, pixel.g, pixel.b};
+  };
+  EXPECT_EQ(at(clear, -3.f), (std::array{128, 128, 128}));
+  EXPECT_GT(at(red, -3.f)[0], at(red, -3.f)[1]);
+  EXPECT_EQ(at(clear, 0.f), (std::array{255, 255, 255}));
+  EXPECT_EQ(at(red, 0.f), (std::array{255, 255, 255}));
+  EXPECT_EQ(at(clear, 3.f), (std::array{128, 128, 128}));
+  EXPECT_EQ(at(red, 3.f), (std::array{128, 128, 128}));
+  EXPECT_LE(Graphics::drawCalls(), 3);
+}
+
 TEST(Render, MistakesNameWhatTheyAreIn) {
   {
     LogCapture log(LogCapture::ExpectFaults);

@@ -11,8 +11,9 @@
 namespace {
 
 constexpr int MaxQuads = 16384;  // as many as 16-bit indices reach
-// A run of quads without key colours that a quad with some ends becomes a draw call of its own from this length on. A
-// batch is split at most once so, and the landscape's layers, drawn first, are such a run.
+// A run of quads that need the same of the shader becomes a draw call of its own from this length on, with the program
+// that leaves out what they do not need: the landscape's layers, drawn first, hold no key colours, and the nearest of
+// the world's sprites lie before the haze. Shorter runs are drawn with the run before them.
 constexpr int RunWorthADrawCall = 16;
 
 struct Attribute {
@@ -40,7 +41,7 @@ struct Pending {
   int quads = 0;
   const Material* material = nullptr;  // assets are freed only between frames
   const GpuTexture* texture = nullptr;
-  bool keyColors = false;  // of any quad
+  std::vector<ShaderNeeds> needs;  // of each quad, the outline aside
   int drawCalls = 0;
 } pending;
 
@@ -66,6 +67,7 @@ void CreateBuffers() {
   }
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   pending.vertices.resize(size_t{MaxQuads} * 4);
+  pending.needs.resize(MaxQuads);
 }
 
 const GpuTexture& MainTexture() {
@@ -75,38 +77,60 @@ const GpuTexture& MainTexture() {
   return own ? own->Gpu() : white;
 }
 
+ShaderNeeds NeedsOf(int quad) {
+  ShaderNeeds needs = pending.needs[quad];
+  const auto corners = std::span(pending.vertices).subspan(size_t{4} * quad, 4);
+  needs.outline = std::ranges::any_of(corners, [](const Vertex& corner) { return corner.values.outline.a > 0; });
+  return needs;
+}
+
+// Quads `first` to `end`, which the vertex buffer holds already.
+void DrawQuads(int first, int end, const ShaderNeeds& needs) {
+  const GpuProgram* program = pending.material->shader->Program(needs);
+  if (!program) return;
+  program->Use(*pending.material);
+  MainTexture().Bind(0);
+  const auto indices = static_cast<uintptr_t>(first) * 6 * sizeof(uint16_t);
+  glDrawElements(GL_TRIANGLES, (end - first) * 6, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(indices));
+  ++pending.drawCalls;
+}
+
 }  // namespace
 
-std::span<Vertex, 4> Batch::AddQuad(const Material& material, const GpuTexture* texture, bool keyColors) {
+std::span<Vertex, 4> Batch::AddQuad(const Material& material, const GpuTexture* texture, ShaderNeeds needs) {
   if (pending.vertices.empty()) CreateBuffers();
-  const bool endsARun = keyColors && !pending.keyColors && pending.quads >= RunWorthADrawCall;
   const bool fits = pending.quads > 0 && pending.quads < MaxQuads && pending.texture == texture &&
-                    pending.material->BatchesWith(material) && !endsARun;
+                    pending.material->BatchesWith(material);
   if (!fits) {
     Flush();
     pending.material = &material;
     pending.texture = texture;
-    pending.keyColors = false;
   }
-  pending.keyColors |= keyColors;
+  pending.needs[pending.quads] = needs;
   return std::span<Vertex, 4>(&pending.vertices[size_t{4} * pending.quads++], 4);
 }
 
 void Batch::Flush() {
   const int quads = std::exchange(pending.quads, 0);
   if (quads == 0) return;
-  const auto quadsDrawn = std::span(pending.vertices).first(size_t{4} * quads);
-  const bool outlined =
-      std::ranges::any_of(quadsDrawn, [](const Vertex& corner) { return corner.values.outline.a > 0; });
-  const GpuProgram* program = pending.material->shader->Program({.outline = outlined, .keyColors = pending.keyColors});
-  if (!program) return;
-
-  program->Use(*pending.material);
-  MainTexture().Bind(0);
   glBufferData(GL_ARRAY_BUFFER, static_cast<size_t>(quads) * 4 * sizeof(Vertex), pending.vertices.data(),
                GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
-  ++pending.drawCalls;
+  int first = 0;
+  ShaderNeeds drawn = NeedsOf(0);
+  for (int run = 0; run < quads;) {
+    const ShaderNeeds needs = NeedsOf(run);
+    int end = run + 1;
+    while (end < quads && NeedsOf(end) == needs) ++end;
+    if (run > first && end - run >= RunWorthADrawCall && needs != drawn) {
+      DrawQuads(first, run, drawn);
+      first = run;
+      drawn = needs;
+    } else {
+      drawn |= needs;
+    }
+    run = end;
+  }
+  DrawQuads(first, quads, drawn);
 }
 
 int Batch::drawCalls() { return pending.drawCalls; }

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "engine/render/shader.h"
 #include "engine/render/vertex.h"
 
 class GpuTexture;
@@ -11,9 +12,10 @@ class Material;
 namespace Batch {
 
 /// Room for one quad, to be filled at once: bottom left, bottom right, top right, top left.
-/// Without a texture the material's main texture is used, or plain white. `keyColors` is false for a part of a picture
-/// that holds none: a long run of such quads is drawn by itself, with the program that leaves recolouring out.
-std::span<Vertex, 4> AddQuad(const Material& material, const GpuTexture* texture, bool keyColors = true);
+/// Without a texture the material's main texture is used, or plain white. `needs` leaves out what the quad's values
+/// make no difference to, such as the recolouring of a part of a picture that holds no key colours: a long run of quads
+/// that need less is drawn by itself, with the program that leaves it out. An outline is found in the vertices.
+std::span<Vertex, 4> AddQuad(const Material& material, const GpuTexture* texture, ShaderNeeds needs = {});
 
 /// Draws what has been gathered. Whoever changes a target, a clip or a shader value calls this first.
 void Flush();
