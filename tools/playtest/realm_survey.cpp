@@ -26,6 +26,7 @@
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "soldiers/guard_slot.h"
 #include "soldiers/knight.h"
 #include "units/damageable.h"
 #include "units/droppables/droppable.h"
@@ -59,6 +60,8 @@ constexpr int stoneWallLevel = 4;
 // The border's banner stands only beyond this distance from the camp.
 constexpr float bannerDistance = 16.f;
 constexpr int ironWallLevel = 5;
+// How long the boat waits after the bell for its crew to walk aboard; a crew still short after that is left behind.
+constexpr float secondsForTheCrew = 60.f;
 
 Dominion& Realm() { return *Managers::Inst()->dominion; }
 
@@ -74,8 +77,12 @@ bool IsKind(const SceneMember& building, std::string_view kind) {
   return path.substr(path.rfind('/') + 1).starts_with(kind);
 }
 
-/// The campfire is the castle before its first upgrade.
-bool IsCastle(const SceneMember& building) { return IsKind(building, "Castle") || IsKind(building, "Campfire"); }
+/// The campfire is the castle before its first upgrade; a biome may swap the later castles for its own, of another
+/// name.
+bool IsCastle(const SceneMember& building) {
+  return IsKind(building, "Castle") || IsKind(building, "Campfire") ||
+         (Realm().castle && building.object() == Realm().castle->object());
+}
 
 }  // namespace
 
@@ -116,6 +123,7 @@ std::string RealmSurvey::Summary() const {
 }
 
 bool RealmSurvey::IsWalled() const { return Realm().intactWall.left && Realm().intactWall.right; }
+bool RealmSurvey::HasWallEachSide() const { return Realm().outerWall.left && Realm().outerWall.right; }
 
 // The nights grow, and a red moon comes: the walls towards the greed's gates stand two levels high before the coins go
 // to the boat.
@@ -189,7 +197,9 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
 float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   const int level = LevelOf(upgrade);
   // A cave is bombed with knights, whose shields stand by the keep of the sixth castle, which wants iron.
-  const bool isForTheCave = IsWalled() && Count(Tags::Archer) >= manyArchers && HasCaveStanding();
+  // A wooden wall that the greed break every night is not intact by day either, and only stone makes it hold: what the
+  // caves need is wanted once each side has a wall at all, whole or in wreck.
+  const bool isForTheCave = HasWallEachSide() && Count(Tags::Archer) >= manyArchers && HasCaveStanding();
   if (IsCastle(upgrade)) {
     if (level == 0) return 100.f;
     // And the forge, whose armour makes those squires knights, comes with the castle of iron after it.
@@ -206,7 +216,7 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   // on the side that no gate faces is opened even while the other side's wall lies broken, as it does night after night
   // before a dock and a gate, and would until walls of stone could stand there.
   const bool isOnTheQuietSide = !FacesGate(Realm().GetBorderSideForPosition(upgrade.x()));
-  const bool isForTheCaves = (IsWalled() || isOnTheQuietSide) && Count(Tags::Archer) >= manyArchers;
+  const bool isForTheCaves = (HasWallEachSide() || isOnTheQuietSide) && Count(Tags::Archer) >= manyArchers;
   if (IsKind(upgrade, "Quarry")) return isForTheCaves ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
   if (IsKind(upgrade, "Mine")) {
     return isForTheCaves && HasCaveStanding() ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
@@ -263,8 +273,24 @@ float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   // and without iron no forge stands.
   if ((_hasQuarryToOpen || _hasMineToOpen) && day < daysToTakeTheCave) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
+  // The bell calls the crew, who walk to the boat: the realm sails once they are aboard, since the next island is held
+  // with the archers, workers and knights that the boat brings.
+  if (payable.Is<BoatSailPosition>() && secondsSinceBell < secondsForTheCrew && !IsCrewAboard()) return 0.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
   return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
+}
+
+bool RealmSurvey::IsCrewAboard() const {
+  const Ref<Boat> boat = Realm().boat;
+  if (!boat) return true;
+  const int knights = static_cast<int>(std::ssize(Realm().knights()));
+  const bool areWorkersAboard = std::ssize(boat->numWorkers) >= std::min(boat->maxWorkers, Count(Tags::Worker));
+  const bool areKnightsAboard = boat->numKnights + boat->numSquires >= std::min(boat->maxKnights, knights);
+  const bool arePostsManned =
+      Count(Tags::Archer) < std::ssize(boat->guardSlots) ||
+      std::ranges::all_of(
+          boat->guardSlots, [](const Ref<GuardSlot>& post) { return post && post->archer && post->isArcherPresent; });
+  return areWorkersAboard && areKnightsAboard && arePostsManned;
 }
 
 int RealmSurvey::CostOf(const Payable& payable) const {

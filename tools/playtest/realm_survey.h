@@ -33,6 +33,8 @@ class RealmSurvey {
 
   float homeX = 0.f;
   int day = 0;
+  /// How long ago the bell called the crew to the boat; set by the player, who heard it.
+  float secondsSinceBell = Mathf::Infinity;
 
  private:
   float DesireForTool(PayableShop& shop) const;
@@ -41,6 +43,8 @@ class RealmSurvey {
   /// Whether a tree at `x` stands in the wood that covers a wall's site that the realm wants and may not build yet.
   bool IsOverWantedWallSite(float x) const;
   float DesireForVoyage(Ref<Payable> payable) const;
+  /// Whether the workers, knights and archers that the boat has room for are aboard or at their posts.
+  bool IsCrewAboard() const;
   /// The bomb, once the realm has soldiers to cut down the cave's nests; and the shields that make those soldiers.
   float DesireForAssault(Ref<Payable> payable) const;
   /// Whether the realm can escort a bomb from the shop at `shopX` into the cave before dusk.
@@ -53,6 +57,7 @@ class RealmSurvey {
   int EscortOf(Side side) const;
   bool HasCaveStanding() const;
   bool IsWalled() const;
+  bool HasWallEachSide() const;
   bool AreGatesFaced() const;
   /// Whether a gate of the greed lies on that side of the camp.
   bool FacesGate(Side side) const;

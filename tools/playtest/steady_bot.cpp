@@ -1,5 +1,6 @@
 #include "playtest/steady_bot.h"
 
+#include "buildings/ship/boat.h"
 #include "citizens/beggar.h"
 #include "citizens/character.h"
 #include "economy/payable.h"
@@ -95,7 +96,13 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   const Ref<Dominion> dominion = game.managers()->dominion;
   if (const Ref<Crown> crown = dominion->GetDroppedCrown(monarch->playerId)) return {Kind::Fetch, crown};
 
-  const RealmSurvey realm(monarch);
+  RealmSurvey realm(monarch);
+  // The bell is heard once: from then on the crew is on its way to the boat.
+  if (const Ref<Boat> boat = dominion->boat; boat && boat->HasSummonedPassengers && _calledBoat != boat) {
+    _calledBoat = boat;
+    _bellRungAt = Time::time();
+  }
+  if (_calledBoat && _calledBoat == dominion->boat) realm.secondsSinceBell = Time::time() - _bellRungAt;
   std::erase_if(_shunned, [](const auto& entry) { return entry.second < Time::time(); });
   Errand best{.x = NextStopOfRound(realm)};
   const auto consider = [&](Kind kind, Ref<Component> target, float desire, bool isWorthAnyRide = false) {

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "playtest/bot.h"
 
+class Boat;
 class Payable;
 class RealmSurvey;
 class SidedCaveData;
@@ -61,6 +62,9 @@ class SteadyBot : public Bot {
   /// Where the bomb was when it last rolled on, and when.
   float _bombAt = 0.f;
   float _bombMovedAt = 0.f;
+  /// The boat whose bell has been rung, and when.
+  Ref<Boat> _calledBoat;
+  float _bellRungAt = 0.f;
   /// What has just been tried, and the game time until which it is left alone.
   std::unordered_map<Ref<Component>, float> _shunned;
 };
