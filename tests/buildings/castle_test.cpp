@@ -1,11 +1,13 @@
 #include "buildings/castle/castle.h"
 #include "buildings/castle/banker.h"
 #include "buildings/construction/scaffolding.h"
+#include "buildings/construction/workable_building.h"
 #include "buildings/walls/tower.h"
 #include "buildings/walls/wall.h"
 #include "common/scene/managers.h"
 #include "common/scene/tags.h"
 #include "economy/payable_upgrade.h"
+#include "economy/shops/payable_shield.h"
 #include "economy/shops/shop_planner.h"
 #include "realm/dominion.h"
 #include "support/realm_fixture.h"
@@ -93,6 +95,25 @@ components: {Castle: {shieldShopPlaceholders: []}}
   EXPECT_EQ(WallLevelNear(-4.f), 5);
   EXPECT_EQ(TowerLevelNear(7.f), 5);
   EXPECT_TRUE(Managers::Inst()->shopPlanner->IsPlacedOrQueued(ShopType::Forge));
+}
+
+TEST_F(ACastle, OfIronUpgradedBeforeTheKeepWasBuiltOpensTheShieldStandsOnceItsOwnKeepIsBuilt) {
+  const Ref<SceneObject> keep = SpawnAt("Castle6", 0.f);
+  RunFrames(3);
+  const Ref<PayableUpgrade> upgrade = keep->GetComponent<PayableUpgrade>();
+  ASSERT_TRUE(upgrade && upgrade->HasUpgrade());
+  upgrade->UpgradeNow();
+  RunFrames(3);
+  const Ref<Castle> castle = Managers::Inst()->dominion->castle;
+  ASSERT_EQ(castle->level, CastleLevel::Castle7);
+  const std::vector<Ref<PayableShield>> stands = Scenes::FindComponents<PayableShield>();
+  ASSERT_FALSE(stands.empty());
+  for (const Ref<PayableShield>& stand : stands) EXPECT_TRUE(stand->castleConstructing) << "the keep is not built yet";
+
+  const Ref<WorkableBuilding> ironKeep = castle->GetComponentInChildren<WorkableBuilding>(true);
+  ASSERT_TRUE(ironKeep && ironKeep->underConstruction());
+  ironKeep->CompleteConstruction();
+  for (const Ref<PayableShield>& stand : stands) EXPECT_FALSE(stand->castleConstructing);
 }
 
 TEST_F(ACastle, OfTheFourthLevelBringsTheBankerOnce) {

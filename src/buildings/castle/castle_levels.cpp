@@ -187,6 +187,9 @@ void Castle::BecomeIronKeep(bool withFreeWalls) {
   if (IsHost()) Planner().QueueNewShopForPlacement(ShopType::Forge);
   _animator = GetComponentInChildren<Animator>(true);
   _keep = GetComponentInChildren<WorkableBuilding>(true);
+  // The shield stands are taken over from the castle before, and stay shut while its keep was unfinished when it was
+  // upgraded: this keep opens them once it is built, or they could never be paid again.
+  if (_keep) _keep->OnConstructionComplete.Subscribe(this, &Castle::OpenShieldShops);
   if (withFreeWalls && IsHost()) {
     FreeFortifications::UpgradeWallsOrWrecks(x(), kFreeFortificationRange, 5);
     FreeFortifications::UpgradeTowers(x(), kFreeFortificationRange, 5);
