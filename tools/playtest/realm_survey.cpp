@@ -149,6 +149,9 @@ float RealmSurvey::DesireForRecruit() const {
   if (_castleLevel == 0) return 0.f;
   const int unemployed = Count(Tags::Peasant) - _toolsOnRacks;
   if (unemployed >= 2 || Count(Tags::Archer) >= enoughArchers) return 0.f;
+  // A realm short of archers or workers recruits even while it saves for the castle or the knights' armour: without
+  // them no wall is mended and no coin is earned, and the savings never come.
+  if (Count(Tags::Archer) < manyArchers || Count(Tags::Worker) < 2) return 70.f;
   return Count(Tags::Archer) + Count(Tags::Worker) + Count(Tags::Peasant) < 8 ? 70.f : 35.f;
 }
 
@@ -200,10 +203,13 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   // A wooden wall that the greed break every night is not intact by day either, and only stone makes it hold: what the
   // caves need is wanted once each side has a wall at all, whole or in wreck.
   const bool isForTheCave = HasWallEachSide() && Count(Tags::Archer) >= manyArchers && HasCaveStanding();
+  // The castle grows for the cave only in a realm that holds its walls meanwhile.
+  const bool isCastleForTheCave = isForTheCave && Count(Tags::Archer) >= 2 * manyArchers;
   if (IsCastle(upgrade)) {
     if (level == 0) return 100.f;
     // And the forge, whose armour makes those squires knights, comes with the castle of iron after it.
-    if (isForTheCave && (level < keepLevel || (level == keepLevel && Realm().IronBuildingUnlocked()))) return 70.f;
+    if (isCastleForTheCave && (level < keepLevel || (level == keepLevel && Realm().IronBuildingUnlocked())))
+      return 70.f;
     return IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
   }
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;

@@ -80,7 +80,7 @@ void SteadyBot::Act(GameDriver& game) {
   if (!_errand || (!isBusy && Time::time() - _chosenAt > secondsBetweenThoughts)) {
     const Ref<Component> before = _errand ? _errand->target : nullptr;
     _errand = Choose(game);
-    if (_errand->target != before) _sidestep = 0.f;
+    if (_errand->target != before) _sidestep = _waitingToDrop = 0.f;
     _chosenAt = Time::time();
     _secondsThere = 0.f;
     _isPaying = false;
@@ -323,8 +323,16 @@ bool SteadyBot::Recruit(GameDriver& game) {
   float goal = _errand->target->x();
   if (_lesson.atVagrants) goal = std::clamp(goal, _lesson.x - _lesson.reach + 0.5f, _lesson.x + _lesson.reach - 0.5f);
   if (!game.SteerTowards(goal, 1.f) && _secondsThere == 0.f) return true;
-  // A coin is dropped only where it may be; until then the vagrant is followed.
-  if (_secondsThere == 0.f && !game.monarch()->coinDroppingEnabled) return true;
+  // A coin is dropped only where it may be; until then the vagrant is followed, but only so long: one who stays by a
+  // payable, where the coin would go to the payable instead, is left for a while.
+  if (_secondsThere == 0.f && !game.monarch()->coinDroppingEnabled) {
+    _waitingToDrop += GameDriver::frameSeconds;
+    if (_waitingToDrop <= patienceSeconds) return true;
+    _waitingToDrop = 0.f;
+    Shun(30.f);
+    return false;
+  }
+  _waitingToDrop = 0.f;
   if (_secondsThere == 0.f) game.Tap(KeyCode::S);
   game.Steer(0);
   _secondsThere += GameDriver::frameSeconds;

@@ -54,6 +54,8 @@ class SteadyBot : public Bot {
   float _chosenAt = 0.f;
   std::optional<float> _fleeingSince;
   float _secondsThere = 0.f;
+  /// How long the monarch has stood by a vagrant without leave to drop a coin.
+  float _waitingToDrop = 0.f;
   bool _isPaying = false;
   /// How far beside the pay point the monarch stands, to have the game choose that payable over a neighbour.
   float _sidestep = 0.f;
