@@ -173,7 +173,12 @@ float RealmSurvey::Desire(Ref<Payable> payable) const {
 
 bool RealmSurvey::IsOverWantedWallSite(float x) const {
   return std::ranges::any_of(Scenes::FindComponents<PayableUpgrade>(), [&](const Ref<PayableUpgrade>& site) {
-    return IsKind(*site, "Wall") && LevelOf(*site) == 0 && std::abs(site->x() - x) < treeReachOverSite &&
+    // A wood reaches over the site from the trees before it too, between the wall that stands and the site: those are
+    // felled, the nearest first, until the wood no longer covers the site.
+    const Ref<SceneObject> outer = Realm().outerWall[Realm().GetBorderSideForPosition(site->x())];
+    const float there = std::abs(x - homeX);
+    const bool isBefore = there > (outer ? std::abs(outer->x() - homeX) : 0.f) && there < std::abs(site->x() - homeX);
+    return IsKind(*site, "Wall") && LevelOf(*site) == 0 && (std::abs(site->x() - x) < treeReachOverSite || isBefore) &&
            (site->x() - homeX) * (x - homeX) > 0.f &&
            site->IsLockedForReason(_monarch, LockedReason::InvalidRegion) == LockedReason::InvalidRegion &&
            DesireForWall(*site, 0) > 0.f;
@@ -236,7 +241,17 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
   const Side side = Realm().GetBorderSideForPosition(site.x());
   const Ref<SceneObject> outer = Realm().outerWall[side];
   const float distance = std::abs(site.x() - homeX);
-  if (!outer) return distance < farthestWall ? 90.f - distance : 0.f;
+  if (!outer) {
+    if (distance < farthestWall) return 90.f - distance;
+    // A side whose first site lies farther out still wants a wall: without one the realm is never walled, and stone
+    // and the castle wait for ever.
+    const bool isNearest =
+        std::ranges::none_of(Scenes::FindComponents<PayableUpgrade>(), [&](const Ref<PayableUpgrade>& other) {
+          return IsKind(*other, "Wall") && (other->x() - homeX) * (site.x() - homeX) > 0.f &&
+                 std::abs(other->x() - homeX) < distance;
+        });
+    return isNearest ? 45.f : 0.f;
+  }
   // The castle's later shops want room inside the walls, and the knights who charge the gate before a cave want the
   // border's banner, which stands only where the border lies far enough from the camp: once the outer wall is of
   // stone, the next wall goes up farther out.
