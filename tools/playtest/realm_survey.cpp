@@ -150,8 +150,9 @@ float RealmSurvey::DesireForRecruit() const {
   const int unemployed = Count(Tags::Peasant) - _toolsOnRacks;
   if (unemployed >= 2 || Count(Tags::Archer) >= enoughArchers) return 0.f;
   // A realm short of archers or workers recruits even while it saves for the castle or the knights' armour: without
-  // them no wall is mended and no coin is earned, and the savings never come.
-  if (Count(Tags::Archer) < manyArchers || Count(Tags::Worker) < 2) return 70.f;
+  // them no wall is mended and no coin is earned, and the savings never come. Twenty archers hold a later island's
+  // nights.
+  if (Count(Tags::Archer) < 2 * manyArchers || Count(Tags::Worker) < 2) return 70.f;
   return Count(Tags::Archer) + Count(Tags::Worker) + Count(Tags::Peasant) < 8 ? 70.f : 35.f;
 }
 
@@ -392,5 +393,6 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(stand->side);
   const bool isForTheEscort = cave.state && !cave.IsDestroyed() && EscortOf(stand->side) < escortKnights;
   const bool isWanted = isForTheEscort || Count(Tags::Knight) + Count(Tags::Squire) < knightsWanted;
-  return Count(Tags::Archer) >= 4 && isWanted ? 75.f : 0.f;
+  // Once the realm has archers enough to hold its walls while the shields' coins are away.
+  return Count(Tags::Archer) >= manyArchers && isWanted ? 75.f : 0.f;
 }
