@@ -39,6 +39,15 @@ int TowerLevelNear(float x) {
   return 0;
 }
 
+/// The castle stands a few frames, and is upgraded to the next level before anything is built.
+void UpgradeAtOnce(Ref<SceneObject> castle) {
+  RunFrames(3);
+  const Ref<PayableUpgrade> upgrade = castle->GetComponent<PayableUpgrade>();
+  ASSERT_TRUE(upgrade && upgrade->HasUpgrade());
+  upgrade->UpgradeNow();
+  RunFrames(3);
+}
+
 using ACastle = RealmTest;
 
 TEST_F(ACastle, OfTheThirdLevelRaisesTheNearestWallsAndQueuesTheScythe) {
@@ -60,12 +69,7 @@ TEST_F(ACastle, OfTheThirdLevelRaisesTheNearestWallsAndQueuesTheScythe) {
 }
 
 TEST_F(ACastle, OfTheThirdLevelStillQueuesTheScytheWhenUpgradedAgainAtOnce) {
-  const Ref<SceneObject> village = SpawnAt("Castle3", 0.f);
-  RunFrames(3);
-  const Ref<PayableUpgrade> upgrade = village->GetComponent<PayableUpgrade>();
-  ASSERT_TRUE(upgrade && upgrade->HasUpgrade());
-  upgrade->UpgradeNow();
-  RunFrames(3);
+  UpgradeAtOnce(SpawnAt("Castle3", 0.f));
   ASSERT_EQ(Managers::Inst()->dominion->castle->level, CastleLevel::Castle4);
 
   ShopPlanner& planner = *Managers::Inst()->shopPlanner;
@@ -98,12 +102,7 @@ components: {Castle: {shieldShopPlaceholders: []}}
 }
 
 TEST_F(ACastle, OfIronUpgradedBeforeTheKeepWasBuiltOpensTheShieldStandsOnceItsOwnKeepIsBuilt) {
-  const Ref<SceneObject> keep = SpawnAt("Castle6", 0.f);
-  RunFrames(3);
-  const Ref<PayableUpgrade> upgrade = keep->GetComponent<PayableUpgrade>();
-  ASSERT_TRUE(upgrade && upgrade->HasUpgrade());
-  upgrade->UpgradeNow();
-  RunFrames(3);
+  UpgradeAtOnce(SpawnAt("Castle6", 0.f));
   const Ref<Castle> castle = Managers::Inst()->dominion->castle;
   ASSERT_EQ(castle->level, CastleLevel::Castle7);
   const std::vector<Ref<PayableShield>> stands = Scenes::FindComponents<PayableShield>();
