@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -27,29 +28,36 @@
 namespace {
 
 constexpr uint16_t SessionPort = 39533;
-constexpr int CoinFrame = 300;     // after the catch-up, when the host drops the coin
-constexpr int BeforeFrame = 200;   // when the client counts its purse before it
-constexpr int AfterFrame = 900;    // and after it
+// Each peer counts its own frames from its catch-up, at a pace of its own: where one must wait for the other, it waits
+// for a word that the other leaves in a file (a frame of the other's would come sooner or later on a busy machine).
+constexpr int CoinFrame = 300;     // the host's, at the soonest, when it drops the coin: once the client has counted
+constexpr int BeforeFrame = 200;   // the client's, when it counts its purse before it
+constexpr int CoinCounted = 300;   // frames that the client stays after its purse changed, to see it change only once
 constexpr int LeaveFrame = 1000;   // at the soonest: the client stays until it has followed a turn of the wind
 constexpr int WindFollowed = 300;  // frames that the client stays after its wind began to turn
-constexpr int LongestStay = 7000;
 
-Playtest::Options IdleIn(const std::string& folder) {
+// At most: each peer stops once its part is done. The host waits for a client that is slow to come.
+Playtest::Options IdleIn(const std::string& folder, float days) {
   Playtest::Options options;
   options.game = Scenario::InTestHome({.seed = 5, .biome = 0});
   options.game.home = TestFolder() + "/" + folder;
-  options.days = 0.6f;  // at most: each peer stops once its part is done
+  options.days = days;
   return options;
 }
 
 std::string HostNotes() { return TestFolder() + "/host_notes.txt"; }
+std::string TowerManned() { return TestFolder() + "/tower_manned"; }    // the host's word: the client may come
+std::string PurseCounted() { return TestFolder() + "/purse_counted"; }  // the client's: the coin may come
+
+void Say(const std::string& word) { std::ofstream{word}; }
+bool Heard(const std::string& word) { return std::filesystem::exists(word); }
 
 /// What one peer saw, in the order of the file.
 struct Seen {
   std::string landscape;
   std::string posts;         ///< At the catch-up.
   int purse = -1;            ///< The client's monarch's, as the client left.
-  std::vector<float> winds;  ///< At each frame from the catch-up on.
+  std::vector<float> winds;  ///< At each frame from the catch-up on (the host's until it ends).
   bool generated = false;    ///< Whether the client laid out an island while joined.
 };
 Seen seen;
@@ -58,6 +66,7 @@ int caughtUpFrames = 0;
 
 // The host raises and mans a tower in the dark before dawn, and holds the clock there.
 bool raised = false;
+bool coinDropped = false;
 bool clientHasLeft = false;
 int framesSinceLeaving = 0;
 void HostPlays() {
@@ -67,19 +76,23 @@ void HostPlays() {
     Managers::Inst()->director->PauseTime();
     RaiseATowerAndItsArchers(session->game());
   }
+  if (!Heard(TowerManned()) && ArcherPosts().find("as a soldier") != std::string::npos) Say(TowerManned());
   if (!NetworkBigBoss::HasClientCaughtUp() && caughtUpFrames == 0) return;
   if (caughtUpFrames++ == 0) {
     seen.landscape = Landscape();
     seen.posts = ArcherPosts();
   }
-  if (!clientHasLeft) seen.winds.push_back(Managers::Inst()->world->Wind());
-  if (caughtUpFrames == CoinFrame && realm.playerTwo) {
+  seen.winds.push_back(Managers::Inst()->world->Wind());
+  if (caughtUpFrames >= CoinFrame && !coinDropped && Heard(PurseCounted()) && realm.playerTwo) {
+    coinDropped = true;
     const Ref<SceneObject> coin = session->game().Spawn("Prefabs/Objects/Coin", realm.playerTwo->x());
     coin->setY(coin->y() + 1.f);
   }
   if (!clientHasLeft && realm.playerTwo) seen.purse = realm.playerTwo->wallet()->coins();
   clientHasLeft = clientHasLeft || !NetworkBigBoss::IsClientPresent();
-  if (clientHasLeft && ++framesSinceLeaving == 90) Application::Quit();
+  // A client at a quicker pace may have seen its wind come to rest where the host's is still on its way.
+  const bool windRests = seen.winds.size() > 1 && seen.winds.back() == seen.winds[seen.winds.size() - 2];
+  if (clientHasLeft && ++framesSinceLeaving >= 90 && windRests) Application::Quit();
 }
 
 /// Where HEARTHWARD_SHOTS names a folder, the client's camera turns to the tower's post...
@@ -101,8 +114,10 @@ void PictureTheTower() {
 // The client watches its log for a new island while it is joined, counts its purse around the host's coin, and
 // follows the wind. It learns the wind at the host's next turn of it, as a late joiner does.
 int purseBefore = -1, purseAfter = -1;
-std::optional<int> windTurned;  // the first frame at which the client's wind moved
-float steepestWind = 0.f;       // the most that it changed in a second
+std::optional<int> purseChanged;  // the first frame at which the client's purse held more than before the coin
+std::optional<int> windTurned;    // the first frame at which the client's wind moved
+bool windRested = false;          // since it turned
+float steepestWind = 0.f;         // the most that it changed in a second
 bool leaving = false;
 void ClientPlays() {
   if (!NetworkBigBoss::HasClientCaughtUp() || !Managers::InstExists()) return;
@@ -110,19 +125,26 @@ void ClientPlays() {
   if (!seen.winds.empty())
     steepestWind = std::max(steepestWind, std::abs(wind - seen.winds.back()) / Time::deltaTime());
   if (!windTurned && !seen.winds.empty() && wind != seen.winds.front()) windTurned = caughtUpFrames;
+  if (windTurned && caughtUpFrames > *windTurned && wind == seen.winds.back()) windRested = true;
   seen.winds.push_back(wind);
   switch (++caughtUpFrames) {
     case 1:
       seen.landscape = Landscape();
       seen.posts = ArcherPosts();
       break;
-    case BeforeFrame: purseBefore = session->game().monarch()->wallet()->coins(); break;
-    case AfterFrame: purseAfter = session->game().monarch()->wallet()->coins(); break;
+    case BeforeFrame:
+      purseBefore = session->game().monarch()->wallet()->coins();
+      Say(PurseCounted());
+      break;
     default: break;
   }
-  const bool done = caughtUpFrames >= LeaveFrame && windTurned && caughtUpFrames > *windTurned + WindFollowed;
+  const int purse = session->game().monarch()->wallet()->coins();
+  if (caughtUpFrames > BeforeFrame && !purseChanged && purse != purseBefore) purseChanged = caughtUpFrames;
+  if (purseChanged && caughtUpFrames == *purseChanged + CoinCounted) purseAfter = purse;
+  const bool done = caughtUpFrames >= LeaveFrame && windTurned && caughtUpFrames > *windTurned + WindFollowed &&
+                    windRested && purseAfter != -1;
   // Its last look is at the tower, once the frames that it counts no longer matter.
-  if ((done || caughtUpFrames >= LongestStay) && !leaving) {
+  if (done && !leaving) {
     leaving = true;
     TurnToTheTower();
   } else if (leaving) {
@@ -158,7 +180,7 @@ TEST(CoopIsland, ALateClientTakesTheHostsIslandAndTowerAndCountsTheHostsCoinOnce
   const pid_t host = fork();
   ASSERT_NE(host, -1);
   if (host == 0) {
-    Playtest::Options options = IdleIn("host");
+    Playtest::Options options = IdleIn("host", 3.f);
     options.hostPort = SessionPort;
     Playtest play(options);
     session = &play;
@@ -168,13 +190,14 @@ TEST(CoopIsland, ALateClientTakesTheHostsIslandAndTowerAndCountsTheHostsCoinOnce
     _exit(clean ? 0 : 1);
   }
 
-  sleep(4);  // the host listens once its island is built, and mans its tower meanwhile
+  // The host listens once its island is built, and mans its tower meanwhile.
+  for (int waited = 0; waited < 1200 && !Heard(TowerManned()); ++waited) usleep(100'000);
   Road road;
   Log::OnEntry().Subscribe(&seen, [](const Log::Entry& entry) {
     const bool joined = NetworkBigBoss::IsOnline() && !NetworkBigBoss::HasWorldAuth();
     if (joined && entry.message.starts_with("Generating with seed")) seen.generated = true;
   });
-  Playtest::Options options = IdleIn("client");
+  Playtest::Options options = IdleIn("client", 2.f);  // its stay ends there, whatever it has seen
   options.joinAddress = Format("127.0.0.1:{0}", SessionPort);
   Playtest client(options);
   session = &client;
@@ -198,17 +221,22 @@ TEST(CoopIsland, ALateClientTakesTheHostsIslandAndTowerAndCountsTheHostsCoinOnce
 
   EXPECT_LE(steepestWind, 0.05f + 1e-4f) << "the client's wind turns at most at a twentieth a second";
   ASSERT_TRUE(windTurned) << "the host's wind did not turn while the client was there";
-  // It turns with the host's, which comes to rest at each target; the peers count their frames from their own
-  // catch-up, a few frames apart. The client learns no target before the host's next one, so their winds differ
-  // until both have reached it.
-  std::optional<int> hostTurned;
-  for (size_t frame = 2; frame < hosts.winds.size() && !hostTurned; ++frame) {
-    const bool wasStill = hosts.winds[frame - 1] == hosts.winds[frame - 2];
-    if (wasStill && hosts.winds[frame] != hosts.winds[frame - 1]) hostTurned = int(frame);
-  }
-  ASSERT_TRUE(hostTurned);
-  EXPECT_NEAR(*windTurned, *hostTurned, 60) << "the client's wind turns within a second of the host's";
+  // It turns with the host's, which comes to rest at each target. The client learns no target before the host's next
+  // one, so their winds differ until both have reached it: where the client's first comes to rest, the host's did.
+  const auto restsAt = [](const std::vector<float>& winds, size_t from) -> std::optional<float> {
+    for (size_t frame = std::max<size_t>(from, 1); frame < winds.size(); ++frame)
+      if (winds[frame] == winds[frame - 1]) return winds[frame];
+    return std::nullopt;
+  };
+  const std::optional<float> clientRest = restsAt(seen.winds, size_t(*windTurned) + 1);
+  ASSERT_TRUE(clientRest) << "the client's wind did not come to rest";
+  bool hostRestedThere = false;
+  for (size_t frame = 1; frame < hosts.winds.size(); ++frame)
+    hostRestedThere |=
+        hosts.winds[frame] == hosts.winds[frame - 1] && std::abs(hosts.winds[frame] - *clientRest) < 1e-4f;
+  EXPECT_TRUE(hostRestedThere) << "the client's wind came to rest at " << *clientRest << ", where the host's never did";
 
+  ASSERT_NE(purseAfter, -1) << "the host's coin never reached the client's purse";
   EXPECT_EQ(purseAfter - purseBefore, 1) << "the coin went into the client's purse once";
   EXPECT_EQ(seen.purse, hosts.purse) << "the peers disagree on the client's purse";
   ROAD_ENDS(road);

@@ -27,8 +27,8 @@ constexpr int GrassPool = 400;
 // Each peer's guide leads its own monarch, and so stands elsewhere.
 constexpr std::array GhostPools{460, 461};
 
-// 0.6 days at most: each peer stops once its part is done.
-Playtest::Options SteadyIn(const std::string& folder) { return CoopPeer(folder, "steady", 4, 0.6f); }
+// At most: each peer stops once its part is done. The host waits for a client that is slow to come.
+Playtest::Options SteadyIn(const std::string& folder, float days) { return CoopPeer(folder, "steady", 4, days); }
 
 std::string HostNotes() { return TestFolder() + "/host_notes.txt"; }
 
@@ -110,7 +110,8 @@ void HostWatches() {
       seen.grassParked |= seen.grassMirrored && !grass->activeSelf();
     }
   }
-  if (NetworkBigBoss::HasClientCaughtUp() && ++caughtUpFrames == 60) NoteLooks();
+  // At its sixtieth frame with the client, or at its last one where the client, at a pace of its own, leaves sooner.
+  if (NetworkBigBoss::HasClientCaughtUp() && ++caughtUpFrames <= 60) NoteLooks();
   if (clientHasLeft && ++framesSinceLeaving == 60) {
     seen.grassGone = !NetworkPostbox::GetObjectFromID(seen.clientGrass, CRPCType::Dynamic);
     seen.leftoversGone = true;
@@ -178,11 +179,11 @@ Seen Read() {
 TEST(CoopJoin, TheClientSeesTheHostsWorldAndTakesItsOwnAlongWhenItLeaves) {
   HostNotes();  // one folder for both peers, made before they part
   CoopSession coop(SessionPort,
-                   {.options = SteadyIn("host"), .onFrame = &HostWatches, .verdict = [](const Report& report) {
+                   {.options = SteadyIn("host", 3.f), .onFrame = &HostWatches, .verdict = [](const Report& report) {
                       Write(seen);
                       return report.faults == 0 ? 0 : 1;
                     }});
-  coop.Join(SteadyIn("client"), &ClientActs);
+  coop.Join(SteadyIn("client", 1.f), &ClientActs);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 

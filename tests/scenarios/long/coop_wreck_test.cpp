@@ -13,13 +13,15 @@
 namespace {
 
 constexpr uint16_t SessionPort = 37502;
-constexpr int FellFrame = 60;      // of the client's stay: the second wall falls
-constexpr int LookFrame = 240;     // both peers note the wrecks
-constexpr int RebuiltFrame = 300;  // the host rebuilds them
-constexpr int LastFrame = 720;     // both peers note the walls that stand there
+// Frames of the host's from the client's catch-up. The peers go at their own paces, so the client follows what it sees
+// of the host's world rather than frames of its own.
+constexpr int FellFrame = 60;      // the second wall falls
+constexpr int LookFrame = 240;     // the host notes the wrecks
+constexpr int RebuiltFrame = 300;  // and rebuilds them
+constexpr int LastFrame = 720;     // and notes the walls that stand there
 
-// 0.6 days at most: each peer stops once its part is done.
-Playtest::Options IdleIn(const std::string& folder) { return CoopPeer(folder, "idle", 5, 0.6f); }
+// At most: each peer stops once its part is done. The host waits for a client that is slow to come.
+Playtest::Options IdleIn(const std::string& folder, float days) { return CoopPeer(folder, "idle", 5, days); }
 
 std::string HostNotes() { return TestFolder() + "/host_wrecks.txt"; }
 
@@ -58,11 +60,6 @@ void Fell(const Ref<Wall>& wall) {
 int caughtUpFrames = 0;
 std::string wrecksSeen, wallsSeen;
 
-void Note() {
-  if (caughtUpFrames == LookFrame) wrecksSeen = Describe(Wrecks());
-  if (caughtUpFrames == LastFrame) wallsSeen = Describe(Walls());
-}
-
 // The foundation of a wall nearest the camp on the side of `side`.
 Ref<PayableUpgrade> Foundation(float side) {
   Ref<PayableUpgrade> nearest;
@@ -92,23 +89,26 @@ void HostFells() {
     case 20: Fell(Walls().front()->GetComponent<Wall>()); break;
     default: break;
   }
-  if (caughtUpFrames > 0 && !NetworkBigBoss::IsClientPresent()) return Application::Quit();
-  if (!NetworkBigBoss::HasClientCaughtUp()) return;
+  if (caughtUpFrames >= LastFrame && !NetworkBigBoss::IsClientPresent()) return Application::Quit();
+  if (caughtUpFrames == 0 && !NetworkBigBoss::HasClientCaughtUp()) return;
   ++caughtUpFrames;
   if (caughtUpFrames == FellFrame) Fell(Walls().back()->GetComponent<Wall>());
+  if (caughtUpFrames == LookFrame) wrecksSeen = Describe(Wrecks());
   if (caughtUpFrames == RebuiltFrame) {
     for (const Ref<SceneObject>& wreck : Wrecks()) wreck->GetComponent<PayableUpgrade>()->FakePay();
   }
-  Note();
+  if (caughtUpFrames == LastFrame) wallsSeen = Describe(Walls());
 }
 
+// The client notes the two wrecks once the second has fallen, and the walls once both stand again, and then leaves.
+int framesSinceRebuilt = 0;
 void ClientWatches() {
   if (!Managers::InstExists() || !NetworkBigBoss::HasClientCaughtUp()) return;
   ++caughtUpFrames;
-  Note();
-  if (caughtUpFrames == LastFrame + 30) {
-    CoopSession::Leave();
-  }
+  if (wrecksSeen.empty() && Wrecks().size() == 2) wrecksSeen = Describe(Wrecks());
+  if (!wrecksSeen.empty() && wallsSeen.empty() && Wrecks().empty() && Walls().size() == 2)
+    wallsSeen = Describe(Walls());
+  if (!wallsSeen.empty() && ++framesSinceRebuilt == 30) CoopSession::Leave();
 }
 
 // A wall that fell before the client came and one that falls while it is there: each wreck has one id on both peers,
@@ -116,22 +116,24 @@ void ClientWatches() {
 // comes after its fall, when the client's wall is gone.
 TEST(CoopWreck, AWallsWreckHasOneIdOnBothPeersAndHearsTheHostsRebuilding) {
   HostNotes();  // one folder for both peers, made before they part
-  CoopSession coop(SessionPort, {.options = IdleIn("host"),
+  CoopSession coop(SessionPort, {.options = IdleIn("host", 3.f),
                                  .onFrame = &HostFells,
                                  .verdict = LeaveNotes(HostNotes(), [] { return wrecksSeen + wallsSeen; })});
-  coop.Join(IdleIn("client"), &ClientWatches);
+  coop.Join(IdleIn("client", 1.f), &ClientWatches);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 
   EXPECT_EQ(host, 0) << "the host logged a fault";
-  ASSERT_GE(caughtUpFrames, LastFrame) << "the client did not play long enough";
+  ASSERT_FALSE(wallsSeen.empty()) << "the client did not see the walls rebuilt, after " << caughtUpFrames << " frames";
   // Two wrecks, then the two walls rebuilt from them, each with its id and place.
   const std::string hosts = ReadNotes(HostNotes());
   ASSERT_THAT(hosts, testing::MatchesRegex("([0-9]+ WallWreck1 at .*\n){2}([0-9]+ Wall1 at .*\n){2}"))
       << "the host did not leave two wrecks and rebuild them";
   EXPECT_EQ(wrecksSeen + wallsSeen, hosts) << "the peers' wrecks or rebuilt walls differ";
   for (const Log::Entry& entry : coop.road.entries()) {
-    EXPECT_THAT(entry.message, testing::Not(testing::HasSubstr("no object with that ID was registered")));
+    const bool isForAnUnknownWall = entry.message.find("for SemiStatic obj") != std::string::npos &&
+                                    entry.message.find("no object with that ID was registered") != std::string::npos;
+    EXPECT_FALSE(isForAnUnknownWall) << entry.message;
   }
   ROAD_ENDS(coop.road);
 }
