@@ -18,6 +18,8 @@
 #include "playtest/realm_survey.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "soldiers/formation.h"
+#include "soldiers/knight.h"
 #include "units/damageable.h"
 #include "units/droppables/chest.h"
 #include "units/droppables/coin.h"
@@ -212,6 +214,13 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
     game.Steer(away, !game.monarch()->IsTired());
     return true;
   }
+  // Inside, the nests are cut down by the escort's knight and his band; without one the bomb only waits before the
+  // first nest. An escort that fell while the bomb rolled by night is made up again by day, and the bomb is paid in at
+  // the mouth only once a knight of the side has joined it.
+  const bool isEscorted = std::ranges::any_of(game.managers()->dominion->knights(), [&](const Ref<Knight>& knight) {
+    return knight && knight->GetFormation() == cave.SpawnedFormation && knight->HasFormation();
+  });
+  if (state == CaveState::CaveEntrance && !isEscorted) return false;
   // The bomb is paid where it waits at the mouth, and again at the hill.
   if (state == CaveState::CaveEntrance || state == CaveState::WaitingForLight) {
     if (!_errand || _errand->target != bomb) {
