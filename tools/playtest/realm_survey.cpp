@@ -374,7 +374,11 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   // The knights bring the realm's own gate on the cave's side down from the border's banner.
   if (payable.Is<PayableBorder>()) {
     const Side side = Realm().GetBorderSideForPosition(payable->x());
-    return IsGateBeforeCave(side) && _secondsToDusk > secondsForTheWayToTheCave ? 80.f : 0.f;
+    // A lone knight who charges falls at the gate, and the cave's side never gathers its escort: the charge waits for
+    // it.
+    return IsGateBeforeCave(side) && EscortOf(side) >= escortKnights && _secondsToDusk > secondsForTheWayToTheCave
+               ? 80.f
+               : 0.f;
   }
   // The forge's other counter casts the bomb inside the walls, for the cave that can take one, but only where the cliff
   // has no shop of its own: a bomb from the camp rolls so far that night falls on its escort.
@@ -396,6 +400,12 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   // A knight takes his side from his stand: the stand on a cave's side is taken up until that side has its escort.
   const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(stand->side);
   const bool isForTheEscort = cave.state && !cave.IsDestroyed() && EscortOf(stand->side) < escortKnights;
+  // The other side's stand waits while the cave's side is short of its escort: the squires of one side never escort
+  // the other side's bomb, and each stand holds one shield while its holder lives.
+  const SidedCaveData& otherCave = Managers::Inst()->caveHelper->GetData(Opposite(stand->side));
+  const bool isOtherShort =
+      otherCave.state && !otherCave.IsDestroyed() && EscortOf(Opposite(stand->side)) < escortKnights;
+  if (!isForTheEscort && isOtherShort) return 0.f;
   const bool isWanted = isForTheEscort || Count(Tags::Knight) + Count(Tags::Squire) < knightsWanted;
   // Once the realm has archers enough to hold its walls while the shields' coins are away, and the workers to mend
   // them.
