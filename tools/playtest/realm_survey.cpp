@@ -222,12 +222,14 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   // Archers first: they hunt, and what they earn pays for the walls.
   if (IsKind(upgrade, "Wall")) return Count(Tags::Archer) >= 2 ? DesireForWall(upgrade, level) : 0.f;
 
-  const bool isSheltered = IsWalled() && Realm().IsWithinWalls(upgrade.x());
-  if (IsKind(upgrade, "Farm")) return isSheltered && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
+  // A farm is sheltered inside the walls, and on the side that no gate of the greed lies on even beyond them. Its
+  // fields feed the realm through the seasons when the hunt is thin: worth saving for ahead of more bows.
+  const bool isOnTheQuietSide = !FacesGate(Realm().GetBorderSideForPosition(upgrade.x()));
+  const bool isSheltered = HasWallEachSide() && (Realm().IsWithinWalls(upgrade.x()) || isOnTheQuietSide);
+  if (IsKind(upgrade, "Farm")) return isSheltered && Count(Tags::Archer) >= 8 ? 55.f : 0.f;
   // Stone, and then iron, stay with the campaign: the quarry is opened before the realm sails on to the caves. A ruin
   // on the side that no gate faces is opened even while the other side's wall lies broken, as it does night after night
   // before a dock and a gate, and would until walls of stone could stand there.
-  const bool isOnTheQuietSide = !FacesGate(Realm().GetBorderSideForPosition(upgrade.x()));
   const bool isForTheCaves = (HasWallEachSide() || isOnTheQuietSide) && Count(Tags::Archer) >= manyArchers;
   if (IsKind(upgrade, "Quarry")) return isForTheCaves ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
   if (IsKind(upgrade, "Mine")) {
@@ -277,7 +279,9 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
   // has that wall soonest.
   const bool isForTheForge = HasCaveStanding() && Realm().IronBuildingUnlocked() && level < ironWallLevel;
   if (!FacesGate(side)) return level == 0 ? 55.f : isForTheForge ? 50.f : 0.f;
-  return level < 2 + day / 4 ? 55.f - 5.f * static_cast<float>(level) : 15.f;
+  // The wall that the greed strike every night is worth saving for at each level, or the coins trickle away on bows and
+  // shields while the waves outgrow a wooden wall and take the archers and workers behind it.
+  return level < 2 + day / 4 ? 60.f - 2.f * static_cast<float>(level) : 15.f;
 }
 
 bool RealmSurvey::FacesGate(Side side) const {
@@ -370,7 +374,11 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   // The knights bring the realm's own gate on the cave's side down from the border's banner.
   if (payable.Is<PayableBorder>()) {
     const Side side = Realm().GetBorderSideForPosition(payable->x());
-    return IsGateBeforeCave(side) && _secondsToDusk > secondsForTheWayToTheCave ? 80.f : 0.f;
+    // A lone knight who charges falls at the gate, and the cave's side never gathers its escort: the charge waits for
+    // it.
+    return IsGateBeforeCave(side) && EscortOf(side) >= escortKnights && _secondsToDusk > secondsForTheWayToTheCave
+               ? 80.f
+               : 0.f;
   }
   // The forge's other counter casts the bomb inside the walls, for the cave that can take one, but only where the cliff
   // has no shop of its own: a bomb from the camp rolls so far that night falls on its escort.
@@ -392,7 +400,14 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   // A knight takes his side from his stand: the stand on a cave's side is taken up until that side has its escort.
   const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(stand->side);
   const bool isForTheEscort = cave.state && !cave.IsDestroyed() && EscortOf(stand->side) < escortKnights;
+  // The other side's stand waits while the cave's side is short of its escort: the squires of one side never escort
+  // the other side's bomb, and each stand holds one shield while its holder lives.
+  const SidedCaveData& otherCave = Managers::Inst()->caveHelper->GetData(Opposite(stand->side));
+  const bool isOtherShort =
+      otherCave.state && !otherCave.IsDestroyed() && EscortOf(Opposite(stand->side)) < escortKnights;
+  if (!isForTheEscort && isOtherShort) return 0.f;
   const bool isWanted = isForTheEscort || Count(Tags::Knight) + Count(Tags::Squire) < knightsWanted;
-  // Once the realm has archers enough to hold its walls while the shields' coins are away.
-  return Count(Tags::Archer) >= manyArchers && isWanted ? 75.f : 0.f;
+  // Once the realm has archers enough to hold its walls while the shields' coins are away, and the workers to mend
+  // them.
+  return Count(Tags::Archer) >= manyArchers && Count(Tags::Worker) >= 2 && isWanted ? 75.f : 0.f;
 }

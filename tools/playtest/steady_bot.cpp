@@ -1,6 +1,7 @@
 #include "playtest/steady_bot.h"
 
 #include "buildings/ship/boat.h"
+#include "buildings/ship/boat_sail_position.h"
 #include "citizens/beggar.h"
 #include "citizens/character.h"
 #include "economy/payable.h"
@@ -54,6 +55,8 @@ constexpr float behindTheBomb = 1.f;
 constexpr float insideTheGate = 8.f;
 constexpr float shortOfTheNest = 7.f;
 constexpr float stalledBombSeconds = 90.f;
+// How near the boat a monarch must be to wait there for its crew rather than ride home for the night.
+constexpr float crewWaitingReach = 15.f;
 
 }  // namespace
 
@@ -105,15 +108,20 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
     _bellRungAt = Time::time();
   }
   if (_calledBoat && _calledBoat == dominion->boat) realm.secondsSinceBell = Time::time() - _bellRungAt;
+  const Ref<Boat> boat = dominion->boat;
   std::erase_if(_shunned, [](const auto& entry) { return entry.second < Time::time(); });
-  Errand best{.x = NextStopOfRound(realm)};
+  // A monarch who has rung the boat's bell stays by the boat for the crew, by night too, and sails once it is aboard.
+  const Ref<BoatSailPosition> sail = boat && boat->HasSummonedPassengers ? boat->sailPosition : nullptr;
+  const bool isAwaitingCrew = sail && std::abs(sail->x() - monarch->x()) < crewWaitingReach;
+  Errand best{.x = isAwaitingCrew ? sail->PlayerPayPoint() : NextStopOfRound(realm)};
   const auto consider = [&](Kind kind, Ref<Component> target, float desire, bool isWorthAnyRide = false) {
     // What is under way is preferred a little, or two equal errands would be dithered between.
     const float worth = desire / (isWorthAnyRide ? 1.f : 1.f + std::abs(target->x() - monarch->x()) / longRide) *
                         (_errand && _errand->target == target ? 1.3f : 1.f);
     const bool isForTheCave = kind == Kind::Pay && target.Is<PayableBombPurchase>();
-    if (worth > best.worth && !_shunned.contains(target) && realm.IsSafeToVisit(target->x(), isForTheCave))
-      best = {kind, target, 0.f, worth};
+    const bool isSafe = realm.IsSafeToVisit(target->x(), isForTheCave) || (isAwaitingCrew && target == sail);
+    const bool isByTheBoat = !isAwaitingCrew || std::abs(target->x() - sail->x()) < crewWaitingReach;
+    if (worth > best.worth && !_shunned.contains(target) && isSafe && isByTheBoat) best = {kind, target, 0.f, worth};
   };
 
   // The guide's lesson comes first: while it lasts the game takes coins only where the guide says.
@@ -121,8 +129,13 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   const int coins = monarch->coins();
   PayableManager& payables = *game.managers()->payables;
   const std::vector<Ref<Payable>> all(payables.AllPayables());
+  // The boat's sail position takes the price only from a monarch who stands at it: it is ridden to while the boat
+  // waits.
   const auto isOpen = [&](const Ref<Payable>& payable) {
-    return payable && payables.CanPay(payable) && payable->CanPay(monarch) && !_shunned.contains(payable);
+    if (!payable) return false;
+    const bool isBoatWaiting =
+        payable.Is<BoatSailPosition>() && dominion->boat && dominion->boat->state == Boat::State::WaitingForPlayer;
+    return payables.CanPay(payable) && (payable->CanPay(monarch) || isBoatWaiting) && !_shunned.contains(payable);
   };
   // Coins are kept for what is wanted most, rather than spent on the first lesser thing that they reach.
   float savingFor = 0.f;
