@@ -148,7 +148,8 @@ bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
 float RealmSurvey::DesireForRecruit() const {
   if (_castleLevel == 0) return 0.f;
   const int unemployed = Count(Tags::Peasant) - _toolsOnRacks;
-  if (unemployed >= 2 || Count(Tags::Archer) >= enoughArchers) return 0.f;
+  // Past enough archers only the peasants who would take up the forge's shields are wanted.
+  if (unemployed >= 2 || (Count(Tags::Archer) >= enoughArchers && !WantsSquires(_toolsOnRacks))) return 0.f;
   // A realm short of archers or workers recruits even while it saves for the castle or the knights' armour: without
   // them no wall is mended and no coin is earned, and the savings never come. Twenty archers hold a later island's
   // nights.
@@ -195,6 +196,9 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
   if (shop.itemPrefab->CompareTag(Tags::Scythe)) {
     return archers >= 8 && Count(Tags::Farmer) + stock < std::ssize(Realm().Farmlands) ? 85.f : 0.f;
   }
+  // The forge's rack holds shields: a peasant who takes one is a squire, whom the forge's armour makes a knight, and
+  // only knights escort a bomb. Where the keep's stands offer no shield, as in the frost, the forge is the only way.
+  if (shop.itemPrefab->CompareTag(Tags::Shield)) return WantsSquires(stock) ? 75.f : 0.f;
   // A realm of many archers wants its coins for walls and the boat more than for yet another bow.
   if (shop.itemPrefab->CompareTag(Tags::Bow)) {
     if (archers >= enoughArchers) return 0.f;
@@ -319,6 +323,11 @@ int RealmSurvey::CostOf(const Payable& payable) const {
   const auto* forge = dynamic_cast<const PayableForge*>(&payable);
   const bool isBomb = dynamic_cast<const PayableBombPurchase*>(&payable) || (forge && forge->side == Side::Right);
   return payable.price + (isBomb ? coinsForTheCave : 0);
+}
+
+bool RealmSurvey::WantsSquires(int shieldsWaiting) const {
+  return HasCaveStanding() && Count(Tags::Archer) >= manyArchers &&
+         Count(Tags::Knight) + Count(Tags::Squire) + shieldsWaiting < 2 * escortKnights + 1;
 }
 
 bool RealmSurvey::HasCaveStanding() const {
