@@ -26,8 +26,10 @@
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "soldiers/archer.h"
 #include "soldiers/guard_slot.h"
 #include "soldiers/knight.h"
+#include "soldiers/npc_shield_user.h"
 #include "units/damageable.h"
 #include "units/droppables/droppable.h"
 #include "units/droppables/droppable_tool.h"
@@ -92,7 +94,10 @@ RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition),
   _secondsToDusk = Realm().isSafe() ? (Realm().dayEnd + 1.f - clock.currentTime()) * clock.secondsPerInGameHour : 0.f;
   _castleLevel = Realm().castle ? LevelOf(*Realm().castle) : 0;
   for (const Ref<Character>& subject : Realm().characters()) ++_professions[subject->tag()];
-  for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) _toolsOnRacks += shop->GetItemCount();
+  // The round shields of the north are taken up by archers and workers, not by peasants.
+  for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) {
+    if (!shop->itemPrefab || !shop->itemPrefab->CompareTag(Tags::NpcShield)) _toolsOnRacks += shop->GetItemCount();
+  }
   // The forge, which the castle of iron asks for, waits for the scythe's shop, and both for room.
   _isRoomWanted = std::ranges::any_of(Managers::Inst()->shopPlanner->queuedShopPlacements(), [](const auto& queued) {
     return queued.shopType == ShopType::Scythe || queued.shopType == ShopType::Forge;
@@ -188,9 +193,19 @@ bool RealmSurvey::IsOverWantedWallSite(float x) const {
 }
 
 float RealmSurvey::DesireForTool(PayableShop& shop) const {
-  if (Count(Tags::Peasant) <= _toolsOnRacks || !shop.itemPrefab) return 0.f;
+  if (!shop.itemPrefab) return 0.f;
   const int archers = Count(Tags::Archer);
   const int stock = shop.GetItemCount();
+  // In the north an archer follows a knight only with a round shield, and a knight without archers never charges the
+  // gate before the cave: each knight wants his four.
+  if (shop.itemPrefab->CompareTag(Tags::NpcShield)) {
+    const auto shielded = std::ranges::count_if(Realm().Archers(), [](const Ref<Archer>& archer) {
+      const Ref<NpcShieldUser> user = archer ? archer->GetComponent<NpcShieldUser>() : nullptr;
+      return user && user->HasShield();
+    });
+    return shielded + stock < 4 * Count(Tags::Knight) ? 75.f : 0.f;
+  }
+  if (Count(Tags::Peasant) <= _toolsOnRacks) return 0.f;
   if (shop.itemPrefab->CompareTag(Tags::Hammer))
     return archers > 0 && Count(Tags::Worker) + stock < std::min(1 + archers / 3, 4) ? 85.f : 0.f;
   if (shop.itemPrefab->CompareTag(Tags::Scythe)) {
