@@ -23,6 +23,7 @@
 #include "enemies/portals/payable_forge.h"
 #include "enemies/portals/portal.h"
 #include "enemies/waves/enemy_manager.h"
+#include "flow/progress_helper.h"
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
@@ -203,7 +204,9 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
       const Ref<NpcShieldUser> user = archer ? archer->GetComponent<NpcShieldUser>() : nullptr;
       return user && user->HasShield();
     });
-    return shielded + stock < 4 * Count(Tags::Knight) ? 75.f : 0.f;
+    // Only a walled realm with archers to spare: trolls that come in carry shields away from the racks.
+    const bool isSpare = IsWalled() && Count(Tags::Archer) >= manyArchers;
+    return isSpare && shielded + stock < 4 * Count(Tags::Knight) ? 75.f : 0.f;
   }
   if (Count(Tags::Peasant) <= _toolsOnRacks) return 0.f;
   if (shop.itemPrefab->CompareTag(Tags::Hammer))
@@ -262,7 +265,7 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
   const Ref<SceneObject> outer = Realm().outerWall[side];
   const float distance = std::abs(site.x() - homeX);
   if (!outer) {
-    if (distance < farthestWall) return 90.f - distance;
+    if (distance < farthestWall) return FacesGate(side) ? 90.f : 90.f - distance;
     // A side whose first site lies farther out still wants a wall: without one the realm is never walled, and stone
     // and the castle wait for ever.
     const bool isNearest =
@@ -270,7 +273,9 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
           return IsKind(*other, "Wall") && (other->x() - homeX) * (site.x() - homeX) > 0.f &&
                  std::abs(other->x() - homeX) < distance;
         });
-    return isNearest ? 45.f : 0.f;
+    // A side open to a gate of the greed is walled before another bow is bought: through it the trolls take the
+    // tools from the racks and the archers from the towers.
+    return isNearest ? (FacesGate(side) ? 90.f : 45.f) : 0.f;
   }
   // The castle's later shops want room inside the walls, and the knights who charge the gate before a cave want the
   // border's banner, which stands only where the border lies far enough from the camp: once the outer wall is of
@@ -318,7 +323,15 @@ float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   // with the archers, workers and knights that the boat brings.
   if (payable.Is<BoatSailPosition>() && secondsSinceBell < secondsForTheCrew && !IsCrewAboard()) return 0.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
-  return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
+  // The days of a reign run on from island to island: a realm that lands on a new island just before a red moon
+  // meets it with the few who came on the boat. Past the first island the bell is rung only on the day after one.
+  if (payable.Is<BoatSummoningBell>()) {
+    const Director& clock = *Managers::Inst()->director;
+    const DayType today = clock.GetDay(clock.CurrentDayForSpawning());
+    const bool isAfterRedMoon = today == DayType::recoveryDay || today == DayType::firstDayOfSeason;
+    return isAfterRedMoon || Managers::Inst()->progressHelper->CurrentLand() == 0 ? 96.f : 0.f;
+  }
+  return 0.f;
 }
 
 bool RealmSurvey::IsCrewAboard() const {
