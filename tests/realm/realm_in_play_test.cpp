@@ -155,6 +155,18 @@ TEST_F(RealmBorders, LieFourFromTheCampfireThenAtTheOutermostWallInsideThePortal
   ROAD_ENDS(road);
 }
 
+TEST_F(RealmBorders, HaveAWallForTheirIntactWallOnceItIsBuilt) {
+  RemoveTheWalls(*realm);
+  const Ref<SceneObject> site = game->Spawn("Prefabs/Buildings and Interactive/Wall1", centre + 9.f);
+  game->Run(0.5f);
+  EXPECT_EQ(realm->outerWall.right, site);
+  EXPECT_FALSE(realm->intactWall.right) << "a site is no wall yet";
+  site->GetComponent<WorkableBuilding>()->CompleteConstruction();
+  game->Run(0.5f);
+  EXPECT_EQ(realm->intactWall.right, site) << "the archers guard a finished wall";
+  ROAD_ENDS(road);
+}
+
 TEST_F(RealmSoldiers, FreeArchersSplitBetweenTheSidesAndJobsLeaveTwoOfThemFree) {
   for (int i = 0; i < 6; ++i) game->Spawn("Prefabs/Characters/Archer", centre + static_cast<float>(i % 3));
   game->Run(1.f);

@@ -23,11 +23,14 @@
 #include "enemies/portals/payable_forge.h"
 #include "enemies/portals/portal.h"
 #include "enemies/waves/enemy_manager.h"
+#include "flow/progress_helper.h"
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "soldiers/archer.h"
 #include "soldiers/guard_slot.h"
 #include "soldiers/knight.h"
+#include "soldiers/npc_shield_user.h"
 #include "units/damageable.h"
 #include "units/droppables/droppable.h"
 #include "units/droppables/droppable_tool.h"
@@ -92,7 +95,10 @@ RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition),
   _secondsToDusk = Realm().isSafe() ? (Realm().dayEnd + 1.f - clock.currentTime()) * clock.secondsPerInGameHour : 0.f;
   _castleLevel = Realm().castle ? LevelOf(*Realm().castle) : 0;
   for (const Ref<Character>& subject : Realm().characters()) ++_professions[subject->tag()];
-  for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) _toolsOnRacks += shop->GetItemCount();
+  // The round shields of the north are taken up by archers and workers, not by peasants.
+  for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) {
+    if (!shop->itemPrefab || !shop->itemPrefab->CompareTag(Tags::NpcShield)) _toolsOnRacks += shop->GetItemCount();
+  }
   // The forge, which the castle of iron asks for, waits for the scythe's shop, and both for room.
   _isRoomWanted = std::ranges::any_of(Managers::Inst()->shopPlanner->queuedShopPlacements(), [](const auto& queued) {
     return queued.shopType == ShopType::Scythe || queued.shopType == ShopType::Forge;
@@ -148,7 +154,8 @@ bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
 float RealmSurvey::DesireForRecruit() const {
   if (_castleLevel == 0) return 0.f;
   const int unemployed = Count(Tags::Peasant) - _toolsOnRacks;
-  if (unemployed >= 2 || Count(Tags::Archer) >= enoughArchers) return 0.f;
+  // Past enough archers only the peasants who would take up the forge's shields are wanted.
+  if (unemployed >= 2 || (Count(Tags::Archer) >= enoughArchers && !WantsSquires(_toolsOnRacks))) return 0.f;
   // A realm short of archers or workers recruits even while it saves for the castle or the knights' armour: without
   // them no wall is mended and no coin is earned, and the savings never come. Twenty archers hold a later island's
   // nights.
@@ -187,14 +194,29 @@ bool RealmSurvey::IsOverWantedWallSite(float x) const {
 }
 
 float RealmSurvey::DesireForTool(PayableShop& shop) const {
-  if (Count(Tags::Peasant) <= _toolsOnRacks || !shop.itemPrefab) return 0.f;
+  if (!shop.itemPrefab) return 0.f;
   const int archers = Count(Tags::Archer);
   const int stock = shop.GetItemCount();
+  // In the north an archer follows a knight only with a round shield, and a knight without archers never charges the
+  // gate before the cave: each knight wants his four.
+  if (shop.itemPrefab->CompareTag(Tags::NpcShield)) {
+    const auto shielded = std::ranges::count_if(Realm().Archers(), [](const Ref<Archer>& archer) {
+      const Ref<NpcShieldUser> user = archer ? archer->GetComponent<NpcShieldUser>() : nullptr;
+      return user && user->HasShield();
+    });
+    // Only a walled realm with archers to spare: trolls that come in carry shields away from the racks.
+    const bool isSpare = IsWalled() && Count(Tags::Archer) >= manyArchers;
+    return isSpare && shielded + stock < 4 * Count(Tags::Knight) ? 75.f : 0.f;
+  }
+  if (Count(Tags::Peasant) <= _toolsOnRacks) return 0.f;
   if (shop.itemPrefab->CompareTag(Tags::Hammer))
     return archers > 0 && Count(Tags::Worker) + stock < std::min(1 + archers / 3, 4) ? 85.f : 0.f;
   if (shop.itemPrefab->CompareTag(Tags::Scythe)) {
     return archers >= 8 && Count(Tags::Farmer) + stock < std::ssize(Realm().Farmlands) ? 85.f : 0.f;
   }
+  // The forge's rack holds shields: a peasant who takes one is a squire, whom the forge's armour makes a knight, and
+  // only knights escort a bomb. Where the keep's stands offer no shield, as in the frost, the forge is the only way.
+  if (shop.itemPrefab->CompareTag(Tags::Shield)) return WantsSquires(stock) ? 75.f : 0.f;
   // A realm of many archers wants its coins for walls and the boat more than for yet another bow.
   if (shop.itemPrefab->CompareTag(Tags::Bow)) {
     if (archers >= enoughArchers) return 0.f;
@@ -245,7 +267,7 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
   const Ref<SceneObject> outer = Realm().outerWall[side];
   const float distance = std::abs(site.x() - homeX);
   if (!outer) {
-    if (distance < farthestWall) return 90.f - distance;
+    if (distance < farthestWall) return FacesGate(side) ? 90.f : 90.f - distance;
     // A side whose first site lies farther out still wants a wall: without one the realm is never walled, and stone
     // and the castle wait for ever.
     const bool isNearest =
@@ -253,7 +275,9 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
           return IsKind(*other, "Wall") && (other->x() - homeX) * (site.x() - homeX) > 0.f &&
                  std::abs(other->x() - homeX) < distance;
         });
-    return isNearest ? 45.f : 0.f;
+    // A side open to a gate of the greed is walled before another bow is bought: through it the trolls take the
+    // tools from the racks and the archers from the towers.
+    return isNearest ? (FacesGate(side) ? 90.f : 45.f) : 0.f;
   }
   // The castle's later shops want room inside the walls, and the knights who charge the gate before a cave want the
   // border's banner, which stands only where the border lies far enough from the camp: once the outer wall is of
@@ -303,7 +327,15 @@ float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   // with the archers, workers and knights that the boat brings.
   if (payable.Is<BoatSailPosition>() && secondsSinceBell < secondsForTheCrew && !IsCrewAboard()) return 0.f;
   if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
-  return payable.Is<BoatSummoningBell>() ? 96.f : 0.f;
+  // The days of a reign run on from island to island: a realm that lands on a new island just before a red moon
+  // meets it with the few who came on the boat. Past the first island the bell is rung only on the day after one.
+  if (payable.Is<BoatSummoningBell>()) {
+    const Director& clock = *Managers::Inst()->director;
+    const DayType today = clock.GetDay(clock.CurrentDayForSpawning());
+    const bool isAfterRedMoon = today == DayType::recoveryDay || today == DayType::firstDayOfSeason;
+    return isAfterRedMoon || Managers::Inst()->progressHelper->CurrentLand() == 0 ? 96.f : 0.f;
+  }
+  return 0.f;
 }
 
 bool RealmSurvey::IsCrewAboard() const {
@@ -323,6 +355,11 @@ int RealmSurvey::CostOf(const Payable& payable) const {
   const auto* forge = dynamic_cast<const PayableForge*>(&payable);
   const bool isBomb = dynamic_cast<const PayableBombPurchase*>(&payable) || (forge && forge->side == Side::Right);
   return payable.price + (isBomb ? coinsForTheCave : 0);
+}
+
+bool RealmSurvey::WantsSquires(int shieldsWaiting) const {
+  return HasCaveStanding() && Count(Tags::Archer) >= manyArchers &&
+         Count(Tags::Knight) + Count(Tags::Squire) + shieldsWaiting < 2 * escortKnights + 1;
 }
 
 bool RealmSurvey::HasCaveStanding() const {

@@ -56,6 +56,8 @@ class RealmSurvey {
   /// The squires and knights who keep that side of the realm.
   int EscortOf(Side side) const;
   bool HasCaveStanding() const;
+  /// Whether the realm wants more squires for the cave's escort than it has, with so many shields already waiting.
+  bool WantsSquires(int shieldsWaiting) const;
   bool IsWalled() const;
   bool HasWallEachSide() const;
   bool AreGatesFaced() const;

@@ -88,6 +88,7 @@ void Wall::OnStart() {
   _damageable->OnReceiveRemoteDamage.Subscribe(this, &Wall::UpdateGraphics);
   _damageable->OnDeath.Subscribe(this, &Wall::OnDeath);
   _payableUpgrade->OnPayableUpgraded.Subscribe(this, &Wall::OnUpgraded);
+  _workableBuilding->OnConstructionComplete.Subscribe(this, &Wall::OnBuilt);
 
   if (sparklesPrefab) {
     _sparkles = Instantiate(sparklesPrefab, object());
@@ -103,6 +104,7 @@ void Wall::OnDestroy() {
   _damageable->OnReceiveDamage.Unsubscribe(this, &Wall::OnReceiveDamage);
   _damageable->OnReceiveRemoteDamage.Unsubscribe(this, &Wall::UpdateGraphics);
   _damageable->OnDeath.Unsubscribe(this, &Wall::OnDeath);
+  _workableBuilding->OnConstructionComplete.Unsubscribe(this, &Wall::OnBuilt);
   if (Managers::InstExists() && Bearings::HasRealm()) {
     Dominion& realm = Bearings::Realm();
     realm.OnBecameSafe.Unsubscribe(this, &Wall::OfferRepairIfNeeded);
@@ -152,6 +154,10 @@ void Wall::OnReceiveDamage() {
     realm.CalculateBorders();
     fullyRepaired = false;
   }
+}
+
+void Wall::OnBuilt() {
+  if (Bearings::HasRealm()) Bearings::Realm().CalculateBorders();
 }
 
 void Wall::OnDeath() {

@@ -57,6 +57,8 @@ class Wall : public Workable, public IRPCable {
   Ref<SceneObject> CreateWreck() const;
   void OnReceiveDamage();
   void OnDeath();
+  /// A wall counts as intact only once it stands: the realm looks again at its borders when the site is finished.
+  void OnBuilt();
   void OnUpgraded();
   Task UpdateInvunerable();
 
