@@ -133,10 +133,10 @@ bool RealmSurvey::HasWallEachSide() const { return Realm().outerWall.left && Rea
 
 // The nights grow, and a red moon comes: the walls towards the greed's gates stand two levels high before the coins go
 // to the boat.
-bool RealmSurvey::AreGatesFaced() const {
-  return std::ranges::all_of(BothSides, [this](Side side) {
+bool RealmSurvey::AreGatesFaced(int level) const {
+  return std::ranges::all_of(BothSides, [this, level](Side side) {
     const Ref<SceneObject> outer = Realm().outerWall[side];
-    return !FacesGate(side) || (outer && LevelOf(*outer) >= 2);
+    return !FacesGate(side) || (outer && LevelOf(*outer) >= level);
   });
 }
 
@@ -156,10 +156,11 @@ float RealmSurvey::DesireForRecruit() const {
   const int unemployed = Count(Tags::Peasant) - _toolsOnRacks;
   // Past enough archers only the peasants who would take up the forge's shields are wanted.
   if (unemployed >= 2 || (Count(Tags::Archer) >= enoughArchers && !WantsSquires(_toolsOnRacks))) return 0.f;
-  // A realm short of archers or workers recruits even while it saves for the castle or the knights' armour: without
-  // them no wall is mended and no coin is earned, and the savings never come. Twenty archers hold a later island's
-  // nights.
-  if (Count(Tags::Archer) < 2 * manyArchers || Count(Tags::Worker) < 2) return 70.f;
+  // On a later island, whose nights are those of a reign weeks old, a realm short of archers or workers recruits even
+  // while it saves for the castle or the knights' armour: without them no wall is mended and no coin is earned, and the
+  // savings never come; twenty archers hold those nights. The first island's coins go to its walls and the boat.
+  const bool isFirstIsland = Managers::Inst()->progressHelper->CurrentLand() == 0;
+  if (!isFirstIsland && (Count(Tags::Archer) < 2 * manyArchers || Count(Tags::Worker) < 2)) return 70.f;
   return Count(Tags::Archer) + Count(Tags::Worker) + Count(Tags::Peasant) < 8 ? 70.f : 35.f;
 }
 
@@ -231,14 +232,17 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   // A wooden wall that the greed break every night is not intact by day either, and only stone makes it hold: what the
   // caves need is wanted once each side has a wall at all, whole or in wreck.
   const bool isForTheCave = HasWallEachSide() && Count(Tags::Archer) >= manyArchers && HasCaveStanding();
-  // The castle grows for the cave only in a realm that holds its walls meanwhile.
-  const bool isCastleForTheCave = isForTheCave && Count(Tags::Archer) >= 2 * manyArchers;
+  // The castle grows for the cave only in a realm that holds its walls meanwhile: on a later island, whose nights are
+  // those of a reign weeks old, the walls towards the gates are of stone first.
+  const bool isCastleForTheCave =
+      isForTheCave && Count(Tags::Archer) >= 2 * manyArchers && AreGatesFaced(stoneWallLevel - 1);
   if (IsCastle(upgrade)) {
     if (level == 0) return 100.f;
     // And the forge, whose armour makes those squires knights, comes with the castle of iron after it.
     if (isCastleForTheCave && (level < keepLevel || (level == keepLevel && Realm().IronBuildingUnlocked())))
       return 70.f;
-    return IsWalled() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
+    // Walls that the greed come to are raised before the castle.
+    return IsWalled() && AreGatesFaced() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
   }
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
   // Archers first: they hunt, and what they earn pays for the walls.

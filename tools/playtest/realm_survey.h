@@ -60,7 +60,8 @@ class RealmSurvey {
   bool WantsSquires(int shieldsWaiting) const;
   bool IsWalled() const;
   bool HasWallEachSide() const;
-  bool AreGatesFaced() const;
+  /// Whether the outer wall of each side that a gate of the greed faces stands at least so high.
+  bool AreGatesFaced(int level = 2) const;
   /// Whether a gate of the greed lies on that side of the camp.
   bool FacesGate(Side side) const;
   int Count(std::string_view profession) const;
