@@ -217,16 +217,12 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   const float gate = cave.bombablePortal->x();
   const Ref<Bomb> bomb = cave.bomb;
   const CaveState state = cave.CurrentState();
-  // Opened for the bomb, the cliff's gate lets out what it holds, and those go for the crown: outside the cave the
-  // monarch keeps out of their reach and leaves them to the escort and the walls.
-  const bool isOutside = state == CaveState::GoingToCave || state == CaveState::CaveEntrance;
-  if (const int away = isOutside ? WayFromDanger(game, outsideDangerRange) : 0; away != 0) {
-    _errand.reset();
-    _isPaying = false;
-    game.Hold(KeyCode::S, false);
-    game.Steer(away, !game.monarch()->IsTired());
-    return true;
-  }
+  // Workers roll the bomb to the cave's mouth, which takes them the rest of the day and often the night: meanwhile the
+  // monarch goes about the realm. Opened for the bomb, the cliff's gate lets out what it holds, and those go for the
+  // crown and crowd about the bomb: a monarch who stood by it, or rode back and forth before them, lost the crown or
+  // the days. It comes back to pay the bomb in once the way to the mouth is clear.
+  if (state == CaveState::GoingToCave) return false;
+  if (state == CaveState::CaveEntrance && WayFromDanger(game, outsideDangerRange) != 0) return false;
   // Inside, the nests are cut down by the escort's knight and his band; without one the bomb only waits before the
   // first nest. An escort that fell while the bomb rolled by night is made up again by day, and the bomb is paid in at
   // the mouth only once a knight of the side has joined it.
