@@ -64,7 +64,10 @@ constexpr int stoneWallLevel = 4;
 constexpr float bannerDistance = 16.f;
 constexpr int ironWallLevel = 5;
 // How long the boat waits after the bell for its crew to walk aboard; a crew still short after that is left behind.
-constexpr float secondsForTheCrew = 60.f;
+// The knights walk the length of a later island, some 250 units at 1.4 a second, while the monarch waits by the boat.
+constexpr float secondsForTheCrew = 150.f;
+// The bell is rung while so much of the day is left, so that the crew walks by daylight.
+constexpr float daylightForTheCrew = 60.f;
 
 Dominion& Realm() { return *Managers::Inst()->dominion; }
 
@@ -318,6 +321,12 @@ bool RealmSurvey::FacesGate(Side side) const {
 }
 
 float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
+  // The bell calls the crew, who walk to the boat: the realm sails once they are aboard, since the next island is held
+  // with the archers, workers and knights that the boat brings. Once called, the voyage goes on though a wall falls
+  // meanwhile, since the crew waits at the boat.
+  const bool hasRung = secondsSinceBell < Mathf::Infinity;
+  if (payable.Is<BoatSailPosition>() && hasRung)
+    return secondsSinceBell < secondsForTheCrew && !IsCrewAboard() ? 0.f : 95.f;
   // With archers enough to hold a breach until the workers have mended it.
   if (Count(Tags::Archer) < manyArchers || !AreGatesFaced()) return 0.f;
   // An island with a cave is left only once it is bombed, or when the realm has long failed to raise an escort; a realm
@@ -327,17 +336,17 @@ float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   // and without iron no forge stands.
   if ((_hasQuarryToOpen || _hasMineToOpen) && day < daysToTakeTheCave) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
-  // The bell calls the crew, who walk to the boat: the realm sails once they are aboard, since the next island is held
-  // with the archers, workers and knights that the boat brings.
-  if (payable.Is<BoatSailPosition>() && secondsSinceBell < secondsForTheCrew && !IsCrewAboard()) return 0.f;
-  if (payable.Is<BoatSailPosition>() || payable.Is<PayableBoat>()) return 95.f;
+  // A boat that has a bell sails only with the crew that it calls.
+  if (payable.Is<BoatSailPosition>()) return Scenes::FindComponents<BoatSummoningBell>().empty() ? 95.f : 0.f;
+  if (payable.Is<PayableBoat>()) return 95.f;
   // The days of a reign run on from island to island: a realm that lands on a new island just before a red moon
   // meets it with the few who came on the boat. Past the first island the bell is rung only on the day after one.
   if (payable.Is<BoatSummoningBell>()) {
     const Director& clock = *Managers::Inst()->director;
     const DayType today = clock.GetDay(clock.CurrentDayForSpawning());
     const bool isAfterRedMoon = today == DayType::recoveryDay || today == DayType::firstDayOfSeason;
-    return isAfterRedMoon || Managers::Inst()->progressHelper->CurrentLand() == 0 ? 96.f : 0.f;
+    const bool isDayToRing = isAfterRedMoon || Managers::Inst()->progressHelper->CurrentLand() == 0;
+    return isDayToRing && _secondsToDusk > daylightForTheCrew ? 96.f : 0.f;
   }
   return 0.f;
 }
