@@ -11,6 +11,8 @@ uint8_t ContactReporter::AudienceOn(const SceneObject& object) {
   for (const Component* component : object._contactListeners) {
     if (component->Overrides(Hook::Trigger) || component->Overrides(Hook::TriggerStay)) audience |= Triggers;
     if (component->Overrides(Hook::Collision) || component->Overrides(Hook::CollisionStay)) audience |= Collisions;
+    if (component->Overrides(Hook::TriggerStay)) audience |= TriggerStays;
+    if (component->Overrides(Hook::CollisionStay)) audience |= CollisionStays;
   }
   return audience;
 }
@@ -48,8 +50,10 @@ bool ContactReporter::StillHolds(const Contact& contact) {
 }
 
 void ContactReporter::Tell(const Contact& contact, Phase phase) {
+  const uint8_t audience = phase == Phase::Stay ? (contact.isSolid ? CollisionStays : TriggerStays)
+                                                : (contact.isSolid ? Collisions : Triggers);
   for (const Ref<Collider>& own : {contact.older, contact.newer}) {
-    if (!own || (own->_audience & (contact.isSolid ? Collisions : Triggers)) == 0) continue;
+    if (!own || (own->_audience & audience) == 0) continue;
     const Ref<SceneObject> object = own->object();
     const Ref<SceneObject> bodyObject = own->_rigidbody ? own->_rigidbody->object() : object;
     Tell(contact, phase, own, object);

@@ -8,8 +8,8 @@
 /// Compares the contacts of one step with those of the step before, and tells components what began, lasted and ended.
 class ContactReporter {
  public:
-  /// The bits of a collider's audience.
-  enum : uint8_t { Triggers = 1, Collisions = 2 };
+  /// The bits of a collider's audience. A contact that lasts is told only to an audience that hears stays.
+  enum : uint8_t { Triggers = 1, Collisions = 2, TriggerStays = 4, CollisionStays = 8 };
 
   /// The kinds of contact for which some component of the object has a hook.
   static uint8_t AudienceOn(const SceneObject& object);
