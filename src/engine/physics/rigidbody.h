@@ -80,4 +80,7 @@ class Rigidbody : public Component {
   float _steppedRotation = 0.f;
   Vector2 _lastStride{0.f, 0.f};
   std::optional<Vector2> _shownPosition;  ///< Where interpolation has put the object for this frame.
+  /// Where taking the interpolation back puts the object, which waits until the step shows whether it moves it on.
+  std::optional<Vector3> _undoneLocalPosition;
+  uint32_t _heldBackInStep = 0;  ///< A body below it was met first: its interpolation is taken back in order.
 };

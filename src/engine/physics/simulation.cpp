@@ -108,6 +108,57 @@ void Simulation::Interpolate(float lag) {
   _carriedColliders.clear();  // They stay where the step left them.
 }
 
+/// Whether a body stands above this one. Those that do and are still to be met take their interpolation back at once.
+/// Most bodies share a parent: `clearParent` is the last one found to have no body above it.
+bool Simulation::FinishUndoOfBodiesAbove(Rigidbody& rigidbody, const SceneObject*& clearParent) {
+  const Ref<SceneObject> parent = rigidbody.object()->parent();
+  if (!parent || parent.get() == clearParent) return false;
+  bool isBelowBody = false;
+  for (Ref<SceneObject> above = parent; above; above = above->parent()) {
+    if (!_bodiesOn.contains(above.get())) continue;
+    isBelowBody = true;
+    for (const Ref<Rigidbody>& outer : above->GetComponents<Rigidbody>()) {
+      if (outer->_slot < 0) continue;
+      outer->_heldBackInStep = _steps;
+      FinishUndo(*outer);
+    }
+  }
+  if (!isBelowBody) clearParent = parent.get();
+  return isBelowBody;
+}
+
+/// Works out where the carry back would put the object, as the carry itself would, without moving it yet.
+void Simulation::PutOffUndo(Rigidbody& rigidbody) {
+  const std::optional<Vector2> shown = std::exchange(rigidbody._shownPosition, std::nullopt);
+  if (shown != Vector2(rigidbody.position())) return;  // The game has put it somewhere else since.
+  const Vector3 world(rigidbody._steppedPosition, rigidbody.z());
+  const Ref<SceneObject> parent = rigidbody.object()->parent();
+  const WorldTransform none;
+  const Vector3 local = parent ? parent->InverseTransformPoint(world) : world;
+  rigidbody._steppedPosition = Vector2((parent ? parent->worldTransform() : none).Apply(local));
+  rigidbody._undoneLocalPosition = local;
+}
+
+void Simulation::FinishUndo(Rigidbody& rigidbody) {
+  const std::optional<Vector3> local = std::exchange(rigidbody._undoneLocalPosition, std::nullopt);
+  if (!local) return;
+  _carrier = &rigidbody;
+  rigidbody.setLocalPosition(*local);
+  _carrier = nullptr;
+}
+
+void Simulation::FinishUndoAbove(Collider& collider) {
+  for (Ref<SceneObject> above = collider.object(); above; above = above->parent()) {
+    const Ref<Rigidbody> rigidbody = above->GetComponent<Rigidbody>();
+    if (rigidbody && rigidbody->_undoneLocalPosition) FinishUndo(*rigidbody);
+  }
+}
+
+/// Where the object stands, or will once its carry back is made.
+Vector2 Simulation::PositionOf(const Rigidbody& rigidbody) const {
+  return rigidbody._undoneLocalPosition ? rigidbody._steppedPosition : Vector2(rigidbody.position());
+}
+
 void Simulation::UndoInterpolation(Rigidbody& rigidbody) {
   const std::optional<Vector2> shown = std::exchange(rigidbody._shownPosition, std::nullopt);
   if (shown != Vector2(rigidbody.position())) return;  // The game has put it somewhere else since.
@@ -116,10 +167,28 @@ void Simulation::UndoInterpolation(Rigidbody& rigidbody) {
 }
 
 void Simulation::Step(float seconds) {
+  // A moving body would be carried back to where the last step left it and then on to where this one puts it. The
+  // first carry waits: the step either carries the body on, or the carry back is made after it.
+  // Where one body moves another, the carries back are made at once and in order, as each moves the bodies below it.
+  ++_steps;
+  const SceneObject* clearParent = nullptr;
   ForEachBody([&](Rigidbody& rigidbody) {
-    if (rigidbody._shownPosition) UndoInterpolation(rigidbody);
+    const bool isBelowBody = FinishUndoOfBodiesAbove(rigidbody, clearParent);
+    if (!rigidbody._shownPosition) return;
+    if (isBelowBody || rigidbody._heldBackInStep == _steps) {
+      UndoInterpolation(rigidbody);
+    } else {
+      PutOffUndo(rigidbody);
+    }
   });
   _carriedColliders.clear();
+  // A stale collider or fixture is traced from where its object stands.
+  for (size_t index = 0; index < _staleColliders.size(); ++index) {
+    if (const Ref<Collider> collider = _staleColliders[index]) FinishUndoAbove(*collider);
+  }
+  for (size_t index = 0; index < _staleFixtures.size(); ++index) {
+    if (const Ref<Collider> collider = _staleFixtures[index]) FinishUndoAbove(*collider);
+  }
   Index();
   ForEachBody([&](Rigidbody& rigidbody) { Push(rigidbody); });
   for (Ref<Collider> collider : _staleFixtures) {
@@ -145,6 +214,7 @@ void Simulation::Add(Rigidbody& rigidbody) {
   if (rigidbody._slot >= 0) return;
   rigidbody._slot = int(_rigidbodies.size());
   _rigidbodies.push_back(&rigidbody);
+  ++_bodiesOn[rigidbody.object().get()];
   MarkCollidersStale(rigidbody);
 }
 
@@ -153,6 +223,10 @@ void Simulation::Remove(Rigidbody& rigidbody) {
   _rigidbodies.back()->_slot = rigidbody._slot;
   _rigidbodies[rigidbody._slot] = _rigidbodies.back();
   _rigidbodies.pop_back();
+  FinishUndo(rigidbody);
+  if (const auto on = _bodiesOn.find(rigidbody.object().get()); on != _bodiesOn.end() && --on->second == 0) {
+    _bodiesOn.erase(on);
+  }
   rigidbody._slot = -1;
   rigidbody._lastStride = {0.f, 0.f};
   rigidbody._shownPosition.reset();
@@ -217,7 +291,7 @@ void Simulation::Refresh(Collider& collider) {
 // Scene to Box2D
 
 void Simulation::Push(Rigidbody& rigidbody) {
-  const Vector2 position = rigidbody.position();
+  const Vector2 position = PositionOf(rigidbody);
   const float rotation = rigidbody.rotation();
   const b2BodyType type = rigidbody._isKinematic ? b2_kinematicBody : b2_dynamicBody;
 
@@ -380,7 +454,11 @@ void Simulation::Pull(Rigidbody& rigidbody) {
   const Vector2 stride = FromBox2D(body.GetPosition()) - rigidbody._steppedPosition;
   const bool hasMoved = isMoving || (!rigidbody._isKinematic && body.IsAwake() && stride != Vector2(0.f, 0.f));
   rigidbody._lastStride = hasMoved ? stride : Vector2(0.f, 0.f);
-  if (hasMoved) Place(rigidbody);
+  if (hasMoved) {
+    Place(rigidbody);
+  } else {
+    FinishUndo(rigidbody);
+  }
 }
 
 void Simulation::Place(Rigidbody& rigidbody) {
@@ -392,6 +470,7 @@ void Simulation::Place(Rigidbody& rigidbody) {
 }
 
 void Simulation::Carry(Rigidbody& rigidbody, Vector2 position, std::optional<float> rotation) {
+  rigidbody._undoneLocalPosition.reset();  // Wherever it stood, it now stands here.
   _carrier = &rigidbody;
   rigidbody.setPosition(Vector3(position, rigidbody.z()));
   if (rotation) rigidbody.setRotation(*rotation);

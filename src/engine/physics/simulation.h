@@ -3,6 +3,7 @@
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/collider_index.h"
@@ -53,6 +54,11 @@ class Simulation : private b2ContactFilter, private b2DestructionListener {
 
   // Scene to Box2D.
   void UndoInterpolation(Rigidbody& rigidbody);
+  bool FinishUndoOfBodiesAbove(Rigidbody& rigidbody, const SceneObject*& clearParent);
+  void PutOffUndo(Rigidbody& rigidbody);
+  void FinishUndo(Rigidbody& rigidbody);
+  void FinishUndoAbove(Collider& collider);
+  Vector2 PositionOf(const Rigidbody& rigidbody) const;
   void Push(Rigidbody& rigidbody);
   void UpdateFixture(Collider& collider);
   void DestroyFixture(Collider& collider);
@@ -77,6 +83,8 @@ class Simulation : private b2ContactFilter, private b2DestructionListener {
   ContactReporter _reporter;
 
   std::vector<Rigidbody*> _rigidbodies;
+  std::unordered_map<const SceneObject*, int> _bodiesOn;  ///< How many of them each object carries.
+  uint32_t _steps = 0;
   std::vector<Joint*> _joints;
   std::vector<Ref<Collider>> _staleColliders;
   std::vector<Ref<Collider>> _staleFixtures;

@@ -164,6 +164,36 @@ TEST(Physics, QueriesSeeTheWorldAsItIsNow) {
   EXPECT_FALSE(Physics::Linecast({5.f, 1.f}, {0.f, 1.f}, citizens));
 }
 
+/// Writes down where its object stood, and where it touched the ground, whenever a step reported the contact.
+struct Footprints : Component {
+  void OnCollisionEnter(const Collision& collision) override { steps.push_back({x(), collision.point.x}); }
+  void OnCollisionStay(const Collision& collision) override { steps.push_back({x(), collision.point.x}); }
+  std::vector<std::pair<float, float>> steps;
+};
+
+TEST(Physics, AnInterpolatedBodyIsWhereTheStepPutItWhileTheStepReportsAndLagsBetweenSteps) {
+  SpawnGround();
+  const Ref<Rigidbody> walker = SpawnWalker(0.f);
+  const Ref<CircleCollider> feet = walker->FindChild("Body")->GetComponent<CircleCollider>();
+  const Ref<Footprints> footprints = walker->AddComponent<Footprints>();
+  RunSeconds(0.5f);
+
+  for (int frame = 0; frame < 60; ++frame) {
+    walker->setVelocity({2.f, walker->velocity().y});
+    const float radius = frame % 2 == 0 ? 0.16f : 0.15f;  // its fixture is rebuilt before the step
+    feet->setRadius(radius);
+    feet->setOffset({0.f, radius});
+    const size_t before = footprints->steps.size();
+    RunFrames();
+    ASSERT_GT(footprints->steps.size(), before);
+    const auto [stepped, touched] = footprints->steps.back();
+    EXPECT_NEAR(touched, stepped, 0.005f) << "frame " << frame;
+    EXPECT_LT(walker->x(), stepped) << "frame " << frame;
+    EXPECT_GT(walker->x(), stepped - 0.05f) << "frame " << frame;
+  }
+  EXPECT_GT(walker->x(), 1.5f);
+}
+
 TEST(Physics, ImpulsesGravityAndKinematicPassengers) {
   const Ref<Rigidbody> balloon =
       Spawn("{components: {Rigidbody: {mass: 2, gravityScale: -1}}}")->GetComponent<Rigidbody>();
