@@ -1,5 +1,6 @@
 // Reading a stream back into a graph.
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/content/content.h"
 #include "reflection/reflection_x.h"
@@ -506,6 +507,14 @@ class ReaderRun {
   }
 
   void ApplyArrayTo(int index, const TypeInfo& type, void* address) {
+    // A list that holds itself, at once or through other lists, would be applied for ever: a stream that says so is
+    // refused rather than run down the stack.
+    if (!_listsUnderWay.insert(index).second) throw SerializerError("A list holds itself");
+    struct Done {
+      std::unordered_set<int>& under;
+      int index;
+      ~Done() { under.erase(index); }
+    } done{_listsUnderWay, index};
     const DeconstructedObject& record = _s.deconObjs[index];
     if (Serializer::TypeName(type) == Serializer::TypeName(*record.type) && IsArray(type)) {
       ApplyArray(record, type, address);
@@ -637,6 +646,7 @@ class ReaderRun {
   State& _s;
   BinaryReader& _r;
   int _current = -1;
+  std::unordered_set<int> _listsUnderWay;  ///< The lists being applied, by index, outermost first.
 };
 
 }  // namespace
