@@ -2,6 +2,7 @@
 #include <set>
 
 #include "common/scene/managers.h"
+#include "common/units/util.h"
 #include "economy/payable_manager.h"
 #include "economy/teleporters/teleporter_rift.h"
 #include "enemies/portals/bomb.h"
@@ -12,6 +13,7 @@
 #include "enemies/portals/payable_forge.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
+#include "enemies/waves/enemy_blueprint.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "net/fixed_net_ids.h"
@@ -267,6 +269,28 @@ TEST_F(CaveAssault, AKnightsChargeFellsTheRealmsOwnGateBeforeTheCliff) {
   EXPECT_TRUE(game->RunUntil([&] { return realmsGate->isDead; }, 120.f))
       << "the gate stands at " << realmsGate->hitPoints() << " with the knight at " << knight->x() << " and "
       << knight->numArchers() << " archers";
+  ROAD_ENDS(island.road);
+}
+
+// The greed that come upon a bomb on its way break it, as they break a wall, rather than leaping at it for ever and
+// holding the night with them.
+TEST_F(CaveAssault, GreedThatComeUponTheBombOnItsWayBreakIt) {
+  game->Teleport(island.shop->x() - 2.f);
+  game->Run(3.f);
+  game->SetCoins(30);
+  ASSERT_TRUE(game->PayFor(island.shop));
+  game->Run(0.5f);
+  ASSERT_TRUE(island.bomb());
+  const Ref<Damageable> hull = island.bomb()->GetComponent<Damageable>();
+  game->Teleport(island.shop->x() - 40.f);
+  for (int i = 0; i < 6; ++i) {
+    const EnemyBlueprint troll{
+        .type = EnemyType::TrollWeak, .trollRetreatAtDawn = false, .waveType = WaveType::Retaliation};
+    troll.Instantiate({island.bomb()->x() + 4.f, Util::GroundY, 0.f});
+  }
+  EXPECT_TRUE(game->RunUntil([&] { return !hull || hull->isDead || !island.bomb(); }, 60.f))
+      << "the bomb stands at " << hull->hitPoints();
+  EXPECT_TRUE(game->RunUntil([&] { return island.state() == State::None; }, 5.f)) << int(island.state());
   ROAD_ENDS(island.road);
 }
 
