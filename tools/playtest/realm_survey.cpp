@@ -367,7 +367,10 @@ bool RealmSurvey::IsCrewAboard() const {
 int RealmSurvey::CostOf(const Payable& payable) const {
   const auto* forge = dynamic_cast<const PayableForge*>(&payable);
   const bool isBomb = dynamic_cast<const PayableBombPurchase*>(&payable) || (forge && forge->side == Side::Right);
-  return payable.price + (isBomb ? coinsForTheCave : 0);
+  // The bell is rung only with the sail's price still in the purse: a crew that is called aboard waits on the boat.
+  const Ref<BoatSailPosition> sail = Scenes::FindComponent<BoatSailPosition>();
+  const int sailing = dynamic_cast<const BoatSummoningBell*>(&payable) && sail ? sail->price : 0;
+  return payable.price + (isBomb ? coinsForTheCave : 0) + sailing;
 }
 
 bool RealmSurvey::WantsSquires(int shieldsWaiting) const {

@@ -112,7 +112,9 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   std::erase_if(_shunned, [](const auto& entry) { return entry.second < Time::time(); });
   // A monarch who has rung the boat's bell stays by the boat for the crew, by night too, and sails once it is aboard.
   const Ref<BoatSailPosition> sail = boat && boat->HasSummonedPassengers ? boat->sailPosition : nullptr;
-  const bool isAwaitingCrew = sail && std::abs(sail->x() - monarch->x()) < crewWaitingReach;
+  // Without the sail's price it goes about the realm for coins instead, and comes back for the voyage.
+  const bool isAwaitingCrew =
+      sail && std::abs(sail->x() - monarch->x()) < crewWaitingReach && monarch->coins() >= sail->price;
   Errand best{.x = isAwaitingCrew ? sail->PlayerPayPoint() : NextStopOfRound(realm)};
   const auto consider = [&](Kind kind, Ref<Component> target, float desire, bool isWorthAnyRide = false) {
     // What is under way is preferred a little, or two equal errands would be dithered between.
