@@ -136,4 +136,26 @@ TEST(Troll, AToughOneRamsAWallForThree) {
   EXPECT_EQ(wall->hitPoints(), 24 - 3);
 }
 
+// The realm's walls hold their collider on their root, and the charge aims at the wall itself: aimed at the wall's
+// parent, the island's layer about the camp, it went the wrong way from the camp's side and nowhere from a wall without
+// one, and a troll leapt about before the wall for ever.
+TEST(Troll, ChargesAWallWhoseRootHoldsItsCollider) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  world.SpawnMonarch(-8.f, 100);
+  const Ref<Damageable> wall = Spawn(R"(
+name: Wall
+tag: Wall
+layer: Obstacles
+position: [0, 0.875, 0]
+components:
+  BoxCollider: {size: [0.8, 2], offset: [0, 1]}
+  Damageable: {useHitPoints: true, initialHitPoints: 24, surface: Structure, damagedBy: [Troll]}
+)")
+                                   ->GetComponent<Damageable>();
+  const Ref<Troll> troll =
+      EnemyBlueprint{.type = EnemyType::TrollWeak}.Instantiate({8.f, Util::GroundY, 0.f}).As<Troll>();
+  ASSERT_TRUE(RunUntil([&] { return wall->hitPoints() < 24; }, 30.f)) << "it is at " << troll->x();
+}
+
 }  // namespace

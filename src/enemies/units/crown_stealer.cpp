@@ -198,7 +198,7 @@ bool CrownStealer::FindPriorityChargeTarget() {
   const Ref<SceneObject> obstacle = _wallScanner.GetClosest();
 
   if (obstacle && (!prey || Util::Between(obstacle->x(), x(), prey->x()))) {
-    _attackTarget = obstacle->parent();
+    _attackTarget = ObstacleToCharge();
   } else {
     _attackTarget = prey ? prey->object() : nullptr;
   }

@@ -164,6 +164,16 @@ void Thief::TryDamage(Ref<Collider> touched) {
   if (target && target->IsDamagedBy(damageSource)) _collidingDamageable = target;
 }
 
+// A wall's collider lies on its root, whose parent is the island's layer by the camp: a leap at that parent, from the
+// camp's side of the wall, went away from the wall, and a troll that had come in through the other side leapt back and
+// forth before it for ever, with the red moon that it belonged to holding the clock.
+Ref<SceneObject> Thief::ObstacleToCharge() {
+  const Ref<SceneObject> obstacle = _wallScanner.GetClosest();
+  if (!obstacle) return nullptr;
+  const Ref<Damageable> holder = obstacle->GetComponentInParent<Damageable>();
+  return holder ? holder->object() : obstacle->parent();
+}
+
 bool Thief::CanHitColliding() const {
   return _collidingDamageable && _collidingDamageable->activeInHierarchy() &&
          _collidingDamageable->IsDamagedBy(damageSource);

@@ -66,6 +66,9 @@ class Thief : public Enemy, public IPushable {
   void RegainFooting();
   /// Straight ahead, if the target is gone.
   int DirectionTo(Ref<SceneObject> target) const;
+  /// What a charge at the closest obstacle ahead aims at: the wall or gate that holds its collider, which is the
+  /// obstacle itself where the collider lies on its root; else the obstacle's parent. None without an obstacle.
+  Ref<SceneObject> ObstacleToCharge();
   /// Remembers something touched in mid-leap, if the thief can hurt it.
   void TryDamage(Ref<Collider> touched);
   bool CanHitColliding() const;

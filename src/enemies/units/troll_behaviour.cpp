@@ -186,8 +186,7 @@ Ref<SceneObject> Troll::FindPriorityChargeTarget() {
       x(), chargeRange, [this](Ref<Damageable> target) { return TargetPrioritySearchCondition(target); },
       [this](Ref<Damageable> target) { return TargetIgnoreSearchCondition(target); });
   if (soldier && soldier->IsDamagedBy(damageSource)) return soldier->object();
-  const Ref<SceneObject> obstacle = _wallScanner.GetClosest();
-  return obstacle ? obstacle->parent() : nullptr;
+  return ObstacleToCharge();
 }
 
 Ref<SceneObject> Troll::FindOtherChargeTarget() {
