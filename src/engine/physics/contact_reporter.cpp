@@ -8,11 +8,11 @@ using Hook = Component::Hook;
 
 uint8_t ContactReporter::AudienceOn(const SceneObject& object) {
   uint8_t audience = 0;
-  for (const Component* component : object._contactListeners) {
-    if (component->Overrides(Hook::Trigger) || component->Overrides(Hook::TriggerStay)) audience |= Triggers;
-    if (component->Overrides(Hook::Collision) || component->Overrides(Hook::CollisionStay)) audience |= Collisions;
-    if (component->Overrides(Hook::TriggerStay)) audience |= TriggerStays;
-    if (component->Overrides(Hook::CollisionStay)) audience |= CollisionStays;
+  for (const SceneObject::ContactListener& listener : object._contactListeners) {
+    if (listener.Overrides(Hook::Trigger) || listener.Overrides(Hook::TriggerStay)) audience |= Triggers;
+    if (listener.Overrides(Hook::Collision) || listener.Overrides(Hook::CollisionStay)) audience |= Collisions;
+    if (listener.Overrides(Hook::TriggerStay)) audience |= TriggerStays;
+    if (listener.Overrides(Hook::CollisionStay)) audience |= CollisionStays;
   }
   return audience;
 }
@@ -69,8 +69,8 @@ void ContactReporter::Tell(const Contact& contact, Phase phase, Ref<Collider> ow
 
   // A hook may add or destroy components, so the list is read afresh each time.
   for (size_t i = 0; listener && i < listener->_contactListeners.size(); ++i) {
-    Component* component = listener->_contactListeners[i];
-    if (!component->Overrides(hook)) continue;
+    if (!listener->_contactListeners[i].Overrides(hook)) continue;
+    Component* component = listener->_contactListeners[i].component;
     if (!other || !listener->activeInHierarchy() || (phase != Phase::Exit && !StillHolds(contact))) return;
 
     Guarded(component, [&] {

@@ -187,7 +187,8 @@ void Lifecycle::DestroyComponent(Component& component) {
   if (!handle) return;  // its hook destroyed the whole object
   std::erase(component._host->_components, handle);
   std::erase(component._host->_transformWatchers, &component);
-  std::erase(component._host->_contactListeners, &component);
+  std::erase_if(component._host->_contactListeners,
+                [&](const auto& listener) { return listener.component == &component; });
   Kill(component);
 }
 

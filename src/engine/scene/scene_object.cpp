@@ -86,7 +86,7 @@ void SceneObject::Adopt(Component* component) {
   using enum Component::Hook;
   if (component->Overrides(Trigger) || component->Overrides(TriggerStay) || component->Overrides(Collision) ||
       component->Overrides(CollisionStay)) {
-    _contactListeners.push_back(component);
+    _contactListeners.push_back({component, component->_hooks});
   }
 }
 

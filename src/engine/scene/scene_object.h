@@ -98,8 +98,15 @@ class SceneObject final : public SceneMember {
   std::vector<Ref<Component>> _components;  // owned
   /// Those of the components that override OnTransformChanged, in their order, so that a move asks no other.
   std::vector<Component*> _transformWatchers;
-  /// Those that override a trigger or collision hook, in their order: a crowd's contacts are many.
-  std::vector<Component*> _contactListeners;
+  /// A component that overrides a trigger or collision hook, with its hooks at hand: a crowd's contacts are many, and
+  /// the components lie apart.
+  struct ContactListener {
+    Component* component;
+    uint16_t hooks;
+    bool Overrides(Component::Hook hook) const { return (hooks >> static_cast<int>(hook) & 1) != 0; }
+  };
+  /// In their order.
+  std::vector<ContactListener> _contactListeners;
 };
 
 inline Ref<SceneObject> SceneMember::object() const { return _host; }
