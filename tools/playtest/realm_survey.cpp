@@ -204,10 +204,10 @@ float RealmSurvey::DesireForTool(PayableShop& shop) const {
   // In the north an archer follows a knight only with a round shield, and a knight without archers never charges the
   // gate before the cave: each knight wants his four.
   if (shop.itemPrefab->CompareTag(Tags::NpcShield)) {
-    const auto shielded = std::ranges::count_if(Realm().Archers(), [](const Ref<Archer>& archer) {
+    const int shielded = static_cast<int>(std::ranges::count_if(Realm().Archers(), [](const Ref<Archer>& archer) {
       const Ref<NpcShieldUser> user = archer ? archer->GetComponent<NpcShieldUser>() : nullptr;
       return user && user->HasShield();
-    });
+    }));
     // Only a walled realm with archers to spare: trolls that come in carry shields away from the racks.
     const bool isSpare = IsWalled() && Count(Tags::Archer) >= manyArchers;
     return isSpare && shielded + stock < 4 * Count(Tags::Knight) ? 75.f : 0.f;
