@@ -19,8 +19,10 @@
 #include "playtest/realm_survey.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "soldiers/archer.h"
 #include "soldiers/formation.h"
 #include "soldiers/knight.h"
+#include "soldiers/npc_shield_user.h"
 #include "units/damageable.h"
 #include "units/droppables/chest.h"
 #include "units/droppables/coin.h"
@@ -55,6 +57,8 @@ constexpr float behindTheBomb = 1.f;
 constexpr float insideTheGate = 8.f;
 constexpr float shortOfTheNest = 7.f;
 constexpr float stalledBombSeconds = 90.f;
+// The archers' slots of a bomb's escort.
+constexpr int escortArchersInTheNorth = 2;
 // How near the boat a monarch must be to wait there for its crew rather than ride home for the night.
 constexpr float crewWaitingReach = 15.f;
 
@@ -232,6 +236,15 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
     return knight && knight->GetFormation() == cave.SpawnedFormation && knight->HasFormation();
   });
   if (state == CaveState::CaveEntrance && !isEscorted) return false;
+  // In the frost an archer follows a knight only with a round shield, and a knight who went in with none, or with one,
+  // fell to the nests' trolls, the workers after him, and the bomb stood until the assault was called off: there the
+  // bomb is paid in only once both of the escort's archers have joined it.
+  const auto& archers = game.managers()->dominion->Archers();
+  const bool isNorth = std::ranges::any_of(
+      archers, [](const Ref<Archer>& archer) { return archer && archer->GetComponent<NpcShieldUser>(); });
+  const auto escortArchers = std::ranges::count_if(
+      archers, [&](const Ref<Archer>& archer) { return archer && archer->GetFormation() == cave.SpawnedFormation; });
+  if (state == CaveState::CaveEntrance && isNorth && escortArchers < escortArchersInTheNorth) return false;
   // The bomb is paid where it waits at the mouth, and again at the hill.
   if (state == CaveState::CaveEntrance || state == CaveState::WaitingForLight) {
     if (!_errand || _errand->target != bomb) {
