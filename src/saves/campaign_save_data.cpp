@@ -9,6 +9,7 @@
 #include "platform/stats/stats.h"
 #include "realm/dominion.h"
 #include "saves/global_save_data.h"
+#include "saves/island_save_data.h"
 #include "world/biome/biome_holder.h"
 #include "world/challenge/challenge_data.h"
 #include "world/challenge/challenge_rank.h"
@@ -360,4 +361,10 @@ bool CampaignSaveData::CanUpgradeToRank(ChallengeRank nextRank, Stat stat, int p
   if (steps < 1 || (steps > 1 && !ignoreRank)) return false;
   const auto conditions = ConditionsFor(*ChallengeData::Current(), nextRank, player);
   return !conditions.empty() && Condition::HasMetAllConditions(conditions, stat);
+}
+
+bool CampaignSaveData::IsLoadedIslandOfLostReign() {
+  const IslandSaveData* island = IslandSaveData::loaded();
+  const CampaignSaveData* campaign = current();
+  return campaign && island->lastPlayedReign != -1 && island->lastPlayedReign != campaign->reign;
 }

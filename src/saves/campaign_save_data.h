@@ -39,6 +39,9 @@ class CampaignSaveData {
   static inline Event<> OnDeityActivated;
   /// The island that is being entered was last played in an earlier reign.
   static inline bool newReignForIslandPostLoss = false;
+  /// The island record being loaded was last played by a reign that has since been lost. Known while the island's
+  /// objects are restored, before the arrival sets `newReignForIslandPostLoss`.
+  static bool IsLoadedIslandOfLostReign();
 
   // ---- Lands and days
 

@@ -12,6 +12,7 @@
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
 #include "routine/routine.h"
+#include "saves/campaign_save_data.h"
 #include "services/audio/audio_emitter.h"
 #include "units/effects.h"
 #include "units/projectiles/falling_volcano_rock.h"
@@ -166,6 +167,13 @@ SavedRecord TimeStatue::RetrieveData() {
 
 void TimeStatue::ApplyData(const SavedRecord& record) {
   const auto data = record.As<TimeStatueData>();
+  // The endless night is the doom of the reign that let the sand run out. An heir who comes back to the island finds
+  // it as the greed left it, but with the hourglass turned over: left spent, the night would never lift again and the
+  // island could never be won back. The statue keeps its days from the template and wakes with the castle.
+  if (CampaignSaveData::IsLoadedIslandOfLostReign() && (data.daysRemaining <= 0 || data.status == Status::Destroyed)) {
+    Restore(Status::CastleBuildLocked, daysRemaining);
+    return;
+  }
   Restore(data.status, data.daysRemaining);
 }
 

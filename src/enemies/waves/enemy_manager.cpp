@@ -253,6 +253,13 @@ void EnemyManager::ApplyData(const SavedRecord& record) {
   _retaliationsQueued = data.retaliationsQueued;
   _retaliationCountdown = data.retaliationCountdown;
   _nextWaveID = data.nextWaveID;
+  // The endless night fell on the reign that let the island's hourglass run out; an heir comes back by day, and the
+  // hourglass is turned over for him (see TimeStatue::ApplyData). Its queued waves and its darkness end with it.
+  if (data.isEndlessNight && CampaignSaveData::IsLoadedIslandOfLostReign()) {
+    _retaliationsQueued = 0;
+    if (data.isRedMoon) StartRedMoon();
+    return;
+  }
   isEndlessNight = data.isEndlessNight;
   if (data.isRedMoon) StartRedMoon();
   if (data.isDarkness) StartDarkness();

@@ -7,6 +7,8 @@
 #include "engine/render/text_mesh.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
+#include "saves/island_save_data.h"
+#include "saves/saved_record.h"
 
 namespace {
 
@@ -80,6 +82,34 @@ TEST_F(Statues, TheHourglassCountsDownFromTheCastleAndCoinsAddDaysUpToItsSize) {
   const auto saved = hourglass->RetrieveData().As<TimeStatueData>();
   EXPECT_EQ(saved.status, TimeStatue::Status::Activated);
   EXPECT_EQ(saved.daysRemaining, hourglass->daysRemaining);
+}
+
+TEST_F(Statues, AnHeirFindsTheSpentHourglassTurnedOverAndTheEndlessNightLifted) {
+  // The records of an island whose sand ran out, and of the endless night that followed.
+  const SavedRecord spent = TimeStatueData{TimeStatue::Status::Destroyed, 0};
+  const SavedRecord night = EnemyManagerData{.retaliationsQueued = 5, .isEndlessNight = true};
+  EnemyManager& enemies = *Managers::Inst()->enemies;
+  IslandSaveData& island = *IslandSaveData::loaded();
+  Campaign().reign = 2;
+
+  // Reloaded in the reign that let the sand run out, the night goes on.
+  island.lastPlayedReign = 2;
+  enemies.ApplyData(night);
+  EXPECT_TRUE(enemies.isEndlessNight);
+  enemies.StopEndlessNight();
+
+  // An heir's reign finds it over, and the hourglass full again once his castle stands.
+  island.lastPlayedReign = 1;
+  const Ref<TimeStatue> hourglass = EconomyWorld::Place<TimeStatue>(
+      "{extends: Prefabs/Buildings and Interactive/TimeStatue, remove: [./FireLeft, ./FireRight]}", 4.f);
+  enemies.ApplyData(night);
+  hourglass->ApplyData(spent);
+  EXPECT_FALSE(enemies.isEndlessNight);
+  EXPECT_EQ(hourglass->status, TimeStatue::Status::CastleBuildLocked);
+  EXPECT_EQ(hourglass->daysRemaining, 6);
+  Managers::Inst()->dominion->OnCastleBuilt();
+  EXPECT_EQ(hourglass->status, TimeStatue::Status::Activated) << "the heir's castle starts the sand again";
+  EXPECT_TRUE(hourglass->CanPay(nullptr));
 }
 
 }  // namespace
