@@ -17,6 +17,7 @@
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
 #include "economy/shops/shop_planner.h"
+#include "economy/statues/time_statue.h"
 #include "economy/wilds/payable_tree.h"
 #include "enemies/enemy.h"
 #include "enemies/portals/payable_bomb_purchase.h"
@@ -63,6 +64,7 @@ constexpr int stoneWallLevel = 4;
 // The border's banner stands only beyond this distance from the camp.
 constexpr float bannerDistance = 16.f;
 constexpr int ironWallLevel = 5;
+constexpr int lowHourglass = 4;
 // How long the boat waits after the bell for its crew to walk aboard; a crew still short after that is left behind.
 // The knights walk the length of a later island, some 250 units at 1.4 a second, while the monarch waits by the boat.
 constexpr float secondsForTheCrew = 150.f;
@@ -169,6 +171,9 @@ float RealmSurvey::DesireForRecruit() const {
 
 float RealmSurvey::Desire(Ref<Payable> payable) const {
   if (payable->needsGems) return 0.f;
+  // The hourglass of a doomed island: when its sand runs out the night never ends, and the island is lost with its
+  // cave still standing. Two coins buy a day; it is kept well filled, and never let run low.
+  if (const auto hourglass = payable.As<TimeStatue>()) return hourglass->daysRemaining < lowHourglass ? 93.f : 55.f;
   if (const float assault = DesireForAssault(payable); assault > 0.f) return assault;
   if (const auto shop = payable.As<PayableShop>()) return DesireForTool(*shop);
   if (const float voyage = DesireForVoyage(payable); voyage > 0.f) return voyage;
