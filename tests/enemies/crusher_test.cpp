@@ -22,4 +22,18 @@ TEST(Crusher, AWallThatHoldsStunsItForOneToTwoSeconds) {
   EXPECT_LE(Time::time() - stunned, 2.05f);
 }
 
+// A fallen crusher is no longer one of the night's attackers, whose danger holds a red moon's clock.
+TEST(Crusher, ThatFallsAttacksNoMore) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 25.f);
+  world.SpawnMonarch(-6.f);
+  world.Spawn("Prefabs/Enemies/Troll", 22.f);
+  const Ref<Crusher> crusher = world.Spawn<Crusher>("Prefabs/Enemies/Crusher", 10.f);
+  crusher->isAttacking = true;
+  const Ref<Damageable> body = crusher->GetComponent<Damageable>();
+  body->ReceiveDamage(body->hitPoints(), crusher->object(), DamageSource::Knight);
+  ASSERT_TRUE(RunUntil([&] { return body->isDead; }, 1.f));
+  EXPECT_FALSE(crusher->isAttacking);
+}
+
 }  // namespace

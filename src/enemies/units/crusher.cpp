@@ -235,6 +235,9 @@ void Crusher::OnDisable() {
 }
 
 void Crusher::OnDeath() {
+  // A fallen crusher lies where it fell and attacks no more: counted as attacking, a boss wave's crusher kept the
+  // night's danger, and so a red moon's clock, standing for ever.
+  AttackDone();
   _behaviour->Stop();
   _mover->Stop();
   PlayTrigger(APDeath);
