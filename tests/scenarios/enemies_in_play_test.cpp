@@ -56,6 +56,20 @@ class EnemiesInPlay : public testing::Test {
   /// The monarch takes no harm, so that only what the greed does is watched.
   void KeepTheMonarchUnhurt() { game->monarch()->damageable->invulnerable = true; }
 
+  /// Through the night before the calendar's first boss day to half an hour into its morning, then `seconds` more.
+  void ReachABossDaysMorning(float seconds) {
+    int bossDay = 2;
+    while (bossDay < 100 && director->GetDay(bossDay) != DayType::bossDay) ++bossDay;
+    ASSERT_LT(bossDay, 100) << "the calendar has a boss day";
+    director->SetTotalDaysInReign(bossDay);
+    const float morning = game->managers()->dominion->dayStart;
+    director->AdvanceTimeTo(morning - 1.f, true);
+    game->Run(1.f);
+    director->AdvanceTimeTo(morning + 0.5f);
+    game->Run(seconds);
+    ASSERT_EQ(director->CurrentDayForSpawning(), bossDay);
+  }
+
   Road road;
   std::optional<Scenario> game = Launch(road);
   Ref<Director> director;
@@ -216,18 +230,7 @@ TEST_F(EnemiesInPlay, ALoneMonarchTwelveOrMoreFromTheCrownThiefAtACheckLosesTheR
 
 TEST_F(EnemiesInPlay, OnABossDayTheRedMoonRisesInTheEvening) {
   KeepTheMonarchUnhurt();
-  int bossDay = 2;
-  while (bossDay < 100 && director->GetDay(bossDay) != DayType::bossDay) ++bossDay;
-  ASSERT_LT(bossDay, 100) << "the calendar has a boss day";
-
-  // Through the night before it, to its morning.
-  director->SetTotalDaysInReign(bossDay);
-  const float morning = game->managers()->dominion->dayStart;
-  director->AdvanceTimeTo(morning - 1.f, true);
-  game->Run(1.f);
-  director->AdvanceTimeTo(morning + 0.5f);
-  game->Run(1.f);
-  ASSERT_EQ(director->CurrentDayForSpawning(), bossDay);
+  ASSERT_NO_FATAL_FAILURE(ReachABossDaysMorning(1.f));
   EXPECT_TRUE(enemies->isRedMoon) << "the day is a red moon's";
   const Ref<BlenderState> sky = Content::Load<BlenderState>("Blender/OakAndBirch/Red Moon");
   const Ref<Blender> blender = game->managers()->blender;
@@ -245,15 +248,7 @@ TEST_F(EnemiesInPlay, OnABossDayTheRedMoonRisesInTheEvening) {
 // is a danger until the next check finds it none; the realm is safe by day, and the clock goes on all the same.
 TEST_F(EnemiesInPlay, ARedMoonsMorningClockStoodByAnEnemyThatIsNoDangerGoesOn) {
   KeepTheMonarchUnhurt();
-  int bossDay = 2;
-  while (bossDay < 100 && director->GetDay(bossDay) != DayType::bossDay) ++bossDay;
-  ASSERT_LT(bossDay, 100) << "the calendar has a boss day";
-  director->SetTotalDaysInReign(bossDay);
-  const float morning = game->managers()->dominion->dayStart;
-  director->AdvanceTimeTo(morning - 1.f, true);
-  game->Run(1.f);
-  director->AdvanceTimeTo(morning + 0.5f);
-  game->Run(3.f);
+  ASSERT_NO_FATAL_FAILURE(ReachABossDaysMorning(3.f));
   ASSERT_TRUE(enemies->isRedMoon);
   ASSERT_TRUE(game->managers()->dominion->isSafe());
 
