@@ -71,9 +71,13 @@ int Run(std::span<char*> arguments) {
   Application::Shutdown();
 
   if (!reportFile.empty()) Files::Replace(std::filesystem::absolute(reportFile), Json::Write(report, true) + "\n");
-  std::cout << Format("{0} on day {1} of reign {2} on land {3}, with {4} faults, after {5:0.0} s\n", report.outcome,
-                      report.day, report.reign, report.land, Log::faultCount(), report.wallSeconds);
-  return Log::faultCount() == 0 && (options.until.empty() || options.until == report.outcome) ? 0 : 1;
+  std::cout << Format("{0} on day {1} of reign {2} on land {3}, with {4} faults, after {5:0.0} s{6}\n", report.outcome,
+                      report.day, report.reign, report.land, Log::faultCount(), report.wallSeconds,
+                      report.creditsRolled ? ", and the credits rolled" : "");
+  // A campaign is won only once its credits have rolled.
+  const bool isReached =
+      options.until.empty() || (options.until == report.outcome && (report.outcome != "won" || report.creditsRolled));
+  return Log::faultCount() == 0 && isReached ? 0 : 1;
 }
 
 }  // namespace

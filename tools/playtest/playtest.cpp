@@ -13,6 +13,7 @@
 #include "realm/director.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
+#include "ui/menu/credits.h"
 #include "world/world.h"
 
 namespace {
@@ -128,6 +129,7 @@ void Playtest::FollowCampaign() {
     if (state == GameState::Loss) _report.outcome = "lost";
     if (state == GameState::SailingAway) _report.outcome = "sailed";
   }
+  _report.creditsRolled = _report.creditsRolled || (Credits::InstExists() && Credits::Inst()->playing());
   if (state == GameState::Loading) return;
   if (_game.managers()->progressHelper->AreAllLandsComplete()) _report.outcome = "won";
   _report.day = _game.managers()->director->TotalDaysInReign();

@@ -19,6 +19,7 @@ REFLECT(Report) {
   FIELD(land);
   FIELD(reign);
   FIELD(faults);
+  FIELD(creditsRolled);
   FIELD(counts);
   FIELD(coins);
   FIELD(digest);

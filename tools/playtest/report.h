@@ -16,6 +16,7 @@ struct Report {
   std::string outcome = "running";
   int day = 0, land = 0, reign = 0;
   int faults = 0;
+  bool creditsRolled = false;  ///< The credits were seen playing: the campaign was won to its end.
   std::map<std::string, int> counts;
   std::vector<int> coins;  ///< In the purses of monarchs one and two, while on an island.
   std::string digest;
