@@ -20,14 +20,17 @@
 #include "economy/statues/time_statue.h"
 #include "economy/wilds/payable_tree.h"
 #include "enemies/enemy.h"
+#include "enemies/portals/bombable_portal.h"
 #include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/payable_forge.h"
 #include "enemies/portals/portal.h"
 #include "enemies/waves/enemy_manager.h"
 #include "flow/progress_helper.h"
 #include "monarch/player.h"
+#include "realm/clock/director_event.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "realm/season.h"
 #include "soldiers/archer.h"
 #include "soldiers/guard_slot.h"
 #include "soldiers/knight.h"
@@ -36,6 +39,7 @@
 #include "units/droppables/droppable.h"
 #include "units/droppables/droppable_tool.h"
 #include "world/cave/cave_helper.h"
+#include "world/cave/sided_cave_data.h"
 
 namespace {
 
@@ -58,6 +62,11 @@ constexpr int knightsWanted = 5;
 constexpr float secondsForTheWayToTheCave = 120.f;
 constexpr float secondsFromTheShopToTheCave = 60.f;
 constexpr int daysToTakeTheCave = 60;
+// Workers run to a bomb so fast, two of them roll it so fast, and the payment at the cave's mouth and the way in take
+// about so long.
+constexpr float workersRunSpeed = 1.4f;
+constexpr float bombRollSpeed = 1.2f;
+constexpr float secondsAtTheMouth = 20.f;
 // The castle whose keep has the shield stands.
 constexpr int keepLevel = 6;
 constexpr int stoneWallLevel = 4;
@@ -419,11 +428,39 @@ bool RealmSurvey::IsGateBeforeCave(Side side) const {
          });
 }
 
+// Once the gate before the cave is down, the day's wave leaves from the cliff's own gate, beside the bomb's shop, and
+// breaks a bomb that still stands outside: the workers walk from the camp most of a morning, so a bomb bought after
+// about ten o'clock fell to the wave every day, for fifty days running.
+bool RealmSurvey::IsBeforeTheWave(Side side, float bombX) const {
+  const Ref<Managers> managers = Managers::Inst();
+  const Ref<Director> clock = managers->director;
+  const SidedCaveData& cave = managers->caveHelper->GetData(side);
+  if (!cave.bombablePortal) return true;
+  const float now = static_cast<float>(clock->TotalDaysInReign()) * HoursPerDay + clock->currentTime();
+  std::optional<float> hoursToTheWave;
+  for (const DirectorEvent& event : clock->events()) {
+    if (event.type != DirectorEvent::Type::SpawnWave || event.date() < now) continue;
+    const Ref<Portal> gate = managers->dominion->ClosestSpawner(event.side, true);
+    if (!gate || (gate->x() < homeX) != (side == Side::Left)) continue;
+    hoursToTheWave = std::min(hoursToTheWave.value_or(Mathf::Infinity), event.date() - now);
+  }
+  if (!hoursToTheWave) return true;
+  std::vector<float> walks;
+  for (const Ref<SceneObject>& worker : Scenes::FindAllWithTag(Tags::Worker))
+    walks.push_back(std::abs(worker->x() - bombX));
+  if (walks.size() < 2) return false;
+  std::ranges::sort(walks);
+  const float seconds =
+      walks[1] / workersRunSpeed + std::abs(cave.bombablePortal->x() - bombX) / bombRollSpeed + secondsAtTheMouth;
+  return seconds < *hoursToTheWave * clock->secondsPerInGameHour;
+}
+
 // The realm's own gate on the cave's side is brought down first: the workers who roll the bomb go no further. And the
 // night's greed must be gone from that side: at dawn they fall back to the cliff's gate, by the bomb's shop.
 bool RealmSurvey::IsAssaultReady(Side side, float shopX) const {
-  return !IsGateBeforeCave(side) && !AreEnemiesOut(side) && EscortOf(side) >= escortKnights &&
-         Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers && AreGatesFaced() &&
+  return !IsGateBeforeCave(side) && !AreEnemiesOut(side) && IsBeforeTheWave(side, shopX) &&
+         EscortOf(side) >= escortKnights && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers &&
+         AreGatesFaced() &&
          _secondsToDusk > secondsFromTheShopToTheCave + std::abs(shopX - _monarch->x()) / ridingSpeed;
 }
 

@@ -49,6 +49,9 @@ class RealmSurvey {
   float DesireForAssault(Ref<Payable> payable) const;
   /// Whether the realm can escort a bomb from the shop at `shopX` into the cave before dusk.
   bool IsAssaultReady(Side side, float shopX) const;
+  /// Whether two workers can reach a bomb at `bombX`, and roll it to that side's cave, before the next wave leaves a
+  /// gate of that side.
+  bool IsBeforeTheWave(Side side, float bombX) const;
   /// Whether a gate or a dock of the greed still stands between the camp and that side's cave.
   bool IsGateBeforeCave(Side side) const;
   /// Whether any of the greed still walk on that side of the camp.
