@@ -205,6 +205,9 @@ class Arrival {
     _director.ClearAllEvents(true);
     _director.AdvanceTimeTo(arrivalHour, !newReign);
     _director.ResetLastDayAdded();
+    // A clock that stood when the island was last left, for the dark of a fallen gate, stands for nothing now: the
+    // danger went with that visit, and an heir who came back found the night standing for ever.
+    _director.clockSpeedModifier = 1.f;
   }
 
   void HandOutBelongings() {

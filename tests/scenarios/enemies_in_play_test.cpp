@@ -261,6 +261,19 @@ TEST_F(EnemiesInPlay, ARedMoonsMorningClockStoodByAnEnemyThatIsNoDangerGoesOn) {
   ROAD_ENDS(road);
 }
 
+// An island that was saved and left while the dark of a fallen gate stood its clock (the realm sailed away in it) comes
+// back so when an heir lands: no danger about, the realm safe, and no one who stopped the clock. It goes on.
+TEST_F(EnemiesInPlay, AClockThatComesBackStoodInTheDarkWithNoDangerAboutGoesOn) {
+  KeepTheMonarchUnhurt();
+  ASSERT_NO_FATAL_FAILURE(ReachABossDaysMorning(3.f));
+  ASSERT_TRUE(game->managers()->dominion->isSafe());
+  enemies->StartDarkness();
+  director->clockSpeedModifier = 0.f;
+  EXPECT_TRUE(game->RunUntil([&] { return director->clockSpeedModifier != 0.f; }, 5.f)) << "the clock stands for ever";
+  enemies->ClearDarkness();
+  ROAD_ENDS(road);
+}
+
 // At night a squid from the eastern gate fills its hands with townsfolk at the camp and carries them all the way back
 // into the gate, while the monarch stays at the camp.
 TEST_F(EnemiesInPlay, AFullSquidCarriesItsVictimsIntoItsGate) {

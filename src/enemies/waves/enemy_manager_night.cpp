@@ -17,6 +17,7 @@
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
 #include "world/biome/biome_holder.h"
+#include "world/cave/cave_helper.h"
 
 namespace {
 
@@ -233,8 +234,11 @@ void EnemyManager::CheckDanger() {
     return;
   }
   // The clock goes on once the danger that stood it is gone, also where the realm stayed safe all the while (an enemy
-  // that came out in a red moon's morning and was no danger) or the red moon was called off meanwhile.
-  const bool isStoodByDanger = _hasStoppedTheClock || (!dominion->isSafe() && (isRedMoon || isDarkness));
+  // that came out in a red moon's morning and was no danger) or the red moon was called off meanwhile. An island that
+  // was saved and left while the dark stood its clock comes back with it stood, safe and with no one left to have
+  // stopped it: its clock goes on too, unless it is a cave's, which stands while the monarch is inside.
+  const bool isStoodInTheDark = (isRedMoon || isDarkness) && (!dominion->isSafe() || !managers->caveHelper->InCave());
+  const bool isStoodByDanger = _hasStoppedTheClock || isStoodInTheDark;
   if (managers->director->clockSpeedModifier == 0.f && isStoodByDanger) ResumeTheClock();
   if (!dominion->isSafe()) dominion->CheckBecomeSafe();
 }
