@@ -24,6 +24,7 @@
 #include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/payable_forge.h"
 #include "enemies/portals/portal.h"
+#include "enemies/units/crown_stealer.h"
 #include "enemies/waves/enemy_manager.h"
 #include "flow/progress_helper.h"
 #include "monarch/player.h"
@@ -156,6 +157,8 @@ bool RealmSurvey::AreGatesFaced(int level) const {
 
 bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
   if (Realm().IsWithinWalls(x)) return true;
+  // A crown stealer that a wave brings by day runs for the crown from afar, and outruns a tired steed.
+  if (StealerOut(x < homeX ? Side::Left : Side::Right)) return false;
   for (const Ref<Portal>& portal : Realm().AllPortals()) {
     if (isForTheCave && portal->type == Portal::Type::Cliff) continue;
     const bool isInTheWay =
@@ -163,6 +166,21 @@ bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
     if (isInTheWay && portal->state == Portal::State::Open) return false;
   }
   return (std::abs(x - _monarch->x()) + std::abs(x - homeX)) / ridingSpeed < _secondsToDusk;
+}
+
+Ref<CrownStealer> RealmSurvey::StealerOut(Side side) {
+  const float homeX = Realm().campfirePosition;
+  Ref<CrownStealer> nearest;
+  for (const Ref<Enemy>& enemy : Managers::Inst()->enemies->AllEnemies()) {
+    const auto stealer = enemy.As<CrownStealer>();
+    const Ref<Damageable> body = stealer ? stealer->GetComponent<Damageable>() : nullptr;
+    if (!body || body->isDead || !stealer->activeInHierarchy() || stealer->shouldRetreat ||
+        stealer->state() == CrownStealer::State::Retreat || Realm().IsWithinWalls(stealer->x()) ||
+        (stealer->x() < homeX) != (side == Side::Left))
+      continue;
+    if (!nearest || std::abs(stealer->x() - homeX) < std::abs(nearest->x() - homeX)) nearest = stealer;
+  }
+  return nearest;
 }
 
 float RealmSurvey::DesireForRecruit() const {

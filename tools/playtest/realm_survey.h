@@ -3,6 +3,7 @@
 #include "common/units/side.h"
 #include "engine/engine.h"
 
+class CrownStealer;
 class Payable;
 class PayableBombPurchase;
 class PayableShop;
@@ -28,6 +29,8 @@ class RealmSurvey {
   /// Whether there is time to ride to `x` and home again before the greed comes. The cliff's gate is kept clear of,
   /// unless the ride is to the shop of the bomb that goes through it.
   bool IsSafeToVisit(float x, bool isForTheCave = false) const;
+  /// The nearest crown stealer that hunts outside the walls on that side of the camp, or none.
+  static Ref<CrownStealer> StealerOut(Side side);
   /// One line on what the realm has: its soldiers and workers, its castle, walls and purse.
   std::string Summary() const;
 
