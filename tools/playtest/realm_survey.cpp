@@ -459,7 +459,8 @@ bool RealmSurvey::IsBeforeTheWave(Side side, float bombX) const {
   for (const DirectorEvent& event : clock->events()) {
     if (event.type != DirectorEvent::Type::SpawnWave || event.date() < now) continue;
     const Ref<Portal> gate = managers->dominion->ClosestSpawner(event.side, true);
-    if (!gate || (gate->x() < homeX) != (side == Side::Left)) continue;
+    // A felled cliff's gate sends no wave until it stands again.
+    if (!gate || !gate->canSpawnWave() || (gate->x() < homeX) != (side == Side::Left)) continue;
     hoursToTheWave = std::min(hoursToTheWave.value_or(Mathf::Infinity), event.date() - now);
   }
   if (!hoursToTheWave) return true;
@@ -471,6 +472,22 @@ bool RealmSurvey::IsBeforeTheWave(Side side, float bombX) const {
   const float seconds =
       walks[1] / workersRunSpeed + std::abs(cave.bombablePortal->x() - bombX) / bombRollSpeed + secondsAtTheMouth;
   return seconds < *hoursToTheWave * clock->secondsPerInGameHour;
+}
+
+// Where the cliff's gate is the last of that side, the day's wave leaves it before a bomb could be paid in: the knights
+// fell it first, and for the days that it takes to rise again it sends no wave.
+bool RealmSurvey::IsCliffGateInTheWay(Side side) const {
+  const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
+  if (!cave.state || cave.IsDestroyed() || cave.CurrentState() != CaveState::None || IsGateBeforeCave(side))
+    return false;
+  const bool isStanding = std::ranges::any_of(Realm().AllPortals(), [&](const Ref<Portal>& portal) {
+    return portal->type == Portal::Type::Cliff && portal->canSpawnWave() &&
+           (portal->x() < homeX) == (side == Side::Left);
+  });
+  const auto shops = Scenes::FindComponents<PayableBombPurchase>();
+  const auto shop = std::ranges::find_if(shops, [&](const auto& each) { return each->side == side; });
+  return isStanding && shop != shops.end() && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers &&
+         AreGatesFaced() && !IsBeforeTheWave(side, (*shop)->x());
 }
 
 // The realm's own gate on the cave's side is brought down first: the workers who roll the bomb go no further. And the
@@ -489,7 +506,8 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
     const Side side = Realm().GetBorderSideForPosition(payable->x());
     // A lone knight who charges falls at the gate, and the cave's side never gathers its escort: the charge waits for
     // it.
-    return IsGateBeforeCave(side) && EscortOf(side) >= escortKnights && _secondsToDusk > secondsForTheWayToTheCave
+    return (IsGateBeforeCave(side) || IsCliffGateInTheWay(side)) && EscortOf(side) >= escortKnights &&
+                   _secondsToDusk > secondsForTheWayToTheCave
                ? 80.f
                : 0.f;
   }

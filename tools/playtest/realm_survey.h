@@ -57,6 +57,8 @@ class RealmSurvey {
   bool IsBeforeTheWave(Side side, float bombX) const;
   /// Whether a gate or a dock of the greed still stands between the camp and that side's cave.
   bool IsGateBeforeCave(Side side) const;
+  /// Whether the knights are to fell the standing cliff's gate of that side before the bomb is bought.
+  bool IsCliffGateInTheWay(Side side) const;
   /// Whether any of the greed still walk on that side of the camp.
   bool AreEnemiesOut(Side side) const;
   /// The squires and knights who keep that side of the realm.
