@@ -24,6 +24,7 @@
 #include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/payable_forge.h"
 #include "enemies/portals/portal.h"
+#include "enemies/units/crown_stealer.h"
 #include "enemies/waves/enemy_manager.h"
 #include "flow/progress_helper.h"
 #include "monarch/player.h"
@@ -156,6 +157,8 @@ bool RealmSurvey::AreGatesFaced(int level) const {
 
 bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
   if (Realm().IsWithinWalls(x)) return true;
+  // A crown stealer that a wave brings by day runs for the crown from afar, and outruns a tired steed.
+  if (StealerOut(x < homeX ? Side::Left : Side::Right)) return false;
   for (const Ref<Portal>& portal : Realm().AllPortals()) {
     if (isForTheCave && portal->type == Portal::Type::Cliff) continue;
     const bool isInTheWay =
@@ -163,6 +166,21 @@ bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
     if (isInTheWay && portal->state == Portal::State::Open) return false;
   }
   return (std::abs(x - _monarch->x()) + std::abs(x - homeX)) / ridingSpeed < _secondsToDusk;
+}
+
+Ref<CrownStealer> RealmSurvey::StealerOut(Side side) {
+  const float homeX = Realm().campfirePosition;
+  Ref<CrownStealer> nearest;
+  for (const Ref<Enemy>& enemy : Managers::Inst()->enemies->AllEnemies()) {
+    const auto stealer = enemy.As<CrownStealer>();
+    const Ref<Damageable> body = stealer ? stealer->GetComponent<Damageable>() : nullptr;
+    if (!body || body->isDead || !stealer->activeInHierarchy() || stealer->shouldRetreat ||
+        stealer->state() == CrownStealer::State::Retreat || Realm().IsWithinWalls(stealer->x()) ||
+        (stealer->x() < homeX) != (side == Side::Left))
+      continue;
+    if (!nearest || std::abs(stealer->x() - homeX) < std::abs(nearest->x() - homeX)) nearest = stealer;
+  }
+  return nearest;
 }
 
 float RealmSurvey::DesireForRecruit() const {
@@ -441,7 +459,8 @@ bool RealmSurvey::IsBeforeTheWave(Side side, float bombX) const {
   for (const DirectorEvent& event : clock->events()) {
     if (event.type != DirectorEvent::Type::SpawnWave || event.date() < now) continue;
     const Ref<Portal> gate = managers->dominion->ClosestSpawner(event.side, true);
-    if (!gate || (gate->x() < homeX) != (side == Side::Left)) continue;
+    // A felled cliff's gate sends no wave until it stands again.
+    if (!gate || !gate->canSpawnWave() || (gate->x() < homeX) != (side == Side::Left)) continue;
     hoursToTheWave = std::min(hoursToTheWave.value_or(Mathf::Infinity), event.date() - now);
   }
   if (!hoursToTheWave) return true;
@@ -453,6 +472,22 @@ bool RealmSurvey::IsBeforeTheWave(Side side, float bombX) const {
   const float seconds =
       walks[1] / workersRunSpeed + std::abs(cave.bombablePortal->x() - bombX) / bombRollSpeed + secondsAtTheMouth;
   return seconds < *hoursToTheWave * clock->secondsPerInGameHour;
+}
+
+// Where the cliff's gate is the last of that side, the day's wave leaves it before a bomb could be paid in: the knights
+// fell it first, and for the days that it takes to rise again it sends no wave.
+bool RealmSurvey::IsCliffGateInTheWay(Side side) const {
+  const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
+  if (!cave.state || cave.IsDestroyed() || cave.CurrentState() != CaveState::None || IsGateBeforeCave(side))
+    return false;
+  const bool isStanding = std::ranges::any_of(Realm().AllPortals(), [&](const Ref<Portal>& portal) {
+    return portal->type == Portal::Type::Cliff && portal->canSpawnWave() &&
+           (portal->x() < homeX) == (side == Side::Left);
+  });
+  const auto shops = Scenes::FindComponents<PayableBombPurchase>();
+  const auto shop = std::ranges::find_if(shops, [&](const auto& each) { return each->side == side; });
+  return isStanding && shop != shops.end() && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers &&
+         AreGatesFaced() && !IsBeforeTheWave(side, (*shop)->x());
 }
 
 // The realm's own gate on the cave's side is brought down first: the workers who roll the bomb go no further. And the
@@ -471,7 +506,8 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
     const Side side = Realm().GetBorderSideForPosition(payable->x());
     // A lone knight who charges falls at the gate, and the cave's side never gathers its escort: the charge waits for
     // it.
-    return IsGateBeforeCave(side) && EscortOf(side) >= escortKnights && _secondsToDusk > secondsForTheWayToTheCave
+    return (IsGateBeforeCave(side) || IsCliffGateInTheWay(side)) && EscortOf(side) >= escortKnights &&
+                   _secondsToDusk > secondsForTheWayToTheCave
                ? 80.f
                : 0.f;
   }

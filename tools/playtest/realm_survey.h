@@ -3,6 +3,7 @@
 #include "common/units/side.h"
 #include "engine/engine.h"
 
+class CrownStealer;
 class Payable;
 class PayableBombPurchase;
 class PayableShop;
@@ -28,6 +29,8 @@ class RealmSurvey {
   /// Whether there is time to ride to `x` and home again before the greed comes. The cliff's gate is kept clear of,
   /// unless the ride is to the shop of the bomb that goes through it.
   bool IsSafeToVisit(float x, bool isForTheCave = false) const;
+  /// The nearest crown stealer that hunts outside the walls on that side of the camp, or none.
+  static Ref<CrownStealer> StealerOut(Side side);
   /// One line on what the realm has: its soldiers and workers, its castle, walls and purse.
   std::string Summary() const;
 
@@ -54,6 +57,8 @@ class RealmSurvey {
   bool IsBeforeTheWave(Side side, float bombX) const;
   /// Whether a gate or a dock of the greed still stands between the camp and that side's cave.
   bool IsGateBeforeCave(Side side) const;
+  /// Whether the knights are to fell the standing cliff's gate of that side before the bomb is bought.
+  bool IsCliffGateInTheWay(Side side) const;
   /// Whether any of the greed still walk on that side of the camp.
   bool AreEnemiesOut(Side side) const;
   /// The squires and knights who keep that side of the realm.

@@ -11,6 +11,7 @@
 #include "enemies/portals/bombable_portal.h"
 #include "enemies/portals/cliff_portal_state.h"
 #include "enemies/portals/payable_bomb_purchase.h"
+#include "enemies/units/crown_stealer.h"
 #include "enemies/waves/enemy_manager.h"
 #include "flow/progress_helper.h"
 #include "monarch/crown.h"
@@ -59,6 +60,8 @@ constexpr float shortOfTheNest = 7.f;
 constexpr float stalledBombSeconds = 90.f;
 // The archers' slots of a bomb's escort.
 constexpr int escortArchersInTheNorth = 2;
+// A crown stealer nearer than this, between the monarch and the walls, is ridden away from rather than past.
+constexpr float stealerBerth = 12.f;
 // How near the boat a monarch must be to wait there for its crew rather than ride home for the night.
 constexpr float crewWaitingReach = 15.f;
 
@@ -75,6 +78,7 @@ void SteadyBot::Act(GameDriver& game) {
               game.managers()->progressHelper->CurrentLand() + 1, day, RealmSurvey(game.monarch()).Summary());
   }
   if (Assault(game)) return;
+  if (EscapeStealer(game)) return;
   // The greed that stop the clock by day's end are fled from only so long: a monarch who has nowhere left to hide
   // would otherwise keep the night from ever ending.
   const int away = WayFromDanger(game, dangerRange);
@@ -281,6 +285,26 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
     goal = out > 0.f ? std::max(goal, gate + insideTheGate) : std::min(goal, gate - insideTheGate);
   }
   if (game.SteerTowards(goal, 0.4f)) game.Steer(0);
+  return true;
+}
+
+bool SteadyBot::EscapeStealer(GameDriver& game) {
+  const Ref<Player> monarch = game.monarch();
+  const Dominion& dominion = *game.managers()->dominion;
+  const float home = dominion.campfirePosition;
+  if (!monarch->hasCrown || dominion.IsWithinWalls(monarch->x())) return false;
+  const Ref<CrownStealer> stealer = RealmSurvey::StealerOut(monarch->x() < home ? Side::Left : Side::Right);
+  if (!stealer) return false;
+  // A stealer that a wave sends out by day runs for the crown wherever it is: the monarch rides home behind the walls,
+  // where the archers meet it, unless it already stands in the way, when the monarch keeps ahead of it until it gives
+  // up at dusk or falls.
+  const bool isInTheWay = (stealer->x() - home) * (monarch->x() - stealer->x()) > 0.f &&
+                          std::abs(stealer->x() - monarch->x()) < stealerBerth;
+  _errand.reset();
+  _isPaying = false;
+  game.Hold(KeyCode::S, false);
+  const int homewards = monarch->x() < home ? 1 : -1;
+  game.Steer(isInTheWay ? -homewards : homewards, !monarch->IsTired() || isInTheWay);
   return true;
 }
 

@@ -38,6 +38,8 @@ class SteadyBot : public Bot {
   /// hill, and runs out before the cave falls. False while there is no assault.
   bool Assault(GameDriver& game);
   bool AssaultOn(GameDriver& game, SidedCaveData& cave);
+  /// Rides home from a crown stealer that hunts outside the walls. False while there is none.
+  bool EscapeStealer(GameDriver& game);
   Lesson LessonNow() const;
   /// -1 or 1 to ride away from an enemy that is too near, or 0.
   int WayFromDanger(GameDriver& game, float range) const;
