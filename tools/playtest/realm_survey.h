@@ -30,6 +30,8 @@ class RealmSurvey {
   bool IsSafeToVisit(float x, bool isForTheCave = false) const;
   /// One line on what the realm has: its soldiers and workers, its castle, walls and purse.
   std::string Summary() const;
+  /// What a standing cave's assault waits for, or nothing when no cave stands.
+  std::string CaveLine() const;
 
   float homeX = 0.f;
   int day = 0;
@@ -52,6 +54,8 @@ class RealmSurvey {
   /// Whether two workers can reach a bomb at `bombX`, and roll it to that side's cave, before the next wave leaves a
   /// gate of that side.
   bool IsBeforeTheWave(Side side, float bombX) const;
+  /// The first thing that the assault on that side waits for, or nothing when it is ready.
+  std::string AssaultWaitsFor(Side side, float shopX) const;
   /// Whether a gate or a dock of the greed still stands between the camp and that side's cave.
   bool IsGateBeforeCave(Side side) const;
   /// Whether any of the greed still walk on that side of the camp.
