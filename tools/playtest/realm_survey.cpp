@@ -143,6 +143,17 @@ std::string RealmSurvey::Summary() const {
       Realm().StoneBuildingUnlocked(), Realm().IronBuildingUnlocked(), EscortOf(Side::Left), EscortOf(Side::Right));
 }
 
+// What a standing cave's assault still waits for, that the log may tell why no bomb is bought.
+std::string RealmSurvey::CaveLine() const {
+  for (const Ref<PayableBombPurchase>& shop : Scenes::FindComponents<PayableBombPurchase>()) {
+    const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(shop->side);
+    if (!cave.state || cave.IsDestroyed()) continue;
+    const std::string waitsFor = AssaultWaitsFor(shop->side, shop->x());
+    return Format("the cave on the {0} {1}", shop->side, waitsFor.empty() ? "ready" : "waits for " + waitsFor);
+  }
+  return {};
+}
+
 bool RealmSurvey::IsWalled() const { return Realm().intactWall.left && Realm().intactWall.right; }
 bool RealmSurvey::HasWallEachSide() const { return Realm().outerWall.left && Realm().outerWall.right; }
 
@@ -492,11 +503,19 @@ bool RealmSurvey::IsCliffGateInTheWay(Side side) const {
 
 // The realm's own gate on the cave's side is brought down first: the workers who roll the bomb go no further. And the
 // night's greed must be gone from that side: at dawn they fall back to the cliff's gate, by the bomb's shop.
-bool RealmSurvey::IsAssaultReady(Side side, float shopX) const {
-  return !IsGateBeforeCave(side) && !AreEnemiesOut(side) && IsBeforeTheWave(side, shopX) &&
-         EscortOf(side) >= escortKnights && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers &&
-         AreGatesFaced() &&
-         _secondsToDusk > secondsFromTheShopToTheCave + std::abs(shopX - _monarch->x()) / ridingSpeed;
+bool RealmSurvey::IsAssaultReady(Side side, float shopX) const { return AssaultWaitsFor(side, shopX).empty(); }
+
+std::string RealmSurvey::AssaultWaitsFor(Side side, float shopX) const {
+  if (IsGateBeforeCave(side)) return "the gate";
+  if (AreEnemiesOut(side)) return "the greed to go";
+  if (!IsBeforeTheWave(side, shopX)) return "a day whose wave leaves later";
+  if (EscortOf(side) < escortKnights) return "a knight";
+  if (Count(Tags::Worker) < 2) return "workers";
+  if (Count(Tags::Archer) < manyArchers) return "archers";
+  if (!AreGatesFaced()) return "walls";
+  if (_secondsToDusk <= secondsFromTheShopToTheCave + std::abs(shopX - _monarch->x()) / ridingSpeed)
+    return "more daylight";
+  return {};
 }
 
 float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {

@@ -33,6 +33,8 @@ class RealmSurvey {
   static Ref<CrownStealer> StealerOut(Side side);
   /// One line on what the realm has: its soldiers and workers, its castle, walls and purse.
   std::string Summary() const;
+  /// What a standing cave's assault waits for, or nothing when no cave stands.
+  std::string CaveLine() const;
 
   float homeX = 0.f;
   int day = 0;
@@ -55,6 +57,8 @@ class RealmSurvey {
   /// Whether two workers can reach a bomb at `bombX`, and roll it to that side's cave, before the next wave leaves a
   /// gate of that side.
   bool IsBeforeTheWave(Side side, float bombX) const;
+  /// The first thing that the assault on that side waits for, or nothing when it is ready.
+  std::string AssaultWaitsFor(Side side, float shopX) const;
   /// Whether a gate or a dock of the greed still stands between the camp and that side's cave.
   bool IsGateBeforeCave(Side side) const;
   /// Whether the knights are to fell the standing cliff's gate of that side before the bomb is bought.

@@ -110,6 +110,11 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   if (const Ref<Crown> crown = dominion->GetDroppedCrown(monarch->playerId)) return {Kind::Fetch, crown};
 
   RealmSurvey realm(monarch);
+  // By day the log tells when what the cave's assault waits for changes.
+  if (std::string waits = realm.CaveLine(); dominion->isSafe() && waits != _caveLine) {
+    if (!waits.empty()) Log::Info("The steady player on day {0} of the island: {1}", realm.day, waits);
+    _caveLine = std::move(waits);
+  }
   // The bell is heard once: from then on the crew is on its way to the boat.
   if (const Ref<Boat> boat = dominion->boat; boat && boat->HasSummonedPassengers && _calledBoat != boat) {
     _calledBoat = boat;

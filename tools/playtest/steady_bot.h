@@ -63,6 +63,7 @@ class SteadyBot : public Bot {
   float _sidestep = 0.f;
   int _stopOfRound = 0;
   int _loggedDay = -1;
+  std::string _caveLine;
   /// Where the bomb was when it last rolled on, and when.
   float _bombAt = 0.f;
   float _bombMovedAt = 0.f;
