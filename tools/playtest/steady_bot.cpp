@@ -2,10 +2,13 @@
 
 #include "buildings/ship/boat.h"
 #include "buildings/ship/boat_sail_position.h"
+#include "buildings/ship/wharf.h"
 #include "citizens/beggar.h"
 #include "citizens/character.h"
 #include "economy/payable.h"
 #include "economy/payable_manager.h"
+#include "economy/payable_upgrade.h"
+#include "economy/wilds/payable_tree.h"
 #include "enemies/enemy.h"
 #include "enemies/portals/bomb.h"
 #include "enemies/portals/bombable_portal.h"
@@ -183,8 +186,15 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
         consider(Kind::Recruit, vagrant, recruiting);
     }
   }
+  // While the workers walk out to a bomb, nothing is paid for that they would turn aside to build instead: on the oak's
+  // fourth island both were drawn back from halfway there to build a shop that went up behind the walls.
+  const bool isBombAwaitingWorkers = std::ranges::any_of(BothSides, [&](Side side) {
+    return game.managers()->caveHelper->GetData(side).CurrentState() == CaveState::GoingToCave;
+  });
   for (const Ref<Payable>& payable : all) {
     if (!isOpen(payable) || realm.CostOf(*payable) > coins) continue;
+    if (isBombAwaitingWorkers && (payable.Is<PayableUpgrade>() || payable.Is<PayableTree>() || payable.Is<Wharf>()))
+      continue;
     const float desire = lesson.payableTag.empty() ? realm.Desire(payable) : 100.f;
     if (desire < savingFor - savingMargin) continue;
     // The way off the island lies at its end, and the bomb's shop by the cliff: both are worth the ride, as is the
