@@ -163,6 +163,9 @@ void RideTheFirstIslandsEast(int biome) {
   const std::vector<float> westToEast = {wreck->x(), camp, gates[0]->x(), docks[0]->x(), shop->x(), mouth->x()};
   for (size_t i = 1; i < westToEast.size(); ++i)
     EXPECT_GT(westToEast[i] - westToEast[i - 1], 4.f) << "stop " << i << " of " << testing::PrintToString(westToEast);
+  // A monarch who pays for the bomb stands out of the cliff gate's sight: within it the gate sent out a defence that
+  // broke the bomb before its escort came.
+  EXPECT_GT(cliffs[0]->x() - shop->PlayerPayPoint(), cliffs[0]->defenseTriggerRange + 2.f);
   EXPECT_EQ(game.managers()->dominion->ClosestSpawner(Side::Right), gates[0]);
   EXPECT_EQ(game.managers()->dominion->ClosestSpawner(Side::Left, true), gates[0]) << "the west has no gate";
 

@@ -38,6 +38,7 @@
 #include "soldiers/npc_shield_user.h"
 #include "units/damageable.h"
 #include "units/droppables/droppable.h"
+#include "units/droppables/droppable_shield.h"
 #include "units/droppables/droppable_tool.h"
 #include "world/cave/cave_helper.h"
 #include "world/cave/sided_cave_data.h"
@@ -58,6 +59,9 @@ constexpr int coinsForTheCave = 10;
 // boat brings more; the escort takes a second when there is one.
 constexpr int escortKnights = 1;
 constexpr int knightsWanted = 5;
+// Of the side whose gate the knights charge. A later island's gate before the cave stands far out: a lone knight and
+// his band fell before it charge after charge, where three bands together brought it down.
+constexpr int chargeKnights = 3;
 // An assault begins early in the day, so that the bomb reaches the cave before dusk: the knights' charge at the gate
 // before the cave takes this much of the day, and the bomb, once the monarch has ridden to its shop, this much.
 constexpr float secondsForTheWayToTheCave = 120.f;
@@ -435,6 +439,13 @@ bool RealmSurvey::IsAssault(Ref<Payable> payable) const {
   return isForTheCave && DesireForAssault(payable) > 0.f;
 }
 
+bool RealmSurvey::IsStandOpen(Side side) const {
+  return std::ranges::any_of(Scenes::FindComponents<PayableShield>(), [&](const Ref<PayableShield>& stand) {
+    return stand->side == side && stand->status() != ShieldStandStatus::Taken && !stand->castleConstructing &&
+           stand->shieldPrefab && stand->shieldPrefab->CompareTag(Tags::Shield);
+  });
+}
+
 int RealmSurvey::EscortOf(Side side) const {
   return static_cast<int>(std::ranges::count_if(
       Realm().knights(), [&](const Ref<Knight>& knight) { return knight && knight->side == side; }));
@@ -524,8 +535,9 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   if (payable.Is<PayableBorder>()) {
     const Side side = Realm().GetBorderSideForPosition(payable->x());
     // A lone knight who charges falls at the gate, and the cave's side never gathers its escort: the charge waits for
-    // it.
-    return (IsGateBeforeCave(side) || IsCliffGateInTheWay(side)) && EscortOf(side) >= escortKnights &&
+    // it, and for as many knights as that side's stands can give it.
+    const bool isMustered = EscortOf(side) >= chargeKnights || !IsStandOpen(side);
+    return (IsGateBeforeCave(side) || IsCliffGateInTheWay(side)) && EscortOf(side) >= escortKnights && isMustered &&
                    _secondsToDusk > secondsForTheWayToTheCave
                ? 80.f
                : 0.f;
@@ -549,7 +561,8 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   if (!stand || !HasCaveStanding()) return 0.f;
   // A knight takes his side from his stand: the stand on a cave's side is taken up until that side has its escort.
   const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(stand->side);
-  const bool isForTheEscort = cave.state && !cave.IsDestroyed() && EscortOf(stand->side) < escortKnights;
+  const bool isForTheEscort = (cave.state && !cave.IsDestroyed() && EscortOf(stand->side) < escortKnights) ||
+                              (IsGateBeforeCave(stand->side) && EscortOf(stand->side) < chargeKnights);
   // The other side's stand waits while the cave's side is short of its escort: the squires of one side never escort
   // the other side's bomb, and each stand holds one shield while its holder lives.
   const SidedCaveData& otherCave = Managers::Inst()->caveHelper->GetData(Opposite(stand->side));

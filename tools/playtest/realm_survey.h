@@ -65,6 +65,8 @@ class RealmSurvey {
   bool IsCliffGateInTheWay(Side side) const;
   /// Whether any of the greed still walk on that side of the camp.
   bool AreEnemiesOut(Side side) const;
+  /// Whether a stand of that side could still give it a knight: its shield not yet taken up, or its holder fallen.
+  bool IsStandOpen(Side side) const;
   /// The squires and knights who keep that side of the realm.
   int EscortOf(Side side) const;
   bool HasCaveStanding() const;
