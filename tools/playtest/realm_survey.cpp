@@ -359,7 +359,9 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
   if (!FacesGate(side)) return level == 0 ? 55.f : isForTheForge ? 50.f : 0.f;
   // The wall that the greed strike every night is worth saving for at each level, or the coins trickle away on bows and
   // shields while the waves outgrow a wooden wall and take the archers and workers behind it.
-  return level < 2 + day / 4 ? 60.f - 2.f * static_cast<float>(level) : 15.f;
+  // A wall that faces every gate of the island takes every wave, and is raised twice as fast.
+  const int daysALevel = FacesGate(Opposite(side)) ? 4 : 2;
+  return level < 2 + day / daysALevel ? 60.f - 2.f * static_cast<float>(level) : 15.f;
 }
 
 bool RealmSurvey::FacesGate(Side side) const {
@@ -571,6 +573,8 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   if (!isForTheEscort && isOtherShort) return 0.f;
   const bool isWanted = isForTheEscort || Count(Tags::Knight) + Count(Tags::Squire) < knightsWanted;
   // Once the realm has archers enough to hold its walls while the shields' coins are away, and the workers to mend
-  // them.
-  return Count(Tags::Archer) >= manyArchers && Count(Tags::Worker) >= 2 && isWanted ? 75.f : 0.f;
+  // them; and, with stone, once the walls that the greed come to are of stone: on an island whose gates all lie on one
+  // side, the shields took the coins while that side's wooden wall fell at each red moon, and the workers behind it.
+  const bool areWallsReady = !Realm().StoneBuildingUnlocked() || AreGatesFaced(stoneWallLevel);
+  return Count(Tags::Archer) >= manyArchers && Count(Tags::Worker) >= 2 && areWallsReady && isWanted ? 75.f : 0.f;
 }
