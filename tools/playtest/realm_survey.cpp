@@ -13,6 +13,7 @@
 #include "common/scene/tags.h"
 #include "economy/border/payable_border.h"
 #include "economy/merchant/merchant.h"
+#include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
@@ -32,6 +33,7 @@
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "realm/season.h"
+#include "realm/technology_age.h"
 #include "soldiers/archer.h"
 #include "soldiers/guard_slot.h"
 #include "soldiers/knight.h"
@@ -122,11 +124,45 @@ RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition),
   _isRoomWanted = std::ranges::any_of(Managers::Inst()->shopPlanner->queuedShopPlacements(), [](const auto& queued) {
     return queued.shopType == ShopType::Scythe || queued.shopType == ShopType::Forge;
   });
+  _wallForTheForge = FindWallForTheForge();
   for (const Ref<PayableUpgrade>& ruin : Scenes::FindComponents<PayableUpgrade>()) {
     _hasQuarryToOpen = _hasQuarryToOpen || (IsKind(*ruin, "QuarryRuin") && !Realm().StoneBuildingUnlocked());
     _hasMineToOpen = _hasMineToOpen ||
                      (IsKind(*ruin, "MineRuin") && Realm().StoneBuildingUnlocked() && !Realm().IronBuildingUnlocked());
   }
+}
+
+Ref<SceneObject> RealmSurvey::FindWallForTheForge() const {
+  // The forge stands only where the nearest wall beyond it is of iron. A realm that pushed its walls out leaves the
+  // stretches behind its inner walls of wood or stone, and its iron one full of towers and farms: the forge waits for
+  // ever unless the wall that closes a stretch with room enough for it is raised to iron. The stretches are looked at
+  // from the camp outwards, as the planner looks for a place, and trees count as cleared, since they are felled.
+  const ShopPlanner& planner = *Managers::Inst()->shopPlanner;
+  const bool isWaiting = std::ranges::any_of(planner.queuedShopPlacements(),
+                                             [](const auto& queued) { return queued.shopType == ShopType::Forge; });
+  if (!isWaiting || !planner.HasPlacedShop(ShopType::Scythe) || !Realm().IronBuildingUnlocked()) return nullptr;
+  const Ref<SceneObject> prefab = planner.GetShopPrefab(ShopType::Forge);
+  const Ref<Payable> forge = prefab ? prefab->GetComponent<Payable>() : nullptr;
+  if (!forge || !(forge->payablePlacementExclusionDistance > 0.f)) return nullptr;
+  const float reach = forge->payablePlacementExclusionDistance;
+  const Sided<float>& border = Realm().border;
+  const float end = std::max(std::abs(border.left), std::abs(border.right));
+  for (float p = Realm().campfirePosition; p < end; p += 0.2f * reach) {
+    for (const float x : {p, -p}) {
+      if (x > 0.f ? x >= border.right - 1.f : x <= border.left + 1.f) continue;
+      if (Managers::Inst()->payables->OverlapsAnyExclusions(x + forge->payablePlacementExclusionOffset.x, reach,
+                                                            true)) {
+        continue;
+      }
+      const Side side = x > Realm().campfirePosition ? Side::Right : Side::Left;
+      for (int order = 0; const Ref<Wall> wall = Realm().GetWall(side, order); ++order) {
+        if (std::abs(wall->x() - homeX) <= std::abs(x - homeX)) continue;
+        // Already of iron, only trees stand in the way.
+        return wall->wallEraLevel < TechnologyAge::Iron ? wall->object() : nullptr;
+      }
+    }
+  }
+  return nullptr;
 }
 
 int RealmSurvey::Count(std::string_view profession) const {
@@ -333,6 +369,7 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
     // tools from the racks and the archers from the towers.
     return isNearest ? (FacesGate(side) ? 90.f : 45.f) : 0.f;
   }
+  if (_wallForTheForge && site.object() == _wallForTheForge) return 60.f;
   // The castle's later shops want room inside the walls, and the knights who charge the gate before a cave want the
   // border's banner, which stands only where the border lies far enough from the camp: once the outer wall is of
   // stone, the next wall goes up farther out.

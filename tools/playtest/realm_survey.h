@@ -79,6 +79,8 @@ class RealmSurvey {
   /// Whether a gate of the greed lies on that side of the camp.
   bool FacesGate(Side side) const;
   int Count(std::string_view profession) const;
+  /// The inner wall that, raised to iron, would give the waiting forge room behind it; none when none would.
+  Ref<SceneObject> FindWallForTheForge() const;
 
   Ref<Player> _monarch;
   std::map<std::string, int, std::less<>> _professions;
@@ -87,5 +89,6 @@ class RealmSurvey {
   bool _hasQuarryToOpen = false;
   bool _hasMineToOpen = false;
   bool _isRoomWanted = false;
+  Ref<SceneObject> _wallForTheForge;
   float _secondsToDusk = 0.f;
 };
