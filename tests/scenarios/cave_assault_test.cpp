@@ -355,6 +355,20 @@ TEST_F(CaveAssault, AFelledCliffGateLeavesNoRiftAndRebuildsItselfFromItsRubble) 
   ROAD_ENDS(island.road);
 }
 
+// While a felled cliff gate rebuilds itself no wave can come out of it, and the bomb still goes in: the steady player's
+// knights fell it before the bomb is bought beside it.
+TEST_F(CaveAssault, ABombGoesInPastAFelledCliffGateThatSendsNoWave) {
+  gateBody->ReceiveDamage(gateBody->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+  game->Run(2.f);
+  ASSERT_EQ(gate->state, Portal::State::Rebuilding);
+  EXPECT_FALSE(gate->canSpawnWave());
+  game->Teleport(island.shop->x() - 2.f);
+  game->Run(3.f);
+  ASSERT_TRUE(island.GoInside());
+  EXPECT_EQ(island.state(), State::TraversingCave);
+  ROAD_ENDS(island.road);
+}
+
 TEST_F(CaveAssault, TheForgesBombBelongsToTheCaveAndMarchesWithItsEscort) {
   // The forge's bomb counter alone, outside the camp, where no shop planner minds it.
   const Ref<SceneObject> forge = Content::Load<SceneObject>("Prefabs/Buildings and Interactive/ShopForge");

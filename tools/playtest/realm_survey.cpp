@@ -68,6 +68,8 @@ constexpr int chargeKnights = 3;
 // before the cave takes this much of the day, and the bomb, once the monarch has ridden to its shop, this much.
 constexpr float secondsForTheWayToTheCave = 120.f;
 constexpr float secondsFromTheShopToTheCave = 60.f;
+// The hour by which a night's charge at the cliff's gate sets out, to fell it before the coming day's wave.
+constexpr float latestNightCharge = 3.f;
 constexpr int daysToTakeTheCave = 60;
 // Workers run to a bomb so fast, two of them roll it so fast, and the payment at the cave's mouth and the way in take
 // about so long.
@@ -512,9 +514,23 @@ bool RealmSurvey::IsGateBeforeCave(Side side) const {
 // about ten o'clock fell to the wave every day, for fifty days running.
 bool RealmSurvey::IsBeforeTheWave(Side side, float bombX) const {
   const Ref<Managers> managers = Managers::Inst();
-  const Ref<Director> clock = managers->director;
   const SidedCaveData& cave = managers->caveHelper->GetData(side);
   if (!cave.bombablePortal) return true;
+  const std::optional<float> hoursToTheWave = HoursToTheWave(side);
+  if (!hoursToTheWave) return true;
+  std::vector<float> walks;
+  for (const Ref<SceneObject>& worker : Scenes::FindAllWithTag(Tags::Worker))
+    walks.push_back(std::abs(worker->x() - bombX));
+  if (walks.size() < 2) return false;
+  std::ranges::sort(walks);
+  const float seconds =
+      walks[1] / workersRunSpeed + std::abs(cave.bombablePortal->x() - bombX) / bombRollSpeed + secondsAtTheMouth;
+  return seconds < *hoursToTheWave * managers->director->secondsPerInGameHour;
+}
+
+std::optional<float> RealmSurvey::HoursToTheWave(Side side) const {
+  const Ref<Managers> managers = Managers::Inst();
+  const Ref<Director> clock = managers->director;
   const float now = static_cast<float>(clock->TotalDaysInReign()) * HoursPerDay + clock->currentTime();
   std::optional<float> hoursToTheWave;
   for (const DirectorEvent& event : clock->events()) {
@@ -524,20 +540,13 @@ bool RealmSurvey::IsBeforeTheWave(Side side, float bombX) const {
     if (!gate || !gate->canSpawnWave() || (gate->x() < homeX) != (side == Side::Left)) continue;
     hoursToTheWave = std::min(hoursToTheWave.value_or(Mathf::Infinity), event.date() - now);
   }
-  if (!hoursToTheWave) return true;
-  std::vector<float> walks;
-  for (const Ref<SceneObject>& worker : Scenes::FindAllWithTag(Tags::Worker))
-    walks.push_back(std::abs(worker->x() - bombX));
-  if (walks.size() < 2) return false;
-  std::ranges::sort(walks);
-  const float seconds =
-      walks[1] / workersRunSpeed + std::abs(cave.bombablePortal->x() - bombX) / bombRollSpeed + secondsAtTheMouth;
-  return seconds < *hoursToTheWave * clock->secondsPerInGameHour;
+  return hoursToTheWave;
 }
 
 // Where the cliff's gate is the last of that side, the day's wave leaves it before a bomb could be paid in: the knights
-// fell it first, and for the days that it takes to rise again it sends no wave.
-bool RealmSurvey::IsCliffGateInTheWay(Side side) const {
+// fell it first, and for the days that it takes to rise again it sends no wave. By night, when the knights set out for
+// it, it is in the way whenever the coming day's wave is to leave it.
+bool RealmSurvey::IsCliffGateInTheWay(Side side, bool isByNight) const {
   const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
   if (!cave.state || cave.IsDestroyed() || cave.CurrentState() != CaveState::None || IsGateBeforeCave(side))
     return false;
@@ -548,7 +557,7 @@ bool RealmSurvey::IsCliffGateInTheWay(Side side) const {
   const auto shops = Scenes::FindComponents<PayableBombPurchase>();
   const auto shop = std::ranges::find_if(shops, [&](const auto& each) { return each->side == side; });
   return isStanding && shop != shops.end() && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers &&
-         AreGatesFaced() && !IsBeforeTheWave(side, (*shop)->x());
+         AreGatesFaced() && (isByNight ? HoursToTheWave(side).has_value() : !IsBeforeTheWave(side, (*shop)->x()));
 }
 
 // The realm's own gate on the cave's side is brought down first: the workers who roll the bomb go no further. And the
@@ -576,10 +585,15 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
     // A lone knight who charges falls at the gate, and the cave's side never gathers its escort: the charge waits for
     // it, and for as many knights as that side's stands can give it.
     const bool isMustered = EscortOf(side) >= chargeKnights || !IsStandOpen(side);
-    return (IsGateBeforeCave(side) || IsCliffGateInTheWay(side)) && EscortOf(side) >= escortKnights && isMustered &&
-                   _secondsToDusk > secondsForTheWayToTheCave
-               ? 80.f
-               : 0.f;
+    if (EscortOf(side) < escortKnights || !isMustered) return 0.f;
+    if (IsGateBeforeCave(side)) return _secondsToDusk > secondsForTheWayToTheCave ? 80.f : 0.f;
+    // The cliff's gate sends its wave early in the afternoon, and a charge from the banner takes the knights most of a
+    // morning to reach it: ordered by day they met the wave on the road, or were never near the banner early enough.
+    // So they set out by night, once that night's greed on their side have fallen at the walls, and fell the gate
+    // before it sends the next. Every knight of the side charges it.
+    const float hour = Managers::Inst()->director->currentTime();
+    const bool isAfterTheNightsWave = !Realm().isSafe() && hour < latestNightCharge && !AreEnemiesOut(side);
+    return isAfterTheNightsWave && IsCliffGateInTheWay(side, true) ? 80.f : 0.f;
   }
   // The forge's other counter casts the bomb inside the walls, for the cave that can take one, but only where the cliff
   // has no shop of its own: a bomb from the camp rolls so far that night falls on its escort.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/units/side.h"
 #include "engine/engine.h"
 
@@ -62,7 +64,9 @@ class RealmSurvey {
   /// Whether a gate or a dock of the greed still stands between the camp and that side's cave.
   bool IsGateBeforeCave(Side side) const;
   /// Whether the knights are to fell the standing cliff's gate of that side before the bomb is bought.
-  bool IsCliffGateInTheWay(Side side) const;
+  bool IsCliffGateInTheWay(Side side, bool isByNight) const;
+  /// The game hours until the next planned wave leaves a gate on that side, or none when none is planned.
+  std::optional<float> HoursToTheWave(Side side) const;
   /// Whether any of the greed still walk on that side of the camp.
   bool AreEnemiesOut(Side side) const;
   /// Whether a stand of that side could still give it a knight: its shield not yet taken up, or its holder fallen.

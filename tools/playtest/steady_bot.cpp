@@ -5,6 +5,7 @@
 #include "buildings/ship/wharf.h"
 #include "citizens/beggar.h"
 #include "citizens/character.h"
+#include "economy/border/payable_border.h"
 #include "economy/payable.h"
 #include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
@@ -137,7 +138,11 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
     const float worth = desire / (isWorthAnyRide ? 1.f : 1.f + std::abs(target->x() - monarch->x()) / longRide) *
                         (_errand && _errand->target == target ? 1.3f : 1.f);
     const bool isForTheCave = kind == Kind::Pay && target.Is<PayableBombPurchase>();
-    const bool isSafe = realm.IsSafeToVisit(target->x(), isForTheCave) || (isAwaitingCrew && target == sail);
+    // The knights' night charge is ordered from the banner, once no greed are left out on its side.
+    const bool isNightCharge =
+        kind == Kind::Pay && target.Is<PayableBorder>() && !dominion->isSafe() && realm.IsAssault(target.As<Payable>());
+    const bool isSafe =
+        realm.IsSafeToVisit(target->x(), isForTheCave) || (isAwaitingCrew && target == sail) || isNightCharge;
     const bool isByTheBoat = !isAwaitingCrew || std::abs(target->x() - sail->x()) < crewWaitingReach;
     if (worth > best.worth && !_shunned.contains(target) && isSafe && isByTheBoat) best = {kind, target, 0.f, worth};
   };
