@@ -64,6 +64,8 @@ constexpr int knightsWanted = 5;
 // Of the side whose gate the knights charge. A later island's gate before the cave stands far out: a lone knight and
 // his band fell before it charge after charge, where three bands together brought it down.
 constexpr int chargeKnights = 3;
+// The archers who follow each knight or squire.
+constexpr int archersPerKnight = 4;
 // An assault begins early in the day, so that the bomb reaches the cave before dusk: the knights' charge at the gate
 // before the cave takes this much of the day, and the bomb, once the monarch has ridden to its shop, this much.
 constexpr float secondsForTheWayToTheCave = 120.f;
@@ -622,7 +624,12 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   const bool isOtherShort =
       otherCave.state && !otherCave.IsDestroyed() && EscortOf(Opposite(stand->side)) < escortKnights;
   if (!isForTheEscort && isOtherShort) return 0.f;
-  const bool isWanted = isForTheEscort || Count(Tags::Knight) + Count(Tags::Squire) < knightsWanted;
+  // Beyond the escort, a squire is wanted only while the archers who do not follow one still hold the walls and hunt:
+  // each takes four with him. On the oak's fourth island four squires, none of whom could be armed, took twelve of the
+  // realm's sixteen archers, and the wall before the cliff fell night after night.
+  const int leaders = Count(Tags::Knight) + Count(Tags::Squire);
+  const bool areArchersToSpare = Count(Tags::Archer) >= archersPerKnight * (leaders + 1) + manyArchers;
+  const bool isWanted = isForTheEscort || (leaders < knightsWanted && areArchersToSpare);
   // Once the realm has archers enough to hold its walls while the shields' coins are away, and the workers to mend
   // them; and, with stone, once the walls that the greed come to are of stone: on an island whose gates all lie on one
   // side, the shields took the coins while that side's wooden wall fell at each red moon, and the workers behind it.
