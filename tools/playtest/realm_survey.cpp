@@ -220,7 +220,10 @@ bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
         (portal->x() - homeX) * (x - homeX) > 0.f && std::abs(portal->x() - homeX) < std::abs(x - homeX) + portalBerth;
     if (isInTheWay && portal->state == Portal::State::Open) return false;
   }
-  return (std::abs(x - _monarch->x()) + std::abs(x - homeX)) / ridingSpeed < _secondsToDusk;
+  // Home by dusk is behind the walls: the ride back ends at that side's border. Counted to the camp, a wharf at the far
+  // end of a long island lay more than a day's ride away, and the realm never sailed on.
+  const float back = std::abs(x - Realm().border[x < homeX ? Side::Left : Side::Right]);
+  return (std::abs(x - _monarch->x()) + back) / ridingSpeed < _secondsToDusk;
 }
 
 Ref<CrownStealer> RealmSurvey::StealerOut(Side side) {
