@@ -573,7 +573,7 @@ std::string RealmSurvey::AssaultWaitsFor(Side side, float shopX) const {
   if (IsGateBeforeCave(side)) return "the gate";
   if (AreEnemiesOut(side)) return "the greed to go";
   if (!IsBeforeTheWave(side, shopX))
-    return IsCliffGateInTheWay(side) ? "the knights to fell the cliff's gate" : "a day whose wave leaves later";
+    return IsCliffGateInTheWay(side, false) ? "the knights to fell the cliff's gate" : "a day whose wave leaves later";
   if (EscortOf(side) < escortKnights) return "a knight";
   if (Count(Tags::Worker) < 2) return "workers";
   if (Count(Tags::Archer) < manyArchers) return "archers";
