@@ -78,6 +78,8 @@ constexpr int daysToTakeTheCave = 60;
 constexpr float workersRunSpeed = 1.4f;
 constexpr float bombRollSpeed = 1.2f;
 constexpr float secondsAtTheMouth = 20.f;
+// Where the workers wait behind the cave side's outer wall, they reach the bomb's shop by the cliff within this long.
+constexpr float secondsForTheBombsWorkers = 30.f;
 // The castle whose keep has the shield stands.
 constexpr int keepLevel = 6;
 constexpr int stoneWallLevel = 4;
@@ -384,9 +386,18 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
     const bool isBeyond = std::abs(site.x() - homeX) > std::abs(outer->x() - homeX);
     const bool isShortOfTheBanner = HasCaveStanding() && Managers::Inst()->caveHelper->GetData(side).state &&
                                     std::abs(outer->x() - homeX) < bannerDistance;
+    // Nor may the wall behind which the workers wait stand so far from the bomb's shop by the cliff that the day's wave
+    // always leaves before they could roll the bomb in: on the oak's fourth island, walled ten paces from the camp, the
+    // assault waited fifty days for a later wave.
+    const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
+    const auto shops = Scenes::FindComponents<PayableBombPurchase>();
+    const auto shop = std::ranges::find_if(shops, [&](const auto& each) { return each->side == side; });
+    const bool isShortOfTheBomb = cave.state && !cave.IsDestroyed() && shop != shops.end() &&
+                                  std::abs((*shop)->x() - outer->x()) / workersRunSpeed > secondsForTheBombsWorkers;
     const bool isStrong = LevelOf(*outer) >= stoneWallLevel && Count(Tags::Archer) >= 2 * manyArchers;
     const auto isFoundation = [](const SceneMember& wall) { return LevelOf(wall) == 0 || IsKind(wall, "WallWreck"); };
-    if (!isBeyond || !isFoundation(site) || !isStrong || !(_isRoomWanted || isShortOfTheBanner)) return 0.f;
+    if (!isBeyond || !isFoundation(site) || !isStrong || !(_isRoomWanted || isShortOfTheBanner || isShortOfTheBomb))
+      return 0.f;
     // One wall at a time, the next one out.
     const float reach = std::abs(site.x() - homeX);
     const bool isNext =
