@@ -630,14 +630,16 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   const auto stand = payable.As<PayableShield>();
   if (!stand || !HasCaveStanding()) return 0.f;
   // A knight takes his side from his stand: the stand on a cave's side is taken up until that side has its escort.
-  const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(stand->side);
-  const bool isForTheEscort = (cave.state && !cave.IsDestroyed() && EscortOf(stand->side) < escortKnights) ||
-                              (IsGateBeforeCave(stand->side) && EscortOf(stand->side) < chargeKnights);
+  // And a stand of the side whose gate stands before the cave, until that side has the knights to charge the gate.
+  const auto isShort = [&](Side side) {
+    const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
+    return (cave.state && !cave.IsDestroyed() && EscortOf(side) < escortKnights) ||
+           (IsGateBeforeCave(side) && EscortOf(side) < chargeKnights && IsStandOpen(side));
+  };
+  const bool isForTheEscort = isShort(stand->side);
   // The other side's stand waits while the cave's side is short of its escort: the squires of one side never escort
   // the other side's bomb, and each stand holds one shield while its holder lives.
-  const SidedCaveData& otherCave = Managers::Inst()->caveHelper->GetData(Opposite(stand->side));
-  const bool isOtherShort =
-      otherCave.state && !otherCave.IsDestroyed() && EscortOf(Opposite(stand->side)) < escortKnights;
+  const bool isOtherShort = isShort(Opposite(stand->side));
   if (!isForTheEscort && isOtherShort) return 0.f;
   // Beyond the escort, a squire is wanted only while the archers who do not follow one still hold the walls and hunt:
   // each takes four with him. On the oak's fourth island four squires, none of whom could be armed, took twelve of the
