@@ -210,7 +210,7 @@ bool RealmSurvey::AreGatesFaced(int level) const {
   });
 }
 
-bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
+bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave, bool isOneWay) const {
   if (Realm().IsWithinWalls(x)) return true;
   // A crown stealer that a wave brings by day runs for the crown from afar, and outruns a tired steed.
   if (StealerOut(x < homeX ? Side::Left : Side::Right)) return false;
@@ -222,7 +222,7 @@ bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
   }
   // Home by dusk is behind the walls: the ride back ends at that side's border. Counted to the camp, a wharf at the far
   // end of a long island lay more than a day's ride away, and the realm never sailed on.
-  const float back = std::abs(x - Realm().border[x < homeX ? Side::Left : Side::Right]);
+  const float back = isOneWay ? 0.f : std::abs(x - Realm().border[x < homeX ? Side::Left : Side::Right]);
   return (std::abs(x - _monarch->x()) + back) / ridingSpeed < _secondsToDusk;
 }
 
