@@ -57,6 +57,9 @@ constexpr int manyArchers = 10;
 constexpr int enoughArchers = 40;
 // What the bomb's two payments at the cave take, and a few coins to lose to a troll's blow inside.
 constexpr int coinsForTheCave = 10;
+/// How long before dawn, and how far inside the wall, the monarch waits by a cave's side.
+constexpr float hoursOfTheDawnWatch = 2.f;
+constexpr float dawnWatchBerth = 2.f;
 // Of the cave's side. The keep has one shield stand on each side, so each side keeps one knight of its own until the
 // boat brings more; the escort takes a second when there is one.
 constexpr int escortKnights = 1;
@@ -196,6 +199,21 @@ std::string RealmSurvey::CaveLine() const {
     return Format("the cave on the {0} {1}", shop->side, waitsFor.empty() ? "ready" : "waits for " + waitsFor);
   }
   return {};
+}
+
+// The day's wave leaves the cliff's gate early, and the workers then walk a long way to the bomb: the bomb is paid for
+// soon after dawn or not that day. Ridden from the camp at dawn, the cliff's shop was reached after that time, day
+// after day. Once the night's greed are gone from that side, the monarch waits at its wall for the dawn.
+std::optional<float> RealmSurvey::PostBeforeDawn() const {
+  const float hour = Managers::Inst()->director->currentTime();
+  if (Realm().isSafe() || hour > Realm().dayStart || hour < Realm().dayStart - hoursOfTheDawnWatch) return std::nullopt;
+  for (const Ref<PayableBombPurchase>& shop : Scenes::FindComponents<PayableBombPurchase>()) {
+    const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(shop->side);
+    if (!cave.state || cave.IsDestroyed() || cave.CurrentState() != CaveState::None) continue;
+    if (IsGateBeforeCave(shop->side) || AreEnemiesOut(shop->side) || EscortOf(shop->side) < escortKnights) continue;
+    return Realm().border[shop->side] + (shop->side == Side::Left ? 1.f : -1.f) * dawnWatchBerth;
+  }
+  return std::nullopt;
 }
 
 bool RealmSurvey::IsWalled() const { return Realm().intactWall.left && Realm().intactWall.right; }

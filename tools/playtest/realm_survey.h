@@ -38,6 +38,9 @@ class RealmSurvey {
   std::string Summary() const;
   /// What a standing cave's assault waits for, or nothing when no cave stands.
   std::string CaveLine() const;
+  /// Where the monarch waits for the dawn: by the wall of a standing cave's side once that night's greed are gone, or
+  /// none.
+  std::optional<float> PostBeforeDawn() const;
 
   float homeX = 0.f;
   int day = 0;

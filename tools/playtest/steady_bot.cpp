@@ -349,7 +349,7 @@ SteadyBot::Lesson SteadyBot::LessonNow() const {
 
 float SteadyBot::NextStopOfRound(const RealmSurvey& realm) {
   const Dominion& dominion = *Managers::Inst()->dominion;
-  if (!dominion.isSafe()) return realm.homeX;
+  if (!dominion.isSafe()) return realm.PostBeforeDawn().value_or(realm.homeX);
   return _stopOfRound % 2 == 0 ? dominion.border.left + 1.f : dominion.border.right - 1.f;
 }
 
