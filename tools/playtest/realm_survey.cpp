@@ -57,6 +57,9 @@ constexpr int manyArchers = 10;
 constexpr int enoughArchers = 40;
 // What the bomb's two payments at the cave take, and a few coins to lose to a troll's blow inside.
 constexpr int coinsForTheCave = 10;
+/// How long before dawn, and how far inside the wall, the monarch waits by a cave's side.
+constexpr float hoursOfTheDawnWatch = 2.f;
+constexpr float dawnWatchBerth = 2.f;
 // Of the cave's side. The keep has one shield stand on each side, so each side keeps one knight of its own until the
 // boat brings more; the escort takes a second when there is one.
 constexpr int escortKnights = 1;
@@ -200,6 +203,21 @@ std::string RealmSurvey::CaveLine() const {
   return {};
 }
 
+// The day's wave leaves the cliff's gate early, and the workers then walk a long way to the bomb: the bomb is paid for
+// soon after dawn or not that day. Ridden from the camp at dawn, the cliff's shop was reached after that time, day
+// after day. Once the night's greed are gone from that side, the monarch waits at its wall for the dawn.
+std::optional<float> RealmSurvey::PostBeforeDawn() const {
+  const float hour = Managers::Inst()->director->currentTime();
+  if (Realm().isSafe() || hour > Realm().dayStart || hour < Realm().dayStart - hoursOfTheDawnWatch) return std::nullopt;
+  for (const Ref<PayableBombPurchase>& shop : Scenes::FindComponents<PayableBombPurchase>()) {
+    const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(shop->side);
+    if (!cave.state || cave.IsDestroyed() || cave.CurrentState() != CaveState::None) continue;
+    if (IsGateBeforeCave(shop->side) || AreEnemiesOut(shop->side) || EscortOf(shop->side) < escortKnights) continue;
+    return Realm().border[shop->side] + (shop->side == Side::Left ? 1.f : -1.f) * dawnWatchBerth;
+  }
+  return std::nullopt;
+}
+
 bool RealmSurvey::IsWalled() const { return Realm().intactWall.left && Realm().intactWall.right; }
 bool RealmSurvey::HasWallEachSide() const { return Realm().outerWall.left && Realm().outerWall.right; }
 
@@ -212,7 +230,7 @@ bool RealmSurvey::AreGatesFaced(int level) const {
   });
 }
 
-bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
+bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave, bool isOneWay) const {
   if (Realm().IsWithinWalls(x)) return true;
   // A crown stealer that a wave brings by day runs for the crown from afar, and outruns a tired steed.
   if (StealerOut(x < homeX ? Side::Left : Side::Right)) return false;
@@ -224,7 +242,7 @@ bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave) const {
   }
   // Home by dusk is behind the walls: the ride back ends at that side's border. Counted to the camp, a wharf at the far
   // end of a long island lay more than a day's ride away, and the realm never sailed on.
-  const float back = std::abs(x - Realm().border[x < homeX ? Side::Left : Side::Right]);
+  const float back = isOneWay ? 0.f : std::abs(x - Realm().border[x < homeX ? Side::Left : Side::Right]);
   return (std::abs(x - _monarch->x()) + back) / ridingSpeed < _secondsToDusk;
 }
 

@@ -30,13 +30,17 @@ class RealmSurvey {
 
   /// Whether there is time to ride to `x` and home again before the greed comes. The cliff's gate is kept clear of,
   /// unless the ride is to the shop of the bomb that goes through it.
-  bool IsSafeToVisit(float x, bool isForTheCave = false) const;
+  /// A one-way visit need not leave time to ride back: the monarch stays there.
+  bool IsSafeToVisit(float x, bool isForTheCave = false, bool isOneWay = false) const;
   /// The nearest crown stealer that hunts outside the walls on that side of the camp, or none.
   static Ref<CrownStealer> StealerOut(Side side);
   /// One line on what the realm has: its soldiers and workers, its castle, walls and purse.
   std::string Summary() const;
   /// What a standing cave's assault waits for, or nothing when no cave stands.
   std::string CaveLine() const;
+  /// Where the monarch waits for the dawn: by the wall of a standing cave's side once that night's greed are gone, or
+  /// none.
+  std::optional<float> PostBeforeDawn() const;
 
   float homeX = 0.f;
   int day = 0;

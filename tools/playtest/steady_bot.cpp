@@ -2,6 +2,7 @@
 
 #include "buildings/ship/boat.h"
 #include "buildings/ship/boat_sail_position.h"
+#include "buildings/ship/boat_summoning_bell.h"
 #include "buildings/ship/wharf.h"
 #include "citizens/beggar.h"
 #include "citizens/character.h"
@@ -141,8 +142,11 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
     // The knights' night charge is ordered from the banner, once no greed are left out on its side.
     const bool isNightCharge =
         kind == Kind::Pay && target.Is<PayableBorder>() && !dominion->isSafe() && realm.IsAssault(target.As<Payable>());
+    // The monarch who rings the bell waits by the boat for the crew, by night too: the ride there is one way. Counted
+    // there and back, a bell at the far end of a long island was never rung.
+    const bool isOneWay = kind == Kind::Pay && target.Is<BoatSummoningBell>();
     const bool isSafe =
-        realm.IsSafeToVisit(target->x(), isForTheCave) || (isAwaitingCrew && target == sail) || isNightCharge;
+        realm.IsSafeToVisit(target->x(), isForTheCave, isOneWay) || (isAwaitingCrew && target == sail) || isNightCharge;
     const bool isByTheBoat = !isAwaitingCrew || std::abs(target->x() - sail->x()) < crewWaitingReach;
     if (worth > best.worth && !_shunned.contains(target) && isSafe && isByTheBoat) best = {kind, target, 0.f, worth};
   };
@@ -345,7 +349,7 @@ SteadyBot::Lesson SteadyBot::LessonNow() const {
 
 float SteadyBot::NextStopOfRound(const RealmSurvey& realm) {
   const Dominion& dominion = *Managers::Inst()->dominion;
-  if (!dominion.isSafe()) return realm.homeX;
+  if (!dominion.isSafe()) return realm.PostBeforeDawn().value_or(realm.homeX);
   return _stopOfRound % 2 == 0 ? dominion.border.left + 1.f : dominion.border.right - 1.f;
 }
 
