@@ -145,7 +145,7 @@ Ref<SceneObject> RealmSurvey::FindWallForTheForge() const {
   // The forge stands only where the nearest wall beyond it is of iron. A realm that pushed its walls out leaves the
   // stretches behind its inner walls of wood or stone, and its iron one full of towers and farms: the forge waits for
   // ever unless the wall that closes a stretch with room enough for it is raised to iron. The stretches are looked at
-  // from the camp outwards, as the planner looks for a place, and trees count as cleared, since they are felled.
+  // from where the planner begins to look for a place, outwards, and trees count as cleared, since they are felled.
   const ShopPlanner& planner = *Managers::Inst()->shopPlanner;
   const bool isWaiting = std::ranges::any_of(planner.queuedShopPlacements(),
                                              [](const auto& queued) { return queued.shopType == ShopType::Forge; });
@@ -156,7 +156,7 @@ Ref<SceneObject> RealmSurvey::FindWallForTheForge() const {
   const float reach = forge->payablePlacementExclusionDistance;
   const Sided<float>& border = Realm().border;
   const float end = std::max(std::abs(border.left), std::abs(border.right));
-  for (float p = Realm().campfirePosition; p < end; p += 0.2f * reach) {
+  for (float p = planner.CentreOutStart(ShopType::Forge); p < end; p += 0.2f * reach) {
     for (const float x : {p, -p}) {
       if (x > 0.f ? x >= border.right - 1.f : x <= border.left + 1.f) continue;
       if (Managers::Inst()->payables->OverlapsAnyExclusions(x + forge->payablePlacementExclusionOffset.x, reach,

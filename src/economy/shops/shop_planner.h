@@ -48,6 +48,8 @@ class ShopPlanner : public Manager {
   /// The last three default to those of the kind's template.
   bool CanShopFit(ShopType type, float position, Ref<Payable> shopPrefabComp = nullptr, float localPositionOffset = 0.f,
                   TechnologyAge shopAge = {}) const;
+  /// Where the search for a centre-out kind begins: the campfire, or in some biomes the realm's least extent.
+  float CentreOutStart(ShopType type) const;
   void CreateShop(Ref<SceneObject> shopPrefab, ShopType type, float position, int numItems);
   /// Sees to it that the pike shops come as a pair.
   void ValidateSidedShopStatus();
@@ -83,7 +85,6 @@ class ShopPlanner : public Manager {
   // The search for room, in shop_planner_placement.cpp.
   std::optional<Side> SideOpposite(ShopType other) const;
   std::optional<Side> ChooseSide(ShopType type, std::optional<Side> queuedSide) const;
-  float CentreOutStart(ShopType type) const;
   std::optional<float> FindPosition(ShopType type, std::optional<Side> side) const;
   std::optional<float> FindPositionFartherOut(ShopType type, Ref<Payable> shop, Side side) const;
   std::vector<Ref<Payable>> EdgeShopsOn(Side side) const;
