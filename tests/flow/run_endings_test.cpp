@@ -68,6 +68,11 @@ TEST_P(GreedDefeat, SecuresTheIslandAndPlayGoesOnWithTheCreditsAfterTheLast) {
   game.OnFrame.Subscribe(&game, [&] { rolled |= Credits::InstExists() && Credits::Inst()->playing(); });
   game.managers()->game->DefeatGreed(false);
   ASSERT_TRUE(game.RunUntil([&] { return game.state() == GameState::GreedDefeat; }, 5.f));
+  if (isLast) {
+    ASSERT_TRUE(game.RunUntil([&] { return rolled; }, 200.f)) << "no credits";
+    game.Run(12.f);
+    game.Show("credits-after-the-last-island");
+  }
   ASSERT_TRUE(game.RunUntilPlaying(isLast ? 300.f : 120.f)) << "it is in " << Format("{0}", game.state());
   EXPECT_EQ(game.state(), GameState::Playing);
   EXPECT_TRUE(campaign.IsIslandSecured(land));
