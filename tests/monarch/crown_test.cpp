@@ -56,6 +56,25 @@ TEST(Crown, ATrollKnocksItOffAPennilessMonarchAndATouchPutsItBack) {
   EXPECT_TRUE(RunUntil([&] { return monarch->hasCrown; }, 2.f)) << "and is worn once its glow has faded";
 }
 
+// A troll beaten down to no hit points that still carries the crown to its gate lets it fall there, where the monarch
+// can fetch it: it is not lost to a fallen thief, and it does not vanish with it.
+TEST(Crown, ATrollWithNoHitPointsLeftLetsItFallAtItsGate) {
+  LittleWorld world;
+  const Ref<Portal> gate = world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 6.f);
+  ASSERT_TRUE(RunUntil([&] { return !monarch->hasCrown; }, 10.f));
+  monarch->setX(-30.f);  // out of reach, so that the troll makes for its gate with the crown
+  const Ref<Crown> crown = Managers::Inst()->dominion->GetNearestDroppedCrown(monarch->x());
+  ASSERT_TRUE(crown);
+  ASSERT_TRUE(RunUntil([&] { return crown->parent() && crown->object()->IsChildOf(troll->object()); }, 20.f))
+      << "the troll takes it";
+  troll->GetComponent<Damageable>()->setHitPoints(0);
+  ASSERT_TRUE(RunUntil([&] { return !crown->object()->IsChildOf(troll->object()); }, 60.f));
+  EXPECT_TRUE(crown->activeInHierarchy()) << "it went into the gate with the troll";
+  EXPECT_NEAR(crown->x(), gate->x(), 4.f) << "it falls at the gate";
+}
+
 struct HitCase {
   const char* name;
   int coins;

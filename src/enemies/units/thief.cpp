@@ -290,6 +290,9 @@ Routine::Steps Thief::RunHome() {
 float Thief::RetreatPosition(Ref<Portal> portal) const { return portal->x(); }
 
 void Thief::LoseLoot() {
+  // A thief beaten down to no hit points that still reaches its gate lets the loot fall there: the crown is not lost to
+  // a fallen thief, and one that went into the gate with it left the reign without a crown for ever.
+  if (IsDead()) return DropLoot();
   shouldRetreat = true;
   StopTask(_crownSequence);
   if (const Ref<Crown> crown = _loot->GetComponent<Crown>()) {
