@@ -579,7 +579,7 @@ std::optional<float> RealmSurvey::HoursToTheWave(Side side) const {
 
 // Where the cliff's gate is the last of that side, the day's wave leaves it before a bomb could be paid in: the knights
 // fell it first, and for the days that it takes to rise again it sends no wave. By night, when the knights set out for
-// it, it is in the way whenever the coming day's wave is to leave it.
+// it, it is in the way whenever it stands: before midnight the coming day's wave is not yet planned.
 bool RealmSurvey::IsCliffGateInTheWay(Side side, bool isByNight) const {
   const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
   if (!cave.state || cave.IsDestroyed() || cave.CurrentState() != CaveState::None || IsGateBeforeCave(side))
@@ -591,7 +591,7 @@ bool RealmSurvey::IsCliffGateInTheWay(Side side, bool isByNight) const {
   const auto shops = Scenes::FindComponents<PayableBombPurchase>();
   const auto shop = std::ranges::find_if(shops, [&](const auto& each) { return each->side == side; });
   return isStanding && shop != shops.end() && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers &&
-         AreGatesFaced() && (isByNight ? HoursToTheWave(side).has_value() : !IsBeforeTheWave(side, (*shop)->x()));
+         AreGatesFaced() && (isByNight || !IsBeforeTheWave(side, (*shop)->x()));
 }
 
 // The realm's own gate on the cave's side is brought down first: the workers who roll the bomb go no further. And the
@@ -625,9 +625,11 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
     // The cliff's gate sends its wave early in the afternoon, and a charge from the banner takes the knights most of a
     // morning to reach it: ordered by day they met the wave on the road, or were never near the banner early enough.
     // So they set out by night, once that night's greed on their side have fallen at the walls, and fell the gate
-    // before it sends the next. Every knight of the side charges it.
+    // before it sends the next: on the oak's fourth island, whose gate stands far out, a charge that set out after
+    // midnight reached it only as its wave came out. Every knight of the side charges it.
     const float hour = Managers::Inst()->director->currentTime();
-    const bool isAfterTheNightsWave = !Realm().isSafe() && hour < latestNightCharge && !AreEnemiesOut(side);
+    const bool isNight = hour >= Realm().dayEnd || hour < latestNightCharge;
+    const bool isAfterTheNightsWave = !Realm().isSafe() && isNight && !AreEnemiesOut(side);
     return isAfterTheNightsWave && IsCliffGateInTheWay(side, true) ? 80.f : 0.f;
   }
   // The forge's other counter casts the bomb inside the walls, for the cave that can take one, but only where the cliff
