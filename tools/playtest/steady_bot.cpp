@@ -273,8 +273,12 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   const auto escortArchers = std::ranges::count_if(
       archers, [&](const Ref<Archer>& archer) { return archer && archer->GetFormation() == cave.SpawnedFormation; });
   if (state == CaveState::CaveEntrance && isNorth && escortArchers < escortArchersInTheNorth) return false;
-  // The bomb is paid where it waits at the mouth, and again at the hill.
-  if (state == CaveState::CaveEntrance || state == CaveState::WaitingForLight) {
+  // The bomb is paid where it waits at the mouth, and again at the hill. A monarch whose purse has run short of its
+  // price goes about the realm for coins first: one who waited at the mouth with two coins waited there for a hundred
+  // days.
+  const bool isBombToPay = state == CaveState::CaveEntrance || state == CaveState::WaitingForLight;
+  if (isBombToPay && game.monarch()->coins() < bomb->price) return false;
+  if (isBombToPay) {
     if (!_errand || _errand->target != bomb) {
       _errand = Errand{Kind::Pay, bomb};
       _isPaying = false;
