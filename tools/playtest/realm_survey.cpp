@@ -246,6 +246,15 @@ bool RealmSurvey::IsSafeToVisit(float x, bool isForTheCave, bool isOneWay) const
   return (std::abs(x - _monarch->x()) + back) / ridingSpeed < _secondsToDusk;
 }
 
+// On the frost's second island the wharf stands 190 units beyond the wall of the side that no gate faces: there and
+// back is longer than a day's ride, so its planks were paid for only on a day when the monarch happened to be out that
+// way, and the realm stood 120 days on the island. No greed walk that side by night, and the monarch rides home late.
+bool RealmSurvey::IsOneWayVisit(Ref<Payable> payable) const {
+  if (payable.Is<BoatSummoningBell>()) return true;
+  const bool isWayOff = payable.Is<Wharf>() || payable.Is<PayableBoat>() || payable->GetComponent<WreckPlaceholder>();
+  return isWayOff && !FacesGate(Realm().GetBorderSideForPosition(payable->x())) && IsVoyage(payable);
+}
+
 Ref<CrownStealer> RealmSurvey::StealerOut(Side side) {
   const float homeX = Realm().campfirePosition;
   Ref<CrownStealer> nearest;

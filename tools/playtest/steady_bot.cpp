@@ -144,7 +144,7 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
         kind == Kind::Pay && target.Is<PayableBorder>() && !dominion->isSafe() && realm.IsAssault(target.As<Payable>());
     // The monarch who rings the bell waits by the boat for the crew, by night too: the ride there is one way. Counted
     // there and back, a bell at the far end of a long island was never rung.
-    const bool isOneWay = kind == Kind::Pay && target.Is<BoatSummoningBell>();
+    const bool isOneWay = kind == Kind::Pay && realm.IsOneWayVisit(target.As<Payable>());
     const bool isSafe =
         realm.IsSafeToVisit(target->x(), isForTheCave, isOneWay) || (isAwaitingCrew && target == sail) || isNightCharge;
     const bool isByTheBoat = !isAwaitingCrew || std::abs(target->x() - sail->x()) < crewWaitingReach;
