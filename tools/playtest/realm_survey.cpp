@@ -505,8 +505,17 @@ int RealmSurvey::CostOf(const Payable& payable) const {
 }
 
 bool RealmSurvey::WantsSquires(int shieldsWaiting) const {
-  return HasCaveStanding() && Count(Tags::Archer) >= manyArchers &&
-         Count(Tags::Knight) + Count(Tags::Squire) + shieldsWaiting < 2 * escortKnights + 1;
+  if (!HasCaveStanding() || Count(Tags::Archer) < manyArchers) return false;
+  const int leaders = Count(Tags::Knight) + Count(Tags::Squire) + shieldsWaiting;
+  if (leaders < 2 * escortKnights + 1) return true;
+  // Where no stand of the cave's side gives a shield, as in the frost, the forge's squires are shared out between the
+  // boat's side and the other, and the cave's side had one knight of three: alone he fell at the cliff's gate night
+  // after night. There the forge makes squires until that side has the knights to charge, both sides at most as many.
+  const auto isShortOfKnights = [&](Side side) {
+    const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
+    return cave.state && !cave.IsDestroyed() && !HasShieldStand(side) && EscortOf(side) < chargeKnights;
+  };
+  return leaders < 2 * chargeKnights && std::ranges::any_of(BothSides, isShortOfKnights);
 }
 
 bool RealmSurvey::HasCaveStanding() const {
@@ -521,6 +530,12 @@ bool RealmSurvey::IsAssault(Ref<Payable> payable) const {
   const bool isForTheCave =
       payable.Is<PayableBombPurchase>() || payable.Is<PayableBorder>() || (forge && forge->side == Side::Right);
   return isForTheCave && DesireForAssault(payable) > 0.f;
+}
+
+bool RealmSurvey::HasShieldStand(Side side) const {
+  return std::ranges::any_of(Scenes::FindComponents<PayableShield>(), [&](const Ref<PayableShield>& stand) {
+    return stand->side == side && stand->shieldPrefab && stand->shieldPrefab->CompareTag(Tags::Shield);
+  });
 }
 
 bool RealmSurvey::IsStandOpen(Side side) const {
@@ -628,7 +643,9 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
     const Side side = Realm().GetBorderSideForPosition(payable->x());
     // A lone knight who charges falls at the gate, and the cave's side never gathers its escort: the charge waits for
     // it, and for as many knights as that side's stands can give it.
-    const bool isMustered = EscortOf(side) >= chargeKnights || !IsStandOpen(side);
+    // Where no stand gives that side a knight, the forge's squires muster it, so long as more are wanted.
+    const bool isMustered =
+        EscortOf(side) >= chargeKnights || (!IsStandOpen(side) && (HasShieldStand(side) || !WantsSquires(0)));
     if (EscortOf(side) < escortKnights || !isMustered) return 0.f;
     if (IsGateBeforeCave(side)) return _secondsToDusk > secondsForTheWayToTheCave ? 80.f : 0.f;
     // The cliff's gate sends its wave early in the afternoon, and a charge from the banner takes the knights most of a

@@ -78,6 +78,8 @@ class RealmSurvey {
   bool AreEnemiesOut(Side side) const;
   /// Whether a stand of that side could still give it a knight: its shield not yet taken up, or its holder fallen.
   bool IsStandOpen(Side side) const;
+  /// Whether a stand of that side gives shields at all, rather than another tool.
+  bool HasShieldStand(Side side) const;
   /// The squires and knights who keep that side of the realm.
   int EscortOf(Side side) const;
   bool HasCaveStanding() const;
