@@ -63,6 +63,8 @@ constexpr float behindTheBomb = 1.f;
 constexpr float insideTheGate = 8.f;
 constexpr float shortOfTheNest = 7.f;
 constexpr float stalledBombSeconds = 90.f;
+// Where the monarch waits while the bomb rolls to the cave's mouth: behind it, clear of the escort.
+constexpr float behindTheRollingBomb = 10.f;
 // The archers' slots of a bomb's escort.
 constexpr int escortArchersInTheNorth = 2;
 // A crown stealer nearer than this, between the monarch and the walls, is ridden away from rather than past.
@@ -251,11 +253,27 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   const float gate = cave.bombablePortal->x();
   const Ref<Bomb> bomb = cave.bomb;
   const CaveState state = cave.CurrentState();
+  const auto& archers = game.managers()->dominion->Archers();
+  const bool isNorth = std::ranges::any_of(
+      archers, [](const Ref<Archer>& archer) { return archer && archer->GetComponent<NpcShieldUser>(); });
   // Workers roll the bomb to the cave's mouth, which takes them the rest of the day and often the night: meanwhile the
   // monarch goes about the realm. Opened for the bomb, the cliff's gate lets out what it holds, and those go for the
   // crown and crowd about the bomb: a monarch who stood by it, or rode back and forth before them, lost the crown or
   // the days. It comes back to pay the bomb in once the way to the mouth is clear.
-  if (state == CaveState::GoingToCave) return false;
+  // In the frost the escort's archers lose their round shields to what the gate sends out while the bomb waits at the
+  // mouth, and leave the escort: a monarch who rode there only once the bomb had come found none left, and the bomb
+  // waited at the mouth for days until it was broken. There the monarch waits behind the bomb while it rolls, with its
+  // price in the purse, by day, and keeps away from the greed.
+  if (state == CaveState::GoingToCave) {
+    const bool isByDay = game.managers()->dominion->isSafe();
+    if (!isNorth || !isByDay || game.monarch()->coins() < bomb->price || WayFromDanger(game, outsideDangerRange) != 0)
+      return false;
+    _errand.reset();
+    _isPaying = false;
+    game.Hold(KeyCode::S, false);
+    if (game.SteerTowards(bomb->x() - out * behindTheRollingBomb, 1.f)) game.Steer(0);
+    return true;
+  }
   if (state == CaveState::CaveEntrance && WayFromDanger(game, outsideDangerRange) != 0) return false;
   // Inside, the nests are cut down by the escort's knight and his band; without one the bomb only waits before the
   // first nest. An escort that fell while the bomb rolled by night is made up again by day, and the bomb is paid in at
@@ -267,9 +285,6 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   // In the frost an archer follows a knight only with a round shield, and a knight who went in with none, or with one,
   // fell to the nests' trolls, the workers after him, and the bomb stood until the assault was called off: there the
   // bomb is paid in only once both of the escort's archers have joined it.
-  const auto& archers = game.managers()->dominion->Archers();
-  const bool isNorth = std::ranges::any_of(
-      archers, [](const Ref<Archer>& archer) { return archer && archer->GetComponent<NpcShieldUser>(); });
   const auto escortArchers = std::ranges::count_if(
       archers, [&](const Ref<Archer>& archer) { return archer && archer->GetFormation() == cave.SpawnedFormation; });
   if (state == CaveState::CaveEntrance && isNorth && escortArchers < escortArchersInTheNorth) return false;
