@@ -67,6 +67,7 @@ constexpr float stalledBombSeconds = 90.f;
 constexpr float behindTheRollingBomb = 10.f;
 // The archers' slots of a bomb's escort.
 constexpr int escortArchersInTheNorth = 2;
+constexpr int escortKnightsInTheNorth = 2;
 // A crown stealer nearer than this, between the monarch and the walls, is ridden away from rather than past.
 constexpr float stealerBerth = 12.f;
 // How near the boat a monarch must be to wait there for its crew rather than ride home for the night.
@@ -284,10 +285,14 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   if (state == CaveState::CaveEntrance && !isEscorted) return false;
   // In the frost an archer follows a knight only with a round shield, and a knight who went in with none, or with one,
   // fell to the nests' trolls, the workers after him, and the bomb stood until the assault was called off: there the
-  // bomb is paid in only once both of the escort's archers have joined it.
-  const auto escortArchers = std::ranges::count_if(
-      archers, [&](const Ref<Archer>& archer) { return archer && archer->GetFormation() == cave.SpawnedFormation; });
-  if (state == CaveState::CaveEntrance && isNorth && escortArchers < escortArchersInTheNorth) return false;
+  // bomb is paid in only once both of the escort's archers have joined it, or both of its knights: what the gate sends
+  // out breaks the archers' round shields on the way, and an archer without one leaves the escort: a bomb that waited
+  // at the mouth for archers who never came was broken there, twice running.
+  const auto isInTheEscort = [&](const auto& unit) { return unit && unit->GetFormation() == cave.SpawnedFormation; };
+  const auto escortArchers = std::ranges::count_if(archers, isInTheEscort);
+  const auto escortKnights = std::ranges::count_if(game.managers()->dominion->knights(), isInTheEscort);
+  const bool isEscortWhole = escortArchers >= escortArchersInTheNorth || escortKnights >= escortKnightsInTheNorth;
+  if (state == CaveState::CaveEntrance && isNorth && !isEscortWhole) return false;
   // The bomb is paid where it waits at the mouth, and again at the hill. A monarch whose purse has run short of its
   // price goes about the realm for coins first: one who waited at the mouth with two coins waited there for a hundred
   // days.
