@@ -83,6 +83,8 @@ class RealmSurvey {
   bool HasCaveStanding() const;
   /// Whether the realm wants more squires for the cave's escort than it has, with so many shields already waiting.
   bool WantsSquires(int shieldsWaiting) const;
+  /// Whether the realm's archers follow a knight only with a round shield.
+  bool IsNorth() const;
   bool IsWalled() const;
   bool HasWallEachSide() const;
   /// Whether the outer wall of each side that a gate of the greed faces stands at least so high.
