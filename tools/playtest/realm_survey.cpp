@@ -220,7 +220,7 @@ std::optional<float> RealmSurvey::PostBeforeDawn() const {
   return std::nullopt;
 }
 
-bool RealmSurvey::IsNorth() const {
+bool RealmSurvey::IsNorth() {
   return std::ranges::any_of(Realm().Archers(),
                              [](const Ref<Archer>& archer) { return archer && archer->GetComponent<NpcShieldUser>(); });
 }

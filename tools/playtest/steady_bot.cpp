@@ -269,8 +269,7 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   // fell to the nests' trolls, the workers after him, and the bomb stood until the assault was called off: there the
   // bomb is paid in only once both of the escort's archers have joined it.
   const auto& archers = game.managers()->dominion->Archers();
-  const bool isNorth = std::ranges::any_of(
-      archers, [](const Ref<Archer>& archer) { return archer && archer->GetComponent<NpcShieldUser>(); });
+  const bool isNorth = RealmSurvey::IsNorth();
   const auto escortArchers = std::ranges::count_if(
       archers, [&](const Ref<Archer>& archer) { return archer && archer->GetFormation() == cave.SpawnedFormation; });
   // But only so long: on the frost's fifth island the escort's knight stood at the mouth with one archer, whom no other
