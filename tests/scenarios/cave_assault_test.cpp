@@ -25,6 +25,8 @@
 #include "saves/persistent.h"
 #include "saves/saved_record.h"
 #include "scenarios/road.h"
+#include "soldiers/archer.h"
+#include "soldiers/formation.h"
 #include "soldiers/knight.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
@@ -573,5 +575,41 @@ TEST_F(CaveAssault, TheSteadyPlayerSeesABoughtBombThroughToTheGreedsDefeat) {
        {State::CaveEntrance, State::TraversingCave, State::FightingBoss, State::Detonating, State::ExitCleanly}) {
     EXPECT_TRUE(seen.contains(passed)) << int(passed);
   }
+  ROAD_ENDS(island.road);
+}
+
+// The escort waits with the bomb at the mouth until the monarch rides out to pay it in, which may take the morning. The
+// archers at its head stood within reach of the cliff's gate, whose blows broke their shields and felled them: in the
+// frost, where a knight goes in only with archers behind round shields, the bomb waited there for a month.
+TEST_F(CaveAssault, TheEscortWaitingAtTheMouthStandsOutOfTheCliffGatesReach) {
+  game->Teleport(island.shop->x() - 2.f);
+  RaiseAnEscort(*game, island.shop->x());
+  ASSERT_TRUE(game->RunUntil([] { return Managers::Inst()->director->currentTime() > 7.f; }, 300.f));
+  game->SetCoins(20);
+  ASSERT_TRUE(game->PayFor(island.shop));
+  game->Teleport(island.shop->x() - 20.f);
+  game->Run(0.2f);
+  ASSERT_TRUE(island.bomb());
+  island.bomb()->setX(island.mouth->WaitPosition());
+  ASSERT_TRUE(game->RunUntil([&] { return island.state() == State::CaveEntrance; }, 1.f));
+  const Ref<Formation> escort = Managers::Inst()->caveHelper->GetData(Side::Right).SpawnedFormation;
+  ASSERT_TRUE(escort);
+  const auto archersOf = [&] {
+    std::vector<Ref<Archer>> archers = Scenes::FindComponents<Archer>();
+    std::erase_if(archers, [&](const Ref<Archer>& archer) { return archer->GetFormation() != escort; });
+    return archers;
+  };
+  ASSERT_TRUE(game->RunUntil([&] { return archersOf().size() == 2u; }, 60.f)) << archersOf().size() << " archers";
+  const auto blows = std::make_shared<int>(0);
+  for (const Ref<Archer>& archer : archersOf()) {
+    archer->GetComponent<Damageable>()->OnReceiveDamage.Subscribe(archer,
+                                                                  [blows](int, Ref<SceneObject> from, DamageSource) {
+                                                                    if (from && from->GetComponent<Portal>()) ++*blows;
+                                                                  });
+  }
+  game->Run(60.f);
+  EXPECT_EQ(*blows, 0) << "the gate struck the escort's archers";
+  EXPECT_EQ(archersOf().size(), 2u);
+  EXPECT_EQ(island.state(), State::CaveEntrance);
   ROAD_ENDS(island.road);
 }

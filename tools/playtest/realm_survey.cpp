@@ -69,6 +69,8 @@ constexpr int knightsWanted = 5;
 constexpr int chargeKnights = 3;
 // The archers who follow each knight or squire.
 constexpr int archersPerKnight = 4;
+// The archers of a bomb's escort.
+constexpr int escortBand = 2;
 // An assault begins early in the day, so that the bomb reaches the cave before dusk: the knights' charge at the gate
 // before the cave takes this much of the day, and the bomb, once the monarch has ridden to its shop, this much.
 constexpr float secondsForTheWayToTheCave = 120.f;
@@ -216,6 +218,11 @@ std::optional<float> RealmSurvey::PostBeforeDawn() const {
     return Realm().border[shop->side] + (shop->side == Side::Left ? 1.f : -1.f) * dawnWatchBerth;
   }
   return std::nullopt;
+}
+
+bool RealmSurvey::IsNorth() {
+  return std::ranges::any_of(Realm().Archers(),
+                             [](const Ref<Archer>& archer) { return archer && archer->GetComponent<NpcShieldUser>(); });
 }
 
 bool RealmSurvey::IsWalled() const { return Realm().intactWall.left && Realm().intactWall.right; }
@@ -628,6 +635,14 @@ std::string RealmSurvey::AssaultWaitsFor(Side side, float shopX) const {
   if (!IsBeforeTheWave(side, shopX))
     return IsCliffGateInTheWay(side, false) ? "the knights to fell the cliff's gate" : "a day whose wave leaves later";
   if (EscortOf(side) < escortKnights) return "a knight";
+  // In the north an archer follows a knight only with a round shield, and the escort's archers are the knight's own
+  // band: on the frost's fifth island a bomb bought for a knight who led none waited at the cave's mouth without them,
+  // and fell there with him that night.
+  if (IsNorth() && std::ranges::none_of(Realm().knights(), [&](const Ref<Knight>& knight) {
+        return knight && knight->side == side && knight->numArchers() >= escortBand;
+      })) {
+    return "a knight's band";
+  }
   if (Count(Tags::Worker) < 2) return "workers";
   if (Count(Tags::Archer) < manyArchers) return "archers";
   if (!AreGatesFaced()) return "walls";

@@ -34,6 +34,8 @@ class RealmSurvey {
   bool IsSafeToVisit(float x, bool isForTheCave = false, bool isOneWay = false) const;
   /// The nearest crown stealer that hunts outside the walls on that side of the camp, or none.
   static Ref<CrownStealer> StealerOut(Side side);
+  /// Whether the realm's archers follow a knight only with a round shield.
+  static bool IsNorth();
   /// Whether the monarch may ride to it without the time to ride home by dusk: the bell, after which the monarch waits
   /// by the boat, and the way off the island where it lies on a side that no gate of the greed faces.
   bool IsOneWayVisit(Ref<Payable> payable) const;

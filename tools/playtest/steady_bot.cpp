@@ -254,9 +254,9 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   const float gate = cave.bombablePortal->x();
   const Ref<Bomb> bomb = cave.bomb;
   const CaveState state = cave.CurrentState();
+  if (state != CaveState::CaveEntrance) _escortShortSince.reset();
   const auto& archers = game.managers()->dominion->Archers();
-  const bool isNorth = std::ranges::any_of(
-      archers, [](const Ref<Archer>& archer) { return archer && archer->GetComponent<NpcShieldUser>(); });
+  const bool isNorth = RealmSurvey::IsNorth();
   // Workers roll the bomb to the cave's mouth, which takes them the rest of the day and often the night: meanwhile the
   // monarch goes about the realm. Opened for the bomb, the cliff's gate lets out what it holds, and those go for the
   // crown and crowd about the bomb: a monarch who stood by it, or rode back and forth before them, lost the crown or
@@ -292,7 +292,13 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   const auto escortArchers = std::ranges::count_if(archers, isInTheEscort);
   const auto escortKnights = std::ranges::count_if(game.managers()->dominion->knights(), isInTheEscort);
   const bool isEscortWhole = escortArchers >= escortArchersInTheNorth || escortKnights >= escortKnightsInTheNorth;
-  if (state == CaveState::CaveEntrance && isNorth && !isEscortWhole) return false;
+  // But only so long: on the frost's fifth island the escort's knight stood at the mouth with one archer, whom no other
+  // followed out there, for seven days and more. After a day the bomb is paid in with the escort that it has: an
+  // assault that fails inside is called off, and the next bomb gathers a knight with his band again.
+  const bool isEscortShort = state == CaveState::CaveEntrance && isNorth && !isEscortWhole;
+  if (isEscortShort && !_escortShortSince) _escortShortSince = Time::time();
+  const float day = game.managers()->director->secondsPerInGameHour * HoursPerDay;
+  if (isEscortShort && Time::time() - *_escortShortSince < day) return false;
   // The bomb is paid where it waits at the mouth, and again at the hill. A monarch whose purse has run short of its
   // price goes about the realm for coins first: one who waited at the mouth with two coins waited there for a hundred
   // days.

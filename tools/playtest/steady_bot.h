@@ -67,6 +67,8 @@ class SteadyBot : public Bot {
   /// Where the bomb was when it last rolled on, and when.
   float _bombAt = 0.f;
   float _bombMovedAt = 0.f;
+  /// Since when the bomb has waited at the cave's mouth for the archers of its escort.
+  std::optional<float> _escortShortSince;
   /// The boat whose bell has been rung, and when.
   Ref<Boat> _calledBoat;
   float _bellRungAt = 0.f;
