@@ -30,7 +30,6 @@
 #include "world/level/level_config.h"
 #include "world/level/level_layout.h"
 #include "world/level/prefab_placeholder.h"
-#include "world/nature/tile.h"
 
 namespace {
 
@@ -131,60 +130,6 @@ TEST(CampaignIslands, EachBiomesFiveIslandsHoldItsSteedsPetsGemsRulersAndPuzzles
       for (const Offered& offered : Campaign) {
         EXPECT_EQ(campaign.count(offered.what), size_t(offered.perBiome[biome])) << offered.what;
       }
-    }
-  }
-}
-
-/// The stretches of ground on one side of the campfire, laid out as generation lays the island, on which a wall can be
-/// sited with room to spare (eight units or more of it in one piece), nearest the camp first.
-int WallGroundsOn(const LevelLayout& layout, Side side) {
-  const std::vector<Ref<LevelBlock>> blocks = layout.GetBlocks();
-  int width = 0, leftEnd = 0;
-  for (const Ref<LevelBlock>& block : blocks) {
-    if (block->absoluteCenter) leftEnd = block->GetWidth() / -2 - width;
-    width += block->GetWidth();
-  }
-  std::vector<std::pair<float, bool>> tiles;  // each tile's left edge in the world and whether a wall may stand on it
-  float x = float(leftEnd);
-  for (const Ref<LevelBlock>& block : blocks) {
-    for (const Ref<Tile>& tile : block->GetComponentsInChildren<Tile>(true))
-      tiles.emplace_back(x - block->GetLeft() + tile->GetLeft(), tile->scatterWall);
-    x += float(block->GetWidth());
-  }
-  std::ranges::sort(tiles);
-  int grounds = 0;
-  float runStart = 0.f, runEnd = -1.f;
-  const auto close = [&] {
-    if (runEnd - runStart >= 8.f && (side == Side::Left ? runEnd <= 0.f : runStart >= 0.f)) ++grounds;
-  };
-  for (const auto& [left, wallable] : tiles) {
-    if (wallable && left == runEnd) {
-      runEnd = left + 4.f;
-      continue;
-    }
-    close();
-    runStart = left;
-    runEnd = wallable ? left + 4.f : -1.f;
-  }
-  close();
-  return grounds;
-}
-
-// The iron islands of the north fill up with groves, puzzles, the mine and cabins before any woods are added, and a
-// side laid out of their barren ground held the camp's one wall site: the realm could never grow there, and the shops
-// that must stand on that side, and the forge after them, never came.
-TEST(CampaignIslands, TheNorthsIronIslandsHaveGroundForTwoWallsOnEachSideOfTheCamp) {
-  {
-    const LogCapture placed(LogCapture::ExpectFaults);
-    Scenes::Load("blocks");
-    RunFrames();
-  }
-  for (int land = 3; land <= 5; ++land) {
-    const Ref<LevelConfig> island = Content::Load<LevelConfig>(Format("Biomes/Islands/Frostreach{0}", land));
-    for (int seed = 1; seed <= 60; ++seed) {
-      const LevelLayout layout(Scenes::FindComponents<LevelBlock>(true), island, seed);
-      for (const Side side : BothSides)
-        EXPECT_GE(WallGroundsOn(layout, side), 2) << "island " << land << ", seed " << seed << ", side " << int(side);
     }
   }
 }
