@@ -1,0 +1,190 @@
+#include <set>
+
+#include "support/testing.h"
+
+namespace {
+
+using Names = std::set<std::string, std::less<>>;
+
+// The component classes that content names under a template's or a scene's `components`, children's included.
+void CollectNamed(const ContentNode& node, Names& named) {
+  if (node.isList()) {
+    for (const ContentNode& item : node.items()) CollectNamed(item, named);
+  } else if (node.isMap()) {
+    for (const ContentNode::Entry& entry : node.entries()) {
+      if (entry.key.isScalar() && entry.key.text() == "components" && entry.value.isMap()) {
+        for (const ContentNode::Entry& component : entry.value.entries()) {
+          if (component.key.isScalar()) named.insert(component.key.text().substr(0, component.key.text().find('#')));
+        }
+      }
+      CollectNamed(entry.value, named);
+    }
+  }
+}
+
+// Added to objects by the code that needs them, never named in content.
+constexpr std::array createdInCode{
+    "DispatchRunner",            // the save thread's replies, on the dispatcher's object
+    "EngineNetRouter",           // the peer's messages, on the connection's object
+    "Parallax2DParentRelative",  // each cloud layer that the sky makes
+    "Serializer_Prefab",         // the mark that a save puts on an object made from a template
+    "Serializer_ModelPrefab",    // the same mark on a template's model, which removes itself
+    "SkeinBehaviourTime",        // the clock of routines run on an object without one
+};
+
+// Classes that only the tests define, to try the engine with.
+constexpr std::array definedByTests{
+    "Abacus",
+    "AccessorProbe",
+    "AnimatedPuppet",
+    "CanvasProbe",
+    "CountingPayable",
+    "Drill",
+    "HookProbe",
+    "LastingItem",
+    "ReignEnderOnTheWayOut",
+    "RoutineHostDummy",
+    "SampleUnit",
+    "SampleVeteran",
+    "SlotSaves.SaveLoad.DispatchRunner",
+    "StallPayable",
+    "SzQuietSwitch",
+    "SzSwitch",
+    "Tally",
+};
+
+// Built, and not yet placed by any template or scene: each is to be placed where its part of the game asks for it, or
+// shown to be one that the game leaves unused. The list only shrinks: a class on it that content comes to name fails
+// the test until it is taken off.
+constexpr std::array notYetPlaced{
+    "AdjustPlatformLogo",
+    "AnimParamHelper",
+    "AnimatedByWind",
+    "AnimatorCullChanger",
+    "AreaAnimTrigger",
+
+    "AudioEventsHelper",
+    "AudioOnPopup",
+    "AvoidMoveArea",
+    "BambooLamp",
+    "Banner",
+    "BiomeAnimationSwapper",
+    "BiomeImageSwapper",
+    "BiomePrefabPlaceholder",
+    "BiomeSpriteSwapper",
+    "BombablePortalEnterTrigger",
+    "BugReportGenerator",
+
+    "CaveHider",
+    "ChristmasPresent",
+    "ChristmasSleigh",
+    "ChristmasTree",
+    "DamagingAreaDespawnerArea",
+    "DeactivateOnCreate",
+    "Dejiggler",
+    "DespawnOnAnimEvent",
+    "DirectionSync",
+    "DisableOutsideViewport",
+    "EmptyBehaviour",
+    "EnableObjectsOnCreate",
+    "FadeOutAndDestroy",
+    "FakeAnimationEvent",
+    "FoldOut",
+    "FontWobble",
+    "ForcedScatterObject",
+    "ForestSplitter",
+    "Glow",
+    "GriffinAnimHelper",
+    "Horde",
+    "HorizontalArrowKeyMap",
+
+    "KeyArt",
+    "LevelBlockPool",
+    "LevelGenerationPoolSpawner",
+    "LightController",
+    "LokiDetransformationTrigger",
+
+    "Map",
+    "MapCloud",
+    "MapLand",
+    "MapUnlock",
+    "Monument",
+    "MonumentVolcano",
+    "NavigationOverflow",
+    "NetObjectDestroyer",
+    "NintendoSwitchControls",
+    "OrthoSizer",
+    "Parallax2DChild",
+    "ParentCRPC",
+    "ParentSync",
+    "ParticleFlip",
+    "PayableBlocker",
+    "PayableHorn",
+    "PayablePlayer",
+    "PayableXbox",
+    "PlaceholderSprite",
+    "PlayerFollowingObject",
+    "PostRandomDeselect",
+    "PrebuildRemoveSceneObject",
+    "PrefabRain",
+    "RandomAnimator",
+    "RandomiseMaterials",
+    "RandomizeAnimation",
+    "RandomizeAnimatorController",
+    "SceneObjectEnablerList",
+    "SeasonalSprite",
+    "SetParallaxLayer",
+    "SimpleAudioEmitterSpawner",
+    "SimpleSpawner",
+    "SkinRecolor",
+    "SnowAnimate",
+    "SnowFader",
+    "Spit",
+    "SpitDisable",
+
+    "SteedAnimHelper",
+    "Submerged",
+    "SwapToToughBoss",
+    "SwapToToughTroll",
+    "TimeBasedAudio",
+    "TriggerCrownInWater",
+    "VisibilityTrigger",
+
+    "Waterfall",
+    "WheelJoint",
+    "XboxKeyboardInput",
+};
+
+// A class that no content names and no code adds is in the game only through a class derived from it, if at all.
+TEST(ComponentUse, EveryConcreteComponentIsPlacedByContentOrAddedByCode) {
+  Names used(createdInCode.begin(), createdInCode.end());
+  for (const std::string& path : Content::List()) CollectNamed(Content::NodeOf(path), used);
+  const Names excused(definedByTests.begin(), definedByTests.end());
+  const Names waiting(notYetPlaced.begin(), notYetPlaced.end());
+
+  std::vector<const TypeInfo*> concrete;
+  for (const TypeInfo* type : TypeInfo::All()) {
+    if (type->kind == TypeInfo::Kind::Class && type->createObject && type->IsA(TypeOf<Component>()))
+      concrete.push_back(type);
+  }
+  const auto isUsed = [&](const TypeInfo& type) {
+    return std::ranges::any_of(concrete,
+                               [&](const TypeInfo* other) { return used.contains(other->name) && other->IsA(type); });
+  };
+  int placed = 0;
+  for (const TypeInfo* type : concrete) {
+    if (excused.contains(type->name)) continue;
+    if (isUsed(*type)) {
+      ++placed;
+      EXPECT_FALSE(waiting.contains(type->name)) << type->name << " is placed now: take it off the list";
+    } else {
+      EXPECT_TRUE(waiting.contains(type->name)) << type->name << " is neither placed by content nor added by code";
+    }
+  }
+  for (const std::string_view name : notYetPlaced) {
+    EXPECT_TRUE(TypeInfo::Find(name)) << name << " is no longer a class: take it off the list";
+  }
+  EXPECT_GT(placed, 400);
+}
+
+}  // namespace
