@@ -32,6 +32,15 @@ constexpr std::array createdInCode{
     "SkeinBehaviourTime",        // the clock of routines run on an object without one
 };
 
+// More classes added by code, and classes that this build of the game leaves unused, each with its reason.
+const std::vector<std::string_view> createdInCodeFirst{};
+
+const std::vector<std::string_view> createdInCodeSecond{};
+
+const std::vector<std::string_view> leftUnusedFirst{};
+
+const std::vector<std::string_view> leftUnusedSecond{};
+
 // Classes that only the tests define, to try the engine with.
 constexpr std::array definedByTests{
     "Abacus",
@@ -56,13 +65,12 @@ constexpr std::array definedByTests{
 // Built, and not yet placed by any template or scene: each is to be placed where its part of the game asks for it, or
 // shown to be one that the game leaves unused. The list only shrinks: a class on it that content comes to name fails
 // the test until it is taken off.
-constexpr std::array notYetPlaced{
+constexpr std::array notYetPlacedFirst{
     "AdjustPlatformLogo",
     "AnimParamHelper",
     "AnimatedByWind",
     "AnimatorCullChanger",
     "AreaAnimTrigger",
-
     "AudioEventsHelper",
     "AudioOnPopup",
     "AvoidMoveArea",
@@ -74,7 +82,6 @@ constexpr std::array notYetPlaced{
     "BiomeSpriteSwapper",
     "BombablePortalEnterTrigger",
     "BugReportGenerator",
-
     "CaveHider",
     "ChristmasPresent",
     "ChristmasSleigh",
@@ -97,15 +104,16 @@ constexpr std::array notYetPlaced{
     "GriffinAnimHelper",
     "Horde",
     "HorizontalArrowKeyMap",
-
     "KeyArt",
     "LevelBlockPool",
     "LevelGenerationPoolSpawner",
     "LightController",
     "LokiDetransformationTrigger",
-
     "Map",
     "MapCloud",
+};
+
+constexpr std::array notYetPlacedSecond{
     "MapLand",
     "MapUnlock",
     "Monument",
@@ -141,7 +149,6 @@ constexpr std::array notYetPlaced{
     "SnowFader",
     "Spit",
     "SpitDisable",
-
     "SteedAnimHelper",
     "Submerged",
     "SwapToToughBoss",
@@ -149,7 +156,6 @@ constexpr std::array notYetPlaced{
     "TimeBasedAudio",
     "TriggerCrownInWater",
     "VisibilityTrigger",
-
     "Waterfall",
     "WheelJoint",
     "XboxKeyboardInput",
@@ -158,9 +164,14 @@ constexpr std::array notYetPlaced{
 // A class that no content names and no code adds is in the game only through a class derived from it, if at all.
 TEST(ComponentUse, EveryConcreteComponentIsPlacedByContentOrAddedByCode) {
   Names used(createdInCode.begin(), createdInCode.end());
+  used.insert(createdInCodeFirst.begin(), createdInCodeFirst.end());
+  used.insert(createdInCodeSecond.begin(), createdInCodeSecond.end());
   for (const std::string& path : Content::List()) CollectNamed(Content::NodeOf(path), used);
-  const Names excused(definedByTests.begin(), definedByTests.end());
-  const Names waiting(notYetPlaced.begin(), notYetPlaced.end());
+  Names excused(definedByTests.begin(), definedByTests.end());
+  excused.insert(leftUnusedFirst.begin(), leftUnusedFirst.end());
+  excused.insert(leftUnusedSecond.begin(), leftUnusedSecond.end());
+  Names waiting(notYetPlacedFirst.begin(), notYetPlacedFirst.end());
+  waiting.insert(notYetPlacedSecond.begin(), notYetPlacedSecond.end());
 
   std::vector<const TypeInfo*> concrete;
   for (const TypeInfo* type : TypeInfo::All()) {
@@ -181,7 +192,7 @@ TEST(ComponentUse, EveryConcreteComponentIsPlacedByContentOrAddedByCode) {
       EXPECT_TRUE(waiting.contains(type->name)) << type->name << " is neither placed by content nor added by code";
     }
   }
-  for (const std::string_view name : notYetPlaced) {
+  for (const std::string_view name : waiting) {
     EXPECT_TRUE(TypeInfo::Find(name)) << name << " is no longer a class: take it off the list";
   }
   EXPECT_GT(placed, 400);
