@@ -35,11 +35,27 @@ constexpr std::array createdInCode{
 // More classes added by code, and classes that this build of the game leaves unused, each with its reason.
 const std::vector<std::string_view> createdInCodeFirst{};
 
-const std::vector<std::string_view> createdInCodeSecond{};
+const std::vector<std::string_view> createdInCodeSecond{
+    // each sound layer of the island's background, made by the ambient manager from its biome's list of layers, which
+    // names them inline and so out of the reach of the scan of templates
+    "TimeBasedAudio",
+};
 
 const std::vector<std::string_view> leftUnusedFirst{};
 
-const std::vector<std::string_view> leftUnusedSecond{};
+const std::vector<std::string_view> leftUnusedSecond{
+    "MapLand",                    // a land on the island map screen, which nothing opens: the menus show the map with
+                                  // the timeline in its place
+    "MapUnlock",                  // a figurine on that same map screen
+    "NintendoSwitchControls",     // the controls of a handheld console that this build does not run on
+    "PlaceholderSprite",          // stands in for art while a scene is laid out in an editor, and hides itself in play
+    "PrebuildRemoveSceneObject",  // marks objects for an editor's build step to strip; the game has no such step
+    "SeasonalSprite",             // an empty mark that nothing reads
+    "TriggerCrownInWater",        // an empty mark that nothing reads
+    "WheelJoint",                 // the physics layer's wheel joint: no object of the game hangs a body on a wheel,
+                                  // the catapult turns its wheels itself
+    "XboxKeyboardInput",          // the companion of a console's on-screen keyboard, which this build does not have
+};
 
 // Classes that only the tests define, to try the engine with.
 constexpr std::array definedByTests{
@@ -114,13 +130,10 @@ constexpr std::array notYetPlacedFirst{
 };
 
 constexpr std::array notYetPlacedSecond{
-    "MapLand",
-    "MapUnlock",
     "Monument",
     "MonumentVolcano",
     "NavigationOverflow",
     "NetObjectDestroyer",
-    "NintendoSwitchControls",
     "OrthoSizer",
     "Parallax2DChild",
     "ParentCRPC",
@@ -130,17 +143,14 @@ constexpr std::array notYetPlacedSecond{
     "PayableHorn",
     "PayablePlayer",
     "PayableXbox",
-    "PlaceholderSprite",
     "PlayerFollowingObject",
     "PostRandomDeselect",
-    "PrebuildRemoveSceneObject",
     "PrefabRain",
     "RandomAnimator",
     "RandomiseMaterials",
     "RandomizeAnimation",
     "RandomizeAnimatorController",
     "SceneObjectEnablerList",
-    "SeasonalSprite",
     "SetParallaxLayer",
     "SimpleAudioEmitterSpawner",
     "SimpleSpawner",
@@ -153,12 +163,8 @@ constexpr std::array notYetPlacedSecond{
     "Submerged",
     "SwapToToughBoss",
     "SwapToToughTroll",
-    "TimeBasedAudio",
-    "TriggerCrownInWater",
     "VisibilityTrigger",
     "Waterfall",
-    "WheelJoint",
-    "XboxKeyboardInput",
 };
 
 // A class that no content names and no code adds is in the game only through a class derived from it, if at all.
