@@ -37,7 +37,20 @@ const std::vector<std::string_view> createdInCodeFirst{};
 
 const std::vector<std::string_view> createdInCodeSecond{};
 
-const std::vector<std::string_view> leftUnusedFirst{};
+const std::vector<std::string_view> leftUnusedFirst{
+    "AdjustPlatformLogo",          // picks the consoles' and phones' logos; on the computer the picture keeps its own
+    "BombablePortalEnterTrigger",  // looks up the bomb at the cave's mouth and does nothing with what it finds
+    "BugReportGenerator",          // a bare marker that nothing reads
+    "ChristmasPresent",            // a winter feast's mark that nothing reads
+    "ChristmasSleigh",             // a winter feast's mark that nothing reads
+    "ChristmasTree",               // a winter feast's mark that nothing reads
+    "EmptyBehaviour",              // a bare marker that nothing reads
+    "Horde",                       // a list of enemies that nothing reads: the night's enemy manager keeps the waves
+    "HorizontalArrowKeyMap",       // keys for the arrows of the island picker screen, which nothing opens
+    "LevelBlockPool",              // block counts that the island's layout never consults
+    "Map",                         // the island picker screen: the menus show the map and timeline screen instead
+    "MapCloud",                    // a cloud of the island picker screen, which nothing opens
+};
 
 const std::vector<std::string_view> leftUnusedSecond{};
 
@@ -66,7 +79,6 @@ constexpr std::array definedByTests{
 // shown to be one that the game leaves unused. The list only shrinks: a class on it that content comes to name fails
 // the test until it is taken off.
 constexpr std::array notYetPlacedFirst{
-    "AdjustPlatformLogo",
     "AnimParamHelper",
     "AnimatedByWind",
     "AnimatorCullChanger",
@@ -80,19 +92,13 @@ constexpr std::array notYetPlacedFirst{
     "BiomeImageSwapper",
     "BiomePrefabPlaceholder",
     "BiomeSpriteSwapper",
-    "BombablePortalEnterTrigger",
-    "BugReportGenerator",
     "CaveHider",
-    "ChristmasPresent",
-    "ChristmasSleigh",
-    "ChristmasTree",
     "DamagingAreaDespawnerArea",
     "DeactivateOnCreate",
     "Dejiggler",
     "DespawnOnAnimEvent",
     "DirectionSync",
     "DisableOutsideViewport",
-    "EmptyBehaviour",
     "EnableObjectsOnCreate",
     "FadeOutAndDestroy",
     "FakeAnimationEvent",
@@ -102,15 +108,10 @@ constexpr std::array notYetPlacedFirst{
     "ForestSplitter",
     "Glow",
     "GriffinAnimHelper",
-    "Horde",
-    "HorizontalArrowKeyMap",
     "KeyArt",
-    "LevelBlockPool",
     "LevelGenerationPoolSpawner",
     "LightController",
     "LokiDetransformationTrigger",
-    "Map",
-    "MapCloud",
 };
 
 constexpr std::array notYetPlacedSecond{
