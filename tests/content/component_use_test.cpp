@@ -41,7 +41,20 @@ const std::vector<std::string_view> createdInCodeSecond{
     "TimeBasedAudio",
 };
 
-const std::vector<std::string_view> leftUnusedFirst{};
+const std::vector<std::string_view> leftUnusedFirst{
+    "AdjustPlatformLogo",          // picks the consoles' and phones' logos; on the computer the picture keeps its own
+    "BombablePortalEnterTrigger",  // looks up the bomb at the cave's mouth and does nothing with what it finds
+    "BugReportGenerator",          // a bare marker that nothing reads
+    "ChristmasPresent",            // a winter feast's mark that nothing reads
+    "ChristmasSleigh",             // a winter feast's mark that nothing reads
+    "ChristmasTree",               // a winter feast's mark that nothing reads
+    "EmptyBehaviour",              // a bare marker that nothing reads
+    "Horde",                       // a list of enemies that nothing reads: the night's enemy manager keeps the waves
+    "HorizontalArrowKeyMap",       // keys for the arrows of the island picker screen, which nothing opens
+    "LevelBlockPool",              // block counts that the island's layout never consults
+    "Map",                         // the island picker screen: the menus show the map and timeline screen instead
+    "MapCloud",                    // a cloud of the island picker screen, which nothing opens
+};
 
 const std::vector<std::string_view> leftUnusedSecond{
     "MapLand",                    // a land on the island map screen, which nothing opens: the menus show the map with
@@ -82,7 +95,6 @@ constexpr std::array definedByTests{
 // shown to be one that the game leaves unused. The list only shrinks: a class on it that content comes to name fails
 // the test until it is taken off.
 constexpr std::array notYetPlacedFirst{
-    "AdjustPlatformLogo",
     "AnimParamHelper",
     "AnimatedByWind",
     "AnimatorCullChanger",
@@ -96,19 +108,13 @@ constexpr std::array notYetPlacedFirst{
     "BiomeImageSwapper",
     "BiomePrefabPlaceholder",
     "BiomeSpriteSwapper",
-    "BombablePortalEnterTrigger",
-    "BugReportGenerator",
     "CaveHider",
-    "ChristmasPresent",
-    "ChristmasSleigh",
-    "ChristmasTree",
     "DamagingAreaDespawnerArea",
     "DeactivateOnCreate",
     "Dejiggler",
     "DespawnOnAnimEvent",
     "DirectionSync",
     "DisableOutsideViewport",
-    "EmptyBehaviour",
     "EnableObjectsOnCreate",
     "FadeOutAndDestroy",
     "FakeAnimationEvent",
@@ -118,15 +124,10 @@ constexpr std::array notYetPlacedFirst{
     "ForestSplitter",
     "Glow",
     "GriffinAnimHelper",
-    "Horde",
-    "HorizontalArrowKeyMap",
     "KeyArt",
-    "LevelBlockPool",
     "LevelGenerationPoolSpawner",
     "LightController",
     "LokiDetransformationTrigger",
-    "Map",
-    "MapCloud",
 };
 
 constexpr std::array notYetPlacedSecond{
