@@ -1,13 +1,17 @@
 #include <set>
 
+#include "engine/content/definition.h"
 #include "support/testing.h"
 
 namespace {
 
 using Names = std::set<std::string, std::less<>>;
 
-// The component classes that content names under a template's or a scene's `components`, children's included.
-void CollectNamed(const ContentNode& node, Names& named) {
+// The component classes that content names under a template's or a scene's `components`, children's included, and
+// templates made inline in a field, whose `extends` is worked in as the field's reader does.
+void CollectNamed(const ContentNode& written, Names& named) {
+  const bool isInline = written.isMap() && written["extends"].isScalar();
+  const ContentNode node = isInline ? Definition::Fill(Definition::Inherit(written)) : written;
   if (node.isList()) {
     for (const ContentNode& item : node.items()) CollectNamed(item, named);
   } else if (node.isMap()) {
@@ -35,11 +39,7 @@ constexpr std::array createdInCode{
 // More classes added by code, and classes that this build of the game leaves unused, each with its reason.
 const std::vector<std::string_view> createdInCodeFirst{};
 
-const std::vector<std::string_view> createdInCodeSecond{
-    // each sound layer of the island's background, made by the ambient manager from its biome's list of layers, which
-    // names them inline and so out of the reach of the scan of templates
-    "TimeBasedAudio",
-};
+const std::vector<std::string_view> createdInCodeSecond{};
 
 const std::vector<std::string_view> leftUnusedFirst{
     "AdjustPlatformLogo",          // picks the consoles' and phones' logos; on the computer the picture keeps its own
