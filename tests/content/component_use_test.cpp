@@ -36,12 +36,8 @@ constexpr std::array createdInCode{
     "SkeinBehaviourTime",        // the clock of routines run on an object without one
 };
 
-// More classes added by code, and classes that this build of the game leaves unused, each with its reason.
-const std::vector<std::string_view> createdInCodeFirst{};
-
-const std::vector<std::string_view> createdInCodeSecond{};
-
-const std::vector<std::string_view> leftUnusedFirst{
+// Classes that this build of the game leaves unused, each with its reason.
+const std::vector<std::string_view> leftUnused{
     "AdjustPlatformLogo",          // picks the consoles' and phones' logos; on the computer the picture keeps its own
     "BombablePortalEnterTrigger",  // looks up the bomb at the cave's mouth and does nothing with what it finds
     "BugReportGenerator",          // a bare marker that nothing reads
@@ -54,20 +50,17 @@ const std::vector<std::string_view> leftUnusedFirst{
     "LevelBlockPool",              // block counts that the island's layout never consults
     "Map",                         // the island picker screen: the menus show the map and timeline screen instead
     "MapCloud",                    // a cloud of the island picker screen, which nothing opens
-};
-
-const std::vector<std::string_view> leftUnusedSecond{
-    "MapLand",                    // a land on the island map screen, which nothing opens: the menus show the map with
-                                  // the timeline in its place
-    "MapUnlock",                  // a figurine on that same map screen
-    "NintendoSwitchControls",     // the controls of a handheld console that this build does not run on
-    "PlaceholderSprite",          // stands in for art while a scene is laid out in an editor, and hides itself in play
-    "PrebuildRemoveSceneObject",  // marks objects for an editor's build step to strip; the game has no such step
-    "SeasonalSprite",             // an empty mark that nothing reads
-    "TriggerCrownInWater",        // an empty mark that nothing reads
-    "WheelJoint",                 // the physics layer's wheel joint: no object of the game hangs a body on a wheel,
-                                  // the catapult turns its wheels itself
-    "XboxKeyboardInput",          // the companion of a console's on-screen keyboard, which this build does not have
+    "MapLand",                     // a land on the island map screen, which nothing opens: the menus show the map with
+                                   // the timeline in its place
+    "MapUnlock",                   // a figurine on that same map screen
+    "NintendoSwitchControls",      // the controls of a handheld console that this build does not run on
+    "PlaceholderSprite",           // stands in for art while a scene is laid out in an editor, and hides itself in play
+    "PrebuildRemoveSceneObject",   // marks objects for an editor's build step to strip; the game has no such step
+    "SeasonalSprite",              // an empty mark that nothing reads
+    "TriggerCrownInWater",         // an empty mark that nothing reads
+    "WheelJoint",                  // the physics layer's wheel joint: no object of the game hangs a body on a wheel,
+                                   // the catapult turns its wheels itself
+    "XboxKeyboardInput",           // the companion of a console's on-screen keyboard, which this build does not have
 };
 
 // Classes that only the tests define, to try the engine with.
@@ -91,94 +84,169 @@ constexpr std::array definedByTests{
     "Tally",
 };
 
-// Built, and not yet placed by any template or scene: each is to be placed where its part of the game asks for it, or
-// shown to be one that the game leaves unused. The list only shrinks: a class on it that content comes to name fails
-// the test until it is taken off.
-constexpr std::array notYetPlacedFirst{
-    "AnimParamHelper",
-    "AnimatedByWind",
-    "AnimatorCullChanger",
-    "AreaAnimTrigger",
-    "AudioEventsHelper",
-    "AudioOnPopup",
-    "AvoidMoveArea",
-    "BambooLamp",
-    "Banner",
-    "BiomeAnimationSwapper",
-    "BiomeImageSwapper",
-    "BiomePrefabPlaceholder",
-    "BiomeSpriteSwapper",
-    "CaveHider",
-    "DamagingAreaDespawnerArea",
-    "DeactivateOnCreate",
-    "Dejiggler",
-    "DespawnOnAnimEvent",
-    "DirectionSync",
-    "DisableOutsideViewport",
-    "EnableObjectsOnCreate",
-    "FadeOutAndDestroy",
-    "FakeAnimationEvent",
-    "FoldOut",
-    "FontWobble",
-    "ForcedScatterObject",
-    "ForestSplitter",
-    "Glow",
-    "GriffinAnimHelper",
-    "KeyArt",
-    "LevelGenerationPoolSpawner",
-    "LightController",
-    "LokiDetransformationTrigger",
+// Classes still to be sorted, a group each: a class is placed by content (and leaves its group), added by code or left
+// unused (and moves to that list of its group, with its reason). `notYetPlaced` only shrinks: a class on it that
+// content comes to name fails the test until it is taken off.
+struct Group {
+  std::vector<std::string_view> createdInCode;
+  std::vector<std::string_view> leftUnused;
+  std::vector<std::string_view> notYetPlaced;
 };
 
-constexpr std::array notYetPlacedSecond{
-    "Monument",
-    "MonumentVolcano",
-    "NavigationOverflow",
-    "NetObjectDestroyer",
-    "OrthoSizer",
-    "Parallax2DChild",
-    "ParentCRPC",
-    "ParentSync",
-    "ParticleFlip",
-    "PayableBlocker",
-    "PayableHorn",
-    "PayablePlayer",
-    "PayableXbox",
-    "PlayerFollowingObject",
-    "PostRandomDeselect",
-    "PrefabRain",
-    "RandomAnimator",
-    "RandomiseMaterials",
-    "RandomizeAnimation",
-    "RandomizeAnimatorController",
-    "SceneObjectEnablerList",
-    "SetParallaxLayer",
-    "SimpleAudioEmitterSpawner",
-    "SimpleSpawner",
-    "SkinRecolor",
-    "SnowAnimate",
-    "SnowFader",
-    "Spit",
-    "SpitDisable",
-    "SteedAnimHelper",
-    "Submerged",
-    "SwapToToughBoss",
-    "SwapToToughTroll",
-    "VisibilityTrigger",
-    "Waterfall",
+// The island's layout and its biome swaps
+const Group landscape{
+    .createdInCode = {},
+    .leftUnused = {},
+    .notYetPlaced =
+        {
+            "AnimatedByWind",
+            "BiomeAnimationSwapper",
+            "BiomeImageSwapper",
+            "BiomePrefabPlaceholder",
+            "BiomeSpriteSwapper",
+            "CaveHider",
+            "ForcedScatterObject",
+            "ForestSplitter",
+            "LevelGenerationPoolSpawner",
+        },
 };
+
+// Weather, light and the camera's layers
+const Group weather{
+    .createdInCode = {},
+    .leftUnused = {},
+    .notYetPlaced =
+        {
+            "DisableOutsideViewport",
+            "Glow",
+            "LightController",
+            "OrthoSizer",
+            "Parallax2DChild",
+            "ParticleFlip",
+            "PrefabRain",
+            "SetParallaxLayer",
+            "SnowAnimate",
+            "SnowFader",
+        },
+};
+
+// Steeds and what they do
+const Group steeds{
+    .createdInCode = {},
+    .leftUnused = {},
+    .notYetPlaced =
+        {
+            "GriffinAnimHelper",
+            "LokiDetransformationTrigger",
+            "Spit",
+            "SpitDisable",
+            "SteedAnimHelper",
+            "Submerged",
+            "Waterfall",
+        },
+};
+
+// Payables and buildings
+const Group payables{
+    .createdInCode = {},
+    .leftUnused = {},
+    .notYetPlaced =
+        {
+            "BambooLamp",
+            "Banner",
+            "Monument",
+            "MonumentVolcano",
+            "PayableBlocker",
+            "PayableHorn",
+            "PayablePlayer",
+            "PayableXbox",
+        },
+};
+
+// Animation helpers
+const Group animation{
+    .createdInCode = {},
+    .leftUnused = {},
+    .notYetPlaced =
+        {
+            "AnimParamHelper",
+            "AnimatorCullChanger",
+            "AreaAnimTrigger",
+            "DespawnOnAnimEvent",
+            "FakeAnimationEvent",
+            "RandomAnimator",
+            "RandomiseMaterials",
+            "RandomizeAnimation",
+            "RandomizeAnimatorController",
+            "SkinRecolor",
+        },
+};
+
+// Menus and sound
+const Group menus{
+    .createdInCode = {},
+    .leftUnused = {},
+    .notYetPlaced =
+        {
+            "AudioEventsHelper",
+            "AudioOnPopup",
+            "FoldOut",
+            "FontWobble",
+            "KeyArt",
+            "NavigationOverflow",
+            "PostRandomDeselect",
+            "SimpleAudioEmitterSpawner",
+            "VisibilityTrigger",
+        },
+};
+
+// Objects' lives and their network mirrors
+const Group objects{
+    .createdInCode = {},
+    .leftUnused = {},
+    .notYetPlaced =
+        {
+            "DeactivateOnCreate",
+            "Dejiggler",
+            "DirectionSync",
+            "EnableObjectsOnCreate",
+            "FadeOutAndDestroy",
+            "NetObjectDestroyer",
+            "ParentCRPC",
+            "ParentSync",
+            "SceneObjectEnablerList",
+        },
+};
+
+// Enemies and spawners
+const Group enemies{
+    .createdInCode = {},
+    .leftUnused = {},
+    .notYetPlaced =
+        {
+            "AvoidMoveArea",
+            "DamagingAreaDespawnerArea",
+            "PlayerFollowingObject",
+            "SimpleSpawner",
+            "SwapToToughBoss",
+            "SwapToToughTroll",
+        },
+};
+
+const std::array groups{&landscape, &weather, &steeds, &payables, &animation, &menus, &objects, &enemies};
 
 // A class that no content names and no code adds is in the game only through a class derived from it, if at all.
 TEST(ComponentUse, EveryConcreteComponentIsPlacedByContentOrAddedByCode) {
   Names used(createdInCode.begin(), createdInCode.end());
-  used.insert(createdInCodeFirst.begin(), createdInCodeFirst.end());
-  used.insert(createdInCodeSecond.begin(), createdInCodeSecond.end());
+  for (const Group* group : groups) used.insert(group->createdInCode.begin(), group->createdInCode.end());
   for (const std::string& path : Content::List()) CollectNamed(Content::NodeOf(path), used);
   Names excused(definedByTests.begin(), definedByTests.end());
-  excused.insert(leftUnusedFirst.begin(), leftUnusedFirst.end());
-  excused.insert(leftUnusedSecond.begin(), leftUnusedSecond.end());
-  Names waiting(notYetPlacedFirst.begin(), notYetPlacedFirst.end());
-  waiting.insert(notYetPlacedSecond.begin(), notYetPlacedSecond.end());
+  excused.insert(leftUnused.begin(), leftUnused.end());
+  Names waiting;
+  for (const Group* group : groups) {
+    excused.insert(group->leftUnused.begin(), group->leftUnused.end());
+    waiting.insert(group->notYetPlaced.begin(), group->notYetPlaced.end());
+  }
 
   std::vector<const TypeInfo*> concrete;
   for (const TypeInfo* type : TypeInfo::All()) {
