@@ -4,6 +4,7 @@
 #include "buildings/walls/wall.h"
 #include "economy/border/payable_border.h"
 #include "economy/border/payable_shield_wall_activator.h"
+#include "engine/animation/animator.h"
 #include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
@@ -98,6 +99,31 @@ TEST(ShieldWall, APaidWallGathersRalliesRushesIsPushedBackAndDissolvesWhenTheRea
   realm.BecomeSafe();
   EXPECT_TRUE(game->RunUntil([&] { return !shieldWall; }, 2.f)) << "a safe realm dissolves it";
   for (const Ref<Archer>& archer : archers) EXPECT_FALSE(archer && archer->GetFormation()) << "its shields go free";
+  ROAD_ENDS(road);
+}
+
+// The animator tells the archer when the new weapon is in his hand, so a change takes the swap's moment, not the
+// behaviour's timeout, and he stands with the weapon that he holds.
+TEST(ShieldWall, AnArcherTakesUpTheSpearTheShieldAndTheBowAgainAtOnce) {
+  Road road;
+  std::optional<Scenario> game = Launch(road, {.biome = 3});
+  if (!game) ROAD_ENDS(road);
+  const float centre = game->managers()->dominion->campfirePosition;
+  const Ref<Archer> archer = game->Spawn("Prefabs/Characters/Archer_frostreach", centre + 2.f)->GetComponent<Archer>();
+  game->Run(0.5f);
+  const Ref<Animator> animator = archer->GetComponent<Animator>();
+  LogCapture log;
+  const std::pair<Archer::AttackMode, std::string_view> changes[] = {
+      {Archer::AttackMode::Melee, "SpearIdle"},
+      {Archer::AttackMode::Shield, "ShieldIdle"},
+      {Archer::AttackMode::Ranged, "Idle"},
+  };
+  for (const auto& [mode, stance] : changes) {
+    archer->SetDesiredAttackMode(mode);
+    EXPECT_TRUE(game->RunUntil([&] { return animator->GetCurrentStateInfo().IsName(stance); }, 1.f)) << stance;
+    game->Run(6.5f);
+    EXPECT_EQ(log.Count("took too long when switching weapons"), 0) << stance;
+  }
   ROAD_ENDS(road);
 }
 
