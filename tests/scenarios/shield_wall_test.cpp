@@ -103,7 +103,7 @@ TEST(ShieldWall, APaidWallGathersRalliesRushesIsPushedBackAndDissolvesWhenTheRea
 }
 
 // The animator tells the archer when the new weapon is in his hand, so a change takes the swap's moment, not the
-// behaviour's timeout, and he stands with the weapon that he holds.
+// behaviour's timeout, and he stands with the weapon that he holds, even from a drawn bow.
 TEST(ShieldWall, AnArcherTakesUpTheSpearTheShieldAndTheBowAgainAtOnce) {
   Road road;
   std::optional<Scenario> game = Launch(road, {.biome = 3});
@@ -113,6 +113,9 @@ TEST(ShieldWall, AnArcherTakesUpTheSpearTheShieldAndTheBowAgainAtOnce) {
   game->Run(0.5f);
   const Ref<Animator> animator = archer->GetComponent<Animator>();
   LogCapture log;
+  // He is drawing his bow when the call comes, and the shot is called off.
+  animator->SetTrigger(AnimationId("Prepare"));
+  ASSERT_TRUE(game->RunUntil([&] { return animator->GetCurrentStateInfo().IsName("Draw"); }, 1.f));
   const std::pair<Archer::AttackMode, std::string_view> changes[] = {
       {Archer::AttackMode::Melee, "SpearIdle"},
       {Archer::AttackMode::Shield, "ShieldIdle"},
