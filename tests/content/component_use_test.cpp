@@ -188,14 +188,6 @@ const Group menus{
     .leftUnused = {},
     .notYetPlaced =
         {
-            "AudioEventsHelper",
-            "AudioOnPopup",
-            "FoldOut",
-            "FontWobble",
-            "KeyArt",
-            "NavigationOverflow",
-            "PostRandomDeselect",
-            "SimpleAudioEmitterSpawner",
             "VisibilityTrigger",
         },
 };

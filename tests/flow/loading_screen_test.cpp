@@ -44,6 +44,32 @@ TEST(LoadingScreen, ANewCampaignHoldsEachSplashScreenForItsTimeAndFillsTheBar) {
   EXPECT_EQ(fill, 1.f);
 }
 
+// The game's name unfolds from a line: it begins to grow half a second after the loading screen comes, stands at its
+// full height 0.6 s later, and is whole while its splash screen is shown.
+TEST(LoadingScreen, TheNameUnfoldsAsTheLoadingScreenComes) {
+  GameDriver game(Scenario::InTestHome());
+  std::optional<float> came, grows, whole, heightWhileShown;
+  game.OnFrame.Subscribe(&game, [&] {
+    const Ref<SceneObject> logo = LoaderPart("Title/Front/Logo");
+    if (!logo || heightWhileShown) return;
+    const float height = logo->localScale().y;
+    if (!came) came = Time::realTime();
+    if (height > 0.f && !grows) grows = Time::realTime();
+    if (height == 1.f && !whole) whole = Time::realTime();
+    if (LoaderPart("Title")->GetComponent<CanvasGroup>()->alpha >= 1.f) heightWhileShown = height;
+  });
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        game.PressOnTowardsPlay();
+        return heightWhileShown.has_value();
+      },
+      60.f));
+  ASSERT_TRUE(came && grows && whole);
+  EXPECT_NEAR(*grows - *came, 0.5f, 2 * GameDriver::frameSeconds);
+  EXPECT_NEAR(*whole - *grows, 0.6f, 2 * GameDriver::frameSeconds);
+  EXPECT_EQ(*heightWhileShown, 1.f);
+}
+
 class BiomeRead : public testing::TestWithParam<int> {};
 
 // The biome of a new campaign is read once it is chosen, before the island is built, and never on demand on the way.

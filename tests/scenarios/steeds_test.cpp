@@ -11,6 +11,7 @@
 #include "realm/director.h"
 #include "scenarios/road.h"
 #include "services/audio/audio_emitter.h"
+#include "services/audio/audio_events_helper.h"
 #include "services/audio/audio_pool.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
@@ -153,6 +154,25 @@ TEST(Steeds, TheWornCrownFollowsTheHeadThroughAGallop) {
     EXPECT_EQ(crown->sprite->index(), body->sprite->index());
   }
   game->Show("steed-crown-gallop");
+  ROAD_ENDS(road);
+}
+
+// A rearing steed's forefeet come down with a hoof beat, which its rider at this screen hears flat.
+TEST(Steeds, ARearEndsWithTheForefeetComingDown) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Player> monarch = game->monarch();
+  const Ref<AudioEmitter> hoof = Content::Load<AudioEmitter>("Audio/Monarch/Hoof");
+  game->Run(1.f);
+  EXPECT_TRUE(monarch->steed()->GetComponent<AudioEventsHelper>()->forceNoneSpatial);
+
+  const int before = AudioPool::GetPlayCount(hoof);
+  monarch->Rear(true);
+  game->Run(0.5f);
+  EXPECT_EQ(AudioPool::GetPlayCount(hoof), before) << "in the air";
+  game->Run(0.2f);
+  EXPECT_EQ(AudioPool::GetPlayCount(hoof), before + 1) << "on the ground";
   ROAD_ENDS(road);
 }
 
