@@ -114,20 +114,13 @@ const Group landscape{
 // Weather, light and the camera's layers
 const Group weather{
     .createdInCode = {},
-    .leftUnused = {},
-    .notYetPlaced =
+    .leftUnused =
         {
-            "DisableOutsideViewport",
-            "Glow",
-            "LightController",
+            // Every camera is sized by code: the island's views by the screen manager, at a whole magnification, and
+            // the coin bags' by their render texture. Holding one to a designed screen shape would undo that.
             "OrthoSizer",
-            "Parallax2DChild",
-            "ParticleFlip",
-            "PrefabRain",
-            "SetParallaxLayer",
-            "SnowAnimate",
-            "SnowFader",
         },
+    .notYetPlaced = {},
 };
 
 // Steeds and what they do

@@ -77,4 +77,41 @@ TEST(Lights, NightFiresKindleAfterTheDayAndLampsFadeInInTheDark) {
   ROAD_ENDS(road);
 }
 
+// By night the teleporter's light breathes over three seconds and drifts in colour; a rift's light swells and ebbs
+// between 0.4 and the whole of its brightness.
+TEST(Lights, TheTeleporterBreathesAndARiftGlows) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->GetComponent<Damageable>()->invulnerable = true;
+  game->managers()->director->AdvanceTimeTo(22.f, true);
+  const float x = game->monarch()->x();
+  const auto lightOf = [&](std::string_view prefab, float at) {
+    return game->Spawn(prefab, at)->GetComponentInChildren<Light>();
+  };
+  const Ref<Light> teleporter = lightOf("Prefabs/Buildings and Interactive/Teleporter", x - 2.5f);
+  const Ref<Light> rift = lightOf("Prefabs/Buildings and Interactive/TeleporterRift", x + 2.5f);
+  ASSERT_TRUE(teleporter);
+  ASSERT_TRUE(rift);
+  const float riftFull = rift->intensity;
+
+  struct Span {
+    float low = 1e9f, high = -1e9f;
+    void Add(float value) { low = std::min(low, value), high = std::max(high, value); }
+  } teleporterLight, teleporterBlue, riftLight;
+  for (float now = 0.f; now < 8.f; now += GameDriver::frameSeconds) {
+    game->Frame();
+    teleporterLight.Add(teleporter->intensity);
+    teleporterBlue.Add(teleporter->color.g);
+    riftLight.Add(rift->intensity);
+  }
+  EXPECT_NEAR(teleporterLight.low, 0.6f, 0.05f);
+  EXPECT_NEAR(teleporterLight.high, 1.1f, 0.05f);
+  EXPECT_GT(teleporterBlue.high - teleporterBlue.low, 0.05f) << "its colour drifts";
+  EXPECT_NEAR(riftLight.low, 0.4f * riftFull, 0.05f);
+  EXPECT_NEAR(riftLight.high, riftFull, 0.05f);
+  game->Show("lights-teleporter-and-rift");
+  ROAD_ENDS(road);
+}
+
 }  // namespace
