@@ -192,7 +192,6 @@ const Group objects{
     .notYetPlaced =
         {
             "DeactivateOnCreate",
-            "Dejiggler",
             "DirectionSync",
             "EnableObjectsOnCreate",
             "FadeOutAndDestroy",
