@@ -196,8 +196,6 @@ const Group objects{
             "EnableObjectsOnCreate",
             "FadeOutAndDestroy",
             "NetObjectDestroyer",
-            "ParentCRPC",
-            "ParentSync",
             "SceneObjectEnablerList",
         },
 };

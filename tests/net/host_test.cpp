@@ -1,7 +1,9 @@
 #include <random>
 
+#include "buildings/siege/ballista.h"
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
+#include "common/scene/pool.h"
 #include "engine/audio/audio_source.h"
 #include "engine/os/gzip.h"
 #include "flow/game.h"
@@ -21,6 +23,7 @@
 #include "services/audio/audio_pool.h"
 #include "services/audio/audio_tables.h"
 #include "support/scenario.h"
+#include "world/world.h"
 
 namespace {
 
@@ -252,6 +255,41 @@ TEST(CoopHost, TellsTheClientOfEveryArrowFromItsPool) {
   EXPECT_EQ(spawns[0].dynSyncID, NetworkPostbox::GetNetID(arrow));
   EXPECT_GE(spawns[0].dynSyncID, NetworkPostbox::FirstCountedID);
   EXPECT_NEAR(spawns[0].posX, arrow->x(), 0.01f);
+}
+
+// A ballista on a tower holds its bolt in its groove until it flies. The client is told where the bolt lies, by the
+// tower's net id and the way down to the groove, and that it is free again once it is loosed.
+TEST(CoopHost, TellsTheClientWhereABallistaHoldsItsBolt) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> tower =
+      game.Spawn("Prefabs/Buildings and Interactive/TowerBallista", game.monarch()->x() + 3.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(tower, CRPCType::SemiStatic);  // as its upgrade does
+  ASSERT_TRUE(header);
+  const Ref<SceneObject> ballista = tower->FindChild("Ballista");
+  EXPECT_EQ(ballista->GetComponent<Ballista>()->parentHeaderRef, header) << "its aim and winding reach the client";
+
+  const Ref<SceneObject> groove = ballista->FindChild("Body/Groove");
+  const size_t before = client.received.size();
+  const Ref<SceneObject> bolt = Pool::SpawnOrInstantiateGO(Content::Load<SceneObject>("Prefabs/Objects/Bolt"), {});
+  bolt->SetParent(groove, false);  // as the ballista loads it
+  client.Idle(0.2f);
+  bolt->SetParent(game.managers()->world->gameLayer);  // as it flies
+  client.Idle(0.2f);
+
+  // Each parent that the client was told of, as the tower's net id and the sibling indices down from it.
+  std::vector<std::pair<int, std::vector<int>>> told;
+  for (size_t index = before; index < client.received.size(); ++index) {
+    const Transport::Notice& notice = client.received[index];
+    if (notice.messageId != ToBits(WORLD_DYNAMIC_CRPC)) continue;
+    if (Deserialize<CRPCMessage>(notice.body).targetObjectID != NetworkPostbox::GetNetID(bolt)) continue;
+    auto& [id, path] = told.emplace_back(ByteBuffer::ReadInt(), std::vector<int>{});
+    if (ByteBuffer::ReadBool() || id == -1) continue;  // dynamic, or free
+    for (int step = ByteBuffer::ReadInt(); step != -1; step = ByteBuffer::ReadInt()) path.push_back(step);
+  }
+  const std::vector<int> down{ballista->siblingIndex(), groove->parent()->siblingIndex(), groove->siblingIndex()};
+  EXPECT_THAT(told, testing::ElementsAre(std::pair(header->netID, down), std::pair(-1, std::vector<int>{})));
 }
 
 // The host loses its crown: its client is told, and follows it to the next island on the same connection.

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "buildings/siege/ballista.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
 #include "enemies/waves/enemy_blueprint.h"
@@ -13,6 +14,7 @@
 #include "engine/render/shader.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "net/network_postbox.h"
 #include "powers/puzzles/thor_puzzle.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "realm/director.h"
@@ -355,6 +357,33 @@ TEST(Relaunch, AGodPuzzleComesBackWithItsRunesAndItsPiecesIds) {
   game.Run(2.f);
   EXPECT_EQ(Pillars(), saved);
   EXPECT_FALSE(log.Contains("Failed to find existing object"));
+}
+
+}  // namespace
+
+namespace {
+
+// A tower that a ballista keeper has made his is registered as it is raised, so that it is saved under its net id and
+// taken up again under that id, and its bolt thrower is in its table again.
+TEST(Relaunch, ABallistaTowerComesBackUnderItsNetId) {
+  const std::string saved = InAnotherLaunch(
+      [](GameDriver& game) {
+        const Ref<SceneObject> tower =
+            game.Spawn("Prefabs/Buildings and Interactive/TowerBallista", game.monarch()->x() + 4.f);
+        const CRPCHeaderRef header =
+            NetworkPostbox::RegisterObject(tower, CRPCType::SemiStatic);  // as its upgrade does
+        return header && SaveAndWait(game) ? std::to_string(header->netID) : "";
+      },
+      Scenario::InTestHome());
+  ASSERT_FALSE(saved.empty());
+
+  Scenario game;
+  const std::vector<Ref<Ballista>> ballistas = Scenes::FindComponents<Ballista>();
+  ASSERT_EQ(ballistas.size(), 1u);
+  const CRPCHeaderRef header = NetworkPostbox::GetHeaderFromObject(ballistas.front()->parent(), true);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(std::to_string(header->netID), saved);
+  EXPECT_EQ(ballistas.front()->parentHeaderRef, header);
 }
 
 }  // namespace
