@@ -188,15 +188,19 @@ const Group menus{
 // Objects' lives and their network mirrors
 const Group objects{
     .createdInCode = {},
-    .leftUnused = {},
+    .leftUnused =
+        {
+            "DeactivateOnCreate",     // hides an object that a scene keeps shown while it is laid out in an editor; our
+                                      // scenes and templates write `active: false`
+            "EnableObjectsOnCreate",  // shows objects that a scene keeps hidden while it is laid out in an editor; our
+                                      // scenes and templates write each object's `active`
+            "SceneObjectEnablerList",  // the same for lists of objects to show and to hide
+        },
     .notYetPlaced =
         {
-            "DeactivateOnCreate",
             "DirectionSync",
-            "EnableObjectsOnCreate",
             "FadeOutAndDestroy",
             "NetObjectDestroyer",
-            "SceneObjectEnablerList",
         },
 };
 
