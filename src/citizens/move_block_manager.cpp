@@ -41,9 +41,11 @@ bool MoveBlockManager::IsPathBlocked(float start, float end) const {
   if (activeMoveBlockers.empty()) return false;
   if (IsPointBlocked(start) || IsPointBlocked(end)) return true;
 
+  // A sample past the right end would stop a unit short of an area that its path never reaches.
   const float step = std::max(smallestRegisteredAvoid, kSmallestStep);
-  for (float sample = std::min(start, end); sample < std::max(start, end);) {
-    sample += step;
+  const float last = std::max(start, end);
+  for (float sample = std::min(start, end); sample < last;) {
+    sample = std::min(sample + step, last);
     if (IsPointBlocked(sample)) return true;
   }
   return false;

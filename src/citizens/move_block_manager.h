@@ -13,7 +13,7 @@ class MoveBlockManager : public Manager {
   void DeregisterAvoidArea(Ref<AvoidMoveArea> area);
 
   bool IsPointBlocked(float x) const;
-  /// May also find an area that begins less than the narrowest area's width past the path's right end.
+  /// Samples the path at the narrowest area's width, and at its right end.
   bool IsPathBlocked(float start, float end) const;
 
  private:

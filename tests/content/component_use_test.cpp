@@ -208,15 +208,7 @@ const Group objects{
 const Group enemies{
     .createdInCode = {},
     .leftUnused = {},
-    .notYetPlaced =
-        {
-            "AvoidMoveArea",
-            "DamagingAreaDespawnerArea",
-            "PlayerFollowingObject",
-            "SimpleSpawner",
-            "SwapToToughBoss",
-            "SwapToToughTroll",
-        },
+    .notYetPlaced = {},
 };
 
 const std::array groups{&landscape, &weather, &steeds, &payables, &animation, &menus, &objects, &enemies};

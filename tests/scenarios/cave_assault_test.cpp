@@ -16,6 +16,7 @@
 #include "enemies/waves/enemy_blueprint.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "monarch/player_following_object.h"
 #include "net/fixed_net_ids.h"
 #include "net/network_postbox.h"
 #include "playtest/bot.h"
@@ -613,3 +614,35 @@ TEST_F(CaveAssault, TheEscortWaitingAtTheMouthStandsOutOfTheCliffGatesReach) {
   EXPECT_EQ(island.state(), State::CaveEntrance);
   ROAD_ENDS(island.road);
 }
+
+namespace {
+
+// The living wall at the cave's back: a monarch riding at it stops at its face, and the glints in its eyes turn to him.
+TEST_F(CaveAssault, TheCaveWallKeepsTheMonarchOutOfItsBodyAndWatchesHim) {
+  const Ref<GreedWall> wall = game->Nearest<GreedWall>(1000.f);
+  ASSERT_TRUE(wall);
+  ASSERT_LT(wall->worldScale().x, 0.f) << "the east cave's wall faces west";
+  game->Teleport(wall->x() - 4.f);
+  game->Run(0.5f);
+  float furthest = game->monarch()->x();
+  for (float time = 0.f; time < 4.f; time += Time::deltaTime()) {
+    game->Steer(1);
+    game->Frame();
+    furthest = std::max(furthest, game->monarch()->x());
+  }
+  game->ReleaseKeys();
+  EXPECT_LT(furthest, wall->x() - 0.3f) << "not into the wall";
+  EXPECT_GT(furthest, wall->x() - 1.f) << "up to its face";
+
+  std::vector<Ref<PlayerFollowingObject>> glints = wall->GetComponentsInChildren<PlayerFollowingObject>();
+  ASSERT_EQ(glints.size(), 3u);
+  for (const Ref<PlayerFollowingObject>& glint : glints) {
+    const float lean = glint->x() - glint->parent()->x();
+    EXPECT_LT(lean, 0.f) << "towards the monarch, west of the wall";
+    EXPECT_LE(std::abs(lean), glint->radius + 1e-4f);
+  }
+  game->Show("cave wall");
+  ROAD_ENDS(island.road);
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include "economy/payable_upgrade.h"
 #include "enemies/portals/bomb.h"
 #include "enemies/portals/bombable_portal.h"
+#include "enemies/units/boss.h"
+#include "enemies/units/troll.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/text.h"
 #include "monarch/player.h"
@@ -22,6 +24,7 @@
 #include "soldiers/knight.h"
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
+#include "units/damageable.h"
 #include "units/wallet/wallet.h"
 
 namespace {
@@ -214,6 +217,49 @@ TEST_F(DebugOverlay, SpawnsSixAheadOfTheMonarchAndKeepsItsPanelsTheSameSizeWhenR
     overlay->Press("Main/Tabs/Saves");
     EXPECT_EQ(overlay->CopiesIn("Main/Saves/Slots").size(), 9u) << "rebuild " << rebuild;
   }
+  ROAD_ENDS(road);
+}
+
+// The enemy list also offers enemies in a certain state: each entry is a mark that calls its enemies up ahead.
+TEST_F(DebugOverlay, TheEnemyListCallsUpAToughTrollAMaskedBossAndABandOfTrolls) {
+  ASSERT_TRUE(Open());
+  overlay->Press("Main/Tabs/Spawn");
+  overlay->Press("Main/Tabs/Spawn");
+  const std::vector<Ref<Button>> spawns = overlay->CopiesIn("Main/SpawnMore");
+  const auto press = [&](std::string_view label) {
+    const auto button = std::ranges::find_if(
+        spawns, [&](const Ref<Button>& each) { return each->GetComponent<Text>()->text == label; });
+    ASSERT_NE(button, spawns.end()) << label;
+    (*button)->Click();
+    game->Frame();
+  };
+  const auto trolls = [] { return Scenes::FindComponents<Troll>(); };
+  const float ahead = game->monarch()->x() + 6.f * game->monarch()->localScale().x;
+
+  ASSERT_TRUE(trolls().empty());
+  press("TOUGHTROLLSWAP");
+  ASSERT_EQ(trolls().size(), 1u);
+  const Ref<Troll> tough = trolls()[0];
+  EXPECT_NEAR(tough->x(), ahead, 0.5f);
+  EXPECT_EQ(tough->GetComponent<Damageable>()->hitPoints(), tough->toughTrollHealth);
+  game->Frame();
+  EXPECT_TRUE(tough->mask()) << "a tough troll wears a mask";
+
+  const size_t before = trolls().size();
+  press("TROLLBAND");
+  EXPECT_EQ(trolls().size(), before) << "the band comes a moment after its call";
+  game->Run(1.f);
+  const size_t band = trolls().size() - before;
+  EXPECT_GE(band, 1u);
+  EXPECT_LE(band, 3u);
+  game->Show("debug troll band");
+
+  press("TOUGHBOSSSWAP");
+  const std::vector<Ref<Boss>> bosses = Scenes::FindComponents<Boss>();
+  ASSERT_EQ(bosses.size(), 1u);
+  game->Frame();
+  EXPECT_EQ(bosses[0]->level, 2);
+  EXPECT_EQ(bosses[0]->GetComponent<Damageable>()->hitPoints(), bosses[0]->levelInfos[2].hitPoints);
   ROAD_ENDS(road);
 }
 

@@ -53,6 +53,24 @@ TEST(Steeds, SleipnirChargesThroughATrailOfFireOnTheIsland) {
   ROAD_ENDS(road);
 }
 
+// A fire that lands in the sea beyond the shore goes out at once; one on the sand burns on.
+TEST(Steeds, AFireInTheSeaGoesOutAndOneOnTheSandBurnsOn) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const std::vector<Ref<DamagingAreaDespawnerArea>> seas = Scenes::FindComponents<DamagingAreaDespawnerArea>();
+  ASSERT_FALSE(seas.empty()) << "the island ends in the sea";
+  const auto fireAt = [&](float x) {
+    return game->Spawn("Prefabs/Steeds/LizardFire", x)->GetComponent<DamagingArea>();
+  };
+  const Ref<DamagingArea> inTheSea = fireAt(seas[0]->x());
+  const Ref<DamagingArea> onTheSand = fireAt(game->monarch()->x());
+  game->Run(1.f);
+  EXPECT_TRUE(!inTheSea || !inTheSea->isActiveAndEnabled()) << "put out";
+  EXPECT_TRUE(onTheSand->isActiveAndEnabled());
+  ROAD_ENDS(road);
+}
+
 // Among the people on the island, the stag's rider inspires them: a ring of light runs out round the stag, by day and
 // by night, and they glow.
 TEST(Steeds, TheStagInspiresThePeopleRoundItByDayAndByNight) {
