@@ -13,7 +13,8 @@ namespace {
 
 std::vector<Ref<SceneObject>> SpawnMany(Scenario& game, const char* path, int count) {
   std::vector<Ref<SceneObject>> spawned;
-  for (int index = 0; index < count; ++index) spawned.push_back(game.Spawn(path, game.monarch()->x() + 6.f + index));
+  for (int index = 0; index < count; ++index)
+    spawned.push_back(game.Spawn(path, game.monarch()->x() + 2.f + 0.5f * float(index)));
   return spawned;
 }
 
@@ -28,6 +29,7 @@ TEST(FirstIsland, BirdsFishAndReedsEachGoTheirOwnWay) {
   std::set<std::string> kinds;
   for (const Ref<SceneObject>& bird : birds) kinds.insert(bird->GetComponent<Animator>()->controller()->resourcePath());
   EXPECT_GE(kinds.size(), 2u);
+  game->Show("birds");
   // A bird's wingbeats stop being drawn out of sight only once it has struck its first poses.
   const Ref<Animator> lastBird = birds.back()->GetComponent<Animator>();
   EXPECT_EQ(lastBird->cullingMode, Animator::CullingMode::AlwaysAnimate);
@@ -62,7 +64,7 @@ TEST(FirstIsland, HouseResidentsAreOfManySkinsAndDustGoesBackToItsPool) {
   if (!game) ROAD_ENDS(road);
 
   const Ref<SceneObject> house =
-      game->Spawn("Prefabs/Buildings and Interactive/CitizenHouse", game->monarch()->x() + 8.f);
+      game->Spawn("Prefabs/Buildings and Interactive/CitizenHouse", game->monarch()->x() + 3.f);
   std::set<std::tuple<float, float, float>> skins;
   for (const char* resident : {"Door/First", "Door/Second", "Door/Third"}) {
     const Ref<SceneObject> figure = house->FindChild(resident);
@@ -71,6 +73,8 @@ TEST(FirstIsland, HouseResidentsAreOfManySkinsAndDustGoesBackToItsPool) {
     skins.insert({skin.r, skin.g, skin.b});
   }
   EXPECT_EQ(skins.size(), 3u);
+  game->Run(0.2f);
+  game->Show("house residents");
 
   const Ref<SceneObject> dust = game->Spawn("Prefabs/Effects/Dust", game->monarch()->x() + 2.f);
   ASSERT_TRUE(dust->activeInHierarchy());
