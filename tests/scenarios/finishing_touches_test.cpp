@@ -29,12 +29,12 @@ TEST(FirstIsland, BirdsFishAndReedsEachGoTheirOwnWay) {
   std::set<std::string> kinds;
   for (const Ref<SceneObject>& bird : birds) kinds.insert(bird->GetComponent<Animator>()->controller()->resourcePath());
   EXPECT_GE(kinds.size(), 2u);
-  game->Show("birds");
   // A bird's wingbeats stop being drawn out of sight only once it has struck its first poses.
   const Ref<Animator> lastBird = birds.back()->GetComponent<Animator>();
   EXPECT_EQ(lastBird->cullingMode, Animator::CullingMode::AlwaysAnimate);
   game->Run(0.6f);
   EXPECT_EQ(lastBird->cullingMode, Animator::CullingMode::CullCompletely);
+  game->Show("birds");
 
   const std::vector<Ref<SceneObject>> fish = SpawnMany(*game, "Prefabs/Wildlife/Fish", 12);
   std::set<int> paces;
