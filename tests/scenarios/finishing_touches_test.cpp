@@ -41,7 +41,13 @@ TEST(FirstIsland, BirdsFishAndReedsEachGoTheirOwnWay) {
   for (const Ref<SceneObject>& one : fish) paces.insert(one->GetComponent<Animator>()->GetInteger("Variation"));
   EXPECT_EQ(paces, (std::set<int>{0, 1}));
   const Ref<Animator> firstFish = fish.front()->GetComponent<Animator>();
-  EXPECT_TRUE(game->RunUntil([&] { return firstFish->GetCurrentStateInfo().IsName("Flick"); }, 26.f));
+  const auto flicks = [&] { return firstFish->GetCurrentStateInfo().IsName("Flick"); };
+  EXPECT_TRUE(game->RunUntil(flicks, 26.f));
+  // A fish that has been back in its pool flicks again when it swims once more.
+  fish.front()->SetActive(false);
+  game->Run(0.5f);
+  fish.front()->SetActive(true);
+  EXPECT_TRUE(game->RunUntil(flicks, 26.f));
 
   std::set<float> phases;
   for (const Ref<SceneObject>& reed : SpawnMany(*game, "Prefabs/Scenery/Reed", 4)) {
