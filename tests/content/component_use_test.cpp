@@ -163,15 +163,7 @@ const Group animation{
     .notYetPlaced =
         {
             "AnimParamHelper",
-            "AnimatorCullChanger",
             "AreaAnimTrigger",
-            "DespawnOnAnimEvent",
-            "FakeAnimationEvent",
-            "RandomAnimator",
-            "RandomiseMaterials",
-            "RandomizeAnimation",
-            "RandomizeAnimatorController",
-            "SkinRecolor",
         },
 };
 

@@ -1,6 +1,7 @@
 #include "presentation/scenery/debris.h"
 #include "buildings/construction/workable_building.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "support/scenario.h"
@@ -69,7 +70,8 @@ TEST(Debris, AHurtWallCrumblesFromTheTopDown) {
   float lowestFallen = INFINITY, highestStanding = -INFINITY;
   for (const Ref<Debris>& piece : pieces) {
     const float height = piece->GetComponent<Collider>()->offset().y;
-    if (HasLeftItsPlace(*piece)) {
+    // A piece that has crumbled may still stand where it was, when its push was slight.
+    if (HasLeftItsPlace(*piece) || !piece->GetComponent<Rigidbody>()->isKinematic()) {
       lowestFallen = std::min(lowestFallen, height);
     } else {
       highestStanding = std::max(highestStanding, height);

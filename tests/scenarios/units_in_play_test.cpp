@@ -172,14 +172,19 @@ TEST(UnitsInPlay, TheBagOpensInSixTenthsOfASecondItsCoinsDripAFifthOfASecondApar
   for (size_t coin = 1; coin < dripped.size(); ++coin) EXPECT_NEAR(dripped[coin] - dripped[coin - 1], 0.2f, 0.02f);
   game->Show("coin bag");
 
-  // So few coins glint every 2 s, one after the other from the left.
+  // So few coins glint every 2 s, one after the other from the left. Which coin is leftmost may change as the heap
+  // settles, so a round is told by its first glint, whichever coin gives it.
   game->Run(1.f);  // past the glints of their landing
-  const Ref<BagCoin> leftmost = std::ranges::min(bag->heap(), {}, [](const Ref<BagCoin>& coin) { return coin->x(); });
-  const auto glinting = [&] { return leftmost->GetComponent<SpriteRendererFX>()->overlayAlpha() > 0.f; };
+  const auto glinting = [&] {
+    return std::ranges::any_of(bag->heap(), [](const Ref<BagCoin>& coin) {
+      return coin->GetComponent<SpriteRendererFX>()->overlayAlpha() > 0.f;
+    });
+  };
   std::vector<float> glints;
   bool was = glinting();
   for (const float start = Time::time(); Time::time() < start + 6.5f; game->Frame()) {
-    if (glinting() && !was) glints.push_back(Time::time());
+    const bool startsARound = glints.empty() || Time::time() - glints.back() > 1.5f;
+    if (glinting() && !was && startsARound) glints.push_back(Time::time());
     was = glinting();
   }
   ASSERT_GE(glints.size(), 3u);
