@@ -16,6 +16,7 @@
 #include "support/scenario.h"
 #include "units/damageable.h"
 #include "units/fire/damaging_area.h"
+#include "units/fire/ignitable.h"
 
 namespace {
 
@@ -191,6 +192,23 @@ TEST(Steeds, ARearEndsWithTheForefeetComingDown) {
   EXPECT_EQ(AudioPool::GetPlayCount(hoof), before) << "in the air";
   game->Run(0.2f);
   EXPECT_EQ(AudioPool::GetPlayCount(hoof), before + 1) << "on the ground";
+  ROAD_ENDS(road);
+}
+
+// A steed's fire burns the greed that stand in it, and leaves the realm's own people be.
+TEST(Steeds, AFireBurnsATrollInItAndSparesAPeasant) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const float x = game->monarch()->x() + 6.f;
+  const Ref<Damageable> troll = game->Spawn("Prefabs/Enemies/Troll", x)->GetComponent<Damageable>();
+  const Ref<Damageable> peasant = game->Spawn("Prefabs/Characters/Peasant", x)->GetComponent<Damageable>();
+  game->Run(0.2f);
+  game->Spawn("Prefabs/Steeds/LizardFire", troll->x());
+  game->Run(0.3f);
+  EXPECT_TRUE(troll->GetComponent<Ignitable>()->IsBurning);
+  EXPECT_TRUE(game->RunUntil([&] { return troll->isDead || !troll->activeInHierarchy(); }, 3.f)) << "it burns to death";
+  EXPECT_TRUE(peasant->activeInHierarchy() && !peasant->isDead);
   ROAD_ENDS(road);
 }
 
