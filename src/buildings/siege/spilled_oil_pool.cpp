@@ -35,7 +35,8 @@ bool IsBurning(const Ref<Collider>& collider) {
 void SpilledOilPool::OnCreate() {
   _collider = GetComponent<BoxCollider>();
   _spriteRendererFX = GetComponentInChildren<SpriteRendererFX>(true);
-  _contactFilter = LayerMask::Of({"Enemies", "Default"});
+  // Burning greed, and the fires of other pools, which lie among the hazards.
+  _contactFilter = LayerMask::Of({"Enemies", "Default", "Hazards"});
 }
 
 void SpilledOilPool::OnEnable() {
