@@ -146,12 +146,8 @@ const Group payables{
     .notYetPlaced =
         {
             "BambooLamp",
-            "Banner",
-            "Monument",
-            "MonumentVolcano",
             "PayableBlocker",
             "PayableHorn",
-            "PayablePlayer",
             "PayableXbox",
         },
 };
