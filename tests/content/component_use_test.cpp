@@ -145,9 +145,7 @@ const Group payables{
     .leftUnused = {},
     .notYetPlaced =
         {
-            "BambooLamp",
             "PayableBlocker",
-            "PayableHorn",
             "PayableXbox",
         },
 };
