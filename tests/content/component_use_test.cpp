@@ -146,6 +146,7 @@ const Group payables{
     .notYetPlaced =
         {
             "PayableBlocker",
+            "PayablePlayer",
             "PayableXbox",
         },
 };
