@@ -146,7 +146,6 @@ const Group payables{
     .notYetPlaced =
         {
             "PayableBlocker",
-            "PayableXbox",
         },
 };
 
