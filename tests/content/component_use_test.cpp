@@ -143,10 +143,7 @@ const Group steeds{
 const Group payables{
     .createdInCode = {},
     .leftUnused = {},
-    .notYetPlaced =
-        {
-            "PayableBlocker",
-        },
+    .notYetPlaced = {},
 };
 
 // Animation helpers
