@@ -78,12 +78,41 @@ void PayableManager::SortNow() {
   // Only the entries in use, and stably, so that equal pay points keep the order in which they came.
   SortByPayPoint(_allPayables);
   while (!_allPayables.empty() && !_allPayables.back()) _allPayables.pop_back();
+  _walkers.clear();
+  for (size_t index = 0; index < _allPayables.size(); ++index) {
+    if (_allPayables[index]->IsMoveable) _walkers.emplace_back(index, _allPayables[index]);
+  }
   lastSortTime = Time::realTime();
   arePayablesSorted = true;
 }
 
+// A monarch or a steed that has ridden past its neighbours would cut every scan short that meets it, and hide what
+// lies beyond until the next timed sort: a monarch could stand at a shop and find nothing to pay.
+bool PayableManager::AnyWalkerOutOfOrder() const {
+  const auto liveAt = [&](size_t index) { return index < _allPayables.size() && _allPayables[index]; };
+  for (const auto& [index, walker] : _walkers) {
+    if (!liveAt(index) || _allPayables[index] != walker) continue;
+    const float here = walker->PlayerPayPoint();
+    for (size_t left = index; left-- > 0;) {
+      if (!liveAt(left)) continue;
+      if (_allPayables[left]->PlayerPayPoint() > here) return true;
+      break;
+    }
+    for (size_t right = index + 1; right < _allPayables.size(); ++right) {
+      if (!liveAt(right)) continue;
+      if (_allPayables[right]->PlayerPayPoint() < here) return true;
+      break;
+    }
+  }
+  return false;
+}
+
+void PayableManager::SortIfNeeded() {
+  if (!arePayablesSorted || AnyWalkerOutOfOrder()) SortNow();
+}
+
 const std::vector<Ref<Payable>>& PayableManager::AllPayables() {
-  if (!arePayablesSorted) SortNow();
+  SortIfNeeded();
   return _allPayables;
 }
 
@@ -108,7 +137,7 @@ bool PayableManager::CanPay(Ref<Payable> payable) const {
 }
 
 int PayableManager::FindNearest(float position) {
-  if (!arePayablesSorted) SortNow();
+  SortIfNeeded();
   if (_allPayables.empty()) return -1;
   const auto after = std::ranges::lower_bound(_allPayables, position, std::less<>(), PayPointOf);
   const int right = static_cast<int>(after - _allPayables.begin());

@@ -55,11 +55,16 @@ class PayableManager : public Manager {
  private:
   /// Sorts if need be, and gives the index of the entry whose pay point is nearest; -1 when there are none.
   int FindNearest(float position);
+  /// Sorts when something was added or removed, or one that walks about has left its place in the order.
+  void SortIfNeeded();
+  bool AnyWalkerOutOfOrder() const;
 
   std::vector<Ref<Payable>> _allPayables;
   std::unordered_set<Ref<Payable>> _registered;
   bool arePayablesSorted = false;
   float lastSortTime = 0.f;
+  /// Where each payable that walks about stood in the order at the last sort.
+  std::vector<std::pair<size_t, Ref<Payable>>> _walkers;
   OrderedSet<Ref<PayableBlocker>> _allBlockers;
   std::optional<std::vector<Ref<Payable>>> PayableOverlap;
 

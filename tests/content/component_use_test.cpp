@@ -143,17 +143,7 @@ const Group steeds{
 const Group payables{
     .createdInCode = {},
     .leftUnused = {},
-    .notYetPlaced =
-        {
-            "BambooLamp",
-            "Banner",
-            "Monument",
-            "MonumentVolcano",
-            "PayableBlocker",
-            "PayableHorn",
-            "PayablePlayer",
-            "PayableXbox",
-        },
+    .notYetPlaced = {},
 };
 
 // Animation helpers

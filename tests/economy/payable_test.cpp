@@ -166,6 +166,24 @@ TEST_F(PayableRegistry, OneThatMovedIsRemovedAllTheSame) {
   EXPECT_EQ(registry->AllPayables().size(), 1u);
 }
 
+// A monarch carries a payable of his own, and his steed another, neither of which he can select himself. Where they
+// are set down, the shop that he stands at is found at once, not only after the next timed sort.
+TEST_F(PayableRegistry, ThoseThatRideAboutDoNotHideWhatStandsWhereTheyNowAre) {
+  const Ref<CountingPayable> bowShop = Add(-7.f);
+  std::array<Ref<CountingPayable>, 2> riders{Add(-7.f, "forceBlockPayment: true"),
+                                             Add(-7.f, "forceBlockPayment: true")};
+  Add(0.f);
+  const Ref<CountingPayable> hammerShop = Add(7.f);
+  for (const Ref<CountingPayable>& rider : riders) rider->IsMoveable = true;
+  registry->SortNow();
+  ASSERT_EQ(registry->GetClosestPayable(-7.f, 0.5f), bowShop);
+
+  for (const Ref<CountingPayable>& rider : riders) rider->setX(7.f);
+  EXPECT_EQ(registry->GetClosestPayable(7.f, 0.5f), hammerShop);
+  for (const Ref<CountingPayable>& rider : riders) rider->setX(-7.f);
+  EXPECT_EQ(registry->GetClosestPayable(-7.f, 0.5f), bowShop);
+}
+
 TEST_F(PayableRegistry, ItGrowsPastItsUsualSizeAndKeepsItsOrder) {
   for (int index = 2099; index >= 0; --index) Add(float(index) * 0.1f);
   const std::vector<Ref<Payable>>& all = registry->AllPayables();

@@ -176,10 +176,11 @@ bool TeleporterExit::IsPlaceClearForRift() const {
     nearestPortal = std::min(nearestPortal, std::abs(portal->x() - x()));
   std::array<Ref<Payable>, PayableBufferSize> buffer;
   const auto found = Managers::Inst()->payables->RetrievePayables(x(), ClearRange, buffer, true);
-  // The steed that the monarch rides has landed here too, and is in nobody's way.
+  // The monarch and the steed that he rides have landed here too, and are in nobody's way.
   const Ref<Steed> ridden = _player ? _player->steed() : nullptr;
-  const bool clear = std::ranges::all_of(
-      found, [&](const Ref<Payable>& payable) { return ridden && payable->object() == ridden->object(); });
+  const bool clear = std::ranges::all_of(found, [&](const Ref<Payable>& payable) {
+    return (ridden && payable->object() == ridden->object()) || (_player && payable->object() == _player->object());
+  });
   return clear && nearestPortal >= MinDistanceFromClosestActivePortal;
 }
 
