@@ -8,6 +8,7 @@
 #include "net/network_postbox.h"
 #include "net/raw_peer.h"
 #include "net/transport/engine_net_router.h"
+#include "net/transport/messages.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
 #include "services/text/localized_text.h"
@@ -156,6 +157,46 @@ TEST(CoopClient, DropsACallWhoseObjectNeverComes) {
   const Ref<Banker> banker = Spawn("extends: Prefabs/Characters/Banker")->GetComponent<Banker>();
   RunFrames(2);
   EXPECT_NE(banker->GetComponent<SpriteRendererFX>()->recolorB(), Skin);
+}
+
+// The number of calls that came for the object with that id, from `from` on.
+int CallsFor(const RawPeer& peer, int objectID, size_t from) {
+  int calls = 0;
+  for (size_t index = from; index < peer.received.size(); ++index) {
+    const Transport::Notice& notice = peer.received[index];
+    if (notice.messageId == ToBits(WORLD_DYNAMIC_CRPC) &&
+        Deserialize<CRPCMessage>(notice.body).targetObjectID == objectID)
+      ++calls;
+  }
+  return calls;
+}
+
+// The client's copy of the host's thicket keeps quiet about the facing it was made with, so that it cannot turn the
+// host's thicket, and tells a turn of its own.
+TEST(CoopClient, TellsTheHostOnlyATurnOfItsOwnCopy) {
+  Scenario game;
+  RawPeer host(game);
+  ASSERT_TRUE(host.Listen());
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  router->ConnectToIP("127.0.0.1", host.transport.port());
+  ASSERT_TRUE(host.Await(Kind::Connected, {}, 10.f));  // on the island that it stands on: no handshake, no island
+  host.Send(INITIAL_CRPC_CATCHUP_COMPLETE);
+  host.Idle(0.2f);
+  ASSERT_TRUE(NetworkBigBoss::HasClientCaughtUp());
+  ASSERT_FALSE(NetworkBigBoss::HasWorldAuth());
+
+  const float x = game.managers()->dominion->playerTwo->x() + 3.f;
+  const PoolSpawn spawn{.poolID = 560, .dynSyncID = 4400, .posX = x, .posY = 0.f, .posZ = 0.f, .facingRight = true};
+  host.Send(WORLD_POOL_SPAWN, Serialize(PoolSpawnMessage(spawn)));
+  const size_t before = host.received.size();
+  host.Idle(0.5f);
+  const Ref<SceneObject> thicket = NetworkPostbox::GetObjectFromID(4400, CRPCType::Dynamic);
+  ASSERT_TRUE(thicket);
+  EXPECT_EQ(CallsFor(host, 4400, before), 0) << "the copy told the facing it was made with";
+
+  thicket->setLocalScaleX(-thicket->localScale().x);
+  host.Idle(0.5f);
+  EXPECT_EQ(CallsFor(host, 4400, before), 1);
 }
 
 }  // namespace

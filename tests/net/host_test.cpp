@@ -351,4 +351,27 @@ TEST(CoopHost, ABadPeerCannotEndTheReignOrStopTheGame) {
   EXPECT_TRUE(game.RunUntilPlaying(20.f));
 }
 
+// A steed turns its thicket after the pool has told the client of it: the client is told the turn, so that its copy
+// does not face the other way.
+TEST(CoopHost, TellsTheClientWhichWayTheThicketFaces) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> thicket =
+      Pool::SpawnOrInstantiateGO(Content::Load<SceneObject>("Prefabs/Buildings and Interactive/Barrier"),
+                                 Vector3(game.monarch()->x() + 3.f, 0.f, 0.f));
+  const size_t before = client.received.size();
+  thicket->setLocalScaleX(-std::abs(thicket->localScale().x));
+  client.Idle(0.3f);
+
+  std::vector<int16_t> directions;
+  for (size_t index = before; index < client.received.size(); ++index) {
+    const Transport::Notice& notice = client.received[index];
+    if (notice.messageId != ToBits(WORLD_DYNAMIC_CRPC)) continue;
+    const auto call = Deserialize<CRPCMessage>(notice.body);
+    if (call.targetObjectID == NetworkPostbox::GetNetID(thicket)) directions.push_back(ByteBuffer::ReadShort());
+  }
+  EXPECT_THAT(directions, testing::ElementsAre(-1));
+}
+
 }  // namespace

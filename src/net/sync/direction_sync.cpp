@@ -4,9 +4,16 @@
 
 REFLECT(DirectionSync, Component) {}
 
+// A pooled object comes back as a new one, and its copy on the peer knows nothing of its last life.
+void DirectionSync::OnEnable() { lastSentDirection = 0; }
+
 void DirectionSync::OnUpdate() {
   if (direction() == lastSentDirection || !parentHeaderRef || !NetworkBigBoss::HasClientCaughtUp()) return;
+  const bool first = lastSentDirection == 0;
   lastSentDirection = direction();
+  // A fresh copy takes the facing it was made with as its own: the peer that owns the object tells the true one, and
+  // a copy's first word could turn the original. After that, a copy tells only a turn of its own.
+  if (first && !NetworkBigBoss::HasWorldAuth()) return;
   _sendDir.Send(lastSentDirection);
 }
 

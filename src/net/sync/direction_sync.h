@@ -5,6 +5,7 @@
 /// Mirrors only which way an object faces.
 class DirectionSync : public Component, public IRPCable {
  public:
+  void OnEnable() override;
   void OnUpdate() override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
