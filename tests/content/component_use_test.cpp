@@ -180,7 +180,6 @@ const Group objects{
         },
     .notYetPlaced =
         {
-            "FadeOutAndDestroy",
             "NetObjectDestroyer",
         },
 };

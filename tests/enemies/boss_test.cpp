@@ -1,5 +1,6 @@
 #include "enemies/units/boss.h"
 #include "enemies/units/troll.h"
+#include "engine/render/sprite_renderer.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
 
@@ -37,6 +38,31 @@ TEST(Boss, BashesAWallForTwentyTwo) {
 
   ASSERT_TRUE(RunUntil([&] { return wall->hitPoints() < 100; }, 60.f)) << "it comes to the wall and bashes it";
   EXPECT_EQ(wall->hitPoints(), 100 - 22);
+}
+
+// The mask that a weakening boss sheds lies a while, fades in its last second and is gone five seconds after it fell.
+TEST(Boss, ShedsAMaskThatFadesAndGoes) {
+  LittleWorld world;
+  const Ref<Boss> boss = world.Spawn<Boss>("Prefabs/Enemies/Boss", 7.f);
+  boss->SetStartingLevel(1);
+  RunFrames();
+  boss->ChangeLevel(0, true, false);
+  const float fell = Time::time();
+  const auto shed = [] {
+    for (const Ref<SpriteRenderer>& sprite : Scenes::FindComponents<SpriteRenderer>()) {
+      if (sprite->name().starts_with("BossMask")) return sprite;
+    }
+    return Ref<SpriteRenderer>();
+  };
+  RunFrames();
+  const Ref<SpriteRenderer> mask = shed();
+  ASSERT_TRUE(mask);
+  RunSeconds(3.5f);
+  EXPECT_FLOAT_EQ(mask->alpha(), 1.f) << "it fades only in its last second";
+  RunSeconds(fell + 4.5f - Time::time());
+  EXPECT_THAT(mask->alpha(), testing::AllOf(testing::Gt(0.05f), testing::Lt(0.95f))) << "half way through its fade";
+  RunSeconds(fell + 5.1f - Time::time());
+  EXPECT_FALSE(shed());
 }
 
 }  // namespace
