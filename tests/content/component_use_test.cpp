@@ -97,18 +97,7 @@ struct Group {
 const Group landscape{
     .createdInCode = {},
     .leftUnused = {},
-    .notYetPlaced =
-        {
-            "AnimatedByWind",
-            "BiomeAnimationSwapper",
-            "BiomeImageSwapper",
-            "BiomePrefabPlaceholder",
-            "BiomeSpriteSwapper",
-            "CaveHider",
-            "ForcedScatterObject",
-            "ForestSplitter",
-            "LevelGenerationPoolSpawner",
-        },
+    .notYetPlaced = {},
 };
 
 // Weather, light and the camera's layers

@@ -1,0 +1,60 @@
+#include "citizens/beggar.h"
+#include "common/scene/managers.h"
+#include "support/scenario.h"
+#include "units/wallet/wallet.h"
+#include "world/biome/biome_swappers.h"
+#include "world/cave/cave_helper.h"
+#include "world/cave/cave_hider.h"
+#include "world/level/forced_scatter_object.h"
+#include "world/level/level_generation_pool_spawner.h"
+#include "world/nature/forest.h"
+#include "world/nature/forest_item.h"
+#include "world/nature/forest_splitter.h"
+#include "world/world.h"
+
+namespace {
+
+// What the first island's layout leaves at its ends and in its woods: the castaway by the wreck, the ruin below the
+// eastern cliff that goes out of sight while a monarch is in the cave, and woods that stay forests of their own.
+TEST(IslandEdges, TheCastawayTheCliffRuinAndTheSplitWoodsStandWhereTheLayoutPutThem) {
+  Scenario game;
+  EXPECT_TRUE(Scenes::FindComponents<ForcedScatterObject>(true).empty());
+  EXPECT_TRUE(Scenes::FindComponents<BiomePrefabPlaceholder>(true).empty());
+  EXPECT_TRUE(Scenes::FindComponents<LevelGenerationPoolSpawner>(true).empty());
+
+  const World& world = *game.managers()->world;
+  const std::vector<Ref<Beggar>> beggars = Scenes::FindComponents<Beggar>();
+  ASSERT_FALSE(beggars.empty());
+  const Ref<Beggar> westmost = *std::ranges::min_element(beggars, {}, [](const Ref<Beggar>& b) { return b->x(); });
+  EXPECT_LT(westmost->x(), world.GetWorldBounds(Side::Left) + 16.f) << "by the wreck";
+  EXPECT_EQ(westmost->GetComponent<Wallet>()->coins(), 0);
+
+  ASSERT_FALSE(world.forestSplitters.empty());
+  const std::vector<Ref<ForestItem>> items = Scenes::FindComponents<ForestItem>();
+  for (const Ref<ForestSplitter>& splitter : world.forestSplitters) {
+    const float cut = splitter->x();
+    for (const Ref<ForestItem>& west : items) {
+      if (!west->forest() || west->rect().center().x > cut) continue;
+      for (const Ref<ForestItem>& east : items) {
+        if (east->rect().center().x > cut && east->forest() == west->forest())
+          ADD_FAILURE() << "one forest on both sides of the cut at " << cut;
+      }
+    }
+  }
+
+  const std::vector<Ref<CaveHider>> hiders = Scenes::FindComponents<CaveHider>(true);
+  ASSERT_EQ(hiders.size(), 1u) << "the first island has its cliff in the east only";
+  const Ref<SceneObject> ruin = hiders.front()->object();
+  EXPECT_GT(ruin->x(), 0.f);
+  EXPECT_TRUE(ruin->activeSelf());
+  game.Teleport(ruin->x());
+  game.Run(0.5f);
+  game.Show("cliff_ruin");
+  CaveHelper& caves = *game.managers()->caveHelper;
+  caves.SetInCave(Side::Right, true);
+  EXPECT_FALSE(ruin->activeSelf()) << "hidden while the monarch is in the cave";
+  caves.SetInCave(Side::Right, false);
+  EXPECT_TRUE(ruin->activeSelf());
+}
+
+}  // namespace
