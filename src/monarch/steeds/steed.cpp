@@ -25,6 +25,7 @@
 #include "units/effects.h"
 #include "world/biome/biome_holder.h"
 #include "world/biome/biome_specific_assets.h"
+#include "world/biome/biome_swappers.h"
 #include "world/challenge/challenge_holder.h"
 
 ENUM_NAMES(Steed::SpitOverwriteProtocol, None, Replace, Ignore);
@@ -380,7 +381,11 @@ void Steed::SetActiveRiderVisual(RulerModel model) {
   const Ref<Rider> shown = match != steedRiders.end() ? *match : steedRiders.front();
   if (activeRider && activeRider != shown) activeRider->object()->SetActive(false);
   activeRider = shown;
+  // A figure that comes into view takes the biome's looks as it does; one already shown takes them again.
+  const bool wasShown = shown->object()->activeSelf();
   shown->object()->SetActive(true);
+  if (const Ref<BiomeSpriteSwapper> swapper = shown->GetComponent<BiomeSpriteSwapper>(); swapper && wasShown)
+    swapper->OnEnable();
 }
 
 void Steed::ClearRiderVisual() {
