@@ -16,7 +16,6 @@
 #include "soldiers/pikeman.h"
 #include "support/scenario.h"
 #include "units/droppables/coin.h"
-#include "world/world.h"
 
 // The realm and its clock on the first island, as the real game runs them.
 
@@ -241,11 +240,7 @@ TEST_F(RealmStart, CoinsGemsAndVagrantsLieAroundANewCamp) {
   EXPECT_EQ(gems, 3);
 
   ASSERT_FALSE(realm->beggars().empty());
-  // All but the castaway, who waits by the wreck on the western shore.
-  const float westernShore = game->managers()->world->GetWorldBounds(Side::Left) + 16.f;
-  for (const Ref<Beggar>& vagrant : realm->beggars()) {
-    if (vagrant->x() > westernShore) EXPECT_LE(std::abs(vagrant->x() - centre), 8.5f);
-  }
+  for (const Ref<Beggar>& vagrant : realm->beggars()) EXPECT_LE(std::abs(vagrant->x() - centre), 8.5f);
   ROAD_ENDS(road);
 }
 

@@ -1,7 +1,5 @@
-#include "citizens/beggar.h"
 #include "common/scene/managers.h"
 #include "support/scenario.h"
-#include "units/wallet/wallet.h"
 #include "world/biome/biome_swappers.h"
 #include "world/cave/cave_helper.h"
 #include "world/cave/cave_hider.h"
@@ -14,21 +12,15 @@
 
 namespace {
 
-// What the first island's layout leaves at its ends and in its woods: the castaway by the wreck, the ruin below the
-// eastern cliff that goes out of sight while a monarch is in the cave, and woods that stay forests of their own.
-TEST(IslandEdges, TheCastawayTheCliffRuinAndTheSplitWoodsStandWhereTheLayoutPutThem) {
+// What the first island's layout leaves at its end and in its woods: the ruin below the eastern cliff that goes out of
+// sight while a monarch is in the cave, and woods that the vagrants' glades part.
+TEST(IslandEdges, TheCliffRuinAndTheSplitWoodsStandWhereTheLayoutPutThem) {
   Scenario game;
   EXPECT_TRUE(Scenes::FindComponents<ForcedScatterObject>(true).empty());
   EXPECT_TRUE(Scenes::FindComponents<BiomePrefabPlaceholder>(true).empty());
   EXPECT_TRUE(Scenes::FindComponents<LevelGenerationPoolSpawner>(true).empty());
 
   const World& world = *game.managers()->world;
-  const std::vector<Ref<Beggar>> beggars = Scenes::FindComponents<Beggar>();
-  ASSERT_FALSE(beggars.empty());
-  const Ref<Beggar> westmost = *std::ranges::min_element(beggars, {}, [](const Ref<Beggar>& b) { return b->x(); });
-  EXPECT_LT(westmost->x(), world.GetWorldBounds(Side::Left) + 16.f) << "by the wreck";
-  EXPECT_EQ(westmost->GetComponent<Wallet>()->coins(), 0);
-
   ASSERT_FALSE(world.forestSplitters.empty());
   const std::vector<Ref<ForestItem>> items = Scenes::FindComponents<ForestItem>();
   for (const Ref<ForestSplitter>& splitter : world.forestSplitters) {

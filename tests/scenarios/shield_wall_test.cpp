@@ -113,8 +113,7 @@ TEST(ShieldWall, AnArcherTakesUpTheSpearTheShieldAndTheBowAgainAtOnce) {
   game->Run(0.5f);
   const Ref<Animator> animator = archer->GetComponent<Animator>();
   LogCapture log;
-  // He is drawing his bow when the call comes, and the shot is called off. He draws standing, once a stroll has ended.
-  ASSERT_TRUE(game->RunUntil([&] { return animator->GetCurrentStateInfo().IsName("Idle"); }, 10.f));
+  // He is drawing his bow when the call comes, and the shot is called off.
   animator->SetTrigger(AnimationId("Prepare"));
   ASSERT_TRUE(game->RunUntil([&] { return animator->GetCurrentStateInfo().IsName("Draw"); }, 1.f));
   const std::pair<Archer::AttackMode, std::string_view> changes[] = {
