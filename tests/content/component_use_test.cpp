@@ -133,9 +133,7 @@ const Group steeds{
             "LokiDetransformationTrigger",
             "Spit",
             "SpitDisable",
-            "SteedAnimHelper",
             "Submerged",
-            "Waterfall",
         },
 };
 
