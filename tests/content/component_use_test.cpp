@@ -131,8 +131,6 @@ const Group steeds{
         {
             "GriffinAnimHelper",
             "LokiDetransformationTrigger",
-            "Spit",
-            "SpitDisable",
             "Submerged",
         },
 };
