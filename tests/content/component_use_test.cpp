@@ -129,7 +129,6 @@ const Group steeds{
     .leftUnused = {},
     .notYetPlaced =
         {
-            "GriffinAnimHelper",
             "LokiDetransformationTrigger",
             "Submerged",
         },
@@ -149,7 +148,6 @@ const Group animation{
     .notYetPlaced =
         {
             "AnimParamHelper",
-            "AreaAnimTrigger",
         },
 };
 
