@@ -127,11 +127,7 @@ const Group weather{
 const Group steeds{
     .createdInCode = {},
     .leftUnused = {},
-    .notYetPlaced =
-        {
-            "LokiDetransformationTrigger",
-            "Submerged",
-        },
+    .notYetPlaced = {},
 };
 
 // Payables and buildings
