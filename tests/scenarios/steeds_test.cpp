@@ -21,6 +21,7 @@
 #include "units/fire/ignitable.h"
 #include "world/props/area_anim_trigger.h"
 #include "world/props/griffin_anim_helper.h"
+#include "world/world.h"
 
 namespace {
 
@@ -257,6 +258,29 @@ TEST(Steeds, TheRoostsGriffinFallsBeforeTheMonarchOnceInAReign) {
   EXPECT_TRUE(later->animator()->GetCurrentStateInfo().IsName("Aloft"));
   EXPECT_TRUE(later->triggerArea->enabled());
   EXPECT_FALSE(later->triggerArea->hasTriggered);
+  ROAD_ENDS(road);
+}
+
+// The waterfall by the unicorn's shrine freezes within ten seconds of winter setting in, its spray gone, and runs again
+// once winter is over.
+TEST(Steeds, TheUnicornsWaterfallFreezesInWinterAndRunsAgainAfter) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<SceneObject> shrine = game->Spawn("Prefabs/Steeds/ShrineUnicorn", game->monarch()->x() + 5.f);
+  const Ref<Animator> stream = shrine->FindChild("Stream")->GetComponent<Animator>();
+  const Ref<SceneObject> splashes = shrine->FindChild("Splashes");
+  const auto frozen = [&] { return stream->GetCurrentStateInfo().IsName("Ice") && !splashes->activeSelf(); };
+  const auto flowing = [&] { return stream->GetCurrentStateInfo().IsName("Flowing") && splashes->activeSelf(); };
+  game->Run(1.f);
+  EXPECT_TRUE(flowing());
+
+  World& world = *game->managers()->world;
+  world.seasonSpawnPercent = 0.f;  // winter has set in
+  ASSERT_TRUE(game->RunUntil(frozen, 10.5f));
+  game->Show("steed-waterfall-frozen");
+  world.seasonSpawnPercent = 2.f;  // and is over
+  ASSERT_TRUE(game->RunUntil(flowing, 10.5f));
   ROAD_ENDS(road);
 }
 
