@@ -116,16 +116,7 @@ const Group weather{
 const Group steeds{
     .createdInCode = {},
     .leftUnused = {},
-    .notYetPlaced =
-        {
-            "GriffinAnimHelper",
-            "LokiDetransformationTrigger",
-            "Spit",
-            "SpitDisable",
-            "SteedAnimHelper",
-            "Submerged",
-            "Waterfall",
-        },
+    .notYetPlaced = {},
 };
 
 // Payables and buildings
@@ -142,7 +133,6 @@ const Group animation{
     .notYetPlaced =
         {
             "AnimParamHelper",
-            "AreaAnimTrigger",
         },
 };
 

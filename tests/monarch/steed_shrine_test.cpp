@@ -1,3 +1,5 @@
+#include "engine/animation/animator.h"
+#include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
 #include "monarch/steeds/steed_spawn.h"
@@ -27,6 +29,11 @@ TEST(SteedShrine, APaidShrineGivesBirthToItsSteedWhichWaitsBeforeItWanders) {
   RunSeconds(4.5f);
   EXPECT_NEAR(stag->x(), bornAt, 0.05f) << "It stands a while where it was born";
   ASSERT_TRUE(RunUntil([&] { return std::abs(stag->x() - bornAt) > 0.5f; }, 30.f)) << "and then wanders";
+
+  // The likeness of the stag that waited by the stone went once it had reared, and its clip stopped.
+  const Ref<SceneObject> figure = shrine->FindChild("Figure");
+  EXPECT_FALSE(figure->GetComponent<SpriteRenderer>()->enabled());
+  EXPECT_FALSE(figure->GetComponent<Animator>()->enabled());
 }
 
 // Mounting a free steed leaves the old one free where it stood; taking one out of a stable puts the old one in its

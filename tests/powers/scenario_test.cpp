@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "citizens/worker.h"
 #include "common/units/mover.h"
 #include "enemies/units/troll.h"
 #include "engine/render/sprite_renderer.h"
@@ -143,6 +144,31 @@ TEST_F(RulerPower, LokisStaffLendsTheMonarchAnotherShapeUntilHeCancelsIt) {
   EXPECT_FALSE(staff->CurrentUnit);
   EXPECT_FALSE(copy->activeInHierarchy());
   EXPECT_FALSE(staff->CanActivate());  // for its cooldown
+  ROAD_ENDS(road);
+}
+
+// Walking the borrowed shape up to the end of the land gives the monarch back there.
+TEST_F(RulerPower, LokisStaffsShapeEndsAtTheEndOfTheLand) {
+  const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::LokiItem);
+  ASSERT_TRUE(ability);
+  const Ref<LokiStaff> staff = ability->CurrentItem().As<LokiStaff>();
+  const Ref<Player> monarch = game->monarch();
+  game->Spawn("Prefabs/Characters/Worker", monarch->x() + 0.5f);  // the shape that the staff lends
+  game->Run(1.5f);
+  ASSERT_TRUE(UsePower(ability));
+  ASSERT_TRUE(game->RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  const Ref<SceneObject> copy = staff->CurrentUnit;
+  ASSERT_TRUE(copy && copy->GetComponent<Worker>());
+  const float end = copy->x() + 4.f;
+  game->Spawn("Prefabs/Level/LandsEnd", end);
+  game->Run(0.2f);
+  EXPECT_TRUE(monarch->IsTransformed()) << "it lasts till the shape gets there";
+
+  game->Steer(+1);
+  ASSERT_TRUE(game->RunUntil([&] { return !monarch->IsTransformed(); }, 8.f));
+  game->ReleaseKeys();
+  EXPECT_FALSE(staff->CurrentUnit);
+  EXPECT_NEAR(monarch->x(), end - 1.5f, 0.5f) << "back where the shape met the end of the land";
   ROAD_ENDS(road);
 }
 

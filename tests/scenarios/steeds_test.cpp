@@ -9,6 +9,8 @@
 #include "monarch/rider.h"
 #include "monarch/steeds/steed.h"
 #include "realm/director.h"
+#include "saves/campaign_save_data.h"
+#include "saves/saved_record.h"
 #include "scenarios/road.h"
 #include "services/audio/audio_emitter.h"
 #include "services/audio/audio_events_helper.h"
@@ -17,6 +19,9 @@
 #include "units/damageable.h"
 #include "units/fire/damaging_area.h"
 #include "units/fire/ignitable.h"
+#include "world/props/area_anim_trigger.h"
+#include "world/props/griffin_anim_helper.h"
+#include "world/world.h"
 
 namespace {
 
@@ -209,6 +214,73 @@ TEST(Steeds, AFireBurnsATrollInItAndSparesAPeasant) {
   EXPECT_TRUE(troll->GetComponent<Ignitable>()->IsBurning);
   EXPECT_TRUE(game->RunUntil([&] { return troll->isDead || !troll->activeInHierarchy(); }, 3.f)) << "it burns to death";
   EXPECT_TRUE(peasant->activeInHierarchy() && !peasant->isDead);
+  ROAD_ENDS(road);
+}
+
+// Riding up to the roost, the monarch sees its griffin fall out of the sky and crash in a cloud of dust, and it lies
+// there for the rest of the reign; saved so and loaded in a later reign, it is up in the sky again, to fall anew.
+TEST(Steeds, TheRoostsGriffinFallsBeforeTheMonarchOnceInAReign) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<GriffinAnimHelper> griffin =
+      game->Spawn("Prefabs/Steeds/CrashedGriffin", game->monarch()->x() + 12.f)->GetComponent<GriffinAnimHelper>();
+  const auto state = [&] { return griffin->animator()->GetCurrentStateInfo(); };
+  const auto fallen = [&] { return griffin->RetrieveData().As<GriffinAnimHelperData>().hasFallen; };
+  game->Run(0.5f);
+  EXPECT_TRUE(state().IsName("Aloft"));
+
+  game->Steer(+1);
+  ASSERT_TRUE(game->RunUntil([&] { return state().IsName("Fall"); }, 10.f)) << "it falls as the monarch comes near";
+  game->ReleaseKeys();
+  game->Run(1.3f);
+  game->Show("steed-griffin-crash");
+  ASSERT_TRUE(game->RunUntil([&] { return state().IsName("Lying"); }, 3.f));
+  EXPECT_TRUE(fallen());
+  EXPECT_EQ(griffin->RetrieveData().As<GriffinAnimHelperData>().fallenReign, CampaignSaveData::current()->reign);
+
+  // Loaded into the same reign it lies where it fell; into the next, it stands again and its trigger is armed.
+  const SavedRecord record = griffin->RetrieveData();
+  const Ref<GriffinAnimHelper> again =
+      game->Spawn("Prefabs/Steeds/CrashedGriffin", game->monarch()->x() + 30.f)->GetComponent<GriffinAnimHelper>();
+  game->Frame();
+  again->ApplyData(record);
+  game->Run(0.2f);
+  EXPECT_TRUE(again->animator()->GetCurrentStateInfo().IsName("Lying"));
+  EXPECT_FALSE(again->triggerArea->enabled());
+  ++CampaignSaveData::current()->reign;
+  const Ref<GriffinAnimHelper> later =
+      game->Spawn("Prefabs/Steeds/CrashedGriffin", game->monarch()->x() + 40.f)->GetComponent<GriffinAnimHelper>();
+  game->Frame();
+  later->ApplyData(record);
+  --CampaignSaveData::current()->reign;
+  game->Run(0.2f);
+  EXPECT_TRUE(later->animator()->GetCurrentStateInfo().IsName("Aloft"));
+  EXPECT_TRUE(later->triggerArea->enabled());
+  EXPECT_FALSE(later->triggerArea->hasTriggered);
+  ROAD_ENDS(road);
+}
+
+// The waterfall by the unicorn's shrine freezes within ten seconds of winter setting in, its spray gone, and runs again
+// once winter is over.
+TEST(Steeds, TheUnicornsWaterfallFreezesInWinterAndRunsAgainAfter) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<SceneObject> shrine = game->Spawn("Prefabs/Steeds/ShrineUnicorn", game->monarch()->x() + 5.f);
+  const Ref<Animator> stream = shrine->FindChild("Stream")->GetComponent<Animator>();
+  const Ref<SceneObject> splashes = shrine->FindChild("Splashes");
+  const auto frozen = [&] { return stream->GetCurrentStateInfo().IsName("Ice") && !splashes->activeSelf(); };
+  const auto flowing = [&] { return stream->GetCurrentStateInfo().IsName("Flowing") && splashes->activeSelf(); };
+  game->Run(1.f);
+  EXPECT_TRUE(flowing());
+
+  World& world = *game->managers()->world;
+  world.seasonSpawnPercent = 0.f;  // winter has set in
+  ASSERT_TRUE(game->RunUntil(frozen, 10.5f));
+  game->Show("steed-waterfall-frozen");
+  world.seasonSpawnPercent = 2.f;  // and is over
+  ASSERT_TRUE(game->RunUntil(flowing, 10.5f));
   ROAD_ENDS(road);
 }
 

@@ -17,6 +17,9 @@ Task SpitDisable::DisableSpit() {
   if (!beachObject) beachObject = Scenes::FindComponent<Beach>();
   if (!beachObject || !beachObject->spitObject) co_return;
 
+  // The waterline lies out to sea from the beach. One that stands on the beach itself tells no sea side, and would
+  // otherwise take everything spat on the island's side of a western shore.
   const float waterline = beachObject->spitObject->x();
+  if (waterline == beachObject->x()) co_return;
   if (waterline < beachObject->x() ? x() < waterline : x() > waterline) object()->SetActive(false);
 }
