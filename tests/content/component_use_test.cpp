@@ -156,11 +156,13 @@ const Group objects{
             "EnableObjectsOnCreate",  // shows objects that a scene keeps hidden while it is laid out in an editor; our
                                       // scenes and templates write each object's `active`
             "SceneObjectEnablerList",  // the same for lists of objects to show and to hide
-        },
-    .notYetPlaced =
-        {
+            // The general call that removes a client's copy of an object that the host destroys. Every networked
+            // object that the host destroys already says so itself: by its own call (walls, merchants, rifts, ruins,
+            // boar groups, vagrant camps), through its hit points, or through its pool's despawn; the rest are never
+            // sent to a client, or each peer removes its own.
             "NetObjectDestroyer",
         },
+    .notYetPlaced = {},
 };
 
 // Enemies and spawners
