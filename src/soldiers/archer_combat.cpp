@@ -215,13 +215,13 @@ void Archer::TryMeeleDamage() {
 void Archer::AssumeControl(int playerId, Ref<IUnitController> unitController) {
   ControllableCitizen::AssumeControl(playerId, unitController);
   _meleeTarget = nullptr;
-  pseudoTarget->SetActive(true);
+  if (pseudoTarget) pseudoTarget->SetActive(true);
 }
 
 void Archer::ReleaseControl() {
   ControllableCitizen::ReleaseControl();
   _button = {};
-  pseudoTarget->SetActive(false);
+  if (pseudoTarget) pseudoTarget->SetActive(false);
 }
 
 void Archer::UpdateActionState(int direction, bool startSprint, bool stopSprint, bool, bool) {
@@ -259,5 +259,7 @@ void Archer::AttackForPlayer() {
 Task Archer::PlayerShoot() {
   co_yield Task::Seconds(shootPrepTime);
   _shootingTarget = pseudoTarget;
-  FireArrow(Bearings::Direction(x(), pseudoTarget->x()), RollPerfectShot());
+  // Without an aim point the shot goes the way he faces.
+  const int direction = pseudoTarget ? Bearings::Direction(x(), pseudoTarget->x()) : (worldScale().x < 0.f ? -1 : 1);
+  FireArrow(direction, RollPerfectShot());
 }

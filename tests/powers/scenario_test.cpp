@@ -172,6 +172,27 @@ TEST_F(RulerPower, LokisStaffsShapeEndsAtTheEndOfTheLand) {
   ROAD_ENDS(road);
 }
 
+// An archer's shape takes the bow: its aim point shows while the monarch drives it and goes when he lets go.
+TEST_F(RulerPower, LokisStaffLendsAnArchersShape) {
+  const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::LokiItem);
+  ASSERT_TRUE(ability);
+  const Ref<LokiStaff> staff = ability->CurrentItem().As<LokiStaff>();
+  const Ref<Player> monarch = game->monarch();
+  game->Spawn("Prefabs/Characters/Archer", monarch->x() + 0.5f);
+  game->Run(1.5f);
+  ASSERT_TRUE(UsePower(ability));
+  ASSERT_TRUE(game->RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
+  const Ref<Archer> copy = staff->CurrentUnit ? staff->CurrentUnit->GetComponent<Archer>() : nullptr;
+  ASSERT_TRUE(copy);
+  ASSERT_TRUE(copy->pseudoTarget);
+  EXPECT_TRUE(copy->pseudoTarget->activeSelf());
+
+  game->Tap(KeyCode::UpArrow);
+  ASSERT_TRUE(game->RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+  EXPECT_FALSE(copy->pseudoTarget->activeSelf());
+  ROAD_ENDS(road);
+}
+
 TEST_F(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
   const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::HelItem);
   ASSERT_TRUE(ability);
