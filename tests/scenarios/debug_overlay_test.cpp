@@ -16,6 +16,10 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/text.h"
 #include "monarch/player.h"
+#include "net/network_big_boss.h"
+#include "net/raw_peer.h"
+#include "net/static_calls.h"
+#include "net/transport/engine_net_router.h"
 #include "realm/dominion.h"
 #include "routine/routine.h"
 #include "saves/filer.h"
@@ -260,6 +264,44 @@ TEST_F(DebugOverlay, TheEnemyListCallsUpAToughTrollAMaskedBossAndABandOfTrolls) 
   game->Frame();
   EXPECT_EQ(bosses[0]->level, 2);
   EXPECT_EQ(bosses[0]->GetComponent<Damageable>()->hitPoints(), bosses[0]->levelInfos[2].hitPoints);
+  ROAD_ENDS(road);
+}
+
+// On a partner's game the entry only asks the host for itself: the host's own entry calls up the troll and toughens it,
+// so the host is asked for no plain troll, and nothing is spawned or toughened here.
+TEST_F(DebugOverlay, AToughTrollOnAPartnersGameIsTheHostsToCallUp) {
+  RawPeer host(*game);
+  ASSERT_TRUE(host.Listen());
+  NetworkBigBoss::engineNetRouter()->ConnectToIP("127.0.0.1", host.transport.port());
+  ASSERT_TRUE(host.Await(Transport::Notice::Kind::Connected, {}, 10.f));
+  host.Send(NetworkMessageCodes::INITIAL_CRPC_CATCHUP_COMPLETE);
+  host.Idle(0.2f);
+  ASSERT_FALSE(NetworkBigBoss::HasWorldAuth());
+
+  ASSERT_TRUE(Open());
+  overlay->Press("Main/Tabs/Spawn");
+  overlay->Press("Main/Tabs/Spawn");
+  const size_t before = host.received.size();
+  for (const Ref<Button>& button : overlay->CopiesIn("Main/SpawnMore")) {
+    const std::string& label = button->GetComponent<Text>()->text;
+    if (label == "TOUGHTROLLSWAP" || label == "TOUGHBOSSSWAP") button->Click();
+  }
+  host.Idle(0.5f);
+  std::vector<std::string> asked;
+  for (size_t index = before; index < host.received.size(); ++index) {
+    const Transport::Notice& notice = host.received[index];
+    if (notice.messageId != ToBits(NetworkMessageCodes::STATIC_ROOT_RPC) ||
+        Deserialize<StaticRPCMessage>(notice.body).rpcCode != StaticCalls::DebugSpawn.code)
+      continue;
+    const std::string body(notice.body.begin(), notice.body.end());
+    asked.push_back(body.find("ToughTrollSwap") != std::string::npos  ? "troll entry"
+                    : body.find("ToughBossSwap") != std::string::npos ? "boss entry"
+                                                                      : "other");
+  }
+  std::ranges::sort(asked);
+  EXPECT_EQ(asked, (std::vector<std::string>{"boss entry", "troll entry"}));
+  EXPECT_TRUE(Scenes::FindComponents<Troll>().empty());
+  EXPECT_TRUE(Scenes::FindComponents<Boss>().empty());
   ROAD_ENDS(road);
 }
 
