@@ -140,10 +140,7 @@ const Group animation{
 const Group menus{
     .createdInCode = {},
     .leftUnused = {},
-    .notYetPlaced =
-        {
-            "VisibilityTrigger",
-        },
+    .notYetPlaced = {},
 };
 
 // Objects' lives and their network mirrors

@@ -5,6 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
+#include "presentation/scenery/visibility_trigger.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
@@ -59,6 +60,32 @@ TEST(FirstIsland, BirdsFishAndReedsEachGoTheirOwnWay) {
     phases.insert(phase);
   }
   EXPECT_EQ(phases.size(), 4u);
+  ROAD_ENDS(road);
+}
+
+// The bush on a bridge's near bank stands in front of the road: it fades while the monarch rides behind it, and stands
+// out again once he has passed.
+TEST(FirstIsland, TheBushInFrontOfABridgeFadesWhileTheMonarchIsBehindIt) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  // A tile lies at the foot of the ground, as an island lays it.
+  const Ref<SceneObject> tile = game->Spawn("Prefabs/Tiles/Bridge", game->monarch()->x() + 3.f);
+  tile->setPosition({tile->x(), 0.f, tile->z()});
+  game->Run(0.2f);
+  const Ref<VisibilityTrigger> bush = game->Nearest<VisibilityTrigger>();
+  ASSERT_TRUE(bush);
+  const Ref<SpriteRendererFX> fade = bush->spriteRenderer->GetComponent<SpriteRendererFX>();
+  ASSERT_TRUE(fade);
+  EXPECT_FLOAT_EQ(fade->alpha(), 1.f);
+  game->Show("bush-ahead");
+  EXPECT_TRUE(game->RideTo(bush->x()));
+  EXPECT_TRUE(game->RunUntil([&] { return fade->alpha() < 0.05f; }, 2.f));
+  game->Show("bush-behind");
+  EXPECT_TRUE(game->RideTo(bush->x() + 3.f));
+  EXPECT_TRUE(game->RunUntil([&] { return fade->alpha() > 0.95f; }, 2.f));
+  game->Show("bush-passed");
   ROAD_ENDS(road);
 }
 
