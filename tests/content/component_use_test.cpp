@@ -129,11 +129,14 @@ const Group payables{
 // Animation helpers
 const Group animation{
     .createdInCode = {},
-    .leftUnused = {},
-    .notYetPlaced =
+    .leftUnused =
         {
+            // Mirrors its fields into its animator each frame, for a clip that must set a parameter of its own
+            // animator. No object is given one, and no clip of the game needs it: every parameter is set by the code
+            // that owns the animator, and every clip that leads to another is chained by its state.
             "AnimParamHelper",
         },
+    .notYetPlaced = {},
 };
 
 // Menus and sound
