@@ -51,6 +51,18 @@ class RulerPower : public testing::Test {
     return game->RunUntil([&] { return !ability->CanActivate(); }, 2.f);
   }
 
+  /// The shape that Loki's staff lends the monarch from the unit of `unitTemplate` set down beside him; none when the
+  /// staff lends none.
+  Ref<SceneObject> BorrowShape(std::string_view unitTemplate, Ref<LokiStaff>& staff) {
+    const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::LokiItem);
+    if (!ability) return nullptr;
+    staff = ability->CurrentItem().As<LokiStaff>();
+    game->Spawn(unitTemplate, game->monarch()->x() + 0.5f);
+    game->Run(1.5f);
+    if (!UsePower(ability) || !game->RunUntil([&] { return game->monarch()->IsTransformed(); }, 3.f)) return nullptr;
+    return staff->CurrentUnit;
+  }
+
   /// The monarch as a guest ruler, with his power.
   template <class Power>
   Ref<Power> Become(RulerModel model) {
@@ -149,16 +161,10 @@ TEST_F(RulerPower, LokisStaffLendsTheMonarchAnotherShapeUntilHeCancelsIt) {
 
 // Walking the borrowed shape up to the end of the land gives the monarch back there.
 TEST_F(RulerPower, LokisStaffsShapeEndsAtTheEndOfTheLand) {
-  const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::LokiItem);
-  ASSERT_TRUE(ability);
-  const Ref<LokiStaff> staff = ability->CurrentItem().As<LokiStaff>();
-  const Ref<Player> monarch = game->monarch();
-  game->Spawn("Prefabs/Characters/Worker", monarch->x() + 0.5f);  // the shape that the staff lends
-  game->Run(1.5f);
-  ASSERT_TRUE(UsePower(ability));
-  ASSERT_TRUE(game->RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
-  const Ref<SceneObject> copy = staff->CurrentUnit;
+  Ref<LokiStaff> staff;
+  const Ref<SceneObject> copy = BorrowShape("Prefabs/Characters/Worker", staff);
   ASSERT_TRUE(copy && copy->GetComponent<Worker>());
+  const Ref<Player> monarch = game->monarch();
   const float end = copy->x() + 4.f;
   game->Spawn("Prefabs/Level/LandsEnd", end);
   game->Run(0.2f);
@@ -174,16 +180,11 @@ TEST_F(RulerPower, LokisStaffsShapeEndsAtTheEndOfTheLand) {
 
 // An archer's shape takes the bow: its aim point shows while the monarch drives it and goes when he lets go.
 TEST_F(RulerPower, LokisStaffLendsAnArchersShape) {
-  const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::LokiItem);
-  ASSERT_TRUE(ability);
-  const Ref<LokiStaff> staff = ability->CurrentItem().As<LokiStaff>();
-  const Ref<Player> monarch = game->monarch();
-  game->Spawn("Prefabs/Characters/Archer", monarch->x() + 0.5f);
-  game->Run(1.5f);
-  ASSERT_TRUE(UsePower(ability));
-  ASSERT_TRUE(game->RunUntil([&] { return monarch->IsTransformed(); }, 3.f));
-  const Ref<Archer> copy = staff->CurrentUnit ? staff->CurrentUnit->GetComponent<Archer>() : nullptr;
+  Ref<LokiStaff> staff;
+  const Ref<SceneObject> shape = BorrowShape("Prefabs/Characters/Archer", staff);
+  const Ref<Archer> copy = shape ? shape->GetComponent<Archer>() : nullptr;
   ASSERT_TRUE(copy);
+  const Ref<Player> monarch = game->monarch();
   ASSERT_TRUE(copy->pseudoTarget);
   EXPECT_TRUE(copy->pseudoTarget->activeSelf());
 

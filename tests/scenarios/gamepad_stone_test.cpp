@@ -16,11 +16,7 @@ TEST(GamepadStone, PaidItCrumblesAndAGamePadFloatsForAMinute) {
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   game->monarch()->GetComponent<Damageable>()->invulnerable = true;
-  float at = game->monarch()->x() - 4.f;
-  for (int step = 0; step < 40; ++step, at -= 1.f) {
-    const Ref<Payable> other = game->Nearest<Payable>(at);
-    if (!other || std::abs(other->x() - at) > 3.f) break;
-  }
+  const float at = game->OpenGround(game->monarch()->x() - 4.f, -1);
   const Ref<SceneObject> stone = game->Spawn("Prefabs/Buildings and Interactive/GamepadStone", at);
   ASSERT_TRUE(stone);
   game->Run(0.5f);

@@ -21,12 +21,7 @@ TEST(HornWall, ItsHornCallsTheGuardToTheWallAndOffAgainBesideTheWallsOwnUpgrade)
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   game->monarch()->GetComponent<Damageable>()->invulnerable = true;
-  // On open ground, clear of the camp's mounds.
-  float at = game->monarch()->x() + 4.f;
-  for (int step = 0; step < 40; ++step, at += 1.f) {
-    const Ref<Payable> other = game->Nearest<Payable>(at);
-    if (!other || std::abs(other->x() - at) > 3.f) break;
-  }
+  const float at = game->OpenGround(game->monarch()->x() + 4.f, +1);
   const Ref<SceneObject> built = game->Spawn("Prefabs/Buildings and Interactive/HornWall1", at);
   ASSERT_TRUE(built);
   built->GetComponent<WorkableBuilding>()->CompleteConstruction();

@@ -1,5 +1,8 @@
 #include "support/scenario.h"
 
+#include <cmath>
+
+#include "economy/payable.h"
 #include "economy/payable_upgrade.h"
 #include "realm/dominion.h"
 
@@ -8,4 +11,13 @@ bool Scenario::LightTheCamp() {
   if (!campfire) return false;
   SetCoins(10);
   return PayFor(campfire);
+}
+
+float Scenario::OpenGround(float from, int direction) const {
+  float at = from;
+  for (int step = 0; step < 40; ++step, at += float(direction)) {
+    const Ref<Payable> other = Nearest<Payable>(at);
+    if (!other || std::abs(other->x() - at) > 3.f) break;
+  }
+  return at;
 }

@@ -27,6 +27,10 @@ class Scenario : public GameDriver {
   /// Pays for the camp's fire, which also opens the tutorial's walls around a new camp. False when it is not paid.
   [[nodiscard]] bool LightTheCamp();
 
+  /// Open ground to set a building down on: the first x from `from`, a unit at a time towards `direction` (+1 or -1),
+  /// with no payable within 3 units, so that it stands clear of the camp's mounds and shops. Gives up after 40 steps.
+  float OpenGround(float from, int direction) const;
+
   /// Keeps a picture as NAME.png in the folder that HEARTHWARD_SHOTS names, for a person to look at.
   void Show(std::string_view name) const {
     if (const char* folder = std::getenv("HEARTHWARD_SHOTS")) TakePicture(Format("{0}/{1}.png", folder, name));
