@@ -38,29 +38,41 @@ constexpr std::array createdInCode{
 
 // Classes that this build of the game leaves unused, each with its reason.
 const std::vector<std::string_view> leftUnused{
-    "AdjustPlatformLogo",          // picks the consoles' and phones' logos; on the computer the picture keeps its own
+    "AdjustPlatformLogo",  // picks the consoles' and phones' logos; on the computer the picture keeps its own
+    "AnimParamHelper",  // mirrors its fields into its animator each frame, for a clip that must set a parameter of its
+                        // own animator: no clip needs one, each parameter is set by the code that owns the animator
     "BombablePortalEnterTrigger",  // looks up the bomb at the cave's mouth and does nothing with what it finds
     "BugReportGenerator",          // a bare marker that nothing reads
     "ChristmasPresent",            // a winter feast's mark that nothing reads
     "ChristmasSleigh",             // a winter feast's mark that nothing reads
     "ChristmasTree",               // a winter feast's mark that nothing reads
-    "EmptyBehaviour",              // a bare marker that nothing reads
-    "Horde",                       // a list of enemies that nothing reads: the night's enemy manager keeps the waves
-    "HorizontalArrowKeyMap",       // keys for the arrows of the island picker screen, which nothing opens
-    "LevelBlockPool",              // block counts that the island's layout never consults
-    "Map",                         // the island picker screen: the menus show the map and timeline screen instead
-    "MapCloud",                    // a cloud of the island picker screen, which nothing opens
-    "MapLand",                     // a land on the island map screen, which nothing opens: the menus show the map with
-                                   // the timeline in its place
-    "MapUnlock",                   // a figurine on that same map screen
-    "NintendoSwitchControls",      // the controls of a handheld console that this build does not run on
-    "PlaceholderSprite",           // stands in for art while a scene is laid out in an editor, and hides itself in play
-    "PrebuildRemoveSceneObject",   // marks objects for an editor's build step to strip; the game has no such step
-    "SeasonalSprite",              // an empty mark that nothing reads
-    "TriggerCrownInWater",         // an empty mark that nothing reads
-    "WheelJoint",                  // the physics layer's wheel joint: no object of the game hangs a body on a wheel,
-                                   // the catapult turns its wheels itself
-    "XboxKeyboardInput",           // the companion of a console's on-screen keyboard, which this build does not have
+    "DeactivateOnCreate",  // hides an object that a scene keeps shown while it is laid out in an editor; our scenes and
+                           // templates write `active: false`
+    "EmptyBehaviour",      // a bare marker that nothing reads
+    "EnableObjectsOnCreate",  // shows objects that a scene keeps hidden while it is laid out in an editor; our scenes
+                              // and templates write each object's `active`
+    "Horde",                  // a list of enemies that nothing reads: the night's enemy manager keeps the waves
+    "HorizontalArrowKeyMap",  // keys for the arrows of the island picker screen, which nothing opens
+    "LevelBlockPool",         // block counts that the island's layout never consults
+    "Map",                    // the island picker screen: the menus show the map and timeline screen instead
+    "MapCloud",               // a cloud of the island picker screen, which nothing opens
+    "MapLand",  // a land on the island map screen, which nothing opens: the menus show the map with the timeline in its
+                // place
+    "MapUnlock",           // a figurine on that same map screen
+    "NetObjectDestroyer",  // removes a client's copy of what the host destroys: every networked object that the host
+                           // destroys says so itself (its own call, its hit points or its pool's despawn)
+    "NintendoSwitchControls",  // the controls of a handheld console that this build does not run on
+    "OrthoSizer",  // holds a camera to a designed screen shape: every camera is sized by code, the views by the screen
+                   // manager and the coin bags' by their render texture
+    "PlaceholderSprite",          // stands in for art while a scene is laid out in an editor, and hides itself in play
+    "PrebuildRemoveSceneObject",  // marks objects for an editor's build step to strip; the game has no such step
+    "SceneObjectEnablerList",  // shows and hides lists of objects that a scene keeps otherwise while it is laid out in
+                               // an editor
+    "SeasonalSprite",          // an empty mark that nothing reads
+    "TriggerCrownInWater",     // an empty mark that nothing reads
+    "WheelJoint",  // the physics layer's wheel joint: no object of the game hangs a body on a wheel, the catapult turns
+                   // its wheels itself
+    "XboxKeyboardInput",  // the companion of a console's on-screen keyboard, which this build does not have
 };
 
 // Classes that only the tests define, to try the engine with.
@@ -84,108 +96,12 @@ constexpr std::array definedByTests{
     "Tally",
 };
 
-// Classes still to be sorted, a group each: a class is placed by content (and leaves its group), added by code or left
-// unused (and moves to that list of its group, with its reason). `notYetPlaced` only shrinks: a class on it that
-// content comes to name fails the test until it is taken off.
-struct Group {
-  std::vector<std::string_view> createdInCode;
-  std::vector<std::string_view> leftUnused;
-  std::vector<std::string_view> notYetPlaced;
-};
-
-// The island's layout and its biome swaps
-const Group landscape{
-    .createdInCode = {},
-    .leftUnused = {},
-    .notYetPlaced = {},
-};
-
-// Weather, light and the camera's layers
-const Group weather{
-    .createdInCode = {},
-    .leftUnused =
-        {
-            // Every camera is sized by code: the island's views by the screen manager, at a whole magnification, and
-            // the coin bags' by their render texture. Holding one to a designed screen shape would undo that.
-            "OrthoSizer",
-        },
-    .notYetPlaced = {},
-};
-
-// Steeds and what they do
-const Group steeds{
-    .createdInCode = {},
-    .leftUnused = {},
-    .notYetPlaced = {},
-};
-
-// Payables and buildings
-const Group payables{
-    .createdInCode = {},
-    .leftUnused = {},
-    .notYetPlaced = {},
-};
-
-// Animation helpers
-const Group animation{
-    .createdInCode = {},
-    .leftUnused =
-        {
-            // Mirrors its fields into its animator each frame, for a clip that must set a parameter of its own
-            // animator. No object is given one, and no clip of the game needs it: every parameter is set by the code
-            // that owns the animator, and every clip that leads to another is chained by its state.
-            "AnimParamHelper",
-        },
-    .notYetPlaced = {},
-};
-
-// Menus and sound
-const Group menus{
-    .createdInCode = {},
-    .leftUnused = {},
-    .notYetPlaced = {},
-};
-
-// Objects' lives and their network mirrors
-const Group objects{
-    .createdInCode = {},
-    .leftUnused =
-        {
-            "DeactivateOnCreate",     // hides an object that a scene keeps shown while it is laid out in an editor; our
-                                      // scenes and templates write `active: false`
-            "EnableObjectsOnCreate",  // shows objects that a scene keeps hidden while it is laid out in an editor; our
-                                      // scenes and templates write each object's `active`
-            "SceneObjectEnablerList",  // the same for lists of objects to show and to hide
-            // The general call that removes a client's copy of an object that the host destroys. Every networked
-            // object that the host destroys already says so itself: by its own call (walls, merchants, rifts, ruins,
-            // boar groups, vagrant camps), through its hit points, or through its pool's despawn; the rest are never
-            // sent to a client, or each peer removes its own.
-            "NetObjectDestroyer",
-        },
-    .notYetPlaced = {},
-};
-
-// Enemies and spawners
-const Group enemies{
-    .createdInCode = {},
-    .leftUnused = {},
-    .notYetPlaced = {},
-};
-
-const std::array groups{&landscape, &weather, &steeds, &payables, &animation, &menus, &objects, &enemies};
-
 // A class that no content names and no code adds is in the game only through a class derived from it, if at all.
 TEST(ComponentUse, EveryConcreteComponentIsPlacedByContentOrAddedByCode) {
   Names used(createdInCode.begin(), createdInCode.end());
-  for (const Group* group : groups) used.insert(group->createdInCode.begin(), group->createdInCode.end());
   for (const std::string& path : Content::List()) CollectNamed(Content::NodeOf(path), used);
   Names excused(definedByTests.begin(), definedByTests.end());
   excused.insert(leftUnused.begin(), leftUnused.end());
-  Names waiting;
-  for (const Group* group : groups) {
-    excused.insert(group->leftUnused.begin(), group->leftUnused.end());
-    waiting.insert(group->notYetPlaced.begin(), group->notYetPlaced.end());
-  }
 
   std::vector<const TypeInfo*> concrete;
   for (const TypeInfo* type : TypeInfo::All()) {
@@ -199,15 +115,14 @@ TEST(ComponentUse, EveryConcreteComponentIsPlacedByContentOrAddedByCode) {
   int placed = 0;
   for (const TypeInfo* type : concrete) {
     if (excused.contains(type->name)) continue;
-    if (isUsed(*type)) {
-      ++placed;
-      EXPECT_FALSE(waiting.contains(type->name)) << type->name << " is placed now: take it off the list";
-    } else {
-      EXPECT_TRUE(waiting.contains(type->name)) << type->name << " is neither placed by content nor added by code";
-    }
+    EXPECT_TRUE(isUsed(*type)) << type->name << " is neither placed by content nor added by code";
+    placed += isUsed(*type) ? 1 : 0;
   }
-  for (const std::string_view name : waiting) {
-    EXPECT_TRUE(TypeInfo::Find(name)) << name << " is no longer a class: take it off the list";
+  // The list of the unused stays true: a class on it that content comes to place, or that is gone, is taken off.
+  for (const std::string_view name : leftUnused) {
+    const TypeInfo* type = TypeInfo::Find(name);
+    EXPECT_TRUE(type) << name << " is no longer a class: take it off the list";
+    if (type) EXPECT_FALSE(isUsed(*type)) << name << " is placed now: take it off the list";
   }
   EXPECT_GT(placed, 400);
 }
