@@ -76,7 +76,7 @@ Task BirdsShrub::Watch() {
     if (birdCount() >= maxBirds) continue;
     _timeToSpawn -= scanInterval;
     if (_timeToSpawn > 0.f) continue;
-    if (!_foliageRef || _foliageRef->visible()) SpawnBird();
+    if (!_foliageRef || _foliageRef->shouldBeVisible()) SpawnBird();
     _timeToSpawn = spawnInterval;
   }
 }

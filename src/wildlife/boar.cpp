@@ -14,6 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "monarch/player.h"
 #include "net/byte_buffer.h"
+#include "net/crpc_header.h"
 #include "net/network_big_boss.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
@@ -486,6 +487,14 @@ void Boar::RecvControllerRequest(int playerId) {
 }
 
 // Mirroring
+
+bool Boar::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (parentHeaderRef && parentHeaderRef->isCurrent()) {
+    Log::Error(this, "Attempted to re-register already registered RPC component!");
+    return false;
+  }
+  return IRPCable::BeginRegisteringRPCs(headerRef);
+}
 
 void Boar::SetAnimation(int animCode) {
   if (NetworkBigBoss::HasWorldAuth()) return;

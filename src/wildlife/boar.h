@@ -50,6 +50,7 @@ class Boar : public Component,
   void UpdatePayState(bool payKey, bool payKeyDown, bool usingTouch) override;
 
   void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 

@@ -157,8 +157,9 @@ TEST(SwitchManager, ResultFlagsAreTestedTogether) {
   EXPECT_FALSE(SwitchManagerX::Is(NNResult::Unrecognised, NNResult::Success, NNResult::PathNotFound));
 }
 
-// The phone's services keep the score of each statistic that has a board, once the user has signed in.
-TEST(AndroidManager, ReportsTheDaysRuledToItsBoard) {
+// The phone's services keep the score of each statistic that has a board, once the user has signed in: the days
+// ruled, the biggest purse and the five escape times, and nothing else.
+TEST(AndroidManager, ReportsTheStatisticsThatHaveBoards) {
   LittleWorld world;
   const Ref<SceneObject> engagement = SpawnEngagement(RuntimePlatform::Android, "AndroidManager");
   const Ref<AndroidManager> android = engagement->GetComponent<AndroidManager>();
@@ -166,10 +167,24 @@ TEST(AndroidManager, ReportsTheDaysRuledToItsBoard) {
   SocialPlatform::Inst().localUser.authenticated = true;  // as the services' own sign-in leaves it
   ASSERT_TRUE(android->userSignedIn());
 
-  Managers::Inst()->stats->SetStat(Stat::Day, 7.f);
-  EXPECT_EQ(SocialPlatform::Inst().scores["CgkI_days_ruled"], 7);
-  Managers::Inst()->stats->SetStat(Stat::Hour, 5.f);
-  EXPECT_EQ(SocialPlatform::Inst().scores.size(), 1u) << "the hour has no board";
+  struct Change {
+    Stat stat;
+    float value;
+    std::optional<std::string> board;
+  };
+  for (const Change& change :
+       {Change{Stat::Day, 7.f, "CgkIhearthwardLB01"}, Change{Stat::FastestEscapeLandTwo, 310.f, "CgkIhearthwardLB04"},
+        Change{Stat::GreedIslandsDefeated, 2.f, std::nullopt}, Change{Stat::KilledEnemies, 12.f, std::nullopt},
+        Change{Stat::Hour, 5.f, std::nullopt}}) {
+    SCOPED_TRACE(EnumName(change.stat));
+    SocialPlatform::Inst().scores.clear();
+    Managers::Inst()->stats->SetStat(change.stat, change.value);
+    if (change.board) {
+      EXPECT_EQ(SocialPlatform::Inst().scores[*change.board], static_cast<int>(change.value));
+    } else {
+      EXPECT_TRUE(SocialPlatform::Inst().scores.empty());
+    }
+  }
 }
 
 // The phone's services may report a sign-in before the menu exists.

@@ -281,6 +281,39 @@ TEST(TradeRoutes, TheSecondShoreEarnsTheBronzeCrown) {
 
 namespace {
 
+// The main panel's button for the challenge being played opens that challenge's details in the mode it is played in,
+// whichever tab the list was left on, so that it can be continued from there.
+TEST(QuickChallenge, OpensTheChallengeBeingPlayedReadyToContinue) {
+  Road road;
+  std::optional<Scenario> game = Launch(road, {.challenge = 4});
+  if (!game) ROAD_ENDS(road);
+  const Ref<Menu> menu = Menu::Inst();
+  const auto press = [&](std::string_view path) {
+    const Ref<SceneObject> control = menu->FindChild(path);
+    ASSERT_TRUE(control) << path;
+    control->GetComponent<Button>()->Click();
+  };
+  game->Tap(KeyCode::Escape);
+  game->Run(0.5f);
+  press("Main/Buttons/Challenges");
+  game->Run(0.5f);
+  menu->SetCurrentSelectedSceneObject(menu->FindChild("Challenges/Box/List/Tabs/Multi"));
+  press("Challenges/Box/List/Tabs/Multi");
+  game->Run(0.2f);
+  const Ref<ChallengeMenu> challenges = menu->FindChild("Challenges")->GetComponent<ChallengeMenu>();
+  ASSERT_EQ(challenges->SelectedChallengeMode(), ChallengeMode::Multiplayer);
+  game->Tap(KeyCode::Escape);
+  ASSERT_TRUE(game->RunUntil([&] { return !challenges->showRoutine->running(); }, 2.f));
+  game->Run(0.5f);
+
+  press("Main/Realm/QuickChallenge");
+  ASSERT_TRUE(game->RunUntil([&] { return challenges->showDetailsRoutine->running(); }, 2.f));
+  game->Run(0.5f);
+  EXPECT_EQ(challenges->SelectedChallengeID(), 4);
+  EXPECT_TRUE(menu->FindChild("Challenges/Box/Details/Actions/Continue")->activeInHierarchy());
+  ROAD_ENDS(road);
+}
+
 // A challenge that ends shows its last panel with the crown earned; pressing on as a player does takes the button that
 // it selects, which plays the challenge again from its first day.
 TEST(ChallengeEnd, PressingOnPlaysTheChallengeAgain) {

@@ -6,6 +6,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
+#include "engine/scene/application.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "realm/dominion.h"
@@ -72,6 +73,10 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
   game->Run(1.f);
   EXPECT_NE(menu->MapState(), MapTimelineState::Closed) << "Escape does not close it";
   map->OnButtonLeft();
+  // A slow frame does not fling the strip beyond its lands.
+  Application::Frame(0.25f);
+  EXPECT_GE(lands->anchoredPosition.x, -260.f);
+  EXPECT_LE(lands->anchoredPosition.x, 10.f);
   game->Run(1.f);
   map->OnButtonConfirm();
   game->Run(1.f);

@@ -69,6 +69,22 @@ TEST(Title, AMonarchNearbySetsItCrumblingAndItsPiecesFallOverSixteenSeconds) {
   ROAD_ENDS(road);
 }
 
+// Set up again while it crumbles, the title stands whole: what was falling stops falling, and a new crumble waits its
+// 5.5 s again.
+TEST(Title, StandsWholeAgainWhenResetWhileItCrumbles) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Title> title = game->Nearest<Title>();
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(game->RideTo(title->x() - 4.f));
+  ASSERT_TRUE(game->RunUntil([&] { return Fallen(*title) > 1; }, 20.f));
+  title->Reset();
+  game->Run(3.f);
+  EXPECT_EQ(Fallen(*title), 0);
+  ROAD_ENDS(road);
+}
+
 // The letters and lights of the title that show.
 int Shown(const Title& title) {
   int shown = 0;

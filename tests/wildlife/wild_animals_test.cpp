@@ -1,8 +1,13 @@
 #include "common/scene/managers.h"
+#include "common/units/util.h"
+#include "engine/render/sprite_renderer.h"
+#include "net/byte_buffer.h"
 #include "realm/dominion.h"
 #include "routine/events/skein_behaviour_time.h"
 #include "support/testing.h"
+#include "units/damageable.h"
 #include "wildlife/birds_shrub.h"
+#include "wildlife/critter.h"
 #include "wildlife/deer.h"
 #include "world/world.h"
 
@@ -80,3 +85,15 @@ TEST(BirdsShrub, AScatteredShrubGetsItsFirstBirdBackAfterThreeIntervalsAndThenOn
 }
 
 }  // namespace
+
+// The peer that sees a critter die hears the death as the damageable sends it, a bare code, and lets it fade.
+TEST(Critter, ABareDeathFromThePeerFadesIt) {
+  SpawnRealm();
+  const Ref<Critter> critter =
+      Instantiate(Content::Load<Critter>("Prefabs/Wildlife/Critter"), {3.f, Util::GroundY, 0.f});
+  ASSERT_TRUE(critter);
+  ByteBuffer::PrepReadBuffer({});
+  critter->SetAnimation(Damageable::APDie);
+  RunSeconds(3.5f);
+  EXPECT_NEAR(critter->GetComponent<SpriteRenderer>()->alpha(), 0.f, 0.01f);
+}

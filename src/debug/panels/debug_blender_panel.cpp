@@ -3,6 +3,7 @@
 #include "common/scene/managers.h"
 #include "debug/debug_tools.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/layout.h"
 #include "engine/canvas/text.h"
 #include "presentation/blend/blender.h"
 #include "world/biome/biome_holder.h"
@@ -26,14 +27,25 @@ void PushBlenderState(Ref<BlenderState> state) {
 }  // namespace
 
 void DebugBlenderPanel::InitializeBlenderStates() {
-  if (std::exchange(_lastBiomeIndex, _curBiomeIndex) == _curBiomeIndex) return;
-  for (const Ref<Button>& button : _buttons) Destroy(button->object());
+  if (_lastBiomeIndex == _curBiomeIndex) return;
+  const Ref<GridLayout> layout = blenderPanel->GetComponentInChildren<GridLayout>(true);
+  const Ref<SceneObject> grid = layout ? layout->object() : blenderPanel;
+  Ref<Button> prototype;
+  for (const Ref<SceneObject>& child : std::vector(grid->children())) {
+    if (child->name() != "Prototype") {
+      Destroy(child);
+    } else if (!prototype) {
+      prototype = child->GetComponent<Button>();
+    }
+  }
+  if (!prototype) prototype = blenderPanel->GetComponentInChildren<Button>(true);
+  prototype->object()->SetActive(true);
   std::vector<Ref<BlenderState>> states =
       Content::LoadAll<BlenderState>("Blender/" + BiomeHolder::Inst()->GetBiomePathByIndex());
   std::erase_if(states,
                 [](const Ref<BlenderState>& state) { return state->category == BlenderState::Category::Weather; });
-  _buttons = InitializeMultiButtonPanel(blenderPanel->FindChild("Prototype")->GetComponent<Button>(), states,
-                                        PushBlenderState);
+  InitializeMultiButtonPanel(prototype, states, PushBlenderState);
+  _lastBiomeIndex = _curBiomeIndex;
 }
 
 void DebugBlenderPanel::OnUpdate() {

@@ -18,7 +18,6 @@ class DebugBlenderPanel : public DebugComponent {
   Ref<SceneObject> blenderPanelAlt;
   Ref<Text> blenderText;
 
-  std::vector<Ref<Button>> _buttons;
   int _curBiomeIndex = -1;
   int _lastBiomeIndex = -1;
 };

@@ -28,7 +28,7 @@ void DebugConsole::OnCreate() {
 }
 
 void DebugConsole::HandleLog(const Log::Entry& entry) {
-  if (entry.message.find("NullReferenceException") != std::string::npos) {
+  if (nullRefText && entry.message.find("NullReferenceException") != std::string::npos) {
     nullRefText->text =
         Format("{0}: {1}\n   {2}", ++numNullRefs, entry.message, entry.trace.substr(0, entry.trace.find('\n')));
     nullRefText->object()->SetActive(true);

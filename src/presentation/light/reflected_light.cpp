@@ -19,14 +19,12 @@ void ReflectedLight::OnCreate() {
   _initialAlpha = _renderer->alpha();
 }
 
-void ReflectedLight::OnEnable() {
-  _renderer->setAlpha(0.f);
-  StartTask(SlowUpdate());
-}
+void ReflectedLight::OnEnable() { StartTask(SlowUpdate()); }
 
 Task ReflectedLight::SlowUpdate() {
-  co_yield Task::NextFrame();
   while (Managers::InstExists()) {
+    co_yield Task::NextFrame();
+    if (!Managers::InstExists()) co_return;
     setY(_waterFlipAxis + HeightAboveWater);
     const float daylight = Blender::StateFor(0).ambientColor.value.grayscale();
     _renderer->setAlpha(_initialAlpha * Mathf::InverseLerp(GoneAtDaylight, FullAtDaylight, daylight));

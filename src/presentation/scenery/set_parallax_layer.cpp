@@ -17,6 +17,7 @@ void SetParallaxLayer::OnStart() {
 }
 
 Task SetParallaxLayer::FollowOriginalParent() {
+  if (!originalParent) co_return;  // placed at the top of the scene, it has no parent to outlive
   while (originalParent) co_yield Task::Seconds(1.f);
   Destroy(object());
 }

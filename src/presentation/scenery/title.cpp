@@ -64,7 +64,14 @@ Task Title::Crumble() {
     co_yield Task::NextFrame();
   }
   co_yield Task::Seconds(SettleSeconds);
-  _debrisGroup->Cleanup();
+  // Whatever lies about now lies still: no collider of the title catches anything more.
+  for (const Ref<Collider>& collider : GetComponentsInChildren<Collider>()) {
+    collider->setEnabled(false);
+    if (const Ref<Rigidbody> body = collider->GetComponent<Rigidbody>()) {
+      body->setKinematic(true);
+      body->Halt();
+    }
+  }
   SetLights(0.f);
 }
 

@@ -117,7 +117,11 @@ void ChallengeMenu::OnDisable() {
 }
 
 void ChallengeMenu::OnUpdate() {
-  Menu::Inst()->SelectUnlessPointing(detailContainer->activeSelf() ? detailBackButton : backButton);
+  if (detailContainer->activeSelf()) {
+    Menu::Inst()->SelectUnlessPointing(detailBackButton);
+  } else if (mainContentArea->activeSelf()) {
+    Menu::Inst()->SelectUnlessPointing(backButton);
+  }
   if (showDetailsRoutine->running()) return UpdateCustomDetails(*selectedChallengeData);
   if (shouldClose.value()) return;
   if (Input::GetPlayer(0).GetButtonDown(InputActionIds::MenuNextTab)) SetMode(ChallengeMode::Singleplayer);
@@ -172,8 +176,7 @@ Routine::Steps ChallengeMenu::ShowDetailsRoutine(int buttonIdx, Routine::Return<
   menu->SetCurrentSelectedSceneObject(detailBackButton);
 
   co_yield level.UntilClosed() | UntilRaised(shouldClose);
-  // Opened straight from the main panel, there is no list to go back to.
-  if (showRoutine->running()) UpdateDisplay(false);
+  UpdateDisplay(false);
   menu->SetCurrentSelectedSceneObject(prevSelected);
   r = result;
 }

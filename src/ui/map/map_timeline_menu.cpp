@@ -160,8 +160,7 @@ void MapTimelineMenu::Prepare(const Options& options) {
 
   closeButton->object()->SetActive(options.userCanCloseMap);
   confirmButton->object()->SetActive(options.userCanSelectLand);
-  (options.userCanCloseMap ? closeButton : confirmButton)->Select();
-  SetMapAndTimelineVisibility(true, options.showTimeline);
+  closeButton->Select();
   canvasGroup->alpha = 0.f;
 
   CampaignSaveData& campaign = *CampaignSaveData::current();
@@ -179,10 +178,11 @@ Routine::Steps MapTimelineMenu::ShowRoutine(SkeinValueRef<int> targetDepth, Opti
 
   menu->mapRollOut->Play();
   if (openOptions.showTimeline) menu->timelineRollOut->Play();
+  SetMapAndTimelineVisibility(true, openOptions.showTimeline);
   Roll(AP_Open);
   co_yield Wait::Until().False([this] { return isAnimating(); }) | level.UntilClosed();
-  co_yield Wait::For().RealSeconds(preLandRevealDelaySec) | level.UntilClosed();
-  if (!level.isClosed()) co_yield SlideToTargetLand();
+  co_yield Wait::For().RealSeconds(preLandRevealDelaySec);
+  co_yield SlideToTargetLand();
 
   _currentState = openOptions.showTimeline ? State::ShowingWithTimeline : State::ShowingMapOnly;
   co_yield level.UntilClosed();
@@ -213,8 +213,12 @@ Routine::Steps MapTimelineMenu::FadeTo(float alpha) {
 Routine::Steps MapTimelineMenu::SlideToTargetLand() {
   if (!currentOptions.showTimeline) selectSound->Play();
   const float tightness = scrollSpringTightness * springTightnessModifier;
-  for (float velocity = 0.f;
-       Spring(landScroller->anchoredPosition.x, velocity, GetXPosForLand(targetFocusedLand), tightness);) {
+  const float target = GetXPosForLand(targetFocusedLand);
+  float& x = landScroller->anchoredPosition.x;
+  for (float velocity = 0.f; std::abs(target - x) > SettledWithin;) {
+    const float step = SpringStep();
+    velocity += MathfX::ForceAtEndsOfSpring(tightness, x - target, scrollSpringDamping, velocity) * step;
+    x += velocity * step;
     co_yield Wait::ForUpdate;
   }
 }
@@ -235,14 +239,13 @@ Routine::Steps MapTimelineMenu::SetFocusedReignRoutine(int newFocusedReign) {
 
 // Scrolling
 
-bool MapTimelineMenu::Spring(float& position, float& velocity, float target, float tightness) const {
-  if (std::abs(target - position) <= SettledWithin) {
-    position = Mathf::Round(position);
-    velocity = 0.f;
-    return false;
-  }
-  const float step = std::min(Time::realDeltaTime(), LongestSpringStep);
-  velocity += MathfX::ForceAtEndsOfSpring(tightness, position - target, scrollSpringDamping, velocity) * step;
+float MapTimelineMenu::SpringStep() { return std::min(Time::realDeltaTime(), LongestSpringStep); }
+
+bool MapTimelineMenu::Spring(float& position, float& velocity, float target) const {
+  const float step = SpringStep();
+  velocity +=
+      MathfX::ForceAtEndsOfSpring(scrollSpringTightness, position - target, scrollSpringDamping, velocity) * step;
+  if (std::abs(target - position) <= SettledWithin) return false;
   position += velocity * step;
   return true;
 }
@@ -252,15 +255,21 @@ bool MapTimelineMenu::isShowing() const {
 }
 
 void MapTimelineMenu::OnUpdate() {
-  if (!isShowing()) return;
-  if (!Spring(landScroller->anchoredPosition.x, horizontalScrollSpringVelocity, GetXPosForLand(targetFocusedLand),
-              scrollSpringTightness)) {
+  // While it opens, the opening slide alone moves the strip.
+  if (_currentState == State::Opening) return;
+  float& x = landScroller->anchoredPosition.x;
+  if (!Spring(x, horizontalScrollSpringVelocity, GetXPosForLand(targetFocusedLand)) &&
+      focusedLand != targetFocusedLand) {
+    x = Mathf::Round(x);
     focusedLand = targetFocusedLand;
   }
   if (!setFocusedReign->running()) {
-    const bool isMoving = Spring(reignScroller->anchoredPosition.y, verticalScrollSpringVelocity,
-                                 GetYPosForReign(targetFocusedReign), scrollSpringTightness);
-    if (!isMoving && focusedReign != targetFocusedReign) setFocusedReign->Start(targetFocusedReign);
+    float& y = reignScroller->anchoredPosition.y;
+    if (!Spring(y, verticalScrollSpringVelocity, GetYPosForReign(targetFocusedReign)) &&
+        focusedReign != targetFocusedReign) {
+      y = Mathf::Round(y);
+      setFocusedReign->Start(targetFocusedReign);
+    }
   }
   if (!isAnimating()) CheckPlayerInput();
 }

@@ -73,8 +73,10 @@ class MapTimelineMenu : public Component {
   void UpdateLands(const PreviousReignInfo& reignInfo);
   void UpdateReigns(CampaignSaveData& campaign);
 
-  /// Moves a scroller on by a frame. False once it has settled.
-  bool Spring(float& position, float& velocity, float target, float tightness) const;
+  /// Moves the scroller on unless it is within reach of its target; false when it is.
+  bool Spring(float& position, float& velocity, float target) const;
+  /// The frame's real time, at most a thirtieth of a second.
+  static float SpringStep();
   void CheckPlayerInput();
   Vector2 ReadAxes() const;
   void MoveTargetFocusedLand(int direction);

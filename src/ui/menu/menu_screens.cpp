@@ -71,8 +71,7 @@ void Menu::ShowEmptyFrame() {
 }
 
 Routine::Steps Menu::ShowChallengesPanel_(Routine::Return<ChallengePanelResult>& result) {
-  const bool standsAlone = !activeInHierarchy();
-  if (standsAlone) ShowEmptyFrame();
+  if (!activeInHierarchy()) ShowEmptyFrame();
   const Ref<ChallengeMenu> screen = challengeMenu();
   screen->showRoutine->Start({.waitUntilCompleted = false});
   co_yield Fade(challengePanel, true);
@@ -80,7 +79,6 @@ Routine::Steps Menu::ShowChallengesPanel_(Routine::Return<ChallengePanelResult>&
   co_yield UntilCompleted(screen->showRoutine);
   result = screen->showRoutine->popReturnValue();
   co_yield Fade(challengePanel, false);
-  if (standsAlone) object()->SetActive(false);
 }
 
 Routine::Steps Menu::ShowChallengesQuickPanel_(Routine::Return<ChallengePanelResult>& result) {

@@ -11,6 +11,7 @@ class TutorialWall : public Component, public IRPCable {
   void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override { _destroy.Send(); }
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
 
   Ref<GhostHintData> hintData;
 

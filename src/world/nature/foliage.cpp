@@ -86,9 +86,9 @@ const Foliage::SeasonValues* Foliage::GetPreviousSeasonValues() const { return V
 
 void Foliage::UpdateColorAndVisibility() {
   if (_tween) return;
-  const bool shouldBeVisible = ShouldBeVisible();
-  if (shouldBeVisible) _spriteRenderer->color = SeasonColor().WithAlpha(_spriteRenderer->alpha()) * backgroundcolor;
-  if (shouldBeVisible != _visible) StartFade(shouldBeVisible);
+  _shouldBeVisible = ShouldBeVisible();
+  if (_shouldBeVisible) _spriteRenderer->color = SeasonColor().WithAlpha(_spriteRenderer->alpha()) * backgroundcolor;
+  if (_shouldBeVisible != _visible) StartFade(_shouldBeVisible);
 }
 
 bool Foliage::ShouldBeVisible() const {

@@ -27,6 +27,8 @@ class Foliage : public Component {
   const SeasonValues* GetCurrentSeasonValues() const;
   const SeasonValues* GetPreviousSeasonValues() const;
   bool visible() const { return _visible; }
+  /// What the last update wanted, while a fade may still be on its way there.
+  bool shouldBeVisible() const { return _shouldBeVisible; }
   float actualVisibilityThreshold() const { return _actualVisibilityThreshold; }
 
   void OnCreate() override;
@@ -57,5 +59,6 @@ class Foliage : public Component {
   Color _baseColor;
   float _actualVisibilityThreshold = 0.f;
   bool _visible = true;
+  bool _shouldBeVisible = true;
   Tween _tween;
 };
