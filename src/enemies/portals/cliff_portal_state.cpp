@@ -149,9 +149,9 @@ void CliffPortalState::ResetIfWaitingForLight() {
 
 // Changing state
 
-void CliffPortalState::ChangeState(State newState, bool isQueued) {
+void CliffPortalState::ChangeState(State newState, bool ignoreQueued) {
   if (!NetworkBigBoss::HasWorldAuth()) return;
-  if (_state == State::RestoreSavedState && !isQueued) return UpdateJoinability(newState);
+  if (_state == State::RestoreSavedState && !ignoreQueued) return UpdateJoinability(newState);
   if (_changeStateCall.CanSend()) Log::Info("[CAVE]Sending state: {0}", newState);
   _changeStateCall.Send(uint8_t(newState));
   ChangeStateLocally(newState);

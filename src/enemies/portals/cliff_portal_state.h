@@ -77,8 +77,8 @@ class CliffPortalState : public Component, public Persistent::IBehaviour, public
   REFLECTED;
 
   /// The host's decision, which the client is sent. While a loaded state is held back, only that one may come, with
-  /// `isQueued`.
-  void ChangeState(State newState, bool isQueued = false);
+  /// `ignoreQueued`.
+  void ChangeState(State newState, bool ignoreQueued = false);
   /// A change on this peer alone.
   void ChangeStateLocally(State newState);
   void UpdateJoinability(State newState) const;
