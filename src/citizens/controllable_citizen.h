@@ -36,6 +36,7 @@ class ControllableCitizen : public IUnitControllable, public IRPCable {
   Ref<IUnitController> _unitController;
   bool _controllableSprinting = false;
 
-  HostCall<int> _cameraFocusRequest{this, &ControllableCitizen::RecvCameraFocusRequest};
-  HostCall<int> _controllerRequest{this, &ControllableCitizen::RecvControllerRequest};
+  // The last two calls of every citizen that a monarch can drive.
+  HostCall<int> _cameraFocusRequest{this, &ControllableCitizen::RecvCameraFocusRequest, CallOrder::AfterOwnCalls};
+  HostCall<int> _controllerRequest{this, &ControllableCitizen::RecvControllerRequest, CallOrder::AfterOwnCalls};
 };

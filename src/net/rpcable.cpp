@@ -18,7 +18,7 @@ bool IRPCable::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
     return false;
   }
   parentHeaderRef = headerRef;
-  for (RemoteCallBase* call : _calls) call->_functionID = headerRef->RegisterRPC(call->MakeTableEntry());
+  for (RemoteCallBase* call : calls()) call->_functionID = headerRef->RegisterRPC(call->MakeTableEntry());
   return true;
 }
 
@@ -41,17 +41,24 @@ void IRPCable::ApplyCatchupData(ByteView data) {
 
 void IRPCable::HandleUsurp(const CRPCHeaderRef& headerRef, std::vector<int> overwriteIndeces) {
   parentHeaderRef = headerRef;
-  overwriteIndeces.resize(_calls.size(), -1);
-  for (size_t i = 0; i < _calls.size(); ++i) {
-    _calls[i]->_functionID = overwriteIndeces[i];
-    headerRef->ReplaceRPC(_calls[i]->_functionID, _calls[i]->MakeTableEntry(), GetGO());
+  const std::vector<RemoteCallBase*> all = calls();
+  overwriteIndeces.resize(all.size(), -1);
+  for (size_t i = 0; i < all.size(); ++i) {
+    all[i]->_functionID = overwriteIndeces[i];
+    headerRef->ReplaceRPC(all[i]->_functionID, all[i]->MakeTableEntry(), GetGO());
   }
 }
 
 std::vector<int> IRPCable::GetOverwriteIndeces() const {
   std::vector<int> indices;
-  for (const RemoteCallBase* call : _calls) indices.push_back(call->_functionID);
+  for (const RemoteCallBase* call : calls()) indices.push_back(call->_functionID);
   return indices;
+}
+
+std::vector<RemoteCallBase*> IRPCable::calls() const {
+  std::vector<RemoteCallBase*> all = _calls;
+  all.insert(all.end(), _lastCalls.begin(), _lastCalls.end());
+  return all;
 }
 
 Ref<SceneObject> IRPCable::GetGO() const { return component().object(); }
@@ -60,9 +67,9 @@ int IRPCable::netID() const { return parentHeaderRef ? parentHeaderRef->netID : 
 
 const Component& IRPCable::component() const { return dynamic_cast<const Component&>(*this); }
 
-RemoteCallBase::RemoteCallBase(IRPCable& owner, SentBy sender, std::function<void()> receive)
+RemoteCallBase::RemoteCallBase(IRPCable& owner, SentBy sender, CallOrder order, std::function<void()> receive)
     : _owner(owner), _sender(sender), _receive(std::move(receive)) {
-  owner._calls.push_back(this);
+  (order == CallOrder::AfterOwnCalls ? owner._lastCalls : owner._calls).push_back(this);
 }
 
 bool RemoteCallBase::CanSend() const {

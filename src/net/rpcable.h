@@ -48,12 +48,19 @@ class IRPCable {
  private:
   friend class RemoteCallBase;
   const Component& component() const;
+  /// In the order of the table.
+  std::vector<RemoteCallBase*> calls() const;
 
-  std::vector<RemoteCallBase*> _calls;  // members of this component
+  std::vector<RemoteCallBase*> _calls;      // members of this component
+  std::vector<RemoteCallBase*> _lastCalls;  // those declared `AfterOwnCalls`
 };
 
 /// Which peer may send a call. The other one's Send does nothing, and a call from it is dropped on arrival.
 enum class SentBy { Host, Client, Either };
+
+/// Where a call takes its place in the table. A base class that gives its calls to many components declares them
+/// `AfterOwnCalls`, so that they follow the calls of whichever component it is part of.
+enum class CallOrder { InDeclaration, AfterOwnCalls };
 
 /// The part of a remote call that does not depend on its arguments.
 class RemoteCallBase {
@@ -66,7 +73,7 @@ class RemoteCallBase {
   void SendWritten() const;
 
  protected:
-  RemoteCallBase(IRPCable& owner, SentBy sender, std::function<void()> receive);
+  RemoteCallBase(IRPCable& owner, SentBy sender, CallOrder order, std::function<void()> receive);
 
  private:
   friend class IRPCable;
@@ -82,8 +89,8 @@ template <SentBy sender, class... Wire>
 class RemoteCall : public RemoteCallBase {
  public:
   template <class Owner, class Class, class Result, class... Parameters>
-  RemoteCall(Owner* owner, Result (Class::*handler)(Parameters...))
-      : RemoteCallBase(*owner, sender,
+  RemoteCall(Owner* owner, Result (Class::*handler)(Parameters...), CallOrder order = CallOrder::InDeclaration)
+      : RemoteCallBase(*owner, sender, order,
                        WireCall::Layout<Wire...>::template Receiver<Parameters...>(
                            [owner, handler](Parameters... arguments) { (owner->*handler)(arguments...); })) {}
 

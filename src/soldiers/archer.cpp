@@ -340,7 +340,7 @@ void Archer::SetLook(Ref<AnimatorController> look, bool isSoldier) {
   _isWearingBannerColor = isSoldier;
   _animator->SetController(BiomeData::GetAssetSwap(look));
   GetComponent<Persistent>()->decayHint = isSoldier ? DecayHint::None : DecayHint::Hunter;
-  _guardState.Send(isSoldier);
+  SendGuardState(isSoldier);
   // The new controller knows nothing of the weapon in his hand.
   if (NetworkBigBoss::HasWorldAuth()) SetDesiredAttackMode(_desiredAttackMode, true);
 }

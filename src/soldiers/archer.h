@@ -141,6 +141,7 @@ class Archer : public Component,
   void UpdatePayState(bool payKey, bool payKeyDown, bool usingTouch) override;
 
   void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void OnRemoteSpawn() override { ReceiveGuardState(false); }
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
@@ -267,6 +268,8 @@ class Archer : public Component,
   void OnAnimAttackModeShield() { _attackMode = AttackMode::Shield; }
 
   // The peer (archer_network.cpp)
+  void SendGuardState(bool isSoldier) const;
+  void RecvGuardState();
   void ReceiveGuardState(bool isSoldier);
   void SendPosition() const;
   void RecvOccupyGuardSlot(CRPCType ownerKind, int ownerNetId, int index);
@@ -325,7 +328,7 @@ class Archer : public Component,
   float _nextPlayerShot = 0.f;
   float _nextPlayerStrike = 0.f;
 
-  HostCall<bool> _guardState{this, &Archer::ReceiveGuardState};
+  HostCall<RawArguments> _guardState{this, &Archer::RecvGuardState};
   HostCall<int16_t, int, int16_t> _occupyGuardSlot{this, &Archer::RecvOccupyGuardSlot};
   HostCall<> _embark{this, &Archer::RecvEmbark};
   HostCall<bool> _absFace{this, &Archer::RecvAbsFace};

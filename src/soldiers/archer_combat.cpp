@@ -214,12 +214,12 @@ void Archer::TryMeeleDamage() {
 
 void Archer::AssumeControl(int playerId, Ref<IUnitController> unitController) {
   ControllableCitizen::AssumeControl(playerId, unitController);
-  _meleeTarget = nullptr;
   if (pseudoTarget) pseudoTarget->SetActive(true);
 }
 
 void Archer::ReleaseControl() {
   ControllableCitizen::ReleaseControl();
+  // The next monarch to drive him must not inherit a press.
   _button = {};
   if (pseudoTarget) pseudoTarget->SetActive(false);
 }

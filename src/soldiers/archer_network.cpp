@@ -4,6 +4,7 @@
 #include "common/scene/managers.h"
 #include "common/scene/tags.h"
 #include "engine/physics/rigidbody.h"
+#include "net/crpc_header.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "net/sync/position_sync.h"
@@ -28,18 +29,13 @@ namespace {
 
 bool IsAttackMode(int value) { return value >= 0 && value <= static_cast<int>(Archer::AttackMode::Shield); }
 
-// Every archer of a save asks for this, and once is enough.
-void DistributeArchersOncePerFrame() {
-  static std::optional<decltype(Time::frameCount())> lastFrame;
-  if (std::exchange(lastFrame, Time::frameCount()) != Time::frameCount()) Bearings::Realm().DistributeFreeArchers();
-}
-
 }  // namespace
 
 // Saves
 
 SavedRecord Archer::RetrieveData() {
-  DistributeArchersOncePerFrame();
+  // So that his side and depth are current, also after an earlier archer of the save has left his knight.
+  Bearings::Realm().DistributeFreeArchers();
   if (_knight && !_knight->GetComponent<Persistent>()->ShouldPersist()) RemoveFromKnight(true);
   const Ref<Persistent> tower = _guardSlot ? _guardSlot->GetComponentInParent<Persistent>(true) : nullptr;
   return ArcherData{tower, _knight, _guardSide, _guardDepth, static_cast<int>(_desiredAttackMode), DespawnOnLoad};
@@ -66,12 +62,35 @@ void Archer::ReturnToSlotOf(Ref<SceneObject> tower) {
 
 // The peer
 
+bool Archer::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (parentHeaderRef && parentHeaderRef->isCurrent()) {
+    Log::Error(this, "Attempted to re-register already registered RPC component!");
+    return false;
+  }
+  return IRPCable::BeginRegisteringRPCs(headerRef);
+}
+
 void Archer::SendPosition() const {
   if (NetworkBigBoss::HasWorldAuth()) GetComponent<PositionSync>()->SendFullPos(true);
 }
 
 void Archer::SendOccupyGuardSlot(int16_t ownerKind, int ownerNetId, int16_t index) {
   _occupyGuardSlot.Send(ownerKind, ownerNetId, index);
+}
+
+void Archer::SendGuardState(bool isSoldier) const {
+  if (!_guardState.CanSend()) return;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(isSoldier);
+  _guardState.SendWritten();
+}
+
+void Archer::RecvGuardState() {
+  constexpr int expected = ByteBuffer::GetSize<bool>();
+  if (const int received = ByteBuffer::PollDataAvailableLength(); received != expected) {
+    return Log::Error(this, "Received incorrect data signature: Expected {1} bytes, received {0}.", received, expected);
+  }
+  ReceiveGuardState(ByteBuffer::ReadBool());
 }
 
 void Archer::ReceiveGuardState(bool isSoldier) {
@@ -121,7 +140,8 @@ void Archer::SetAnimation(int animCode) {
 }
 
 void Archer::GetSerializationData() {
-  const std::optional<GuardSlotNetInfo> held = _inGuardSlot ? _guardSlot->GetGuardSlotNetInfo() : std::nullopt;
+  // Also for a slot that he is still on his way to.
+  const std::optional<GuardSlotNetInfo> held = _guardSlot ? _guardSlot->GetGuardSlotNetInfo() : std::nullopt;
   const GuardSlotNetInfo slot = held.value_or(GuardSlotNetInfo{});
   const bool isOnBoat = !held && parent() && parent()->CompareTag(Tags::BoatBody);
   ByteBuffer::Write(_isWearingBannerColor, held.has_value(), slot.ownerKind, slot.ownerNetId, slot.index, isOnBoat,

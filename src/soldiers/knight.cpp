@@ -18,6 +18,7 @@
 #include "enemies/pushable_pusher.h"
 #include "engine/input/input_player.h"
 #include "engine/render/trail_renderer.h"
+#include "net/crpc_header.h"
 #include "platform/stats/stat.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
@@ -95,7 +96,7 @@ void Knight::OnCreate() {
   _enemyScanner = Scanner(object(), LayerMask::Of(Layers::Enemies), _awarenessRange, 10.f, 1.f, true);
   _coinScanner = Scanner(object(), LayerMask::Of(Layers::Coins), _coinScanRange, 1.f, 1.f);
   if (_trail) _trail->setEnabled(false);
-  side = Util::FlipCoin() ? Side::Left : Side::Right;
+  side = Random::Value() < 0.5f ? Side::Left : Side::Right;
   BuildStateMachine();
   FollowAuthority();
 }
@@ -104,6 +105,7 @@ void Knight::OnEnable() {
   _wasPromoted = _embarked = _shouldCharge = summonedToBoat = bannerless = false;
   _armorSearch.Reset();
   SetPushing(false);
+  if (_trail) _trail->setEnabled(false);
   EndRetreat();
   _animator.SetFloat(kIdleness, 1.f);
   _fsm.GoToState(State::Stand);
@@ -237,9 +239,9 @@ Color Knight::secondaryColor() const {
   return useSkinColorForRecolorB ? _character->spriteFX->recolorC() : _character->spriteFX->recolorB();
 }
 
-void Knight::Wear(Color primary, Color secondary) {
+void Knight::Wear(Color primary, Color secondary, bool keepOutfitSecondary) {
   _character->PickOutfitColor(tag(), primary);
-  _character->setOutfitSecondaryColor(secondary);
+  if (!keepOutfitSecondary) _character->setOutfitSecondaryColor(secondary);
   if (!useSkinColorForRecolorB) _character->setSkinColor(secondary);
 }
 
@@ -251,6 +253,18 @@ void Knight::RefreshColours() {
   }
   for (const Ref<Archer>& archer : _archers) {
     archer->GetComponent<Character>()->WearLivery(primaryColor(), secondaryColor());
+  }
+}
+
+void Knight::ColourAfterLoad() {
+  if (shieldShop) {
+    Wear(shieldShop->colorA(), shieldShop->colorB());
+  } else if (CampaignSaveData* campaign = CampaignSaveData::current()) {
+    Wear(campaign->coatOfArms().primaryColor, campaign->coatOfArms().secondaryColor, true);
+  }
+  for (const Ref<Archer>& archer : _archers) {
+    Character& looks = *archer->GetComponent<Character>();
+    looks.PickOutfitColor(archer->tag(), Random::Value() < 0.5f ? primaryColor() : secondaryColor());
   }
 }
 
@@ -313,7 +327,7 @@ void Knight::HandleOnPickupCoin() {
 void Knight::HandleOnReceiveDamage(int, Ref<SceneObject> damager, DamageSource) {
   _mover->Pause(kBlockSeconds);
   _animator.Trigger(kBlock);
-  Bearings::Face(*_mover, damager);
+  if (damager) _mover->SetDirection(damager->x() > x() ? Side::Right : Side::Left);
   _character->wallet->canGrabCoins = true;
 }
 
@@ -367,10 +381,11 @@ bool Knight::TryRecruit(Ref<Formation> formation) {
   return true;
 }
 
+// His band goes on holding fire until he next changes state.
 void Knight::OnLeaveFormation() {
   _currentFormation = nullptr;
   DisbandAdditionalFollowers();
-  EndRetreat();
+  SetRetreating(false);
 }
 
 void Knight::SetPushing(bool pushing) {
@@ -428,6 +443,14 @@ void Knight::UpdatePayState(bool payKey, bool, bool) {
 
 // Saves and the peer
 
+bool Knight::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (parentHeaderRef && parentHeaderRef->isCurrent()) {
+    Log::Error(this, "Attempted to re-registered already registered network component 'Knight'!");
+    return false;
+  }
+  return IRPCable::BeginRegisteringRPCs(headerRef);
+}
+
 void Knight::SetAnimation(int animCode) {
   _animator.ResetTriggers({kSlash, kBlock, kRally, kLand});
   _animator.ApplyReceived(animCode);
@@ -446,7 +469,7 @@ void Knight::ApplyData(const SavedRecord& record) {
   const bool canResume = data.state >= 0 && data.state < static_cast<int>(State::GoingToPillar);
   _fsm.GoToState(canResume ? static_cast<State>(data.state) : State::Stand);
   shieldShop = data.shieldShop.GetComponent<PayableShield>();
-  RefreshColours();
+  ColourAfterLoad();
   bannerless = data.bannerless;
   TryRecruitAdditionalFollowers(data.additionalFollowers);
   if (data.despawnOnLoad) DespawnAfterLoad();

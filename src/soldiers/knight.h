@@ -98,6 +98,7 @@ class Knight : public Component,
   void UpdatePayState(bool payKey, bool payKeyDown, bool usingTouch) override;
 
   void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;
@@ -149,8 +150,11 @@ class Knight : public Component,
   bool AreEnemiesNear() const;
   void HandleOnPickupCoin();
   void HandleOnReceiveDamage(int damage, Ref<SceneObject> damager, DamageSource source);
-  void Wear(Color primary, Color secondary);
+  /// With `keepOutfitSecondary` his outfit keeps its second colour.
+  void Wear(Color primary, Color secondary, bool keepOutfitSecondary = false);
   void RefreshColours();
+  /// As RefreshColours, but leaving the second colours that a save has given him and his band.
+  void ColourAfterLoad();
   Task BoardBand(Ref<Boat> boat);
   Task BoardLatecomer(Ref<Archer> archer);
   void RecvEmbark();

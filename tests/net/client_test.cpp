@@ -1,6 +1,7 @@
 #include "buildings/castle/banker.h"
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
+#include "enemies/portals/bombable_portal.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "net/byte_buffer.h"
@@ -197,6 +198,20 @@ TEST(CoopClient, TellsTheHostOnlyATurnOfItsOwnCopy) {
   thicket->setLocalScaleX(-thicket->localScale().x);
   host.Idle(0.5f);
   EXPECT_EQ(CallsFor(host, 4400, before), 1);
+}
+
+// The cliff gate's fall plays on both peers; only the host gives back what the greed stole, and tells the client.
+TEST(CoopClient, AFallenCliffGateGivesBackNothingOfItsOwnOnTheClient) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  ASSERT_TRUE(router->IsClient());
+  const Ref<BombablePortal> mouth = game.Spawn("Prefabs/Enemies/PortalCliff", 60.f)->GetComponent<BombablePortal>();
+  ASSERT_TRUE(mouth);
+  Dominion& realm = *game.managers()->dominion;
+  realm.NumStolenGems = 2;
+  mouth->SpitOutGems();
+  mouth->SpitOutHermits();
+  EXPECT_EQ(realm.NumStolenGems, 2);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "monarch/player.h"
 #include "monarch/player_following_object.h"
 #include "net/fixed_net_ids.h"
+#include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "playtest/bot.h"
 #include "presentation/scenery/debris.h"
@@ -453,6 +454,9 @@ TEST_F(CaveAssault, ABombDestroyedBeforeTheCaveLeavesTheGateOpenToBlowsAndTheSho
   game->Frame();
   EXPECT_EQ(island.state(), State::None);
   EXPECT_EQ(gateBody->damagedBy, hurtBy) << "the gate can be hurt again";
+  const Ref<NetworkBigBoss> network = Scenes::FindComponent<NetworkBigBoss>();
+  ASSERT_TRUE(network);
+  EXPECT_TRUE(network->joinAvailable) << "and a friend may join again";
   EXPECT_EQ(island.shop->currentState, PayableBombPurchase::State::Destroyed);
   game->Run(2.5f);
   EXPECT_FALSE(island.bomb()) << "the bomb has gone up";

@@ -244,6 +244,45 @@ TEST_F(EnemiesInPlay, OnABossDayTheRedMoonRisesInTheEvening) {
   ROAD_ENDS(road);
 }
 
+// A realm that becomes safe later in a boss day's morning (the night's greed gone) keeps the red moon that waits for
+// the evening; it is not put off until the boss wave comes.
+TEST_F(EnemiesInPlay, ARedMoonWaitingForTheEveningOutlastsASafeMorning) {
+  KeepTheMonarchUnhurt();
+  ASSERT_NO_FATAL_FAILURE(ReachABossDaysMorning(1.f));
+  ASSERT_TRUE(enemies->isRedMoon);
+  for (const Ref<Enemy>& enemy : Scenes::FindComponents<Enemy>()) Destroy(enemy->object());
+  ASSERT_TRUE(game->RunUntil([&] { return !enemies->isDangerous(); }, 12.f)) << "the night's greed are gone";
+  const Ref<Dominion> realm = game->managers()->dominion;
+  realm->BecomeUnsafe();
+  realm->BecomeSafe();
+  EXPECT_TRUE(enemies->isRedMoon);
+
+  director->AdvanceTimeTo(director->CurrentTimesOfDay()->eveningStart + 0.2f);
+  game->Run(1.f);
+  const Ref<BlenderState> sky = Content::Load<BlenderState>("Blender/OakAndBirch/Red Moon");
+  EXPECT_TRUE(game->managers()->blender->FindState(sky, 0)) << "it rises in the evening";
+  ROAD_ENDS(road);
+}
+
+// A gate that falls while the last darkness still fades away brings the darkness back in full.
+TEST_F(EnemiesInPlay, DarknessCalledBackWhileItFadesComesBackInFull) {
+  const Ref<BlenderState> dark = Content::Load<BlenderState>("Blender/OakAndBirch/Retaliation");
+  const Ref<Blender> blender = game->managers()->blender;
+  enemies->StartDarkness();
+  game->Run(6.f);
+  enemies->ClearDarkness();
+  game->Run(2.f);
+  enemies->StartDarkness();
+  game->Run(12.f);
+  for (const int player : {0, 1}) {
+    const Blender::Fader fader = blender->FindState(dark, player);
+    ASSERT_TRUE(fader) << "player " << player;
+    EXPECT_NEAR(fader->weight, 1.f, 0.01f) << "player " << player;
+  }
+  enemies->ClearDarkness();
+  ROAD_ENDS(road);
+}
+
 // On a red moon's morning a troll that steps out far from the realm stands the clock for a moment, as every new enemy
 // is a danger until the next check finds it none; the realm is safe by day, and the clock goes on all the same.
 TEST_F(EnemiesInPlay, ARedMoonsMorningClockStoodByAnEnemyThatIsNoDangerGoesOn) {

@@ -3,10 +3,12 @@
 #include "citizens/peasant.h"
 #include "economy/shops/payable_shield.h"
 #include "platform/stats/stats.h"
+#include "realm/dominion.h"
 #include "soldiers/archer.h"
 #include "soldiers/npc_shield_user.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
+#include "units/droppables/droppable_shield.h"
 #include "units/droppables/droppable_tool.h"
 #include "units/little_world.h"
 #include "world/biome/biome_data.h"
@@ -92,6 +94,66 @@ TEST(Knight, ChargingHeStopsShortOfThePortalAndItsFallCountsOnce) {
   portal->GetComponent<Damageable>()->isDead = true;
   RunSeconds(5.f);
   EXPECT_EQ(Managers::Inst()->stats->GetStat(Stat::PortalsBeatenWithSquire), before + 1.f) << "its fall counts once";
+}
+
+// Off to a formation and back: his band goes on holding fire until his next change of state.
+TEST(Knight, LeavingAFormationHisBandHoldsFire) {
+  LittleWorld world;
+  const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", 0.f);
+  RunFrames(2);
+  ASSERT_FALSE(knight->holdFire);
+  knight->OnLeaveFormation();
+  EXPECT_TRUE(knight->holdFire);
+  EXPECT_FALSE(knight->isRetreating);
+}
+
+TEST(Knight, HisRecordLeavesTheSecondColoursOfHimAndHisBand) {
+  LittleWorld world;
+  const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", 0.f);
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 1.f);
+  RunFrames(2);
+  archer->SetKnight(knight);
+  const Color mark{0.1f, 0.2f, 0.3f, 1.f};
+  for (const Ref<Character> looks : {knight->GetComponent<Character>(), archer->GetComponent<Character>()}) {
+    looks->setOutfitSecondaryColor(mark);
+  }
+  knight->ApplyData(KnightData{.side = knight->side, .rank = 1});
+  EXPECT_EQ(knight->GetComponent<Character>()->outfitSecondaryColor(), mark);
+  EXPECT_EQ(archer->GetComponent<Character>()->outfitSecondaryColor(), mark);
+}
+
+// The pillar he was walking to is not saved; going there again would first send his whole band away.
+TEST(Knight, SavedOnHisWayToAPillarHeKeepsHisBand) {
+  LittleWorld world;
+  const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", 0.f);
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 1.f);
+  RunFrames(2);
+  archer->SetKnight(knight);
+  knight->ApplyData(KnightData{.side = knight->side, .rank = 1, .state = int(Knight::State::GoingToPillar)});
+  RunSeconds(1.f);
+  EXPECT_EQ(knight->numArchers(), 1);
+  EXPECT_EQ(archer->knight(), knight);
+}
+
+// Knights of one side stand behind the wall by rank, so a knight who changes sides takes a rank of his own there.
+TEST(Knight, ASquireWhoTakesAStandsSideTakesARankOfHisOwnThere) {
+  LittleWorld world;
+  Dominion& realm = *Managers::Inst()->dominion;
+  const Ref<PayableShield> stand = world.Spawn<PayableShield>("Prefabs/Buildings and Interactive/ShieldStand", -3.f);
+  const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", -5.f);
+  const Ref<Knight> squire = world.Spawn<Knight>("Prefabs/Characters/Squire", 5.f);
+  RunFrames(2);
+  ASSERT_EQ(stand->side, Side::Left);
+  knight->side = Side::Left;
+  squire->side = Side::Right;
+  realm.RankKnights();
+  ASSERT_EQ(squire->rank, knight->rank);
+
+  const Ref<DroppableShield> shield = world.Spawn<DroppableShield>("Prefabs/Objects/ToolShield", 5.f);
+  shield->shieldShop = stand;
+  squire->GrabShield(shield);
+  EXPECT_EQ(squire->side, Side::Left);
+  EXPECT_NE(squire->rank, knight->rank);
 }
 
 }  // namespace

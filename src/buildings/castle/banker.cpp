@@ -9,6 +9,7 @@
 #include "common/units/mover.h"
 #include "common/units/require.h"
 #include "net/byte_buffer.h"
+#include "net/crpc_header.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "platform/stats/stats.h"
@@ -150,7 +151,10 @@ Task Banker::SendColoursSoon() {
   co_yield Task::NextFrame();
   co_yield Task::NextFrame();
   co_yield Task::Until([this] { return bool(parentHeaderRef) && NetworkBigBoss::HasClientCaughtUp(); });
-  _coloursCall.Send(_spriteFX->recolorB(), _spriteFX->recolorA());
+  if (!_coloursCall.CanSend()) co_return;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(_spriteFX->recolorB(), _spriteFX->recolorA());
+  _coloursCall.SendWritten();
 }
 
 Task Banker::FadeOut() {
@@ -172,9 +176,41 @@ SavedRecord Banker::RetrieveData() { return BankerData{_stashedCoins}; }
 
 void Banker::ApplyData(const SavedRecord& record) { _stashedCoins = record.As<BankerData>().stashedCoins; }
 
-void Banker::ReceiveHideState(bool hiding) { StartTask(hiding ? FadeOut() : FadeIn()); }
+bool Banker::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (parentHeaderRef && parentHeaderRef->isCurrent()) {
+    Log::Error(this, "Attempted to re-register already registered RPC component!");
+    return false;
+  }
+  return IRPCable::BeginRegisteringRPCs(headerRef);
+}
 
-void Banker::RecvColours(Color skin, Color outfit) {
+void Banker::SendHideState(bool hiding) const {
+  if (!_hideStateCall.CanSend()) return;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(hiding);
+  _hideStateCall.SendWritten();
+}
+
+void Banker::ReceiveHideState() {
+  if (const int received = ByteBuffer::PollDataAvailableLength(); received != ByteBuffer::GetSize<bool>()) {
+    return Log::Error(this, "'Banker' received an incorrect data signature, expected 1 byte, but received {0}",
+                      received);
+  }
+  StartTask(ByteBuffer::ReadBool() ? FadeOut() : FadeIn());
+}
+
+void Banker::RecvColours() {
+  constexpr int expected = 2 * ByteBuffer::GetSize<Color>();
+  if (const int received = ByteBuffer::PollDataAvailableLength(); received != expected) {
+    return Log::Error(this, "Received banker color request with incorrect byte signature: Expected {0}, received {1}",
+                      expected, received);
+  }
+  const Color skin = ByteBuffer::ReadColor();
+  const Color outfit = ByteBuffer::ReadColor();
+  SetColours(skin, outfit);
+}
+
+void Banker::SetColours(Color skin, Color outfit) {
   _spriteFX->setRecolorB(skin);
   _spriteFX->setRecolorA(outfit);
 }
@@ -184,5 +220,5 @@ void Banker::GetSerializationData() { ByteBuffer::Write(_spriteFX->recolorB(), _
 void Banker::DeserializeFromData() {
   const Color skin = ByteBuffer::ReadColor();
   const Color outfit = ByteBuffer::ReadColor();
-  RecvColours(skin, outfit);
+  SetColours(skin, outfit);
 }

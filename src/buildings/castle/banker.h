@@ -43,6 +43,7 @@ class Banker : public Component, public Persistent::IBehaviour, public IAuthorit
   void OnDestroy() override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
 
@@ -89,11 +90,13 @@ class Banker : public Component, public Persistent::IBehaviour, public IAuthorit
   Task FadeIn();
   Task SendColoursSoon();
 
-  void ReceiveHideState(bool hiding);
-  void RecvColours(Color skin, Color outfit);
+  void SendHideState(bool hiding) const;
+  void ReceiveHideState();
+  void RecvColours();
+  void SetColours(Color skin, Color outfit);
 
-  HostCall<bool> _hideStateCall{this, &Banker::ReceiveHideState};
-  HostCall<Color, Color> _coloursCall{this, &Banker::RecvColours};
+  HostCall<RawArguments> _hideStateCall{this, &Banker::ReceiveHideState};
+  HostCall<RawArguments> _coloursCall{this, &Banker::RecvColours};
 
   Ref<Mover> _mover;
   Ref<Wallet> _wallet;

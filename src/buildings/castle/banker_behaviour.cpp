@@ -131,14 +131,14 @@ StateMachine::Steps Banker::Hide() {
   _stashedCoins += _wallet->coins();
   _wallet->setCoins(0);
   _mover->SetDirection(-1);
-  _hideStateCall.Send(true);
+  SendHideState(true);
   StartTask(FadeOut(), "FadeOut");
   _mover->Stop();
 }
 
 StateMachine::Steps Banker::Emerge() {
   setX(CampfireX() + OpenDoorCenter);
-  _hideStateCall.Send(false);
+  SendHideState(false);
   const TaskHandle fadeIn = StartTask(FadeIn(), "FadeIn");
   while (fadeIn) co_yield StateMachine::NextFrame();
   _mover->SetSpeed(walkSpeed, 1);

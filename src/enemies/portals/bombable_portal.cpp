@@ -239,7 +239,10 @@ void BombablePortal::ReturnCats() {
 
 // Co-op and saves
 
-SavedRecord BombablePortal::RetrieveData() { return BombablePortalData{side}; }
+SavedRecord BombablePortal::RetrieveData() {
+  RegisterAsMouth();
+  return BombablePortalData{side};
+}
 
 void BombablePortal::ApplyData(const SavedRecord& record) {
   side = record.As<BombablePortalData>().side;

@@ -13,9 +13,10 @@
 #include "engine/physics/physics.h"
 #include "flow/game.h"
 #include "monarch/player.h"
-#include "monarch/player_camera.h"
 #include "net/network_big_boss.h"
 #include "platform/stats/stats.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "services/audio/audio_emitter.h"
@@ -33,7 +34,7 @@ constexpr float WhiteoutTime = 2.f;
 constexpr float SwirlTime = 0.5f;
 constexpr float EscortRallyDistance = 10.f;
 constexpr float CaveScanLength = 1000.f;
-constexpr float CaveScanHeight = 4.f;
+constexpr float CaveScanHeight = 3.f;
 constexpr size_t MaxCitizensInCave = 1024;
 
 std::vector<Ref<Player>> ActiveMonarchs() {
@@ -55,22 +56,24 @@ void CliffPortalState::CheckDetonation() {
   const auto [first, second] = MonarchDistances();
   const float farthest = std::max(first, second);
   const float fuse = Managers::Inst()->game->currentLevelConfig->caveEscapeTimer;
-  if (NetworkBigBoss::HasWorldAuth()) {
-    if (farthest < retreatDetectionDistance.min) return ChangeState(State::ExitCleanly);
-    if (TimeInState() > fuse) return CatchStragglers();
-  }
+  // The frame goes on after it.
+  if (farthest < retreatDetectionDistance.min) ChangeState(State::ExitCleanly);
 
   // The glare of the blast or of daylight, whichever is nearer. Once begun, it only grows.
-  float glare = std::max(Mathf::InverseLerp(fuse - WhiteoutTime, fuse, TimeInState()),
-                         Mathf::InverseLerp(retreatDetectionDistance.max, retreatDetectionDistance.min, farthest));
+  float glare = Mathf::InverseLerp(fuse - WhiteoutTime, fuse, TimeInState());
   if (_currentEffectLerpVal > 0.f) glare = std::max(glare, _currentEffectLerpVal + Time::deltaTime());
-  _currentEffectLerpVal = glare;
-  ShowFullscreenEffect(_fullscreenWhiteoutMat, side() == Side::Left, glare);
+  glare = std::max(glare, Mathf::InverseLerp(retreatDetectionDistance.max, retreatDetectionDistance.min, farthest));
+  if (TimeInState() > fuse && NetworkBigBoss::HasWorldAuth()) return CatchStragglers();
 
-  if (glare <= 0.01f || _whiteOutSoundPlaying) return;
-  FadeAndForget(spawnedCaveCrumblingSound, WhiteoutTime);
-  if (whiteOutSound) _whiteOutSoundPlaying = whiteOutSound->Play();
-  if (!_screenShakeSoundPlaying) _screenShakeSoundPlaying = PlayAt(screenShakeExitingAudio, position());
+  if (glare > 0.01f) {
+    if (!_whiteOutSoundPlaying) {
+      FadeAndForget(spawnedCaveCrumblingSound, WhiteoutTime);
+      if (whiteOutSound) _whiteOutSoundPlaying = whiteOutSound->Play();
+    }
+    if (!_screenShakeSoundPlaying) _screenShakeSoundPlaying = PlayAt(screenShakeExitingAudio, position());
+  }
+  ShowFullscreenEffect(_fullscreenWhiteoutMat, side() == Side::Left, glare);
+  _currentEffectLerpVal = glare;
 }
 
 /// One of two monarchs can get out alone, at the cost of the other's crown.
@@ -91,12 +94,12 @@ void CliffPortalState::Escape(bool survived) {
   FadeAndForget(spawnedCaveCrumblingSound, 1.f);
   managers->caveHelper->DestroyFormation(side());
   managers->enemies->Retreat();
+  if (survived) PlaceAtExit(managers->dominion->playerOne);
   MoveCitizensOut();
-  for (const Ref<Player>& monarch : ActiveMonarchs()) {
-    if (survived) PlaceAtExit(monarch);
-    if (!monarch->hasLocalAuthority) continue;
-    AimPlayerCamera(monarch->playerId, survived ? monarch->object() : object(), true);
+  for (const Ref<MainCamera>& camera : CameraMarshaller::Inst()->GetAllCameras()) {
+    camera->SetTarget(CaveWaitPosition(), true);
   }
+  if (survived && ActiveMonarchs().size() > 1) PlaceAtExit(ActiveMonarchs().back());
   Mouth()->OnTraversePortal(false);
 
   if (!survived) {
@@ -113,7 +116,6 @@ void CliffPortalState::UpdateWhiteoutExit() {
   const Ref<Managers> managers = Managers::Inst();
   ClearFullscreenEffect();
   DestroyCave();
-  managers->director->playing = true;
   if (NetworkBigBoss::HasWorldAuth()) managers->game->DefeatGreed(_state == State::ExitDeath);
   managers->stats->Increment(Stat::CavesDestroyed);
   if (_cliffPortalType == CliffPortalType::Skull) {

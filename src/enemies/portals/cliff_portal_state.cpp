@@ -82,10 +82,7 @@ float CliffPortalState::CaveEndPosition() const { return Mouth()->DetonatePositi
 void CliffPortalState::OnUpdate() {
   switch (_state) {
     case State::GoingToCave:
-      if (std::abs(CaveWaitPosition() - BombPosition()) < BombArrivalRange ||
-          Util::OnSideOf(BombPosition(), side(), CaveWaitPosition())) {
-        ChangeState(State::CaveEntrance);
-      }
+      if (std::abs(CaveWaitPosition() - BombPosition()) < BombArrivalRange) ChangeState(State::CaveEntrance);
       break;
     case State::GoingInsideCave:
       if (std::abs(CaveEnterPosition() - BombPosition()) < bombDistanceRange) ChangeState(State::TraversingCave);
@@ -98,10 +95,7 @@ void CliffPortalState::OnUpdate() {
       CheckTraversal();
       break;
     case State::Detonating: CheckDetonation(); break;
-    case State::RestoreSavedState:
-      _state = State::None;
-      ChangeState(_queuedState);
-      break;
+    case State::RestoreSavedState: ChangeState(_queuedState, true); break;
     case State::ExitCavePrematurely: UpdateSwirlExit(); break;
     case State::ExitCleanly:
     case State::ExitDeath: UpdateWhiteoutExit(); break;
@@ -112,14 +106,16 @@ void CliffPortalState::OnUpdate() {
 }
 
 void CliffPortalState::CheckTraversal() {
-  const bool isRolling = _state == State::TraversingCave || _state == State::FightingBoss;
-  if (isRolling && ThisBomb() && Util::OnSideOf(BombPosition(), side(), CaveEndPosition())) {
+  if (_state != State::WaitingForLight && ThisBomb() && Util::OnSideOf(BombPosition(), side(), CaveEndPosition())) {
     ChangeState(State::WaitingForLight);
   }
+  // The mouth holds the monarchs there for its swirl before it takes them in.
   const auto [first, second] = MonarchDistances();
   if (std::max(first, second) <= retreatDetectionDistance.min && TimeInState() > ExitGraceTime &&
       !Mouth()->IsSwirling()) {
     ChangeState(State::ExitCavePrematurely);
+  } else {
+    _fullscreenSwirlMat->SetFloat("_Strength", 0.f);
   }
 }
 
@@ -153,8 +149,9 @@ void CliffPortalState::ResetIfWaitingForLight() {
 
 // Changing state
 
-void CliffPortalState::ChangeState(State newState) {
-  if (!NetworkBigBoss::HasWorldAuth() || _state == State::RestoreSavedState) return;
+void CliffPortalState::ChangeState(State newState, bool ignoreQueued) {
+  if (!NetworkBigBoss::HasWorldAuth()) return;
+  if (_state == State::RestoreSavedState && !ignoreQueued) return UpdateJoinability(newState);
   if (_changeStateCall.CanSend()) Log::Info("[CAVE]Sending state: {0}", newState);
   _changeStateCall.Send(uint8_t(newState));
   ChangeStateLocally(newState);
@@ -185,11 +182,8 @@ void CliffPortalState::UpdateJoinability(State newState) const {
 }
 
 void CliffPortalState::RunEntryActions(State newState) {
-  // Also for a loaded assault, which skips the states before its own.
-  if (newState >= State::GoingToCave && newState <= State::GoingInsideCave) _damageable->damagedBy = DamageSource::None;
-
   switch (newState) {
-    case State::GoingToCave: return _portal->Open(false);
+    case State::GoingToCave: _damageable->damagedBy = DamageSource::None; return _portal->Open(false);
     case State::GoingInsideCave: return _portal->MakePassable();
     case State::TraversingCave: return EnterCave();
     case State::FightingBoss: _bossEnemySpawn->Start({.resetIfStarted = true}); return;

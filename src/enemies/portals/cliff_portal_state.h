@@ -76,8 +76,9 @@ class CliffPortalState : public Component, public Persistent::IBehaviour, public
  private:
   REFLECTED;
 
-  /// The host's decision, which the client is sent.
-  void ChangeState(State newState);
+  /// The host's decision, which the client is sent. While a loaded state is held back, only that one may come, with
+  /// `ignoreQueued`.
+  void ChangeState(State newState, bool ignoreQueued = false);
   /// A change on this peer alone.
   void ChangeStateLocally(State newState);
   void UpdateJoinability(State newState) const;

@@ -29,10 +29,14 @@ void GreedWall::OnStart() {
 ROUTINE(GreedWall::AttackBehaviour);
 Routine::Steps GreedWall::AttackBehaviour() {
   while (enabled()) {
-    const bool strikes =
-        activeInHierarchy() && _threatScanner.IsAny() && Managers::Inst()->game->playingOrInMenuWithClient();
-    if (strikes) GetComponent<Animator>()->SetTrigger("OnAttack");
-    co_yield Wait::For().Seconds(strikes ? attackCooldown : 0.1f);
+    if (!activeInHierarchy() || !_threatScanner.IsAny()) {
+      co_yield Wait::For().Seconds(0.1f);
+    } else if (Managers::Inst()->game->playingOrInMenuWithClient()) {
+      GetComponent<Animator>()->SetTrigger("OnAttack");
+      co_yield Wait::For().Seconds(attackCooldown);
+    } else {
+      co_yield Wait::ForUpdate;
+    }
   }
 }
 

@@ -77,10 +77,11 @@ void EnemyManager::OnUpdate() {
   if (!HasAuth()) return;
   UpdateRetaliation();
 
-  _updateWavePositionCountdown -= Time::deltaTime();
   if (_updateWavePositionCountdown <= 0.f) {
     UpdateWavePositions();
     _updateWavePositionCountdown = WavePositionInterval;
+  } else {
+    _updateWavePositionCountdown -= Time::deltaTime();
   }
 
   if (Time::time() > nextCheckDangerTime) CheckDanger();

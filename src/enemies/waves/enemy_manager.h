@@ -104,6 +104,8 @@ class EnemyManager : public Manager, public Persistent::IBehaviour {
   void OnBecameSafe();
   void RecordFallenPortal(Ref<Portal> portal) const;
   void PlanRetaliation();
+  void ResetRetaliationCountdown();
+  void PickRetaliationSide();
   void UpdateRetaliation();
   void SpawnRetaliation();
   void CheckDanger();

@@ -115,7 +115,15 @@ void EnemyManager::RecordFallenPortal(Ref<Portal> portal) const {
 }
 
 void EnemyManager::PlanRetaliation() {
+  ResetRetaliationCountdown();
+  PickRetaliationSide();
+}
+
+void EnemyManager::ResetRetaliationCountdown() {
   _retaliationCountdown = retaliationDelayHours * Managers::Inst()->director->secondsPerInGameHour;
+}
+
+void EnemyManager::PickRetaliationSide() {
   _nextRetaliation = RandomSide();
   OpenPortal(*_nextRetaliation);
 }
@@ -127,7 +135,8 @@ void EnemyManager::UpdateRetaliation() {
 
   if (isEndlessNight) ++endlessNightWaveNum;
   SpawnRetaliation();
-  if (--_retaliationsQueued > 0) PlanRetaliation();
+  ResetRetaliationCountdown();
+  if (--_retaliationsQueued > 0) PickRetaliationSide();
 }
 
 Ref<Wave> EnemyManager::currentRetaliationWave() const {
@@ -145,11 +154,7 @@ void EnemyManager::SpawnRetaliation() {
   const int strength = managers->stats->GetInt(Stat::DestroyedPortals) + endlessNightWaveNum;
   const bool wasSent = SpawnWave(currentRetaliationWave(), strength, RetaliationMultiplierDay, 0, side);
   ++_numRetaliationWavesSpawned;
-  if (wasSent) {
-    // It is a danger from now on, although its first unit has yet to step out.
-    _enemiesAttacking = true;
-    nextCheckDangerTime = Time::time() + dangerCheckCooldown;
-  } else if (!isEndlessNight) {
+  if (!wasSent && !isEndlessNight) {
     ClearDarkness();
     if (managers->director->clockSpeedModifier == 0.f) ResumeTheClock();
   }

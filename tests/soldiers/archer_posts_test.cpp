@@ -1,0 +1,122 @@
+#include "buildings/construction/workable_building.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/rigidbody.h"
+#include "net/crpc_data.h"
+#include "net/network_postbox.h"
+#include "saves/persistent.h"
+#include "soldiers/archer.h"
+#include "soldiers/guard_slot.h"
+#include "units/little_world.h"
+#include "units/projectiles/arrow.h"
+
+// An archer's posts as the peer and the save see them, and the pay button of a monarch who drives him.
+
+namespace {
+
+Ref<SceneObject> BuiltTower(LittleWorld& world, float x) {
+  const Ref<SceneObject> tower = world.Spawn("Prefabs/Buildings and Interactive/Tower1", x);
+  RunFrames(2);
+  tower->GetComponentInChildren<WorkableBuilding>(true)->CompleteConstruction();
+  RunFrames(2);
+  return tower;
+}
+
+Ref<GuardSlot> SlotOf(Ref<SceneObject> tower) {
+  const Ref<GuardSlot> slot = tower->GetComponentInChildren<GuardSlot>();
+  EXPECT_TRUE(slot) << tower->name();
+  return slot;
+}
+
+TEST(ArcherPosts, TheCatchUpNamesTheSlotThatHeIsStillWalkingTo) {
+  LittleWorld world;
+  const Ref<SceneObject> tower = BuiltTower(world, 12.f);
+  NetworkPostbox::RegisterObject(tower, CRPCType::Dynamic);
+  const Ref<GuardSlot> slot = SlotOf(tower);
+  ASSERT_TRUE(slot->GetGuardSlotNetInfo()) << "the tower is on the network";
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", -6.f);
+  RunFrames(2);
+  archer->SetGuardSlot(slot);
+  ASSERT_FALSE(archer->inGuardSlot());
+
+  const Bytes record = archer->GatherCatchupData().data;
+  ASSERT_EQ(record.size(), 12u);  // look, slot, kind, net id, index, boat, mode
+  EXPECT_EQ(record[1], 1) << "he has a slot";
+  EXPECT_EQ(record[10], 0) << "and so is not written as on the boat";
+}
+
+// Seating on the peer holds the slot and stops the body; the order to be a hunter again undoes both.
+TEST(ArcherPosts, LeavingHisPostOnThePeerFreesTheSlotAndTheBody) {
+  LittleWorld world;
+  const Ref<GuardSlot> slot = SlotOf(BuiltTower(world, 12.f));
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 11.f);
+  RunFrames(2);
+  archer->SetGuardSlot(slot);
+  archer->EnterGuardSlot(slot);
+  archer->GetComponent<Rigidbody>()->setSimulated(false);
+  ASSERT_EQ(slot->archer, archer);
+
+  archer->OnRemoteSpawn();  // the same order as a guard state of false
+  EXPECT_FALSE(slot->archer);
+  EXPECT_FALSE(archer->guardSlot());
+  EXPECT_TRUE(archer->GetComponent<Rigidbody>()->simulated());
+  EXPECT_EQ(archer->GetComponent<Animator>()->controller(), archer->hunterAnimator);
+}
+
+// He may hold a slot from before his record is applied (the boat takes any archer it can as he is spawned).
+TEST(ArcherPosts, ALoadedArcherLeavesTheSlotHeHeldForTheOneOfHisRecord) {
+  LittleWorld world;
+  const Ref<SceneObject> saved = BuiltTower(world, 12.f);
+  const Ref<GuardSlot> held = SlotOf(BuiltTower(world, -12.f));
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 0.f);
+  RunFrames(2);
+  archer->SetGuardSlot(held);
+
+  archer->ApplyData(ArcherData{.tower = saved->GetComponent<Persistent>()});
+  EXPECT_FALSE(held->archer) << "the other slot is free again";
+  EXPECT_EQ(archer->guardSlot(), SlotOf(saved));
+  EXPECT_TRUE(archer->inGuardSlot());
+}
+
+/// Presses the pay button for `seconds`, a frame at a time, and lets it go.
+void Tap(Ref<Archer> archer, float seconds) {
+  archer->UpdatePayState(true, true, false);
+  RunFrames(1);
+  for (const float until = Time::time() + seconds; Time::time() < until; RunFrames(1)) {
+    archer->UpdatePayState(true, false, false);
+  }
+  archer->UpdatePayState(false, false, false);
+  RunFrames(1);
+}
+
+bool CarriesSpear(Ref<Archer> archer) {
+  return archer->GetComponent<Animator>()->GetBool(Animator::StringToHash("UseSpear"));
+}
+
+TEST(ArcherPosts, ShortPressesDoNotAddUpToAChangeOfWeapons) {
+  LittleWorld world;
+  const Ref<Archer> archer = Spawn(R"(
+extends: Prefabs/Characters/Archer_frostreach
+components: {Archer: {_switchWeaponsButtonDuration: 1}}
+)")
+                                 ->GetComponent<Archer>();
+  RunFrames(2);
+  for (int tap = 1; tap <= 4; ++tap) {
+    Tap(archer, 0.4f);
+    EXPECT_FALSE(CarriesSpear(archer)) << "after tap " << tap;
+  }
+  Tap(archer, 1.1f);
+  EXPECT_TRUE(CarriesSpear(archer)) << "a long press does";
+}
+
+TEST(ArcherPosts, APressOfTheLastMonarchIsNoShotForTheNext) {
+  LittleWorld world;
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 0.f);
+  RunFrames(2);
+  archer->UpdatePayState(true, true, false);
+  archer->ReleaseControl();
+  archer->UpdatePayState(false, false, false);
+  RunSeconds(1.f);
+  EXPECT_EQ(LittleWorld::Count<Arrow>(), 0);
+}
+
+}  // namespace
