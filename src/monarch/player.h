@@ -279,7 +279,7 @@ class Player : public Component, public Persistent::IBehaviour, public IControll
 
   PayState _payState = PayState::None;
   float _payTimer = 0.f;
-  bool _pressedByTouch = false;
+  bool _pressedByTouch = false;  ///< Whether a touch was pressed, which is known only in the frame of the press.
   Ref<Payable> _completingPayable;
   std::vector<Ref<Coin>> _floatingCoins;
   float lastAutoDropTime = 0.f;

@@ -93,8 +93,9 @@ void Player::PressPayKey() {
 
 void Player::UpdateHolding(bool payKey) {
   if (!payKey) {
+    // A tap: the payable stays held by this monarch while he stands at it.
     TryDropCoin();
-    CancelTransaction();
+    SetPayState(PayState::None);
     return;
   }
   _payTimer += Time::deltaTime();
@@ -148,20 +149,19 @@ void Player::UpdateHandOver() {
     return;
   }
 
-  // First, since a purchase may save the game or take the monarch's input away, and must not get the coins back then.
-  const std::vector<Ref<Coin>> spent = std::exchange(_floatingCoins, {});
-  for (const Ref<Coin>& coin : spent) {
+  std::exchange(_completingPayable, nullptr)->TransactionComplete();
+  // Spent in the same step, so that a purchase that takes the monarch's input away finds none to drop.
+  for (const Ref<Coin>& coin : std::exchange(_floatingCoins, {})) {
     if (!coin || !coin->activeInHierarchy()) continue;
     const Ref<SpriteRendererFX> look = coin->GetComponent<SpriteRendererFX>();
     if (!Payable::DebugDisableHighlights) look->setAlpha(SpentCoinAlpha);
     look->FadeOut(SpentCoinFadeTime, BaseSpriteFX::EndAction::Destroy);
     coin->persistent->DontPersistInstance();
   }
-  SetPayState(PayState::None);
-  std::exchange(_completingPayable, nullptr)->TransactionComplete();
 
   const bool takesMore = selectedPayable && selectedPayable->activeInHierarchy() && selectedPayable->CanPay(this);
   if (!takesMore && _coinBag) _coinBag->StartHideLater(BagAfterPurchase);
+  SetPayState(PayState::None);
 }
 
 void Player::CancelTransaction() {

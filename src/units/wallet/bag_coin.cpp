@@ -1,6 +1,7 @@
 #include "units/wallet/bag_coin.h"
 
 #include "common/scene/layers.h"
+#include "engine/animation/tween.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
@@ -27,12 +28,12 @@ constexpr float GlintAfterLanding = 0.5f;
 /// Where in the heap a coin lies.
 struct Stratum {
   const char* mainLayer;
-  const char* secondaryLayer;
+  const char* secondaryLayer;  ///< None leaves it on the layer it has.
   float brightness;
   float depth;
 };
-constexpr Stratum Back{Layers::Debris1, Layers::Debris2, 0.9f, 0.01f};
-constexpr Stratum Front{Layers::Debris2, Layers::Debris2, 1.f, 0.f};
+constexpr Stratum Back{Layers::Debris1, nullptr, 0.9f, 0.01f};
+constexpr Stratum Front{Layers::Debris2, nullptr, 1.f, 0.f};
 constexpr Stratum Both{Layers::Debris1, Layers::Debris2, 1.f, 0.f};
 constexpr Stratum Overflow{Layers::CollideWithGround, Layers::CollideWithGround, 0.8f, 0.04f};
 
@@ -59,15 +60,23 @@ void BagCoin::Reset(bool backLayer, int nthCoin, bool stack) {
 
   const Stratum& stratum = !stack ? Overflow : isGem ? Both : backLayer ? Back : Front;
   _mainCollider->setLayer(LayerMask::NameToLayer(stratum.mainLayer));
-  if (_secondaryCollider) _secondaryCollider->setLayer(LayerMask::NameToLayer(stratum.secondaryLayer));
+  if (_secondaryCollider && stratum.secondaryLayer) {
+    _secondaryCollider->setLayer(LayerMask::NameToLayer(stratum.secondaryLayer));
+  }
   setLocalPosition(localPosition() + Vector3(0.f, 0.f, stratum.depth));
   setLocalRotation(float(Random::Range(-30, 30)));
 
   const Color tint = colors.at(size_t(nthCoin) % colors.size());
-  GetComponent<SpriteRenderer>()->color = (tint * stratum.brightness).WithAlpha(0.f);
+  const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>();
+  renderer->color = (tint * stratum.brightness).WithAlpha(0.f);
+  Tween::KillAll(this);
+  if (_bag->fadeState() == CoinBag::FadeState::Hidden) return;
+  Tween::To(this, 0.f, _spriteFX->originalAlpha(), FadeTime, [renderer](float alpha) { renderer->setAlpha(alpha); });
 }
 
 void BagCoin::Show(bool visible) {
+  // A coin that is put away while it fades in stays out of sight.
+  if (!visible) Tween::KillAll(this);
   const Ref<Rigidbody> body = GetComponent<Rigidbody>();
   body->setKinematic(!visible);
   body->Halt();
@@ -109,6 +118,7 @@ void BagCoin::OnCollisionEnter(const Collision& collision) {
 void BagCoin::OnTriggerEnter(Ref<Collider>) {
   if (!_mainCollider->enabled()) return;
   StopAllTasks();
+  Tween::KillAll(this);
   SetSolid(false);
   _bag->CoinFell(this);
   _spriteFX->FadeOut(FadeTime, BaseSpriteFX::EndAction::Deactivate);

@@ -63,11 +63,11 @@ void CoinBag::SetPlayer(Ref<Player> newPlayer) {
   Init();
   player = newPlayer;
   _owningPlayerId = newPlayer->playerId;
+  if (_owningPlayerId != 0 && _owningPlayerId != 1) return;
   const bool isFirst = _owningPlayerId == 0;
   setLocalPosition({isFirst ? firstBagPosX() : secondBagPosX(), localPosition().y, localPosition().z});
   const Ref<InterfaceCamera> camera = Scenes::FindComponent<InterfaceCamera>(true);
   (isFirst ? camera->p1CoinBag : camera->p2CoinBag) = this;
-  RecalcPosition();
   if (isFirst && !NetworkBigBoss::HasWorldAuth()) object()->SetActive(false);
 }
 
@@ -278,7 +278,7 @@ void CoinBag::StartHideLater(float delay) {
   _hideLater->Start(delay, {.resetIfStarted = true});
 }
 
-ROUTINE(CoinBag::HideLater);
+ROUTINE(CoinBag::HideLater).Waits(1);
 Routine::Steps CoinBag::HideLater(float delay) {
   co_yield Wait::For().Seconds(delay);
   StartHide();
@@ -286,7 +286,7 @@ Routine::Steps CoinBag::HideLater(float delay) {
 
 void CoinBag::HideImmediate() {
   Init();
-  KillFades();
+  if (_fadeState != FadeState::Open) KillFades();
   for (const ISkein<>& routine : {_blink, _show, _hide, _dripCoins}) routine->Stop();
   ShowActiveCoins(false);
   _fadeState = FadeState::Hidden;
