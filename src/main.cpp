@@ -66,7 +66,7 @@ bool ApplyArguments(std::span<char*> arguments) {
 }
 
 void Play() {
-  std::filesystem::create_directories(Files::Home());
+  Files::MakeHome();
   Log::OpenFile(Files::Home() / "log.txt");
   Log::setConsoleLevel(Log::Level::Fault);
   if (!Scenes::Exists(ProgramDirector::LoaderScene)) throw std::runtime_error("the content folder is not Hearthward's");

@@ -35,6 +35,39 @@ TEST_F(Os, AFailedReplacementLeavesTheOldFileAndNoLitter) {
   EXPECT_THROW(Files::Read(home / "saves"), std::system_error);
 }
 
+// A home that would lose every save is refused at launch with the folder and the trouble named, and nothing in the
+// way is touched; a missing one is made.
+TEST_F(Os, AHomeThatCannotHoldSavesIsRefusedByName) {
+  Files::Replace(home / "a file", "kept");
+  const struct {
+    fs::path folder;
+    const char* reason;
+  } refused[] = {
+      {home / "a file", "a file of that name is in the way"},
+      {home / "a file/saves", "is a file, not a folder"},
+      // Nobody may make files in the kernel's own folders, whoever the player is.
+      {"/sys", "Permission denied"},
+  };
+  for (const auto& [folder, reason] : refused) {
+    Files::SetHome(folder);
+    try {
+      Files::MakeHome();
+      ADD_FAILURE() << folder << " was taken";
+    } catch (const Files::UnusableHome& error) {
+      EXPECT_EQ(error.folder, folder);
+      EXPECT_NE(std::string(error.what()).find("'" + folder.string() + "'"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("--home"), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_EQ(Files::ReadText(home / "a file"), "kept");
+
+  Files::SetHome(home / "new/home");
+  Files::MakeHome();
+  EXPECT_TRUE(fs::is_directory(home / "new/home"));
+  EXPECT_TRUE(fs::is_empty(home / "new/home")) << "the trial write leaves nothing behind";
+}
+
 TEST_F(Os, PreferencesSurviveARelaunchOnlyOnceSaved) {
   const std::string awkward = "two\nlines, a \" and a \\";
   Preferences::SetInt("a key", -7);

@@ -9,6 +9,7 @@
 #include "flow/game.h"
 #include "flow/intro_sequence.h"
 #include "monarch/player.h"
+#include "presentation/light/fire.h"
 #include "presentation/scenery/title.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
@@ -50,11 +51,18 @@ TEST(FirstIsland, ANewMonarchLightsTheCampfire) {
   if (!campfire) ROAD_ENDS(road);
   game->Show("campfire-before");
   game->SetCoins(10);
+  const float campX = campfire->object()->x();
   const bool isPaid = game->PayFor(campfire);
   game->Run(2.f);
   game->Show("campfire-after");
   ROAD_SKIPS_IF_BLOCKED(road);
   EXPECT_TRUE(isPaid);
+
+  // The fire that was paid for burns where it was lit, by day as well as by night.
+  const Ref<Fire> hearth = game->Nearest<Fire>(campX);
+  ASSERT_TRUE(hearth && std::abs(hearth->object()->x() - campX) < 0.5f) << "no fire at the camp";
+  EXPECT_TRUE(hearth->isBurning());
+  EXPECT_FALSE(hearth->burnsAtNightOnly) << "it would go out by day";
   ROAD_ENDS(road);
 }
 

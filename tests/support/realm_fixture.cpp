@@ -29,6 +29,8 @@ children:
   - {name: ShopPlanner, components: {ShopPlanner: {}}}
   - {name: JobPriorities, components: {JobPriorities: {}}}
   - {name: PrefabManager, components: {PrefabManager: {templateFolders: [Prefabs/Buildings and Interactive]}}}
+  # The light of the day, which the castle's fire reads.
+  - {name: Blender, extends: Prefabs/Managers/Blender}
 )");
   // Their days, borders, winds and seasons need an island.
   managers->GetComponentInChildren<Dominion>()->setEnabled(false);

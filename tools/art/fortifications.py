@@ -20,6 +20,7 @@ from palette import (
     LINEN,
     OUTFIT,
     PALE_WOOD,
+    RED,
     SKIN,
     STONE,
     STRAW,
@@ -214,8 +215,9 @@ def tent(b, x, width, height, colour=OUTFIT, stripe=SKIN):
 
 
 def camp(b):
+    # The cloth is dyed rather than left to the realm's colours, which the camp does not carry.
     tent(b, -27, 26, 28, LINEN, LINEN)
-    tent(b, 0, 44, 46, OUTFIT, LINEN)
+    tent(b, 0, 44, 46, RED, LINEN)
     b.pennant(0, 44)
     b.crate(28)
     b.barrel(37)

@@ -82,6 +82,36 @@ const fs::path& Home() { return HomeFolder(); }
 
 void SetHome(fs::path folder) { HomeFolder() = fs::absolute(folder); }
 
+UnusableHome::UnusableHome(const fs::path& folder, const std::string& reason)
+    : std::runtime_error("The game cannot keep its saves in '" + folder.string() + "': " + reason +
+                         ".\nMake that a folder that you can write to, or choose another with --home FOLDER."),
+      folder(folder) {}
+
+void MakeHome() {
+  const fs::path& home = Home();
+  // The nearest part of the path that is there already tells why the rest cannot be made.
+  std::error_code unreadable;
+  fs::path there = home;
+  while (there != there.parent_path() && fs::status(there, unreadable).type() == fs::file_type::not_found) {
+    there = there.parent_path();
+  }
+  if (fs::exists(there, unreadable) && !fs::is_directory(there, unreadable)) {
+    throw UnusableHome(
+        home, there == home ? "a file of that name is in the way" : "'" + there.string() + "' is a file, not a folder");
+  }
+
+  std::error_code error;
+  fs::create_directories(home, error);
+  if (error) throw UnusableHome(home, error.message());
+
+  // Saving replaces a file through a new one beside it, so a file must be creatable here, not only readable.
+  const fs::path probe = home / ".write-test";
+  const int descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (descriptor < 0) throw UnusableHome(home, std::generic_category().message(errno));
+  ::close(descriptor);
+  ::unlink(probe.c_str());
+}
+
 Bytes Read(const fs::path& file) { return OpenFile(file, O_RDONLY).ReadAll(); }
 
 std::string ReadText(const fs::path& file) { return std::string(AsText(Read(file))); }

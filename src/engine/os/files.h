@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "engine/os/bytes.h"
@@ -12,6 +13,16 @@ namespace Files {
 // "hearthward" under XDG_DATA_HOME (or ~/.local/share), unless SetHome chose another. It may not exist yet.
 const std::filesystem::path& Home();
 void SetHome(std::filesystem::path folder);
+
+/// What stands in the way of keeping the game's files in a folder, in words that a player can act on.
+struct UnusableHome : std::runtime_error {
+  UnusableHome(const std::filesystem::path& folder, const std::string& reason);
+  std::filesystem::path folder;
+};
+
+/// Makes the home folder if it is missing and proves that a file can be written there, so that a folder that would
+/// lose every save is refused at launch. It removes nothing that was there.
+void MakeHome();
 
 Bytes Read(const std::filesystem::path& file);
 std::string ReadText(const std::filesystem::path& file);
