@@ -287,7 +287,14 @@ float RealmSurvey::DesireForRecruit() const {
   // savings never come; twenty archers hold those nights. The first island's coins go to its walls and the boat.
   const bool isFirstIsland = Managers::Inst()->progressHelper->CurrentLand() == 0;
   if (!isFirstIsland && (Count(Tags::Archer) < 2 * manyArchers || Count(Tags::Worker) < 2)) return 70.f;
-  return Count(Tags::Archer) + Count(Tags::Worker) + Count(Tags::Peasant) < 8 ? 70.f : 35.f;
+  if (Count(Tags::Archer) + Count(Tags::Worker) + Count(Tags::Peasant) < 8) return 70.f;
+  // The first red moon comes on the fifth night, and takes the wall before the gate from a handful of archers: while
+  // vagrants wait in their camps, the realm recruits them to ten bows before it farms or raises its castle.
+  return IsShortOfBows() ? 57.f : 35.f;
+}
+
+bool RealmSurvey::IsShortOfBows() const {
+  return _castleLevel > 0 && Managers::Inst()->progressHelper->CurrentLand() == 0 && Count(Tags::Archer) < manyArchers;
 }
 
 float RealmSurvey::Desire(Ref<Payable> payable) const {

@@ -20,6 +20,9 @@ class RealmSurvey {
   /// 0 for what is not worth buying now; about 100 for what cannot wait.
   float Desire(Ref<Payable> payable) const;
   float DesireForRecruit() const;
+  /// Whether the first island has fewer archers than it takes to hold its first red moon: the vagrants' camps are then
+  /// worth the ride, however far out they lie.
+  bool IsShortOfBows() const;
   /// The coins that paying for it takes, with what it leads to: a bomb is paid again at the cave and at its end.
   int CostOf(const Payable& payable) const;
   /// Whether it is a step towards sailing away, and wanted now.

@@ -193,9 +193,12 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   if (coins > 0 && lesson.canDrop && recruiting >= savingFor - savingMargin) {
     // During the lesson a coin may only be dropped by the guide's camp, and only the vagrants about it will come for
     // it.
+    // Ridden to from afar, the nearest vagrant is still chosen first.
+    const bool isFarWorthIt = !lesson.atVagrants && realm.IsShortOfBows();
     for (const Ref<Beggar>& vagrant : Scenes::FindComponents<Beggar>()) {
+      const float nearness = isFarWorthIt ? 0.01f * std::abs(vagrant->x() - monarch->x()) : 0.f;
       if (!lesson.atVagrants || std::abs(vagrant->x() - lesson.x) < lesson.reach + vagrantsSight)
-        consider(Kind::Recruit, vagrant, recruiting);
+        consider(Kind::Recruit, vagrant, recruiting - nearness, isFarWorthIt);
     }
   }
   // While the workers walk out to a bomb, nothing is paid for that they would turn aside to build instead: on the oak's
