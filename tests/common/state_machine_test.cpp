@@ -31,11 +31,28 @@ struct Driven {
   StateMachine fsm;
 };
 
+TEST(StateMachine, AnUnknownStateFailsAfterTheChangeIsHeardAndFailsAgainAtEveryUpdate) {
+  struct Case {
+    const char* what;
+    Drill start;
+    bool registerIdle;
+  };
+  for (const Case& c :
+       {Case{"an unknown start state", Drill::After, true}, Case{"no state 0 to leave", Drill::Own, false}}) {
+    Driven drill(c.start);
+    if (c.registerIdle) drill.fsm.AddState(Drill::Idle);
+    drill.fsm.AddState(Drill::Own);
+    for (int update = 0; update < 2; ++update) EXPECT_THROW(drill.fsm.Update(), std::out_of_range) << c.what;
+    EXPECT_EQ(drill.changes.size(), 2u) << c.what << ": the change is heard before each failed lookup";
+  }
+}
+
 }  // namespace
 
 TEST(StateMachine, ARunningStateLooksAtItsWaysOutOnlyOnceASecondAndAnyStateComesFirst) {
   Driven drill(Drill::Long);
   bool leave = false;
+  drill.fsm.AddState(Drill::Idle);
   drill.fsm.AddState(Drill::Long, [] { return Forever(); });
   drill.fsm.AddState(Drill::Any);
   drill.fsm.AddState(Drill::Own);
@@ -53,6 +70,7 @@ TEST(StateMachine, ARunningStateLooksAtItsWaysOutOnlyOnceASecondAndAnyStateComes
 
 TEST(StateMachine, AStateThatCannotBeInterruptedRunsItsRoutineToTheEnd) {
   Driven drill(Drill::Long);
+  drill.fsm.AddState(Drill::Idle);
   drill.fsm.AddState(Drill::Long, [] { return Forever(); }, {}, false);
   drill.fsm.AddState(Drill::Any);
   drill.fsm.AddTransition(StateMachine::AnyState, [] { return true; }, Drill::Any);
@@ -63,6 +81,7 @@ TEST(StateMachine, AStateThatCannotBeInterruptedRunsItsRoutineToTheEnd) {
 TEST(StateMachine, AFinishedStateLooksEveryFrameAndElseTakesItsNextState) {
   Driven drill(Drill::Done);
   bool leave = false;
+  drill.fsm.AddState(Drill::Idle);
   drill.fsm.AddState(Drill::Done, [] { return Brief(); }, Drill::After);
   drill.fsm.AddState(Drill::After);
   drill.fsm.AddState(Drill::Own);

@@ -1,6 +1,9 @@
 #include "routine/routine.h"
 
+#include <thread>
+
 #include "engine/canvas/canvas_group.h"
+#include "routine/core/inspection.h"
 #include "routine/events/skein_behaviour_time.h"
 #include "routine/ready_made/skein_ui.h"
 #include "support/testing.h"
@@ -391,4 +394,37 @@ TEST_F(RoutineTest, AFadeGoesByRealTimeAndEndsOnItsAlphaWhileTheGameIsPaused) {
 TEST_F(RoutineTest, AGivenNameFillsInTheRoutinesOwn) {
   EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get(), {.name = "Boss {0}"})->name(), "Boss Drill.Loiter");
   EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get())->name(), "Drill.Loiter");
+}
+
+TEST_F(RoutineTest, EachThreadHasItsOwnWaitClient) {
+  drill->spin = Skein::Create<&Drill::Spin>(drill.get());
+  Skein* const routine = drill->spin.get();
+  Skein* const before = Wait::Push(routine);
+
+  Skein* seenElsewhere = routine;
+  Wait builtElsewhere;
+  std::thread([&] {
+    seenElsewhere = Wait::Push(nullptr);
+    builtElsewhere = Wait::For().Seconds(2.f);
+  }).join();
+  EXPECT_EQ(seenElsewhere, nullptr);
+  EXPECT_EQ(builtElsewhere, Wait::None);
+  EXPECT_EQ(Wait::Push(before), routine);
+}
+
+TEST_F(RoutineTest, ARoutineNamesItsOwnersParentByItsScenePath) {
+  const Ref<SceneObject> top = SceneObject::Create("Top");
+  const Ref<SceneObject> middle = SceneObject::Create("Middle", top);
+  struct Case {
+    Ref<SceneObject> parent;
+    const char* ownerPath;
+  };
+  for (const Case& c : {Case{middle, "Top/Middle"}, Case{top, "/Top"}}) {
+    drill->object()->SetParent(c.parent);
+    drill->spin = Skein::Create<&Drill::Spin>(drill.get());
+    EXPECT_EQ(drill->spin->id().ownerPath, c.ownerPath);
+    EXPECT_EQ(drill->spin->id().TryFindOwner(), drill->object()) << c.ownerPath;
+  }
+  drill->object()->SetParent(nullptr);
+  DestroyImmediate(top);
 }

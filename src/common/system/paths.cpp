@@ -59,21 +59,46 @@ bool MatchesNextCharacter(char32_t wildcard, std::u32string_view rest) {
   }
 }
 
+/// The positions of the pattern that the path so far could have reached. Two of these take turns, and both grow to
+/// twice their size when one would fill more than all but three of its entries (13 of the first 16).
+struct Positions {
+  static constexpr size_t Spare = 3;
+
+  bool Contains(int position) const {
+    return std::find(items.begin(), items.begin() + count, position) != items.begin() + count;
+  }
+
+  std::vector<int> items = std::vector<int>(16);
+  size_t count = 0;
+};
+
 /// Follows every position of the pattern that the path so far could have reached.
 bool MatchesWildcards(std::u32string_view pattern, std::u32string_view rest) {
-  std::vector<bool> live(pattern.size() + 1);
-  live.front() = true;
-  for (;; rest.remove_prefix(1)) {
-    for (size_t at = 0; at < pattern.size(); ++at) {
-      if (live[at] && MatchesNothing(pattern[at], rest)) live[at + 1] = true;
+  Positions live, next;
+  const auto add = [&](Positions& to, int position) {
+    if (to.Contains(position)) return;
+    if (to.count + 1 > to.items.size() - Positions::Spare) {
+      live.items.resize(live.items.size() * 2);
+      next.items.resize(next.items.size() * 2);
     }
-    if (rest.empty()) return live.back();
+    to.items[to.count++] = position;
+  };
+  const int end = static_cast<int>(pattern.size());
 
-    std::vector<bool> next(live.size());
-    for (size_t at = 0; at < pattern.size(); ++at) {
-      if (live[at] && MatchesNextCharacter(pattern[at], rest)) next[IsRun(pattern[at]) ? at : at + 1] = true;
+  add(live, 0);
+  for (;; rest.remove_prefix(1)) {
+    for (size_t i = 0; i < live.count; ++i) {
+      const int at = live.items[i];
+      if (at < end && MatchesNothing(pattern[at], rest)) add(live, at + 1);
     }
-    live = std::move(next);
+    if (rest.empty()) return live.Contains(end);
+
+    next.count = 0;
+    for (size_t i = 0; i < live.count; ++i) {
+      const int at = live.items[i];
+      if (at < end && MatchesNextCharacter(pattern[at], rest)) add(next, IsRun(pattern[at]) ? at : at + 1);
+    }
+    std::swap(live, next);
   }
 }
 

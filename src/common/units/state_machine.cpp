@@ -1,5 +1,7 @@
 #include "common/units/state_machine.h"
 
+#include "common/text/string_x.h"
+
 namespace {
 
 // Conditions are often area scans, too costly to try every frame.
@@ -25,29 +27,48 @@ void StateMachine::AddStateActions(StateId state, StateFunction function, StateR
   _states[state.value] = {std::move(function), std::move(coroutine), nextState, interruptable};
 }
 
-void StateMachine::AddCondition(std::optional<StateId> fromState, Condition condition, StateId toState,
-                                bool canInterrupt) {
+void StateMachine::AddCondition(std::optional<StateId> fromState, Condition condition,
+                                const std::type_info& conditionType, StateId toState, bool canInterrupt) {
   auto& transitions = fromState ? _transitions[fromState->value] : _transitionsFromAnyState;
-  transitions.push_back({std::move(condition), toState, canInterrupt});
+  transitions.push_back({std::move(condition), &conditionType, toState, canInterrupt});
 }
 
 void StateMachine::Update() {
-  if (_queuedState) return ExecuteStateActions(*std::exchange(_queuedState, std::nullopt), "manual");
+  if (_queuedState) {
+    if (_verbose) Log::Info(_owner, "{0}: {1} --> {2} (manual)", _owner, _current.value, _queuedState->value);
+    // A state asked for while this one is entered stays queued. One that fails to be entered stays queued as well,
+    // and fails again at every Update.
+    const StateId queued = *std::exchange(_queuedState, std::nullopt);
+    try {
+      ExecuteStateActions(queued);
+    } catch (...) {
+      if (!_queuedState) _queuedState = queued;
+      throw;
+    }
+    return;
+  }
 
-  const bool insideCoroutine = _running;
+  const bool insideCoroutine = _states.at(_current.value).coroutine && _running;
   if (insideCoroutine && Time::realTime() - lastTransitionCheckTime <= kInterruptCheckSeconds) return;
   const bool tookTransition = CheckTransitions(insideCoroutine);
   lastTransitionCheckTime = Time::realTime();
   if (insideCoroutine || tookTransition) return;
 
-  if (const auto next = _states.at(_current.value).nextState) ExecuteStateActions(*next, "nextState");
+  if (const auto next = _states.at(_current.value).nextState) {
+    if (_verbose) Log::Info(_owner, "{0}: {1} --> {2} (nextState)", _owner, _current.value, next->value);
+    ExecuteStateActions(*next);
+  }
 }
 
 bool StateMachine::CheckTransitions(bool insideCoroutine) {
   if (insideCoroutine && !_states.at(_current.value).interruptable) return false;
   const auto take = [&](const Transition& transition) {
     if ((insideCoroutine && !transition.canInterrupt) || !transition.condition()) return false;
-    ExecuteStateActions(transition.toState, "transition");
+    if (_verbose) {
+      Log::Info(_owner, "{0}: {3} --> {1} because {2}", _owner, transition.toState.value,
+                StringX::PrettyName(*transition.conditionType), _current.value);
+    }
+    ExecuteStateActions(transition.toState);
     return true;
   };
   for (const Transition& transition : _transitionsFromAnyState) {
@@ -56,13 +77,13 @@ bool StateMachine::CheckTransitions(bool insideCoroutine) {
   return std::ranges::any_of(_transitions.at(_current.value), take);
 }
 
-void StateMachine::ExecuteStateActions(StateId state, std::string_view cause) {
-  const State& entered = _states.at(state.value);
-  if (_verbose) Log::Info(_owner, "{0}: {1} --> {2} ({3})", _owner, _current, state, cause);
+void StateMachine::ExecuteStateActions(StateId state) {
   if (_onChangeState) _onChangeState(_current.value, state.value);
-
+  (void)_states.at(_current.value);  // the state being left, whose routine stops
   _running = false;
   _current = state;
+
+  const State& entered = _states.at(state.value);
   if (entered.function) {
     entered.function();
   } else if (entered.coroutine) {
@@ -74,7 +95,7 @@ void StateMachine::ExecuteStateActions(StateId state, std::string_view cause) {
 }
 
 void StateMachine::StepCoroutine() {
-  if (!_running || Time::time() < waitUntilTime) return;
+  if (!_states.at(_current.value).coroutine || !_running || Time::time() < waitUntilTime) return;
 
   // The frame is held here during the step, so that nothing the routine does to the machine can free it.
   Frame frame = std::move(_frame);

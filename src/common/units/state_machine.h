@@ -68,7 +68,7 @@ class StateMachine {
   /// before the transitions that leave it.
   template <class Test>
   void AddTransition(std::optional<StateId> fromState, Test condition, StateId toState, bool canInterrupt = true) {
-    AddCondition(fromState, Bind(condition), toState, canInterrupt);
+    AddCondition(fromState, Bind(condition), typeid(Test), toState, canInterrupt);
   }
 
   /// The next Update enters the state, whatever is running.
@@ -87,6 +87,7 @@ class StateMachine {
  private:
   struct Transition {
     Condition condition;
+    const std::type_info* conditionType;  ///< Its printable form, for the verbose log.
     StateId toState;
     bool canInterrupt;
   };
@@ -108,8 +109,9 @@ class StateMachine {
 
   void AddStateActions(StateId state, StateFunction function, StateRoutine coroutine, std::optional<StateId> nextState,
                        bool interruptable);
-  void AddCondition(std::optional<StateId> fromState, Condition condition, StateId toState, bool canInterrupt);
-  void ExecuteStateActions(StateId state, std::string_view cause);
+  void AddCondition(std::optional<StateId> fromState, Condition condition, const std::type_info& conditionType,
+                    StateId toState, bool canInterrupt);
+  void ExecuteStateActions(StateId state);
   bool CheckTransitions(bool insideCoroutine);
 
   struct FrameDeleter {

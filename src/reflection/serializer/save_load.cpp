@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/system/paths.h"
 #include "engine/os/device.h"
 
 using SlotSaves::SaveLoad;
@@ -193,10 +194,10 @@ SaveLoadResult SaveLoad::Retain(int slotQty, ResultHandler handleResultIn, bool 
 
 void SaveLoad::SubInit(const std::string& basePath, bool unthreaded) {
   try {
-    _folderPath = basePath.empty() ? std::string(folderName) : basePath + "/" + folderName;
+    _folderPath = Paths::Make(basePath, folderName);
     std::filesystem::create_directories(_folderPath);
-    _filePaths = {_folderPath + "/Meta"};
-    for (int s = 1; s <= _slotQty; ++s) _filePaths.push_back(Format("{0}/Slot{1}", _folderPath, s));
+    _filePaths = {Paths::Make(_folderPath, "Meta")};
+    for (int s = 1; s <= _slotQty; ++s) _filePaths.push_back(Paths::Make(_folderPath, Format("Slot{0}", s)));
     for (const std::string& path : _filePaths) {
       _fileWriters.push_back(std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::app));
       if (!*_fileWriters.back()) throw std::runtime_error("Cannot open " + path);
@@ -637,7 +638,7 @@ void SaveLoad::BackupFiles() {
   for (const std::string& path : _filePaths) {
     const std::string name = std::filesystem::path(path).filename().string();
     if (std::filesystem::exists(path)) {
-      const std::string target = folder + "/" + name;
+      const std::string target = Paths::Make(folder, name);
       Log::Info("Backing up \"{0}\" to \"{1}\"!", name, target);
       ftp().copyFile(path, target);
     } else {

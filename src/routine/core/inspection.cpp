@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "common/system/paths.h"
 #include "engine/os/calendar.h"
 #include "routine/core/clause.h"
 #include "routine/events/typed_primitive.h"
@@ -93,7 +94,7 @@ void Skein::ClearLog() {
 Skein::ID Skein::id() const {
   ID identity{.name = _name};
   if (const Ref<Component> component = owner()) {
-    if (component->parent()) identity.ownerPath = "/" + component->parent()->hierarchyPath();
+    identity.ownerPath = Paths::GetScenePath(component->object(), false, false, true).value_or("");
     identity.ownerName = component->name();
     identity.ownerInstID = component->instanceId();
   }
@@ -114,7 +115,11 @@ std::vector<Skein::ID> Skein::callStackIDs() const {
   return stack;
 }
 
-std::string Skein::GetNameStack() const { return _caller ? _caller->GetNameStack() + "/" + _name : _name; }
+std::string Skein::GetNameStack() const {
+  std::vector<std::string> names;
+  for (const ID& identity : callStackIDs()) names.push_back(identity.name);
+  return Paths::Make(names);
+}
 
 uint8_t Skein::GetClauseFlags(uint8_t ci) const { return ci < _clauses.size() ? _clauses[ci].flags : 0; }
 

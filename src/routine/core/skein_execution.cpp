@@ -1,5 +1,6 @@
 // The gate that every request passes, and the loop that advances the body until it waits.
 
+#include "common/system/misc.h"
 #include "routine/core/clause.h"
 #include "routine/core/inspection.h"
 #include "routine/core/panic.h"
@@ -13,7 +14,7 @@ class Skein::ExecutionScope {
  public:
   explicit ExecutionScope(Skein& routine)
       : _routine(&routine),
-        _previous(std::exchange(_current, &routine)),
+        _previous(Misc::PushTo(&routine, _current)),
         _paramsAfter(routine._moving ? routine._execParams : ExecParams{}) {}
   ExecutionScope(const ExecutionScope&) = delete;
 

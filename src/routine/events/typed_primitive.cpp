@@ -99,8 +99,15 @@ oprimitive::oprimitive(std::shared_ptr<const std::string> value) : text(std::mov
 
 std::optional<std::string> oprimitive::ToString() const { return text ? *text : tprimitive(type, prim).ToString(); }
 
+oprimitive::Value oprimitive::Get() const {
+  if (type == TypeCode::String) return text;
+  if (type == TypeCode::Object) return obj;
+  return tprimitive(type, prim).Get();
+}
+
 bool oprimitive::Equals(const oprimitive& other) const {
-  return text && other.text ? *text == *other.text : *this == other;
+  const bool sameText = text && other.text ? *text == *other.text : text == other.text;
+  return type == other.type && prim == other.prim && sameText && obj == other.obj;
 }
 
 uint32_t oprimitive::GetHashCode() const {

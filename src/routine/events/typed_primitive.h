@@ -48,6 +48,17 @@ struct tprimitive {
 
   /// Whether values of this kind fit into a `primitive`.
   static bool Supports(TypeCode code);
+  /// The same for a type; an enumeration counts as its underlying integer.
+  template <class T>
+  static constexpr bool Supports() {
+    if constexpr (std::is_enum_v<T>) {
+      return Supports<std::underlying_type_t<T>>();
+    } else {
+      return std::is_same_v<T, bool> || std::is_same_v<T, char16_t> || std::is_same_v<T, float> ||
+             std::is_same_v<T, double> || std::is_same_v<T, std::chrono::sys_seconds> ||
+             (std::is_integral_v<T> && !std::is_same_v<T, char> && sizeof(T) <= sizeof(uint64_t));
+    }
+  }
 
   /// Reads by width, without regard to the kind.
   template <class T>
@@ -67,11 +78,21 @@ struct tprimitive {
 
 /// A `tprimitive` that can also hold a text or an object. `==` compares a text by identity, `Equals` by content.
 struct oprimitive {
+  /// What `Get` answers: nothing, a number or date, the text, or the object.
+  using Value = std::variant<PrimitiveValue, std::shared_ptr<const std::string>, Ref<Object>>;
+
   oprimitive() = default;
+  oprimitive(TypeCode code, primitive bits) : oprimitive(tprimitive(code, bits)) {}
   oprimitive(tprimitive value) : type(value.type), prim(value.prim) {}
   oprimitive(std::shared_ptr<const std::string> value);
   oprimitive(Ref<Object> value) : type(value ? TypeCode::Object : TypeCode::Empty), obj(value) {}
 
+  /// Reads by width, without regard to the kind.
+  template <class T>
+  T As() const {
+    return prim.As<T>();
+  }
+  Value Get() const;
   std::optional<std::string> ToString() const;
 
   bool operator==(const oprimitive&) const = default;

@@ -60,5 +60,5 @@ class WaitClient {
   static bool IsCoroutineUpdate() { return _routine->Because(Skein::ExecContext::CoroutineUpdate); }
 
  private:
-  static inline Skein* _routine = nullptr;
+  static inline thread_local Skein* _routine = nullptr;  // Each thread builds for its own routine, or for none.
 };

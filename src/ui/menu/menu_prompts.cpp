@@ -1,3 +1,4 @@
+#include "common/system/misc.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
@@ -156,8 +157,8 @@ Routine::Steps Menu::ShowGenericDialog_(std::string message, GenericDialogueType
   _animator->Play("InEmpty", 1.f);
 
   const Ref<SceneObject> box = genericDialogText->parent();
-  box->FindChild("OkCancelOptions")->SetActive(type == GenericDialogueType::OkCancel);
-  box->FindChild("ConfirmOptions")->SetActive(type == GenericDialogueType::Confirm);
+  Misc::FindDeepChild(box, "OkCancelOptions")->SetActive(type == GenericDialogueType::OkCancel);
+  Misc::FindDeepChild(box, "ConfirmOptions")->SetActive(type == GenericDialogueType::Confirm);
   genericDialogText->text = Utf8::ToUpper(message);
   genericDialogText->font = Language::current()->menuFont->font;
   genericDialogText->fontSize = Language::current()->menuFont->size;
