@@ -22,6 +22,12 @@ bool IRPCable::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
   return true;
 }
 
+bool IRPCable::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef, std::string_view refusal) {
+  if (!IsRegistered()) return IRPCable::BeginRegisteringRPCs(headerRef);
+  Log::Error(&component(), "{0}", refusal);
+  return false;
+}
+
 IRPCData IRPCable::GatherCatchupData() {
   ByteBuffer::PrepWriteBuffer();
   GetSerializationData();

@@ -40,6 +40,8 @@ class IRPCable {
  protected:
   /// In a table of the present island.
   bool IsRegistered() const;
+  /// The same, for a class whose second registration logs a text of its own.
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef, std::string_view refusal);
 
   IRPCable() = default;
   IRPCable(const IRPCable&) = delete;

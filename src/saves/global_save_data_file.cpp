@@ -203,10 +203,13 @@ Steps GlobalSaveData::TryDeleteCampaign_(int campaignIndex, Return<Result>&) {
 
 ROUTINE(GlobalSaveData::TryDeleteChallenge_).Waits(1);
 Steps GlobalSaveData::TryDeleteChallenge_(int challengeID, Return<Result>&) {
-  if (!_loaded() || !loaded()->FindCampaignForChallengeId(challengeID)) co_return;
+  const CampaignSaveData* run = _loaded() ? loaded()->FindCampaignForChallengeId(challengeID) : nullptr;
+  if (!run) co_return;
+  // The run's islands reach no further than the lands it has unlocked.
+  const Islands islands{InvalidCampaignIndex, challengeID, run->isNew() ? 0 : run->furthestUnlockedLand + 1};
   const CloudTransaction transaction("DeleteChallenge");
   bool anIslandStays = false;
-  co_yield DeleteIslands(OfChallenge(challengeID), anIslandStays);
+  co_yield DeleteIslands(islands, anIslandStays);
   std::erase_if(loaded()->challenges, [=](const auto& run) { return run->challengeId == challengeID; });
   Result saved{};
   co_yield SaveCall::Await(saved, TrySave());

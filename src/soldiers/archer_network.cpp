@@ -4,7 +4,6 @@
 #include "common/scene/managers.h"
 #include "common/scene/tags.h"
 #include "engine/physics/rigidbody.h"
-#include "net/crpc_header.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "net/sync/position_sync.h"
@@ -63,11 +62,7 @@ void Archer::ReturnToSlotOf(Ref<SceneObject> tower) {
 // The peer
 
 bool Archer::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
-  if (parentHeaderRef && parentHeaderRef->isCurrent()) {
-    Log::Error(this, "Attempted to re-register already registered RPC component!");
-    return false;
-  }
-  return IRPCable::BeginRegisteringRPCs(headerRef);
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
 }
 
 void Archer::SendPosition() const {

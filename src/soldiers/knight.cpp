@@ -18,7 +18,6 @@
 #include "enemies/pushable_pusher.h"
 #include "engine/input/input_player.h"
 #include "engine/render/trail_renderer.h"
-#include "net/crpc_header.h"
 #include "platform/stats/stat.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
@@ -444,11 +443,8 @@ void Knight::UpdatePayState(bool payKey, bool, bool) {
 // Saves and the peer
 
 bool Knight::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
-  if (parentHeaderRef && parentHeaderRef->isCurrent()) {
-    Log::Error(this, "Attempted to re-registered already registered network component 'Knight'!");
-    return false;
-  }
-  return IRPCable::BeginRegisteringRPCs(headerRef);
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-registered already registered network component 'Knight'!");
 }
 
 void Knight::SetAnimation(int animCode) {

@@ -107,12 +107,18 @@ TEST(Knight, LeavingAFormationHisBandHoldsFire) {
   EXPECT_FALSE(knight->isRetreating);
 }
 
-TEST(Knight, HisRecordLeavesTheSecondColoursOfHimAndHisBand) {
-  LittleWorld world;
+/// A knight at x 0 and the archer he leads.
+std::pair<Ref<Knight>, Ref<Archer>> KnightAndArcher(LittleWorld& world) {
   const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", 0.f);
   const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 1.f);
   RunFrames(2);
   archer->SetKnight(knight);
+  return {knight, archer};
+}
+
+TEST(Knight, HisRecordLeavesTheSecondColoursOfHimAndHisBand) {
+  LittleWorld world;
+  const auto [knight, archer] = KnightAndArcher(world);
   const Color mark{0.1f, 0.2f, 0.3f, 1.f};
   for (const Ref<Character> looks : {knight->GetComponent<Character>(), archer->GetComponent<Character>()}) {
     looks->setOutfitSecondaryColor(mark);
@@ -125,10 +131,7 @@ TEST(Knight, HisRecordLeavesTheSecondColoursOfHimAndHisBand) {
 // The pillar he was walking to is not saved; going there again would first send his whole band away.
 TEST(Knight, SavedOnHisWayToAPillarHeKeepsHisBand) {
   LittleWorld world;
-  const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", 0.f);
-  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 1.f);
-  RunFrames(2);
-  archer->SetKnight(knight);
+  const auto [knight, archer] = KnightAndArcher(world);
   knight->ApplyData(KnightData{.side = knight->side, .rank = 1, .state = int(Knight::State::GoingToPillar)});
   RunSeconds(1.f);
   EXPECT_EQ(knight->numArchers(), 1);

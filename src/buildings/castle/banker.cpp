@@ -9,7 +9,6 @@
 #include "common/units/mover.h"
 #include "common/units/require.h"
 #include "net/byte_buffer.h"
-#include "net/crpc_header.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "platform/stats/stats.h"
@@ -177,11 +176,7 @@ SavedRecord Banker::RetrieveData() { return BankerData{_stashedCoins}; }
 void Banker::ApplyData(const SavedRecord& record) { _stashedCoins = record.As<BankerData>().stashedCoins; }
 
 bool Banker::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
-  if (parentHeaderRef && parentHeaderRef->isCurrent()) {
-    Log::Error(this, "Attempted to re-register already registered RPC component!");
-    return false;
-  }
-  return IRPCable::BeginRegisteringRPCs(headerRef);
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
 }
 
 void Banker::SendHideState(bool hiding) const {
