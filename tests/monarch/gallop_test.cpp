@@ -15,7 +15,8 @@ void Gallop(Player& monarch, float seconds, bool& started) {
 TEST(Gallop, DrainsTheSteedWhichPuffsWhenNearlySpentAndTiresWhenSpent) {
   LittleWorld world;
   // A horse that never gets a second wind.
-  Content::Define("Tests/Horse", "{extends: Prefabs/Steeds/P1Default, components: {Steed: {reserveProbability: 0}}}");
+  Content::Define("Tests/Horse",
+                  "{extends: Prefabs/Steeds/Horse Regular, components: {Steed: {reserveProbability: 0}}}");
   const Ref<Player> monarch = world.SpawnMonarch(0.f);
   const Ref<Steed> horse = world.Spawn<Steed>("Tests/Horse", 0.f);
   monarch->Ride(horse, false, false);

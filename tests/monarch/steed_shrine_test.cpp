@@ -10,27 +10,27 @@ namespace {
 
 TEST(SteedShrine, APaidShrineGivesBirthToItsSteedWhichWaitsBeforeItWanders) {
   LittleWorld world;
-  const Ref<SteedSpawn> shrine = world.Spawn<SteedSpawn>("Prefabs/Steeds/ShrineStag", 10.f);
+  const Ref<SteedSpawn> shrine = world.Spawn<SteedSpawn>("Prefabs/Steeds/ShrineBear", 10.f);
   RunFrames();
   shrine->Pay();
 
   const auto newborn = [] {
     for (const Ref<Steed>& steed : Scenes::FindComponents<Steed>()) {
-      if (steed->steedType == SteedType::Stag) return steed;
+      if (steed->steedType == SteedType::Bear) return steed;
     }
     return Ref<Steed>();
   };
   ASSERT_TRUE(RunUntil([&] { return bool(newborn()); }, 5.f));
-  const Ref<Steed> stag = newborn();
-  EXPECT_EQ(stag->CurrentMode(), SteedMode::Free);
+  const Ref<Steed> bear = newborn();
+  EXPECT_EQ(bear->CurrentMode(), SteedMode::Free);
   EXPECT_TRUE(shrine->hasSpawned());
 
-  const float bornAt = stag->x();
+  const float bornAt = bear->x();
   RunSeconds(4.5f);
-  EXPECT_NEAR(stag->x(), bornAt, 0.05f) << "It stands a while where it was born";
-  ASSERT_TRUE(RunUntil([&] { return std::abs(stag->x() - bornAt) > 0.5f; }, 30.f)) << "and then wanders";
+  EXPECT_NEAR(bear->x(), bornAt, 0.05f) << "It stands a while where it was born";
+  ASSERT_TRUE(RunUntil([&] { return std::abs(bear->x() - bornAt) > 0.5f; }, 30.f)) << "and then wanders";
 
-  // The likeness of the stag that waited by the stone went once it had reared, and its clip stopped.
+  // The likeness of the bear that waited by the stone went once it had reared, and its clip stopped.
   const Ref<SceneObject> figure = shrine->FindChild("Figure");
   EXPECT_FALSE(figure->GetComponent<SpriteRenderer>()->enabled());
   EXPECT_FALSE(figure->GetComponent<Animator>()->enabled());

@@ -20,8 +20,7 @@ TEST(Lights, NightFiresKindleAfterTheDayAndLampsFadeInInTheDark) {
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   game->monarch()->GetComponent<Damageable>()->invulnerable = true;
-  Content::Define("Tests/NightFire",
-                  "{extends: Prefabs/Effects/FirePlaceholder, components: {FirePlaceholder: {size: [0.6, 0.6]}}}");
+  Content::Define("Tests/NightFire", "{components: {FirePlaceholder: {size: [0.6, 0.6]}}}");
   Content::Define("Tests/Lamp",
                   R"({components: {SpriteRenderer: {sprite: Sprites/Sky/Glow, material: Materials/Additive},
                                     SpriteRendererFX: {}, BambooLamp: {}},

@@ -110,7 +110,7 @@ Ref<SceneObject> LittleWorld::Spawn(std::string_view templatePath, float x, floa
 Ref<Player> LittleWorld::SpawnMonarch(float x, int coins) {
   const Ref<Player> monarch = Spawn<Player>("Prefabs/Monarch/Monarch", x);
   monarch->playerId = 0;
-  monarch->Ride(Spawn<Steed>("Prefabs/Steeds/P1Default", x), false, false);
+  monarch->Ride(Spawn<Steed>("Prefabs/Steeds/Horse Regular", x), false, false);
   Managers::Inst()->dominion->playerOne = monarch;
   monarch->GetComponent<Wallet>()->setCoins(coins);
   return monarch;

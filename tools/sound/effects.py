@@ -20,7 +20,6 @@ from foley import (
     hoof,
     howl,
     knock,
-    owl,
     pebble,
     repeat,
     rubble,
@@ -97,7 +96,6 @@ COINS = {
     "Pickup": (PLAIN, lambda: mix(clink(pitch("a6"), 0.2), (0.06, clink(pitch("d7"), 0.5)))),
     "Slot": (PLAIN, lambda: mix(clink(pitch("d6"), 0.4), knock(590, 0.06) * 0.4)),
     "Paid": (PLAIN, lambda: mix(jingle(0.22, 7) * 0.6, run(harp, "d5 a5 d6", 0.06))),
-    "Refund": (QUIET, lambda: jingle(0.35, 6)),
     "Bag": (QUIET, lambda: mix(jingle(0.07, 3), thud(180, 0.07) * 0.3)),
     "BagOpen": (FAINT, lambda: mix(burst(0.18, 300, 1800, 0.04), jingle(0.15, 2) * 0.3)),
     "Splash": (QUIET, lambda: splash(0.4)),
@@ -113,8 +111,6 @@ COINS = {
             (0.45, run(harp, "d5 f#5 a5 d6", 0.07)),
         ),
     ),
-    "Denied": (QUIET, lambda: mix(knock(240), (0.11, knock(190)))),
-    "Select": (FAINT, lambda: clink(pitch("a5"), 0.14)),
 }
 MONARCH = {
     "Hoof1": (FAINT + 1, lambda: hoof(420)),
@@ -171,9 +167,7 @@ MONARCH = {
 }
 CITIZENS = {
     "Recruit": (PLAIN, lambda: hall(run(lute, "a4 d5 f#5", 0.08), 1)),
-    "ToolPickup": (QUIET, lambda: mix(knock(460), (0.05, clang(1500, 0.2) * 0.4))),
     "Promote": (PLAIN, lambda: hall(mix(knock(420) * 0.5, run(lute, "d4 a4 d5 e5 a5", 0.055)), 1)),
-    "Demote": (PLAIN - 2, lambda: mix(thud(130), run(lute, "f4 d4", 0.12))),
     "Hammer": (QUIET, lambda: mix(knock(520, 0.11), clang(1900, 0.09) * 0.25)),
     "Chop": (QUIET + 2, lambda: reverberate(mix(knock(270, 0.15), burst(0.06, 1200, 5000)), 0.7, 0.2)),
     "TreeFall": (
@@ -188,21 +182,6 @@ CITIZENS = {
     "Scared": (QUIET, lambda: voice(0.24, (270, 400, 330), (AH, AH), 0.1, breath=0.2)),
     "Step": (FAINT - 5, lambda: mix(thud(160, 0.05) * 0.6, burst(0.07, 700, 3000, 0.006))),
     "Eat": (FAINT, lambda: repeat(3, 0.2, lambda: rustle(0.05, 5))),
-    "Cheer": (
-        PLAIN - 2,
-        lambda: hall(
-            scatter(
-                0.2,
-                8,
-                lambda: voice(0.6, np.array((1, 1.35, 1.3, 1.05)) * uniform(150, 300), (EH, EH, EE), 0.1, breath=0.2),
-            ),
-            1,
-        ),
-    ),
-    "Mumble": (
-        QUIET - 2,
-        lambda: mix(voice(0.16, (135, 150), (OO, OH)), (0.19, voice(0.26, (160, 185, 130), (OH, OO)))),
-    ),
 }
 COMBAT = {
     "BowDraw": (FAINT - 3, lambda: creak(0.3, 70, 170)),
@@ -247,7 +226,6 @@ BUILDINGS = {
     ),
     "Popup": (FAINT, lambda: mix(knock(230), rustle(0.12, 5) * 0.4)),
     "WallHit": (PLAIN - 1, splinter),
-    "StoneHit": (PLAIN - 1, lambda: mix(thud(120, 0.14), scatter(0.25, 6, pebble, 1))),
     "Collapse": (LOUD + 1, lambda: mix(splinter(), (0.1, rubble(1.6, 45)))),
     "Door": (QUIET, lambda: mix(creak(0.4, 60, 130, 90), (0.4, knock(160, 0.2)))),
     "Crank": (QUIET - 2, lambda: mix(repeat(5, 0.11, lambda: knock(820, 0.04)), creak(0.55, 30, 50) * 0.6)),
@@ -280,10 +258,6 @@ BUILDINGS = {
         lambda: mix(noise(0.9, 70, 650) * swell(0.9, 0.1, 0.15) * (0.5 + drift(0.9, 14)), (0.8, thud(80, 0.3))),
     ),
     "Banner": (QUIET, lambda: repeat(3, 0.1, lambda: whoosh(0.12, 300, 1000))),
-    "FuseLoop": (
-        QUIET,
-        lambda: mix(noise(LOOP_SECONDS, 3000, 8000) * (0.5 + drift(LOOP_SECONDS, 12)), crackle(LOOP_SECONDS)),
-    ),
     "FireLoop": (FAINT, lambda: crackle(LOOP_SECONDS)),
     "Kindle": (LOUD, lambda: hall(mix(ignition(), (0.3, run(harp, "d3 a3 d4 e4 a4 d5", 0.11) * 0.6)))),
 }
@@ -303,7 +277,6 @@ ENEMIES = {
             *((index * 0.1, voice(0.08, (640 - index * 45, 560 - index * 45), (EE, EH), 0.4)) for index in range(5)),
         ),
     ),
-    "MaskOff": (PLAIN - 2, lambda: mix(clang(540, 0.25), (0.17, clang(580, 0.18) * 0.4))),
     "Spawn": (PLAIN - 3, lambda: mix(whoosh(0.45, 150, 700), (0.2, squelch() * 0.6))),
     "PortalLoop": (
         QUIET - 2,
@@ -330,10 +303,6 @@ ENEMIES = {
         PLAIN,
         lambda: hall(mix(repeat(3, 0.42, lambda: drum(58, 1)), (0.3, run(horn, "d2 eb3", 0.1, 1.6) * 0.5)), 3),
     ),
-    "RedMoon": (
-        LOUD,
-        lambda: hall(mix(repeat(3, 1.3, lambda: bell(pitch("d3"), 5)), run(strings, "d2 a2 eb3 ab3", 0.4, 3) * 0.5), 3),
-    ),
 }
 WILDLIFE = {
     "Bark": (
@@ -352,7 +321,6 @@ WILDLIFE = {
     "Chirp": (FAINT, birdsong),
     "Flutter": (QUIET - 2, lambda: scatter(0.7, 22, lambda: whoosh(0.06, 500, 1600), 0.6)),
     "Crow": (QUIET, lambda: hall(crow(), 1.2)),
-    "Owl": (QUIET - 2, lambda: hall(owl())),
     "Mule": (
         PLAIN - 3,
         lambda: repeat(
@@ -410,7 +378,6 @@ INTERFACE = {
     "Back": (QUIET, lambda: run(lute, "d5 a4", 0.05)),
     "Open": (QUIET, lambda: mix(whoosh(0.25, 700, 2400) * 0.6, run(harp, "d4 a4 e5", 0.05))),
     "Close": (QUIET, lambda: mix(whoosh(0.25, 600, 1500) * 0.6, run(harp, "e5 a4 d4", 0.05))),
-    "Error": (PLAIN - 2, lambda: run(lute, "eb3 d3", 0.1)),
     "Page": (QUIET - 2, lambda: mix(whoosh(0.22, 1400, 4000), rustle(0.15, 5) * 0.4)),
     "Unveil": (PLAIN, lambda: hall(mix(whoosh(1.2, 400, 1800) * 0.5, run(harp, "d4 e4 g4 a4 c5 d5 e5 a5", 0.09)))),
     "RankUp": (
@@ -436,7 +403,6 @@ INTERFACE = {
             2.6,
         ),
     ),
-    "Dusk": (PLAIN - 1, lambda: hall(repeat(2, 1.5, lambda: bell(pitch("a3"), 5)), 3)),
     "Victory": (
         LOUD,
         lambda: hall(

@@ -184,15 +184,6 @@ def birdsong(frequency=3000):
     return mix(*notes, *trill)
 
 
-def owl():
-    return mix(
-        *(
-            (start, glide(length, 370, 400, 360) * swell(length, 0.06, length / 2))
-            for start, length in ((0, 0.35), (0.75, 0.14), (0.95, 0.6))
-        )
-    )
-
-
 def crow():
     return repeat(2, 0.4, lambda: voice(0.28, (480, 540, 420), (AH, EH), 0.5, size=0.8))
 

@@ -131,7 +131,13 @@ void SteedSpawn::KeepSaveBackup(Ref<Steed> steedPrefab) {
 
 void SteedSpawn::SpawnSteeds() {
   if (steedPool.empty()) return;
-  const Ref<Steed> chosen = steedPool[Random::Range(0, int(steedPool.size()))];
+  // Both peers run the release and link their copies by the steed type's fixed net id, so the choice is the same on
+  // both: the first steed of the pool whose type the campaign still keeps locked. A shrine that holds both forms of a
+  // steed thus frees the first monarch's and then the second's, and never frees one twice after a reload.
+  const auto locked = std::ranges::find_if(steedPool, [](Ref<Steed> steed) {
+    return CampaignSaveData::current()->GetSteedStatus(steed->steedType).position <= SteedPosition::CoinLocked;
+  });
+  const Ref<Steed> chosen = locked != steedPool.end() ? *locked : steedPool.front();
   std::erase(steedPool, chosen);
   SpawnSteed(BiomeData::GetPrefabSwap(chosen));
   MarkInCampaign(chosen->steedType, SteedPosition::Roaming);

@@ -13,7 +13,9 @@ REFLECT(AudioEventsHelper, Component) {
 }
 
 Ref<AudioEmitter> AudioEventsHelper::SoundAt(int index) {
-  if (!Managers::InstExists()) return nullptr;
+  // A sound never fails loudly: a world without the audio manager or its table plays none.
+  if (!Managers::InstExists() || !Managers::Inst()->audioManager || !Managers::Inst()->audioManager->animEvents)
+    return nullptr;
   const std::vector<Ref<AudioEmitter>>& sounds = Managers::Inst()->audioManager->animEvents->audioEmitter;
   return index >= 0 && index < std::ssize(sounds) ? sounds[index] : nullptr;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-/// The game's oil-fire tower at 0, with an archer who only stands in its post.
+/// The game's oil-fire tower at 0, built, with an archer who only stands in its post.
 class OilFireTowerTest : public BareRealm {
  protected:
   void SetUp() override {
@@ -17,7 +17,10 @@ class OilFireTowerTest : public BareRealm {
     for (const char* pool : {"FireArrow", "OilFlask", "SpilledOilPool", "IgnitedOilPool"}) {
       Instantiate(Content::Load<Pool>(Format("Object Pools/Common/{0}", pool)))->Init(nullptr);
     }
-    tower = Instantiate(Content::Load<OilFireArcherTower>("Prefabs/Buildings and Interactive/OilFireTower"),
+    // Standing already, as its builders leave it.
+    Content::Define("Tests/OilFireTower",
+                    R"({extends: "Prefabs/Buildings and Interactive/OilFireTower", remove: [WorkableBuilding]})");
+    tower = Instantiate(Content::Load<OilFireArcherTower>("Tests/OilFireTower"),
                         Placement{.parent = gameLayer, .position = Vector3(0.f, 0.875f, 0.f)});
     const Ref<Archer> archer =
         Spawn("{active: false, position: [0.3, 2.8, 0], components: {Archer: {}}}")->GetComponent<Archer>();

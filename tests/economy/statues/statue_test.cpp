@@ -46,7 +46,11 @@ TEST_F(Statues, ATimedBlessingCountsItsDaysDownToNothingAndNoFurther) {
   Managers::Inst()->dominion->OnDayStart.UnsubscribeAll(Managers::Inst()->enemies);
   Campaign().SetDeityStatus(Deity::Knight, DeityStatus::GemLocked);
   const Ref<TimedStatue> statue = EconomyWorld::Place<TimedStatue>(
-      "{extends: Prefabs/Buildings and Interactive/TimedStatueKnight, remove: [./FireLeft, ./FireRight]}", 4.f);
+      R"({extends: "Prefabs/Buildings and Interactive/StatueKnight", remove: [./FireLeft, ./FireRight],
+          components: {TimedStatue: {replaces: Statue, price: 5, needsGems: false, coinPrice: 5, expiresAfterDays: 2,
+                                     textMesh: ./Days}},
+          children: [{name: Days, position: [0, 0.4, -0.01], components: {TextMesh: {text: ""}}}]})",
+      4.f);
   EXPECT_EQ(statue->deityStatus(), DeityStatus::CoinLocked) << "there is no gem stage";
   statue->Pay();
   EXPECT_EQ(CampaignSaveData::GetDeityStatus(Deity::Knight), DeityStatus::Activated);
