@@ -44,3 +44,12 @@ struct CRPCDestruction {
   void WriteDatastream() const;
   void ReadFromDatastream();
 };
+
+/// The name by which the log knows a receive method: that of the member function that handles the call.
+struct RemoteMethodName {
+  /// "null" for an empty position.
+  std::string ToString() const;
+
+  bool isMethod = false;
+  const void* address = nullptr;  ///< Of the handler; none for a virtual one.
+};

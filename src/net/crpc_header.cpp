@@ -24,34 +24,52 @@ void CRPCHeader::BindStamp() {
   }
 }
 
-int CRPCHeader::RegisterRPC(DynAction rpc) {
+std::string RemoteMethodName::ToString() const {
+  if (!isMethod) return "null";
+  if (!address) return "(a virtual method)";
+  std::string name = StackTrace::FunctionAt(address);
+  name.resize(std::min(name.find('('), name.size()));
+  const size_t scope = name.rfind("::");
+  return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
+int CRPCHeader::RegisterRPC(DynAction rpc, RemoteMethodName name) {
   const auto vacancy = std::ranges::find_if(RemoteMethodList, std::logical_not());
   const int index = static_cast<int>(vacancy - RemoteMethodList.begin());
+  _methodNames.resize(RemoteMethodList.size());
   if (vacancy != RemoteMethodList.end()) {
-    NetLog::Info("Object '{0}' recycled a previously returned RPC index {1}", referencedGO, index);
+    if (referencedGO) {
+      NetLog::Info("Object '{0}' recycled a previously returned RPC index {1} with {2}", referencedGO, index, name);
+    }
     *vacancy = std::move(rpc);
+    _methodNames[index] = name;
   } else {
-    NetLog::Info("Object '{0}' registered new RPC at index {1}", referencedGO, index);
+    NetLog::Info("Object '{0}' registered new RPC at index {1} with {2}", referencedGO, index, name);
     RemoteMethodList.push_back(std::move(rpc));
+    _methodNames.push_back(name);
   }
   return index;
 }
 
-void CRPCHeader::ReplaceRPC(int& index, DynAction rpc, Ref<SceneObject> newGO) {
+void CRPCHeader::ReplaceRPC(int& index, DynAction rpc, Ref<SceneObject> newGO, RemoteMethodName name) {
   if (index < 0) {
     NetLog::Warning("Replace RPC index out of bounds for object '{0}' (requested {1}, currMax {2}), assigning fresh...",
                     newGO, index, std::ssize(RemoteMethodList) - 1);
-    index = RegisterRPC(std::move(rpc));
+    index = RegisterRPC(std::move(rpc), name);
   } else {
     if (index >= std::ssize(RemoteMethodList)) RemoteMethodList.resize(index + 1);
-    NetLog::Info("Object '{0}' replaced RPC at index {1}", newGO, index);
+    _methodNames.resize(RemoteMethodList.size());
+    const RemoteMethodName old = RemoteMethodList[index] ? _methodNames[index] : RemoteMethodName{};
+    NetLog::Info("Object '{0}' replaced RPC at index {1} with {2} was {3}", newGO, index, name, old);
     RemoteMethodList[index] = std::move(rpc);
+    _methodNames[index] = name;
   }
   stampRef = newGO->GetComponent<CRPCStamp>();
 }
 
 void CRPCHeader::Flush() {
   RemoteMethodList.clear();
+  _methodNames.clear();
   rpcComponents.clear();
   _isCurrent = false;
 }
@@ -75,12 +93,11 @@ void CRPCHeader::CallMethodLocally(int functionID) const {
   }
   try {
     method();
-  } catch (const BadMessage& error) {
-    Log::Error("Dropped remote call #{0} on object {1}/#{2} ('{3}'): {4}", functionID, netID, headerType, referencedGO,
-               error);
   } catch (const std::exception& error) {
+    // A peer's call that does not read is dropped, as any bad message is; a failure of our own is a fault.
     const auto* traced = dynamic_cast<const TracedError*>(&error);
-    Log::Fault(
+    const Log::Channel report = dynamic_cast<const BadMessage*>(&error) ? Log::Error : Log::Fault;
+    report(
         "Failed to call remote method #{0} on object {1}/#{2} ('{3}'). This should be fixed: Reason : {4} \nTrace: {5}",
         functionID, netID, headerType, referencedGO ? referencedGO->name() : "<NULL>", error,
         traced ? traced->trace.ToString() : "");

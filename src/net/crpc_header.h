@@ -18,9 +18,9 @@ class CRPCHeader : public std::enable_shared_from_this<CRPCHeader> {
   /// Binds the table to the object and lets its components enter their calls. False when none takes part.
   bool RegisterComponents(Ref<SceneObject> obj);
   /// Answers the function id.
-  int RegisterRPC(DynAction rpc);
+  int RegisterRPC(DynAction rpc, RemoteMethodName name = {});
   /// Puts the method at `index`; a negative one is replaced by a fresh id.
-  void ReplaceRPC(int& index, DynAction rpc, Ref<SceneObject> newGO);
+  void ReplaceRPC(int& index, DynAction rpc, Ref<SceneObject> newGO, RemoteMethodName name = {});
   /// Empties the table, which leaves its components free to register again.
   void Flush();
 
@@ -44,6 +44,7 @@ class CRPCHeader : public std::enable_shared_from_this<CRPCHeader> {
   void BindStamp();
 
   std::vector<DynAction> RemoteMethodList;
+  std::vector<RemoteMethodName> _methodNames;  ///< By function id, for the log.
   std::vector<Ref<IRPCable>> rpcComponents;
   bool _isCurrent = true;
 };

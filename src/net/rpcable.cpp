@@ -18,7 +18,7 @@ bool IRPCable::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
     return false;
   }
   parentHeaderRef = headerRef;
-  for (RemoteCallBase* call : calls()) call->_functionID = headerRef->RegisterRPC(call->MakeTableEntry());
+  for (RemoteCallBase* call : calls()) call->_functionID = headerRef->RegisterRPC(call->MakeTableEntry(), call->name());
   return true;
 }
 
@@ -51,7 +51,7 @@ void IRPCable::HandleUsurp(const CRPCHeaderRef& headerRef, std::vector<int> over
   overwriteIndeces.resize(all.size(), -1);
   for (size_t i = 0; i < all.size(); ++i) {
     all[i]->_functionID = overwriteIndeces[i];
-    headerRef->ReplaceRPC(all[i]->_functionID, all[i]->MakeTableEntry(), GetGO());
+    headerRef->ReplaceRPC(all[i]->_functionID, all[i]->MakeTableEntry(), GetGO(), all[i]->name());
   }
 }
 
@@ -73,8 +73,9 @@ int IRPCable::netID() const { return parentHeaderRef ? parentHeaderRef->netID : 
 
 const Component& IRPCable::component() const { return dynamic_cast<const Component&>(*this); }
 
-RemoteCallBase::RemoteCallBase(IRPCable& owner, SentBy sender, CallOrder order, std::function<void()> receive)
-    : _owner(owner), _sender(sender), _receive(std::move(receive)) {
+RemoteCallBase::RemoteCallBase(IRPCable& owner, SentBy sender, CallOrder order, std::function<void()> receive,
+                               const void* handler)
+    : _owner(owner), _sender(sender), _receive(std::move(receive)), _handler(handler) {
   (order == CallOrder::AfterOwnCalls ? owner._lastCalls : owner._calls).push_back(this);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "net/crpc_data.h"
 #include "net/wire_call.h"
 
@@ -75,16 +77,30 @@ class RemoteCallBase {
   void SendWritten() const;
 
  protected:
-  RemoteCallBase(IRPCable& owner, SentBy sender, CallOrder order, std::function<void()> receive);
+  RemoteCallBase(IRPCable& owner, SentBy sender, CallOrder order, std::function<void()> receive, const void* handler);
+
+  /// Where a handler begins, for its name in the log; none for a virtual one.
+  template <class Class, class Result, class... Parameters>
+  static const void* AddressOf(Result (Class::*handler)(Parameters...)) {
+    struct {
+      uintptr_t pointer;
+      ptrdiff_t adjustment;
+    } parts;
+    static_assert(sizeof handler == sizeof parts);
+    std::memcpy(&parts, &handler, sizeof parts);
+    return parts.pointer & 1 ? nullptr : reinterpret_cast<const void*>(parts.pointer);
+  }
 
  private:
   friend class IRPCable;
   std::function<void()> MakeTableEntry() const;
+  RemoteMethodName name() const { return {.isMethod = true, .address = _handler}; }
 
   IRPCable& _owner;
   SentBy _sender;
   int _functionID = -1;
   std::function<void()> _receive;
+  const void* _handler;
 };
 
 template <SentBy sender, class... Wire>
@@ -94,7 +110,8 @@ class RemoteCall : public RemoteCallBase {
   RemoteCall(Owner* owner, Result (Class::*handler)(Parameters...), CallOrder order = CallOrder::InDeclaration)
       : RemoteCallBase(*owner, sender, order,
                        WireCall::Layout<Wire...>::template Receiver<Parameters...>(
-                           [owner, handler](Parameters... arguments) { (owner->*handler)(arguments...); })) {}
+                           [owner, handler](Parameters... arguments) { (owner->*handler)(arguments...); }),
+                       AddressOf(handler)) {}
 
   /// Does nothing when there is nobody to send to, so it needs no guard.
   template <class... Args>

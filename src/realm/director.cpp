@@ -103,8 +103,10 @@ void Director::Init() {
   _currentSeason = Season::Spring;
   pauseRedMoonAt = dayStartsAt + pauseRedMoonDayStartsAtOffset;
   firstDays = {firstDay};
-  for (const auto& timer : GlobalSaveData::loaded()->persistentInGameTimers) {
-    if (!inGameTimers.contains(timer->actionId)) inGameTimers[timer->actionId] = timer;
+  if (GlobalSaveData* global = GlobalSaveData::loaded()) {
+    for (const auto& timer : global->persistentInGameTimers) {
+      if (!inGameTimers.contains(timer->actionId)) inGameTimers[timer->actionId] = timer;
+    }
   }
   RegisterStaticCalls();
 }
@@ -184,7 +186,6 @@ void Director::FlipDay() {
   SetTotalDaysInReign(TotalDaysInReign() + 1);
   _currentTime -= HoursPerDay;
   _changeMoon = true;
-  _hasSentMidDayEvent = false;
   SetCurrentSeason(GetSeasonFromDay(TotalDaysInReign()));
   OnDayFlip();
 
@@ -192,14 +193,12 @@ void Director::FlipDay() {
   stats->SetStat(Stat::Day, static_cast<float>(_islandDays));
   stats->SetStat(Stat::TotalDays, static_cast<float>(TotalDaysInReign()));
   stats->Increment(Stat::DaysSinceLand);
+  _hasSentMidDayEvent = false;
 }
 
 bool Director::IsNight() const { return _currentTime > _timesOfDay->nightEnd || _currentTime < _timesOfDay->dawnStart; }
 
-// A second pause must not take the first one's standstill for the speed to return to.
-void Director::PauseTime() {
-  if (clockSpeedModifier != 0.f) _oldClockSpeedMod = std::exchange(clockSpeedModifier, 0.f);
-}
+void Director::PauseTime() { _oldClockSpeedMod = std::exchange(clockSpeedModifier, 0.f); }
 
 void Director::AdvanceTimeTo(float time, bool canSkipDays) {
   _currentTime = canSkipDays && time < _currentTime ? time + HoursPerDay : time;
@@ -246,7 +245,13 @@ void Director::SetCurrentSeason(Season season) {
   _currentSeason = season;
 }
 
-void Director::UpdatePreviousSeason() { PreviousSeason = GetSeasonFromDay(std::max(CurrentSeasonStartDay - 1, 0)); }
+// One season's length back from today.
+void Director::UpdatePreviousSeason() {
+  const int today = TotalDaysInReign();
+  int start = 0;
+  const int length = land().GetSeasonForDay(today, start).TotalNumDays();
+  PreviousSeason = GetSeasonFromDay(std::max(today - length, 0));
+}
 
 void Director::ForceUpdateSeason() {
   SetCurrentSeason(GetSeasonFromDay(TotalDaysInReign()));
@@ -311,17 +316,17 @@ std::function<void()> Director::GetTimerActionById(int id) const {
   }
 }
 
-// At most one expires in a frame. It is gone before its action runs, which may start it again.
+// At most one expires in a frame; those after it wait for the next.
 void Director::UpdateTimers(float hours) {
   for (auto& entry : inGameTimers) {
     entry.second->curTime += hours;
     if (entry.second->curTime < entry.second->duration) continue;
 
     const std::shared_ptr<DominionTimer> timer = entry.second;
-    std::erase(GlobalSaveData::loaded()->persistentInGameTimers, timer);
-    inGameTimers.erase(timer->actionId);
     if (const auto action = GetTimerActionById(timer->actionId)) action();
     Log::Info("Timer Window Done, the Length was {0}", timer->duration);
+    if (GlobalSaveData* global = GlobalSaveData::loaded()) std::erase(global->persistentInGameTimers, timer);
+    inGameTimers.erase(timer->actionId);
     return;
   }
 }

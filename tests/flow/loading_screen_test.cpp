@@ -186,3 +186,14 @@ INSTANTIATE_TEST_SUITE_P(Biomes, Reroll, testing::Values(0, 2),
                          [](const auto& biome) { return Format("Biome{0}", biome.param); });
 
 }  // namespace
+
+// The loading screen's scene must be the first: a launch from any other scene loads it in their place.
+TEST(LoadingScreen, ALaunchFromAnotherSceneLoadsTheLoaderInItsPlace) {
+  Scenes::CreateEmpty("elsewhere");
+  Scenes::Load("loader", Scenes::Mode::Additive);
+  GameDriver game(Scenario::InTestHome());
+  game.Run(0.5f);
+  EXPECT_FALSE(Scenes::Find("elsewhere"));
+  ASSERT_TRUE(Scenes::FirstLoaded());
+  EXPECT_EQ(Scenes::FirstLoaded()->name(), "loader");
+}

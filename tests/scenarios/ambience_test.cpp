@@ -1,4 +1,5 @@
 #include "common/scene/managers.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "monarch/player.h"
@@ -8,6 +9,7 @@
 #include "services/audio/ambient_region.h"
 #include "services/audio/audio_emitter.h"
 #include "services/audio/audio_manager.h"
+#include "services/audio/time_based_audio.h"
 #include "support/scenario.h"
 #include "world/nature/gaps.h"
 #include "world/world.h"
@@ -136,6 +138,41 @@ TEST(Ambience, ACalmSetsTheWindToItsQuietestLevel) {
       180.f));
   EXPECT_NEAR(Managers::Inst()->world->WindSpeedCapped(), 0.f, 0.01f) << "a calm";
   EXPECT_NEAR(Managers::Inst()->ambient->ambientMixer->GetFloat("WindVol"), -10.45f, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+// A sound of the time of day keeps its own volume until it first plays, picks any clip but the last of several, and,
+// stopped and started again within its fade, plays on at its volume.
+TEST(Ambience, ASoundOfTheDayPicksItsClipsAndOutlastsAStopWithinItsFade) {
+  Scenario game;
+  const Ref<SceneObject> object = Spawn(R"(
+components:
+  AudioSource: {clip: Sounds/Ambience/Cave, volume: 0.8, loop: true}
+  TimeBasedAudio:
+    clips: [Sounds/Ambience/Cave, Sounds/Ambience/BambooDay, Sounds/Ambience/AshfieldsDay]
+    fadeDuration: 1
+    randomOffset: false
+)");
+  const Ref<TimeBasedAudio> sound = object->GetComponent<TimeBasedAudio>();
+  const Ref<AudioSource> source = object->GetComponent<AudioSource>();
+  EXPECT_EQ(source->volume, 0.8f) << "not playing on start, it is not silenced";
+
+  std::set<std::string> picked;
+  for (int draw = 0; draw < 60; ++draw) {
+    sound->RandomiseClip();
+    picked.insert(source->clip->resourcePath());
+  }
+  EXPECT_EQ(picked, (std::set<std::string>{"Sounds/Ambience/BambooDay", "Sounds/Ambience/Cave"}));
+
+  game.Run(1.5f);  // a window of all day: it plays
+  ASSERT_TRUE(source->isPlaying());
+  sound->StopPlaying();  // and its next frame starts it again, while the fade out still runs
+  game.Run(1.5f);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(source->volume, 0.8f, 0.01f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
+#include "saves/campaign_save_data.h"
 #include "scenarios/road.h"
 #include "soldiers/npc_shield_user.h"
 #include "support/scenario.h"
@@ -68,6 +69,20 @@ TEST(BiomeSwaps, AChallengesOwnSwapWinsOverItsBiomes) {
   ASSERT_TRUE(archer);
   EXPECT_FALSE(archer->GetComponent<NpcShieldUser>()) << "the challenge's archer";
   ROAD_ENDS(road);
+}
+
+}  // namespace
+
+namespace {
+
+// A biome index that names no biome reads as the first biome.
+TEST(Biomes, AnIndexOutsideTheBiomesReadsAsTheFirst) {
+  Scenario game;
+  const Ref<BiomeData> first = BiomeData::Current();
+  ASSERT_TRUE(first);
+  const int kept = std::exchange(CampaignSaveData::current()->biomeIndex, 7);
+  EXPECT_EQ(BiomeData::Current(), first);
+  CampaignSaveData::current()->biomeIndex = kept;
 }
 
 }  // namespace

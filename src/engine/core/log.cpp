@@ -23,10 +23,10 @@ std::mutex queueMutex;
 std::deque<Log::Entry> queued;
 constexpr size_t MostQueued = 1000;
 
-std::string FunctionAt(void* address) {
+std::string NameAt(const void* address) {
   Dl_info info{};
   dladdr(address, &info);
-  const auto offset = static_cast<char*>(address) - static_cast<char*>(info.dli_fbase) - 1;
+  const auto offset = static_cast<const char*>(address) - static_cast<const char*>(info.dli_fbase) - 1;
   if (!info.dli_sname) return Format("0x{0:x}", offset);
   const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, nullptr),
                                                     std::free);
@@ -70,6 +70,8 @@ void Publish(const Log::Entry& entry) {
 
 }  // namespace
 
+std::string StackTrace::FunctionAt(const void* address) { return NameAt(address); }
+
 StackTrace StackTrace::Capture() {
   StackTrace trace;
   trace._depth = backtrace(trace._addresses.data(), static_cast<int>(trace._addresses.size()));
@@ -78,7 +80,7 @@ StackTrace StackTrace::Capture() {
 
 std::vector<std::string> StackTrace::Functions() const {
   std::vector<std::string> names;
-  for (int frame = 1; frame < _depth; ++frame) names.push_back(FunctionAt(_addresses[frame]));
+  for (int frame = 1; frame < _depth; ++frame) names.push_back(NameAt(_addresses[frame]));
   return names;
 }
 

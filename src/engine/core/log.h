@@ -12,6 +12,8 @@
 class StackTrace {
  public:
   static StackTrace Capture();
+  /// The name of the function that runs at the address, such as "Archer::Shoot(int)", or its offset for addr2line.
+  static std::string FunctionAt(const void* address);
   /// The names of the functions. One that is private to its file shows as an offset for addr2line.
   std::vector<std::string> Functions() const;
   std::string ToString() const;

@@ -152,6 +152,11 @@ Ref<Scene> Scenes::Find(std::string_view name) {
 
 const std::vector<Ref<Scene>>& Scenes::all() { return state().loaded; }
 
+Ref<Scene> Scenes::FirstLoaded() {
+  const auto first = std::ranges::find_if(all(), [](const Ref<Scene>& scene) { return scene != state().kept; });
+  return first == all().end() ? nullptr : *first;
+}
+
 Ref<Scene> Scenes::active() {
   if (!state().active) {
     const auto other = std::ranges::find_if(all(), [](const Ref<Scene>& scene) { return scene != state().kept; });

@@ -47,6 +47,9 @@ class Scenes {
   static Ref<Scene> Find(std::string_view name);
   /// In the order of loading, with the objects that are kept across loads first.
   static const std::vector<Ref<Scene>>& all();
+  /// The first of them that was loaded, leaving out the holder of the objects kept across loads. None when there is
+  /// none.
+  static Ref<Scene> FirstLoaded();
   /// The scene that new objects go to.
   static Ref<Scene> active();
   static void SetActive(Ref<Scene> scene);

@@ -44,7 +44,7 @@ Routine::Steps ProgramDirector::Run_::Begin() {
 Routine::Steps ProgramDirector::Run_::Preload() {
   while (IsOn(RuntimePlatform::Android) && !AndroidObbUtils::IsObbFilePresent()) co_yield Wait::ForUpdate;
   if (IsOn(RuntimePlatform::Switch)) co_yield Wait::For().Seconds(0.5f);
-  if (!Scenes::Find(LoaderScene)) {
+  if (const Ref<Scene> first = Scenes::FirstLoaded(); !first || first->name() != LoaderScene) {
     Routine::SetWaitEnabled(false);
     Scenes::Load(LoaderScene);
     Routine::SetWaitEnabled(true);

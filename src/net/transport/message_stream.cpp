@@ -14,6 +14,12 @@ void MessageWriter::Coordinate(float value) { Write(NetworkCompression::Downcast
 
 void MessageWriter::Arguments() { WriteSized(ByteBuffer::Written(), ByteBuffer::kCapacity); }
 
+void MessageWriter::WholeArgumentBuffer() {
+  const ByteView written = ByteBuffer::Written();
+  Write(static_cast<int>(written.size()));
+  Append(written);
+}
+
 void MessageWriter::Write(bool value) { body.push_back(value ? 1 : 0); }
 void MessageWriter::Write(int16_t value) { Append(StructureToBytes(value)); }
 void MessageWriter::Write(int value) { Append(StructureToBytes(value)); }
@@ -35,7 +41,20 @@ void MessageReader::Coordinate(float& value) {
   value = NetworkCompression::Upcast(packed, DEFAULT_MAX_RANGE);
 }
 
-void MessageReader::Arguments() { ByteBuffer::PrepReadBuffer(TakeSized()); }
+void MessageReader::Arguments() {
+  int16_t count = 0;
+  Read(count);
+  ByteBuffer::PrepReadBuffer(count > 0 ? Take(count) : ByteView());
+}
+
+void MessageReader::WholeArgumentBuffer() {
+  int count = 0;
+  Read(count);
+  if (count < 0 || count > ByteBuffer::kCapacity) throw BadMessage(Format("A buffer of {0} bytes", count));
+  const ByteView bytes = Take(count);
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::WriteBytes(bytes);
+}
 
 void MessageReader::Read(bool& value) { value = Take(1)[0] == 1; }
 void MessageReader::Read(int16_t& value) { value = BytesToStructure<int16_t>(Take(sizeof value)); }

@@ -30,8 +30,10 @@ class MessageWriter {
     Write(static_cast<int16_t>(value));
   }
 
-  // What has been written to the argument buffer.
+  // What has been written to the argument buffer, after a 16-bit count.
   void Arguments();
+  // The same after a 32-bit count.
+  void WholeArgumentBuffer();
 
   Bytes body;
 
@@ -73,8 +75,10 @@ class MessageReader {
     value = CheckedEnum<Enum>(number);
   }
 
-  // Puts the arguments into the argument buffer, ready to be read.
+  // Puts the arguments into the argument buffer, ready to be read. A count of 0 or less leaves it empty.
   void Arguments();
+  // Puts the bytes into the argument buffer after what is there, and leaves it for writing.
+  void WholeArgumentBuffer();
 
  private:
   void Read(bool& value);

@@ -142,6 +142,20 @@ struct ChallengeRankUpMessage {
   void Transfer(auto& stream) { stream(rankP1, rankP2); }
 };
 
+/// The whole argument buffer, with a 32-bit count. It arrives after whatever the buffer holds, ready for more writing.
+struct ByteBufferMessage {
+  void Transfer(auto& stream) { stream.WholeArgumentBuffer(); }
+};
+
+namespace ByteMessageHelpers {
+
+/// One empty array, for the bodies that carry nothing.
+const Bytes& EmptyArray();
+/// Empties the argument buffer and writes the code of the message to come.
+void PrepByteMessage(int16_t msgCode);
+
+}  // namespace ByteMessageHelpers
+
 // Records that travel as they are.
 using DateTimeMessage = DominionDateTime;
 using WeatherCatchupMessage = WeatherData;

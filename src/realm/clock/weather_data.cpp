@@ -12,6 +12,6 @@ void WeatherData::ReadFromDatastream() {
   season = CheckedEnum<Season>(ByteBuffer::ReadShort());
 }
 
-void MusicTrackData::WriteDatastream() const { ByteBuffer::Write(dayNum, startTime, trackName); }
+void MusicTrackData::WriteToDatastream() const { ByteBuffer::Write(dayNum, startTime, trackName); }
 
 void MusicTrackData::ReadFromDatastream() { ByteBuffer::ReadInto(dayNum, startTime, trackName); }

@@ -21,7 +21,7 @@ struct WeatherData {
 /// One queued piece of music.
 struct MusicTrackData {
   void Transfer(auto& stream) { stream(dayNum, startTime, trackName); }
-  void WriteDatastream() const;
+  void WriteToDatastream() const;
   void ReadFromDatastream();
 
   int dayNum = 0;

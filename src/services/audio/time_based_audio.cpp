@@ -39,7 +39,7 @@ void TimeBasedAudio::OnCreate() {
   _audioSource = GetComponent<AudioSource>();
   _playing = _audioSource->playOnStart;
   _maxVolume = _actualVolume = _audioSource->volume;
-  if (!_playing || !InTimeInterval()) {
+  if (_playing && !InTimeInterval()) {
     _playing = false;
     _audioSource->volume = 0.f;
     _audioSource->Stop();
@@ -83,8 +83,11 @@ void TimeBasedAudio::StopPlaying() {
   Fade(0.f, true);
 }
 
+// The last of two or more clips is never chosen.
 void TimeBasedAudio::RandomiseClip() {
-  if (!clips.empty()) _audioSource->clip = clips[Random::Range(0, static_cast<int>(clips.size()))];
+  if (clips.empty()) return;
+  const int count = static_cast<int>(clips.size());
+  _audioSource->clip = clips[count == 1 ? 0 : Random::Range(0, count - 1)];
 }
 
 void TimeBasedAudio::PlayAnotherClip() {
@@ -94,6 +97,7 @@ void TimeBasedAudio::PlayAnotherClip() {
   _audioSource->Play();
 }
 
+// A new fade ends the one before it: left running, a fade out that began first would stop the source under a fade in.
 void TimeBasedAudio::Fade(float to, bool stopAfterFade) {
   StopTask(_fade);
   _fade = StartTask(FadeRoutine(_audioSource->volume, to, fadeDuration, stopAfterFade));

@@ -78,8 +78,8 @@ Routine::Steps BiomeHolder::LoadBiomeAsync() {
 }
 
 Ref<BiomeData> BiomeHolder::LoadedBiome() {
-  const int index = BiomeIndex();
-  if (!IsKnownBiome(index)) return nullptr;
+  const int index = IsKnownBiome(BiomeIndex()) ? BiomeIndex() : OakAndBirchBiomeIndex;
+  if (!IsKnownBiome(index)) return nullptr;  // a holder without biomes
   if (!biomeData[index]) {
     Log::Error(
         "LoadBiome called which means the Biome wasnt loaded when accessed, the biome data should be loaded before "
