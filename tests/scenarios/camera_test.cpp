@@ -131,4 +131,30 @@ TEST(Camera, LocalCoopSplitsTheViewAndMergesItAgain) {
   ROAD_ENDS(road);
 }
 
+// In a split screen each half keeps what it shows, whichever camera moved last: an object in the second half stays
+// while the first monarch rides away from it.
+TEST(Camera, WhatOneHalfShowsStaysWhileTheOtherHalfMoves) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  CameraMarshaller& cameras = *CameraMarshaller::Inst();
+  Menu::Inst()->HandleCoopToggle(true);
+  game->Run(1.f);
+  ASSERT_TRUE(cameras.camerasCurrentlySplit());
+  const Ref<MainCamera> second = cameras.GetCamera(1);
+  const Ref<SceneObject> marker =
+      Spawn(Format("{{name: Marker, position: [{0}, {1}, 0], components: {{DisableOutsideViewport: {{}}}}}}",
+                   second->x(), second->y()));
+  game->Run(0.2f);
+  ASSERT_TRUE(marker->activeSelf());
+
+  ASSERT_TRUE(game->RideTo(game->monarch()->x() + 25.f));
+  game->Run(0.5f);
+  EXPECT_FALSE(cameras.GetCamera(0)->GetWorldBounds().Contains(marker->position())) << "out of the first half";
+  EXPECT_TRUE(marker->activeSelf()) << "but still in the second";
+  Menu::Inst()->HandleCoopToggle(false);
+  game->Run(0.5f);
+  ROAD_ENDS(road);
+}
+
 }  // namespace
