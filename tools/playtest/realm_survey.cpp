@@ -124,6 +124,7 @@ bool IsCastle(const SceneMember& building) {
 RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition), _monarch(monarch) {
   const Director& clock = *Managers::Inst()->director;
   day = clock.CurrentIslandDays();
+  daysThisVisit = std::max(day - clock.landedOnIslandDay() + 1, 1);
   _secondsToDusk = Realm().isSafe() ? (Realm().dayEnd + 1.f - clock.currentTime()) * clock.secondsPerInGameHour : 0.f;
   _castleLevel = Realm().castle ? LevelOf(*Realm().castle) : 0;
   for (const Ref<Character>& subject : Realm().characters()) ++_professions[subject->tag()];
@@ -476,10 +477,13 @@ float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   if (Count(Tags::Archer) < manyArchers || !AreGatesFaced()) return 0.f;
   // An island with a cave is left only once it is bombed, or when the realm has long failed to raise an escort; a realm
   // without iron has no forge, and so no armour for knights: it sails on, and comes back for the cave later.
-  if (HasCaveStanding() && Realm().IronBuildingUnlocked() && day < daysToTakeTheCave) return 0.f;
+  // The days are counted from this landing: an island's days run on through a reign, and a realm that came back to an
+  // island where it had spent sixty days would sail off again as soon as its walls stood, and could go back and forth
+  // between two such islands for as long as the reign lasted.
+  if (HasCaveStanding() && Realm().IronBuildingUnlocked() && daysThisVisit < daysToTakeTheCave) return 0.f;
   // Nor is the island of the quarry or the mine left before it is opened: without stone no later castle grows its keep,
   // and without iron no forge stands.
-  if ((_hasQuarryToOpen || _hasMineToOpen) && day < daysToTakeTheCave) return 0.f;
+  if ((_hasQuarryToOpen || _hasMineToOpen) && daysThisVisit < daysToTakeTheCave) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   // A boat that has a bell sails only with the crew that it calls.
   if (payable.Is<BoatSailPosition>()) return Scenes::FindComponents<BoatSummoningBell>().empty() ? 95.f : 0.f;

@@ -52,6 +52,8 @@ class RealmSurvey {
 
   float homeX = 0.f;
   int day = 0;
+  /// The days since the realm last landed on the island, that one among them.
+  int daysThisVisit = 0;
   /// How long ago the bell called the crew to the boat; set by the player, who heard it.
   float secondsSinceBell = Mathf::Infinity;
 
