@@ -33,6 +33,9 @@ NIGHT = ("0c1028", "1c2850", "3c5480", "5a6aa0")
 EMBERS = ("2a1c2c", "7c3838", "e08848", "d8a898")
 RED_MOON = ("1c0c1c", "54182c", "b03c38", "a86874")
 
+# A splash screen is wider and taller than the view by what its back layer travels as it slides in and out.
+SPLASH = (440, 248)
+
 
 def _rgb(colour):
     return np.array(list(bytes.fromhex(colour)), float)
@@ -127,7 +130,7 @@ def homecoming():
 
 
 def first_light():
-    p = Painting(426, 240, DAWN, 30)
+    p = Painting(*SPLASH, DAWN, 30)
     p.disc(-6, 88, 11, "fff6d0")
     p.country(OAK, 7)
     p.add(terrain.rock(OAK, 3), 110)
@@ -139,7 +142,7 @@ def first_light():
 
 
 def vigil():
-    p = Painting(426, 240, NIGHT, 30)
+    p = Painting(*SPLASH, NIGHT, 30)
     p.disc(-90, 120, 12, "d8e4f4")
     p.country(OAK, 11)
     p.add(portals.portal_strips(Canvas(120, 84), 1)["open"][0], 165)
@@ -156,7 +159,7 @@ def vigil():
 
 
 def voyage():
-    p = Painting(426, 240, DAWN, 62)
+    p = Painting(*SPLASH, DAWN, 62)
     p.disc(120, 30, 14, "fff0c0")
     p.clouds(5)
     p.add(distance.mountains(BAMBOO, 90, 4, 0.3), 0, -40, 0.55)

@@ -94,6 +94,19 @@ def beach(biome, index):
     return c
 
 
+def shore(biome, index, land_right):
+    """Sand that gives way to the bank over a ragged line, for the last tile of a beach before the land. The bank's end
+    is that of every ground tile, so it joins whichever comes next."""
+    c = beach(biome, index)
+    from_land = TILE_WIDTH - c.x if land_right else c.x
+    # The bank slopes down under the sand, which drifts far over its top; the line between them frays into grains.
+    reach = 104 - (c.y / SURFACE).clip(0, 1) ** 0.7 * 74 + (textures.noise(c, 9, 5, index + 40) - 0.5) * 26
+    reach += (textures.speckle(c, index + 41) - 0.5) * 10
+    bank = ground(biome, index + 90)
+    c.stamp(bank.only((from_land < reach) & bank.painted))
+    return c
+
+
 def grass(stage, seed):
     """A tuft at one of eight stages of growth; the tallest flower."""
     c, rng = Canvas(16, 16), random.Random(seed)
@@ -253,7 +266,8 @@ def build():
         seeds = range(number * 20, number * 20 + 4)
         variants("Ground", [ground(biome, seed) for seed in seeds])
         variants("GroundCave", [cave_ground(seed) for seed in seeds])
-        variants("Beach", [beach(biome, index) for index in range(4)])
+        # The plain sand, the slope into the sea, and the last sand before the land on its right and on its left.
+        variants("Beach", [beach(biome, index) for index in range(4)] + [shore(biome, 0, True), shore(biome, 1, False)])
         for sheet, draw in (("Reed", reed), ("Rock", rock), ("Stump", stump), ("Foreground", foreground)):
             variants(sheet, [draw(biome, seed) for seed in seeds])
         variants("Bridge", [bridge(biome)])
