@@ -123,6 +123,13 @@ TEST(SteedAbilities, TheHorseOfDayAndNightFollowsTheHourAndTheRedMoon) {
   RunSeconds(4.5f);
   EXPECT_TRUE(maneIs("#f2a65a"));
   managers.enemies->isRedMoon = false;
+
+  // A rider galloping on the peer's screen changes pace on this one too.
+  const Ref<Player> rider = horse->rider;
+  rider->SetActionState(PlayerActionState::Run, 1);
+  rider->hasLocalAuthority = false;
+  managers.director->OnDayPhaseChange(DayPhase::Night);
+  EXPECT_FLOAT_EQ(rider->mover->Speed(), 4.8f);
 }
 
 // The griffin beats its wings and blows the foes near it away, where they would have come on.
