@@ -194,7 +194,7 @@ TEST_F(PayableRegistry, ThoseThatRideAboutDoNotHideWhatStandsWhereTheyNowAre) {
 
 TEST_F(PayableRegistry, ItGrowsPastItsUsualSizeAndKeepsItsOrder) {
   for (int index = 2099; index >= 0; --index) Add(float(index) * 0.1f);
-  const std::vector<Ref<Payable>>& all = registry->AllPayables();
+  const std::span<const Ref<Payable>> all = registry->AllPayables();
   ASSERT_EQ(all.size(), 2100u);
   EXPECT_TRUE(std::ranges::is_sorted(all, {}, [](const Ref<Payable>& payable) { return payable->PlayerPayPoint(); }));
   std::vector<int> near;
