@@ -227,8 +227,11 @@ void Worker::UpdatePayState(bool payKey, bool payKeyDown, bool) {
   } else if (payKey) {
     _payButtonTimer += Time::deltaTime();
     if (_payButtonTimer >= _startWorkButtonHoldDuration && !_forceWork) ForceNearbyWork();
+  } else if (_payKeyPressed && _payButtonTimer < _startWorkButtonHoldDuration / 2.f) {
+    // A tap; the timer is cleared on the frame after.
+    _forceAttack = canAttack;
+    _payKeyPressed = _forceWork = false;
   } else {
-    if (_payKeyPressed && _payButtonTimer < _startWorkButtonHoldDuration / 2.f) _forceAttack = canAttack;
     _payKeyPressed = _forceWork = false;
     _payButtonTimer = 0.f;
   }
@@ -236,17 +239,16 @@ void Worker::UpdatePayState(bool payKey, bool payKeyDown, bool) {
 
 void Worker::ForceNearbyWork() {
   for (const Ref<Workable>& work : Realm().GetTotalWork()) {
-    if (!work || Bearings::Distance(*this, *work) > _maxWorkDistance) continue;
-    _queuedWork = work;
-    _forceWork = true;
+    if (work && Bearings::Distance(*this, *work) <= _maxWorkDistance) _queuedWork = work;
   }
+  _forceWork = true;
 }
 
 // Saves and the peer
 
 void Worker::SetAnimation(int animCode) {
   if (NetworkBigBoss::HasWorldAuth()) return;
-  _animator.ResetTriggers({kDone, kHammer, kPush, kChopTree});
+  _animator.ResetTriggers({kDone, kHammer, kPush});
   _animator.ApplyReceived(animCode);
   if (animCode == kAttacking && !_animator->GetBool(kAttacking)) _animator->ResetTrigger(kAttack);
 }

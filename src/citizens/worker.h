@@ -190,7 +190,6 @@ class Worker : public Actor<Workable>,
 
   AttackState attackState = AttackState::None;
   float nextAttackTime = 0.f;
-  Ref<Damageable> _opponent;  ///< Whom he has last dropped his work for.
 
   bool _forceWork = false;
   bool _forceAttack = false;

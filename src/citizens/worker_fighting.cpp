@@ -28,7 +28,6 @@ Task Worker::AttackRoutine() {
       _mover->Pause(kForcedSwingSeconds);
       co_yield Swing();
     } else if (const Ref<Damageable> target = GetAttackTarget(); !target) {
-      _opponent = nullptr;
       co_yield Task::Seconds(kLookAroundSeconds);
     } else if (SquareUpTo(target)) {
       co_yield Swing();
@@ -51,8 +50,7 @@ bool Worker::SquareUpTo(Ref<Damageable> target) {
   if (Time::time() < nextAttackTime || distance > kAlarmRange) return false;
 
   Bearings::Face(*_mover, target);
-  // Sharing the work out anew is costly, so it is not repeated for as long as he eyes the same enemy.
-  if (std::exchange(_opponent, target) != target || _currentWork) ResetWorkState(false);
+  ResetWorkState(false);
   if (state() != State::InFormation) _mover->Pause(kStandReadySeconds);
   return distance <= attackRange;
 }

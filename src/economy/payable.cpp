@@ -75,9 +75,10 @@ Vector3 Payable::SlotOffset(int index) const {
   const int slots = upper ? price - rowLength : rowLength;
   const float s = floatingCoinSpacing;
   const float along = s * float(inRow) - s * float(slots - 1) * 0.5f;
-  const float slotX = Dejiggler::RoundToPixels(along * facing());
-  const float slotY = Dejiggler::RoundToPixels((std::cos(slotX) - 1.f) * 0.3f);
-  return {slotX, slotY + (upper ? UpperRowRise : 0.f), -0.01f};
+  const float mirrored = along * facing();
+  // The arc is taken from the slot's true place, and only then are both put on the pixel grid.
+  const float slotY = Dejiggler::RoundToPixels((std::cos(mirrored) - 1.f) * 0.3f);
+  return {Dejiggler::RoundToPixels(mirrored), slotY + (upper ? UpperRowRise : 0.f), -0.01f};
 }
 
 Vector3 Payable::FloatingCoinPosition(int index) const {

@@ -59,48 +59,63 @@ void PayableManager::AddPayable(Ref<Payable> payable) {
     Log::Error("Tried to add already existing payable {0}, this is most likely a bug", payable->name());
     return;
   }
-  _allPayables.push_back(payable);
+  if (currentPayableCount >= std::ssize(_allPayables)) _allPayables.resize(_allPayables.size() * 2);
+  _allPayables[size_t(currentPayableCount++)] = payable;
   arePayablesSorted = false;
 }
 
 void PayableManager::RemovePayable(Ref<Payable> payable) {
   if (!payable || _registered.erase(payable) == 0) return;
   // By identity: one that has moved since the last sort is no longer where its pay point says.
-  for (Ref<Payable>& entry : _allPayables) {
-    if (entry == payable) {
-      entry = nullptr;
-      arePayablesSorted = false;
-    }
+  for (int index = 0; index < currentPayableCount; ++index) {
+    Ref<Payable>& entry = _allPayables[size_t(index)];
+    if (entry != payable) continue;
+    entry = nullptr;
+    arePayablesSorted = false;
+    ++reductionsThisFrame;
   }
 }
 
+Ref<Payable> PayableManager::LiveAt(int index) const {
+  if (index < 0 || index >= std::ssize(_allPayables)) return nullptr;
+  return _allPayables[size_t(index)];
+}
+
 void PayableManager::SortNow() {
-  // Only the entries in use, and stably, so that equal pay points keep the order in which they came.
-  SortByPayPoint(_allPayables);
-  while (!_allPayables.empty() && !_allPayables.back()) _allPayables.pop_back();
-  _walkers.clear();
-  for (size_t index = 0; index < _allPayables.size(); ++index) {
-    if (_allPayables[index]->IsMoveable) _walkers.emplace_back(index, _allPayables[index]);
-  }
+  // Stably, so that equal pay points keep the order in which they came; beyond the count every slot is empty.
+  SortByPayPoint(std::span(_allPayables).first(size_t(currentPayableCount)));
+  currentPayableCount -= reductionsThisFrame;
+  reductionsThisFrame = 0;
   lastSortTime = Time::realTime();
+  // A client's registry is told of its payables through the host's world; it counts what it holds.
+  if (!NetworkBigBoss::HasWorldAuth()) {
+    currentPayableCount =
+        int(std::ranges::count_if(_allPayables, [](const Ref<Payable>& entry) { return bool(entry); }));
+  }
+  _walkers.clear();
+  for (int index = 0; index < currentPayableCount; ++index) {
+    const Ref<Payable> entry = LiveAt(index);
+    if (entry && entry->IsMoveable) _walkers.emplace_back(size_t(index), entry);
+  }
   arePayablesSorted = true;
 }
 
 // A monarch or a steed that has ridden past its neighbours would cut every scan short that meets it, and hide what
 // lies beyond until the next timed sort: a monarch could stand at a shop and find nothing to pay.
 bool PayableManager::AnyWalkerOutOfOrder() const {
-  const auto liveAt = [&](size_t index) { return index < _allPayables.size() && _allPayables[index]; };
   for (const auto& [index, walker] : _walkers) {
-    if (!liveAt(index) || _allPayables[index] != walker) continue;
+    if (LiveAt(int(index)) != walker) continue;
     const float here = walker->PlayerPayPoint();
-    for (size_t left = index; left-- > 0;) {
-      if (!liveAt(left)) continue;
-      if (_allPayables[left]->PlayerPayPoint() > here) return true;
+    for (int left = int(index) - 1; left >= 0; --left) {
+      const Ref<Payable> entry = LiveAt(left);
+      if (!entry) continue;
+      if (entry->PlayerPayPoint() > here) return true;
       break;
     }
-    for (size_t right = index + 1; right < _allPayables.size(); ++right) {
-      if (!liveAt(right)) continue;
-      if (_allPayables[right]->PlayerPayPoint() < here) return true;
+    for (int right = int(index) + 1; right < currentPayableCount; ++right) {
+      const Ref<Payable> entry = LiveAt(right);
+      if (!entry) continue;
+      if (entry->PlayerPayPoint() < here) return true;
       break;
     }
   }
@@ -111,9 +126,11 @@ void PayableManager::SortIfNeeded() {
   if (!arePayablesSorted || AnyWalkerOutOfOrder()) SortNow();
 }
 
-const std::vector<Ref<Payable>>& PayableManager::AllPayables() {
+std::span<const Ref<Payable>> PayableManager::AllPayables() {
   SortIfNeeded();
-  return _allPayables;
+  // After a sort the live entries come first.
+  const auto end = std::ranges::find_if(_allPayables, [](const Ref<Payable>& entry) { return !entry; });
+  return std::span(_allPayables.begin(), end);
 }
 
 const std::vector<Ref<Payable>>& PayableManager::GetPayableOverlap() {
@@ -138,26 +155,31 @@ bool PayableManager::CanPay(Ref<Payable> payable) const {
 
 int PayableManager::FindNearest(float position) {
   SortIfNeeded();
-  if (_allPayables.empty()) return -1;
-  const auto after = std::ranges::lower_bound(_allPayables, position, std::less<>(), PayPointOf);
-  const int right = static_cast<int>(after - _allPayables.begin());
-  int best = -1;
-  float bestDistance = std::numeric_limits<float>::max();
-  // Payables that walk about can be a little out of order until the next sort, so look at both neighbours.
-  for (int index = std::max(0, right - 1); index <= std::min(right, int(_allPayables.size()) - 1); ++index) {
-    const Ref<Payable>& entry = _allPayables[size_t(index)];
-    if (!entry) continue;
-    const float distance = std::abs(entry->PlayerPayPoint() - position);
-    if (distance < bestDistance) {
-      best = index;
-      bestDistance = distance;
+  stackOverflowCounter = 0;
+  int current = currentPayableCount / 2, min = 0, max = currentPayableCount;
+  while (true) {
+    if (++stackOverflowCounter > 100) return -1;
+    if (max - min == 1) break;
+    const int span = max - min;
+    const int midpoint = min + span / 2;
+    const Ref<Payable> entry = LiveAt(current);
+    if (entry) {
+      const float payPoint = entry->PlayerPayPoint();
+      if (min == max || std::abs(payPoint - position) < 0.1f) return current;
+      if (payPoint <= position) {
+        min = midpoint;
+        current = midpoint + span / 4;
+        continue;
+      }
     }
+    // Above the target, or an empty slot, which counts as lying above it.
+    max = midpoint;
+    current = min + span / 4;
   }
-  if (best >= 0) return best;
-  for (int index = 0; index < int(_allPayables.size()); ++index) {
-    if (_allPayables[size_t(index)]) return index;
-  }
-  return -1;
+  const Ref<Payable> low = LiveAt(min);
+  const Ref<Payable> high = LiveAt(max);
+  if (!low || !high) return low ? min : high ? max : -1;
+  return std::abs(low->PlayerPayPoint() - position) < std::abs(high->PlayerPayPoint() - position) ? min : max;
 }
 
 void PayableManager::RetrievePayableIndeces(float position, float range, std::vector<int>& outBuffer,
@@ -169,18 +191,18 @@ void PayableManager::RetrievePayableIndeces(float position, float range, std::ve
   const auto selectable = [&](const Ref<Payable>& payable) {
     return includeUnselectables || payable->CanSelect(viewer);
   };
-  const int count = int(_allPayables.size());
+  const int count = currentPayableCount;
 
-  const Ref<Payable>& centre = _allPayables[size_t(found)];
+  const Ref<Payable> centre = LiveAt(found);
   if (centre && WithinReach(*centre, position, range) && selectable(centre)) outBuffer.push_back(found);
   for (int index = found - 1; index >= 0; --index) {
-    const Ref<Payable>& entry = _allPayables[size_t(index)];
+    const Ref<Payable> entry = LiveAt(index);
     if (!entry) continue;
     if (!WithinReach(*entry, position, range)) break;
     if (selectable(entry)) outBuffer.push_back(index);
   }
   for (int index = found + 1; index < count; ++index) {
-    const Ref<Payable>& entry = _allPayables[size_t(index)];
+    const Ref<Payable> entry = LiveAt(index);
     if (!entry) continue;
     if (!WithinReach(*entry, position, range)) break;
     if (selectable(entry)) outBuffer.push_back(index);
@@ -193,7 +215,7 @@ int PayableManager::RetrieveClosestPayable(float position, float range, Ref<Play
   int best = -1;
   float bestDistance = std::numeric_limits<float>::max();
   for (const int index : _internalIndexBuffer) {
-    const float distance = std::abs(_allPayables[size_t(index)]->PlayerPayPoint() - position);
+    const float distance = std::abs(LiveAt(index)->PlayerPayPoint() - position);
     if (distance < bestDistance) {
       best = index;
       bestDistance = distance;
@@ -204,7 +226,7 @@ int PayableManager::RetrieveClosestPayable(float position, float range, Ref<Play
 
 Ref<Payable> PayableManager::GetClosestPayable(float position, float range, Ref<Player> playerPov) {
   const int index = RetrieveClosestPayable(position, range, playerPov);
-  return index < 0 ? nullptr : _allPayables[size_t(index)];
+  return LiveAt(index);
 }
 
 std::span<Ref<Payable>> PayableManager::RetrievePayables(float position, float range, std::span<Ref<Payable>> outBuffer,
@@ -219,16 +241,16 @@ std::span<Ref<Payable>> PayableManager::RetrievePayables(float position, float r
   };
   size_t count = 0;
   const auto full = [&] { return count >= outBuffer.size(); };
-  const Ref<Payable>& centre = _allPayables[size_t(found)];
+  const Ref<Payable> centre = LiveAt(found);
   if (centre && takes(centre)) outBuffer[count++] = centre;
   for (int index = found - 1; index >= 0 && !full(); --index) {
-    const Ref<Payable>& entry = _allPayables[size_t(index)];
+    const Ref<Payable> entry = LiveAt(index);
     if (!entry) continue;
     if (!takes(entry)) break;
     outBuffer[count++] = entry;
   }
-  for (int index = found + 1; index < int(_allPayables.size()) && !full(); ++index) {
-    const Ref<Payable>& entry = _allPayables[size_t(index)];
+  for (int index = found + 1; index < currentPayableCount && !full(); ++index) {
+    const Ref<Payable> entry = LiveAt(index);
     if (!entry) continue;
     if (!takes(entry)) break;
     outBuffer[count++] = entry;
@@ -246,13 +268,13 @@ void PayableManager::RetrievePayablesByExclusion(float position, float range, st
     // Zones that only touch are in the way too.
     return std::abs(payable->PayableExclusionPoint() - position) <= payable->payablePlacementExclusionDistance + range;
   };
-  const Ref<Payable>& centre = _allPayables[size_t(found)];
+  const Ref<Payable> centre = LiveAt(found);
   if (centre && takes(centre)) outBuffer.push_back(centre);
   // Exclusion points need not follow the order of pay points, so a few misses do not end a scan.
   for (const int step : {-1, 1}) {
     int misses = 0;
-    for (int index = found + step; index >= 0 && index < int(_allPayables.size()); index += step) {
-      const Ref<Payable>& entry = _allPayables[size_t(index)];
+    for (int index = found + step; index >= 0 && index < currentPayableCount; index += step) {
+      const Ref<Payable> entry = LiveAt(index);
       if (!entry) continue;
       if (takes(entry)) {
         outBuffer.push_back(entry);

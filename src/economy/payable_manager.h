@@ -14,7 +14,7 @@ class PayableManager : public Manager {
   /// Payables that walk about are put back in order this often, in real seconds.
   static constexpr float PAYABLE_SORT_INTERVAL = 1.f;
 
-  void Init() override {}
+  void Init() override { _internalIndexBuffer.reserve(40); }
   void OnUpdate() override;
 
   void AddPayable(Ref<Payable> payable);
@@ -22,8 +22,8 @@ class PayableManager : public Manager {
   void AddBlocker(Ref<PayableBlocker> blocker) { _allBlockers.insert(blocker); }
   void RemoveBlocker(Ref<PayableBlocker> blocker) { _allBlockers.erase(blocker); }
   void SortNow();
-  /// In order of pay point.
-  const std::vector<Ref<Payable>>& AllPayables();
+  /// The live entries, in order of pay point.
+  std::span<const Ref<Payable>> AllPayables();
   /// Those that are neither trees nor walls, as of the first call.
   const std::vector<Ref<Payable>>& GetPayableOverlap();
 
@@ -53,13 +53,23 @@ class PayableManager : public Manager {
   bool CanPayableFit(Ref<Payable> payable, float position, bool ignoreTrees);
 
  private:
-  /// Sorts if need be, and gives the index of the entry whose pay point is nearest; -1 when there are none.
+  /// Sorts if need be, and bisects for an entry near `position`: the index where the search settles, or -1.
   int FindNearest(float position);
   /// Sorts when something was added or removed, or one that walks about has left its place in the order.
   void SortIfNeeded();
   bool AnyWalkerOutOfOrder() const;
+  /// None for an empty slot, one beyond the array, or a payable that has been destroyed.
+  Ref<Payable> LiveAt(int index) const;
 
-  std::vector<Ref<Payable>> _allPayables;
+  /// The registry: live entries sorted by pay point and empty slots behind them after a sort. It starts with room for
+  /// 2000 and grows beyond that.
+  std::vector<Ref<Payable>> _allPayables = std::vector<Ref<Payable>>(2000);
+  /// Slots in use, counting removed entries until the next sort.
+  int currentPayableCount = 0;
+  /// Entries removed since the last sort.
+  int reductionsThisFrame = 0;
+  /// Steps of the search that runs.
+  unsigned stackOverflowCounter = 0;
   std::unordered_set<Ref<Payable>> _registered;
   bool arePayablesSorted = false;
   float lastSortTime = 0.f;

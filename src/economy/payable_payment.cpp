@@ -72,7 +72,6 @@ void Payable::TransactionComplete() {
   if (NetworkBigBoss::IsOnline()) {
     if (!_interactingPlayer) {
       if (const Ref<Dominion> dominion = TheDominion()) setInteractingPlayer(dominion->GetNearestPlayer(x(), true));
-      NotePassenger();
     }
     SendPay(host ? PayRpcState::Approved : PayRpcState::Pending);
     if (!host) {

@@ -3,6 +3,7 @@
 #include "common/color/color_functions.h"
 #include "common/scene/layers.h"
 #include "common/scene/managers.h"
+#include "common/scene/tags.h"
 #include "common/units/fixed_transform.h"
 #include "common/units/mover.h"
 #include "common/units/target_cacher.h"
@@ -87,7 +88,6 @@ void Player::OnCreate() {
   _skinColor = ColorFunctions::RandomSkinColor();
   timeBetweenCoins = timeBetweenCoinsForTouchSupport;
   hasCrown = true;
-  damageable->OnReceiveDamage.Subscribe(this, &Player::HandleOnReceiveDamage);
   Language::SetGender(_model);
   // Named as the island's save knows him, since the save is applied before the realm sets him up.
   if (playerId == 0 || playerId == 1) setName(NameOf(playerId));
@@ -96,9 +96,11 @@ void Player::OnCreate() {
 void Player::OnEnable() { Managers::Inst()->targetCache->RegisterLowPriorityTarget(damageable); }
 
 void Player::OnStart() {
-  if (!IsTransformed()) actionState = ActionState::Stand;
+  actionState = ActionState::Stand;
   mover->maxAccelerationPerFrame = MaxAcceleration;
+  damageable->OnReceiveDamage.Subscribe(this, &Player::HandleOnReceiveDamage);
   CampaignSaveData::OnCoatOfArmsChanged.Subscribe(this, &Player::SetupPlayerModel);
+  SetupPlayerModel();
   if (!hasCrown) UpdateVulnerability();
 }
 
@@ -218,17 +220,16 @@ void Player::UpdateSteedCondition() {
 }
 
 GroundType Player::ProbeGround() const {
-  // A hair above the hooves, which rest exactly on the lower edge of these regions.
-  const Vector2 point(x() + ProbeAhead * localScale().x, y() + 0.02f);
+  const Vector2 point(x() + ProbeAhead * localScale().x, y());
   if (Physics::OverlapPoint(point, _forestLayer)) return GroundType::Forest;
 
-  std::array<Ref<Collider>, 4> found;
-  const int count = Physics::OverlapPoint(point, _grassLayer, found);
-  for (const Ref<Collider>& region : std::span(found).first(count)) {
-    const Ref<Grass> grass = region->GetComponentInParent<Grass>();
-    if (grass && grass->stage() >= 1) return GroundType::Grass;
-  }
-  return GroundType::Normal;
+  // The first region found decides: grass once it has grown, or bare ground.
+  std::array<Ref<Collider>, 1> found;
+  if (Physics::OverlapPoint(point, _grassLayer, found) == 0) return GroundType::Normal;
+  const Ref<SceneObject> patch = found[0]->parent();
+  if (!patch || !patch->CompareTag(Tags::Grass)) return GroundType::Normal;
+  const Ref<Grass> grass = patch->GetComponent<Grass>();
+  return grass && grass->stage() >= 1 ? GroundType::Grass : GroundType::Normal;
 }
 
 void Player::SetGroundType(GroundType newType, bool reset) {

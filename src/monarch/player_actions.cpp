@@ -95,7 +95,9 @@ void Player::UpdateStand(const PlayerInput& input) {
   _steed->stamina += _steed->standStaminaRate * Time::deltaTime();
   if ((input.sprintKeyPressed || input.sprintKeyDoubleTap) && _steed->IsSpitReady()) {
     SetActionState(ActionState::Spit, input.direction);
-  } else if (WantsToEat()) {
+  }
+  // A meal that is due follows even a spit.
+  if (WantsToEat()) {
     _lastEatBeganTimer = 0.f;
     SetActionState(ActionState::Eat);
   }

@@ -44,6 +44,14 @@ TEST(PayableLayout, SevenCoinsLieInTwoRowsAndSixInOne) {
   EXPECT_NEAR(six->GetCoinOffset(0).y, six->GetCoinOffset(5).y, 1e-4f);
 }
 
+// The bend of the row follows where a slot truly lies: at a spacing of 0.13 the end slot of six, 0.325 out, is bent a
+// pixel down, where its place on the pixel grid (0.3125 out) would not be.
+TEST(PayableLayout, TheRowBendsFromTheSlotsTruePlace) {
+  const Ref<CountingPayable> narrow = MakePayable("price: 6, floatingCoinSpacing: 0.13");
+  EXPECT_NEAR(narrow->GetCoinOffset(0).x, -0.3125f, 1e-5f);
+  EXPECT_NEAR(narrow->GetCoinOffset(0).y, 2.8f - Pixel, 1e-5f);
+}
+
 TEST(PayableLayout, GemSlotsKeepTheirDistanceAndAMirroredPayableMirrorsItsRow) {
   const Ref<CountingPayable> gems = MakePayable("price: 2, needsGems: true, floatingCoinSpacing: 0.5");
   EXPECT_NEAR(gems->GetCoinOffset(1).x - gems->GetCoinOffset(0).x, 0.8f, Pixel);
@@ -186,7 +194,7 @@ TEST_F(PayableRegistry, ThoseThatRideAboutDoNotHideWhatStandsWhereTheyNowAre) {
 
 TEST_F(PayableRegistry, ItGrowsPastItsUsualSizeAndKeepsItsOrder) {
   for (int index = 2099; index >= 0; --index) Add(float(index) * 0.1f);
-  const std::vector<Ref<Payable>>& all = registry->AllPayables();
+  const std::span<const Ref<Payable>> all = registry->AllPayables();
   ASSERT_EQ(all.size(), 2100u);
   EXPECT_TRUE(std::ranges::is_sorted(all, {}, [](const Ref<Payable>& payable) { return payable->PlayerPayPoint(); }));
   std::vector<int> near;

@@ -123,6 +123,13 @@ TEST(SteedAbilities, TheHorseOfDayAndNightFollowsTheHourAndTheRedMoon) {
   RunSeconds(4.5f);
   EXPECT_TRUE(maneIs("#f2a65a"));
   managers.enemies->isRedMoon = false;
+
+  // A rider galloping on the peer's screen changes pace on this one too.
+  const Ref<Player> rider = horse->rider;
+  rider->SetActionState(PlayerActionState::Run, 1);
+  rider->hasLocalAuthority = false;
+  managers.director->OnDayPhaseChange(DayPhase::Night);
+  EXPECT_FLOAT_EQ(rider->mover->Speed(), 4.8f);
 }
 
 // The griffin beats its wings and blows the foes near it away, where they would have come on.
@@ -136,6 +143,31 @@ TEST(SteedAbilities, TheGriffinBlowsTheFoesNearItAway) {
   RunSeconds(1.f);
   EXPECT_GT(troll->x(), trollAt + 0.5f) << "The troll is blown away";
   EXPECT_FALSE(griffin->isManualAttackInProgress);
+}
+
+// A foe that the wolf cannot hurt still counts against its bites, and the leap lifts a rider whom the peer drives.
+TEST(SteedAbilities, AWolfsBiteOnAFoeItCannotHurtCountsAndItsLeapLiftsThePeersRider) {
+  LittleWorld world;
+  Content::Define("Tests/Wolf", "{extends: Prefabs/Steeds/Wolf P1, components: {Steed: {_maxDamagedEnemies: 1}}}");
+  const Ref<Steed> wolf = Mount(world, "Tests/Wolf");
+  const Ref<Player> rider = wolf->rider;
+  rider->GetComponent<Damageable>()->invulnerable = true;
+  const Ref<Damageable> stone = world.Spawn<Damageable>("Prefabs/Enemies/Troll", 0.8f);
+  stone->DisableDamagedBy(DamageSource::PlayerSteed);
+  const Ref<Damageable> troll = world.Spawn<Damageable>("Prefabs/Enemies/Troll", 20.f);
+  RunFrames();
+  troll->setHitPoints(20);
+  const float ground = rider->y();
+  rider->SetActionState(PlayerActionState::ManualAttack, 1);
+  rider->hasLocalAuthority = false;
+  float highest = ground;
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame == 15) troll->setX(wolf->x() + 0.6f);
+    RunFrames();
+    highest = std::max(highest, rider->y());
+  }
+  EXPECT_EQ(troll->hitPoints(), 20) << "the one bite of the leap went to the foe it could not hurt";
+  EXPECT_GT(highest, ground + 0.1f) << "the rider leaps with the wolf";
 }
 
 // The wolf leaps and bites what is before it, once a leap.

@@ -4,17 +4,20 @@
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
+#include "economy/payable_upgrade.h"
 #include "engine/audio/audio_source.h"
 #include "engine/os/gzip.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "net/byte_buffer.h"
+#include "net/crpc_header.h"
 #include "net/fixed_net_ids.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "net/raw_peer.h"
 #include "net/static_calls.h"
 #include "net/transport/engine_net_router.h"
+#include "net/transport/messages.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
@@ -320,6 +323,26 @@ TEST(CoopHost, TakesItsClientAlongToTheNextIslandWhenItLoses) {
 }
 
 // It may say anything: calls that only a host makes, and bodies of any bytes under every code.
+// A client asks to pay only for its own monarch, player two; a pay call that names player one buys nothing.
+TEST(CoopHost, RefusesAPaymentThatAClientAsksInPlayerOnesName) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<PayableUpgrade> campfire = game.Nearest<PayableUpgrade>(0.f);
+  ASSERT_TRUE(campfire);
+  const CRPCHeaderRef header = NetworkPostbox::GetHeaderFromObject(campfire->object());
+  ASSERT_TRUE(header);
+  LogCapture log;
+  constexpr int PayCall = 0;  // a payable's own two calls come first
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(0, -1, -1, uint8_t(Payable::PayRpcState::Pending));
+  const bool semiStatic = header->headerType == CRPCType::SemiStatic;
+  client.Send(semiStatic ? WORLD_SEMISTATIC_CRPC : WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{header->netID, PayCall}));
+  client.Idle(1.f);
+  EXPECT_TRUE(log.Contains("Denying client (player 1) payment for"));
+  EXPECT_TRUE(campfire) << "the camp was built for it";
+}
+
 TEST(CoopHost, ABadPeerCannotEndTheReignOrStopTheGame) {
   HostedGame game;
   const int reign = CampaignSaveData::current()->reign;

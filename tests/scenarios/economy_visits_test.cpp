@@ -12,6 +12,7 @@
 #include "economy/teleporters/teleporter_exit.h"
 #include "economy/teleporters/teleporter_rift.h"
 #include "enemies/waves/enemy_manager.h"
+#include "engine/render/sprite_renderer.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "realm/director.h"
@@ -91,6 +92,15 @@ TEST(EconomyVisits, TheMerchantPaysHisLoadOutToAMonarchWhoStandsBy) {
   EXPECT_EQ(merchant->RetrieveData().As<MerchantData>().cargo, -1) << "the load is out";
   EXPECT_EQ(merchant->currentState(), Merchant::State::Leave) << "this island has no house for him";
   EXPECT_GT(game->monarch()->wallet()->coins(), 0) << "and the monarch has taken some of it";
+
+  // At the forest's edge he fades away, and is gone a little after.
+  const Dominion& realm = *game->managers()->dominion;
+  ASSERT_TRUE(game->RunUntil([&] { return realm.merchantSpawnState == MerchantSpawnState::Despawned; }, 120.f));
+  game->Run(0.9f);
+  ASSERT_TRUE(merchant) << "he vanished at once";
+  EXPECT_LT(merchant->GetComponent<SpriteRenderer>()->alpha(), 0.3f);
+  game->Run(0.3f);
+  EXPECT_FALSE(merchant);
   ROAD_ENDS(road);
 }
 

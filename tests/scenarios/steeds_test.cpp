@@ -212,6 +212,8 @@ TEST(Steeds, AFireBurnsATrollInItAndSparesAPeasant) {
   game->Spawn("Prefabs/Steeds/LizardFire", troll->x());
   game->Run(0.3f);
   EXPECT_TRUE(troll->GetComponent<Ignitable>()->IsBurning);
+  EXPECT_TRUE(troll->FindChild("Flame")->activeSelf()) << "a flame shows on it";
+  game->Show("a troll burning");
   EXPECT_TRUE(game->RunUntil([&] { return troll->isDead || !troll->activeInHierarchy(); }, 3.f)) << "it burns to death";
   EXPECT_TRUE(peasant->activeInHierarchy() && !peasant->isDead);
   ROAD_ENDS(road);

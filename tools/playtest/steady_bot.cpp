@@ -158,7 +158,8 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   const Lesson lesson = _lesson = LessonNow();
   const int coins = monarch->coins();
   PayableManager& payables = *game.managers()->payables;
-  const std::vector<Ref<Payable>> all(payables.AllPayables());
+  const std::span<const Ref<Payable>> live = payables.AllPayables();
+  const std::vector<Ref<Payable>> all(live.begin(), live.end());
   // The boat's sail position takes the price only from a monarch who stands at it: it is ridden to while the boat
   // waits.
   const auto isOpen = [&](const Ref<Payable>& payable) {

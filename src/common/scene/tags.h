@@ -107,6 +107,7 @@ inline constexpr const char* PhysicalCollider = "PhysicalCollider";
 inline constexpr const char* Level = "Level";
 inline constexpr const char* PayableHighlight = "PayableHighlight";
 inline constexpr const char* Forest = "Forest";
+inline constexpr const char* Grass = "Grass";
 inline constexpr const char* Ground = "Ground";
 inline constexpr const char* Wildlife = "Wildlife";
 inline constexpr const char* Wreck = "Wreck";

@@ -119,7 +119,8 @@ void Merchant::OnDestroy() {
 void Merchant::OnUpdate() {
   if (_isDuplicate) return;
   if (Realm().merchantSpawnState == SpawnState::Despawned) {
-    Destroy(object());
+    // One who is leaving sees to his own end once he has faded out.
+    if (!_isLeaving) Destroy(object());
     return;
   }
   if (!NetworkBigBoss::HasWorldAuth()) return;

@@ -104,6 +104,7 @@ class Merchant : public Payable, public Persistent::IBehaviour, public IAnimRece
   int _cargo = 0;
   bool _foundPayableSpot = false;
   bool _isDuplicate = false;  ///< There was a merchant already; this one only waits to be destroyed.
+  bool _isLeaving = false;    ///< He has left the realm himself, and fades out before he is destroyed.
   bool hasDelayedSetup = false;
   bool clientsideCanPay = false;
 };

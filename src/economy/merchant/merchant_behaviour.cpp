@@ -58,14 +58,13 @@ StateMachine::Steps Merchant::GoToCastle() {
   while (IsMuleLagging()) co_yield StateMachine::WaitForSeconds(MuleWait);
 }
 
-// What the scanner sees on the monarchs' layer may be the monarch or the steed under him.
+// The first thing that the scanner sees decides. On the monarchs' layer it may be the monarch or the steed under him,
+// who stands for his rider; an unridden steed is nobody.
 bool Merchant::IsMonarchReadyForPayout() {
-  for (const Ref<SceneObject>& seen : _playerScanner.GetAll()) {
-    Ref<Player> monarch = seen ? seen->GetComponent<Player>() : nullptr;
-    if (const Ref<Steed> steed = !monarch && seen ? seen->GetComponent<Steed>() : nullptr) monarch = steed->rider;
-    if (monarch && monarch->CanInteractWithWorld()) return true;
-  }
-  return false;
+  const Ref<SceneObject> seen = _playerScanner.GetAny();
+  Ref<Player> monarch = seen ? seen->GetComponent<Player>() : nullptr;
+  if (const Ref<Steed> steed = !monarch && seen ? seen->GetComponent<Steed>() : nullptr) monarch = steed->rider;
+  return monarch && monarch->CanInteractWithWorld();
 }
 
 StateMachine::Steps Merchant::ReadyToDrop() {
@@ -83,6 +82,7 @@ StateMachine::Steps Merchant::ReadyToDrop() {
 }
 
 std::optional<float> Merchant::FindFreeSpotOffset() const {
+  if (maxFreeSpotSearchDistance <= 0.f) return std::nullopt;
   const float step = 0.5f * playerPayDistance;
   if (step <= 0.f) return IsSpotFree(x()) ? std::optional(0.f) : std::nullopt;
   for (int i = 0;; ++i) {
@@ -134,6 +134,7 @@ StateMachine::Steps Merchant::Leave() {
   _mover->SetSpeed(walkSpeed, _mover->GetDirection());
   _spriteFX->FadeOut(FadeSeconds);
   if (_mule) _mule->FadeOut(FadeSeconds);
+  _isLeaving = true;
   Realm().merchantSpawnState = SpawnState::Despawned;
   if (NetworkBigBoss::HasClientCaughtUp()) _destroyNowCall.Send();
   Destroy(object(), DestroyDelay);

@@ -7,6 +7,7 @@
 REFLECT(AnimatorController, Asset) {
   FIELD(sheet);
   FIELD(strips);
+  FIELD(baseController);
   FIELD(_parametersNode).Named("parameters");
   FIELD(_statesNode).Named("states");
   FIELD(_anyNode).Named("any");

@@ -39,6 +39,8 @@ class AnimatorController : public Asset {
 
   Ref<SpriteSheet> sheet;
   OrderedMap<std::string, std::string> strips;  ///< Other names for the sheet's strips, for variants.
+  /// For a set of clips that stands in for another controller's (a unit's burning look), that controller.
+  Ref<AnimatorController> baseController;
 
  private:
   void ReadParameters();

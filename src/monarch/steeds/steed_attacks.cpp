@@ -15,6 +15,7 @@
 #include "net/network_big_boss.h"
 #include "platform/stats/stats.h"
 #include "powers/abilities/clone_ruler_ability_behaviour.h"
+#include "services/audio/audio_emitter.h"
 #include "units/damageable.h"
 #include "units/effects.h"
 #include "units/fire/manual_attack_object.h"
@@ -60,7 +61,9 @@ void Steed::SetAnimation(int animCode) {
   animator->ResetTrigger(APManualAttack);
   animator->ResetTrigger(APSpit);
   animator->SetTrigger(animCode);
-  if (animCode == APSpit || animCode == APManualAttack) PlaySound(abilitySound);
+  // The spit sounds where the steed is, whatever its template says.
+  if (animCode == APSpit && abilitySound) abilitySound->Play(position(), false);
+  if (animCode == APManualAttack) PlaySound(abilitySound);
   if (animCode == APRear) {
     PlaySound(rearSound);
     PlaySound(rearFeetSound);
@@ -150,7 +153,7 @@ void Steed::RecvInspireAnim() {
 // Trampling
 
 void Steed::OnAnimTriggerAbility() {
-  if (!attacksWhileRunning || !rider) return;
+  if (!attacksWhileRunning) return;
   if (clone) AttackWhileRunning(true, clone->object());
   AttackWhileRunning(false, object());
 }
@@ -193,8 +196,9 @@ Task Steed::DamageRoutine(Ref<SceneObject> observer) {
   OrderedSet<Ref<Damageable>> hurt;
   for (float elapsed = 0.f; elapsed < LeapDamageTime && rider && observer; elapsed += Time::fixedDeltaTime()) {
     for (const Ref<SceneObject>& found : ScanAhead(observer, attackRange)) {
-      const Ref<Damageable> target = found ? HurtableBySteed(*found) : nullptr;
-      if (!target || !hurt.insert(target)) continue;
+      // One that the steed cannot hurt takes the bite all the same, and it counts.
+      const Ref<Damageable> target = found ? found->GetComponent<Damageable>() : nullptr;
+      if (!target || target->isDead || !hurt.insert(target)) continue;
       target->ReceiveDamage(attackDamage, object(), DamageSource::PlayerSteed);
       CountKill(target);
       if (std::ssize(hurt) >= _maxDamagedEnemies) co_return;
@@ -218,6 +222,7 @@ Task Steed::PushRoutine(Ref<SceneObject> observer) {
       const float sideways = pushForceRangeX.Random() * worldScale().x;
       const Vector2 push(sideways, pushForceRangeY.Random());
       for (const Ref<SceneObject>& found : ScanAhead(observer, elapsed / manualAttackTime * attackRange)) {
+        // Measured from the body that pushes, so that a clone's wave weakens from the clone.
         const float falloff = Mathf::Clamp01(1.f - std::abs(observer->x() - found->x()) / attackRange);
         if (const Ref<IPushable> pushable = found->GetComponent<IPushable>()) pushable->OnPush(push * falloff);
       }
@@ -238,12 +243,12 @@ void Steed::OnCarrowmireAttack() {
 
 void Steed::OnWolfAttack(float multiplier) {
   StartTask(DamageRoutine(object()), WolfLeap);
-  if (HasLocalRider()) rider->mover->Jump(manualAttackJumpVelocity * multiplier);
+  if (rider) rider->mover->Jump(manualAttackJumpVelocity * multiplier);
 }
 
 void Steed::OnWolfAttackStopMid() {
   OnWolfAttackStopEnd();
-  if (!HasLocalRider()) return;
+  if (!rider) return;
   rider->mover->Stop();
   rider->mover->Jump({0.f, 0.f});
 }
@@ -251,6 +256,7 @@ void Steed::OnWolfAttackStopMid() {
 void Steed::OnWolfAttackStopEnd() { StopTask(WolfLeap); }
 
 void Steed::TriggerGriffinPushAttack() {
-  if (rider && NetworkBigBoss::HasWorldAuth()) GetComponent<PushablePusher>()->DoPush(1.f);
+  if (!rider) return;
+  if (NetworkBigBoss::HasWorldAuth()) GetComponent<PushablePusher>()->DoPush(1.f);
   isManualAttackInProgress = false;
 }

@@ -80,6 +80,7 @@ void Steed::OnAnimGallopStart() {
 }
 
 void Steed::OnAnimStandStart() {
+  if (_mode == Mode::Loader) return;
   _walkSounds.FadeOut(SlowFade);
   _gallopSounds.FadeOut(SlowFade);
 }

@@ -15,14 +15,14 @@
 REFLECT(DamagingArea, ManualAttackObject) {
   FIELD(damagePerTick);
   FIELD(damageTicks);
-  FIELD(damageDelayTime);
   FIELD(damageDelayOffset);
+  FIELD(damageDelayTime);
   FIELD(lifetime);
-  FIELD(endActiveDamageOnEnd);
   FIELD(animatorEndString);
   FIELD(animatorFadeLength);
   FIELD(audio);
   FIELD(fadeAudioOnEnd);
+  FIELD(endActiveDamageOnEnd);
 }
 
 REFLECT(DamagingAreaDespawnerArea, Component) {}

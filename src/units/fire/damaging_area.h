@@ -12,14 +12,14 @@ class DamagingArea : public ManualAttackObject {
  public:
   int damagePerTick = 1;
   int damageTicks = 3;
-  float damageDelayTime = 0.f;
   float damageDelayOffset = 0.f;
+  float damageDelayTime = 0.f;
   float lifetime = 0.f;
-  bool endActiveDamageOnEnd = false;  ///< Its victims stop burning when it does.
   std::string animatorEndString = "End";
   float animatorFadeLength = 0.1f;
   Ref<AudioEmitter> audio;
   bool fadeAudioOnEnd = false;
+  bool endActiveDamageOnEnd = false;  ///< Its victims stop burning when it does.
 
   void Despawn(Ref<SceneObject> killer) override;
 

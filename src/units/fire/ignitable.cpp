@@ -60,15 +60,23 @@ void Ignitable::Flicker(int, Ref<SceneObject>, DamageSource source) {
 
 void Ignitable::EndBurn() {
   StopSounds();
-  if (shouldSwapAnimationControllers && selfAnimRef && burningAnimController && IsBurning) {
+  if (shouldSwapAnimationControllers && selfAnimRef) {
     selfAnimRef->SetController(BiomeData::GetAssetSwap(defaultAnimController));
   }
 }
 
 void Ignitable::DisableIgniteEffect() {
-  EndBurn();
-  HideFlames();
   IsBurning = false;
+  HideFlames();
+  EndBurn();
+}
+
+void Ignitable::Extinguish() {
+  DisableIgniteEffect();
+  if (!shouldSwapAnimationControllers || !selfAnimRef || !burningAnimController) return;
+  if (const Ref<AnimatorController> base = burningAnimController->baseController) {
+    selfAnimRef->SetController(BiomeData::GetAssetSwap(base));
+  }
 }
 
 void Ignitable::StopSounds() {

@@ -24,7 +24,8 @@ class Ignitable : public Component, public INetSpawnable {
   /// Stays set after a burn has run its course, so that fire areas light a unit only once.
   bool IsBurning = false;
 
-  void Extinguish() { DisableIgniteEffect(); }
+  /// Also puts the unit in the clips that its burning look stands in for.
+  void Extinguish();
   void DisableIgniteEffect();
   void StopSounds();
 

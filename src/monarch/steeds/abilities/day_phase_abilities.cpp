@@ -3,6 +3,8 @@
 #include "common/scene/managers.h"
 #include "common/units/mover.h"
 #include "enemies/waves/enemy_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
@@ -71,8 +73,24 @@ void DayPhaseRecolor::FadeTo(Color mane, Color coat, float duration) {
   steed->spriteFX()->LerpColorBTo(coat, duration);
 }
 
+namespace {
+constexpr float SoundFollowInterval = 0.2f;
+}
+
 void DayPhaseRecolor::PlayColorChangeSound() {
-  if (_colorChangeAudio) _colorChangeAudio->Play(position(), false, AudioEmitter::DefaultClip, object());
+  if (!_colorChangeAudio) return;
+  const Ref<AudioEmitter> playing = _colorChangeAudio->Play(steed->position());
+  if (playing && activeInHierarchy()) StartTask(FollowSteed(playing));
+}
+
+/// A one-shot stays where it began, so it is carried along with the steed for as long as it lasts.
+Task DayPhaseRecolor::FollowSteed(Ref<AudioEmitter> playing) {
+  const Ref<AudioClip> clip = playing->source()->clip;
+  const float length = clip ? clip->length() : 0.f;
+  for (float elapsed = 0.f; elapsed < length && playing; elapsed += SoundFollowInterval) {
+    playing->setPosition(steed->position());
+    co_yield Task::Seconds(SoundFollowInterval);
+  }
 }
 
 void DayPhaseSpeedChanger::OnDayPhaseChange(DayPhase phase) {
@@ -82,7 +100,11 @@ void DayPhaseSpeedChanger::OnDayPhaseChange(DayPhase phase) {
   if (phase == DayPhase::Night) SetSpeed(_nightSpeed);
 }
 
+void DayPhaseSpeedChanger::OnSetSteedMode(SteedMode newMode) {
+  _rider = newMode == SteedMode::Player ? steed->rider : nullptr;
+}
+
 void DayPhaseSpeedChanger::SetSpeed(float speed) {
   steed->runSpeed = speed;
-  if (steed->HasLocalRider() && steed->rider->isRunning()) steed->rider->mover->SetSpeed(speed);
+  if (_rider && _rider->isRunning()) _rider->mover->SetSpeed(speed);
 }

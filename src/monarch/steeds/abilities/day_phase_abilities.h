@@ -29,6 +29,7 @@ class DayPhaseRecolor : public DayPhaseAbility {
   void OnDayPhaseChange(DayPhase phase) override;
   void OnRedMoonStart() override { FadeTo(_redMoonManeColor, _redMoonCoatColor, _anyToRedMoonDuration); }
   void FadeTo(Color mane, Color coat, float duration);
+  Task FollowSteed(Ref<AudioEmitter> playing);
 
   Color _dawnManeColor, _dawnCoatColor;
   Color _dayManeColor, _dayCoatColor;
@@ -46,6 +47,9 @@ class DayPhaseRecolor : public DayPhaseAbility {
 
 /// Gives the steed a gallop speed for each part of the day.
 class DayPhaseSpeedChanger : public DayPhaseAbility {
+ public:
+  void OnSetSteedMode(SteedMode newMode) override;
+
  private:
   REFLECTED;
 
@@ -58,4 +62,5 @@ class DayPhaseSpeedChanger : public DayPhaseAbility {
   float _eveningSpeed = 0.f;
   float _nightSpeed = 0.f;
   float _redMoonSpeed = 0.f;
+  Ref<Player> _rider;  ///< Whoever rides the steed, here or on the peer.
 };
