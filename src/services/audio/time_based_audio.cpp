@@ -86,8 +86,9 @@ void TimeBasedAudio::StopPlaying() {
 // The last of two or more clips is never chosen.
 void TimeBasedAudio::RandomiseClip() {
   if (clips.empty()) return;
+  // A single clip draws too, so that the shared random source runs as it always did.
   const int count = static_cast<int>(clips.size());
-  _audioSource->clip = clips[count == 1 ? 0 : Random::Range(0, count - 1)];
+  _audioSource->clip = clips[Random::Range(0, std::max(count - 1, 1))];
 }
 
 void TimeBasedAudio::PlayAnotherClip() {
