@@ -94,6 +94,7 @@ constexpr std::array definedByTests{
     "HookProbe",
     "LastingItem",
     "ReignEnderOnTheWayOut",
+    "RisingPayable",
     "RoutineHostDummy",
     "SampleUnit",
     "SampleVeteran",
