@@ -52,7 +52,9 @@ void Game::CreateSideRoutines() {
   showCinematic = Skein::Create<&Game::ShowCinematicRoutine>();
 }
 
-ROUTINE(Game::SaveGameWithFailurePrompt_).Defaults(std::optional<int>(), false, true, true);
+ROUTINE(Game::SaveGameWithFailurePrompt_)
+    .Slots("land", "hideRestartOptions", "includeGlobal", "includeIsland")
+    .Defaults(std::optional<int>(), false, true, true);
 Routine::Steps Game::SaveGameWithFailurePrompt_(std::optional<int> land, bool hideRestartOptions, bool includeGlobal,
                                                 bool includeIsland, Routine::Return<SaveFailureResponse>& result) {
   co_yield Routine::StartsHere;
@@ -124,7 +126,9 @@ Routine::Steps Game::AskCoopEndPrompt_(Routine::Return<CoopEndPromptResponse>& r
   if (answer == CoopEndPromptResponse::StaySplitscreen) SendSecondaryInputTo(previousSecondary);
 }
 
-ROUTINE(Game::ShowCinematicRoutine).Defaults(CinematicSequenceID::CrownLoss, true);
+ROUTINE(Game::ShowCinematicRoutine)
+    .Slots("cinematicSequence", "hideCurtainPostCinematic")
+    .Defaults(CinematicSequenceID::CrownLoss, true);
 Routine::Steps Game::ShowCinematicRoutine(CinematicSequenceID cinematicSequence, bool hideCurtainPostCinematic) {
   const Ref<CurtainHandler> curtain = CurtainHandler::Inst();
   if (!curtain->CurtainIsActive()) {

@@ -43,7 +43,7 @@ void IntroSequence::OnCreate() {
 
 void IntroSequence::RunIntro() { _introMain->Start(); }
 
-ROUTINE(IntroSequence::IntroMain).Waits(1);
+ROUTINE(IntroSequence::IntroMain).Waits(1).Slots("progress");
 Routine::Steps IntroSequence::IntroMain(Routine::Return<int>& progress) {
   progress = 0;
   _mainCamera = CameraMarshaller::Inst()->GetCamera(0);

@@ -106,7 +106,7 @@ void NetworkBigBoss::BeginPendingConnection() {
   if (_pendingConnectionType == NetworkingConnectType::ViaListIndex) ConnectToProximityGame(_pendingConnectionIndex);
 }
 
-ROUTINE(NetworkBigBoss::ConnectionProcess);
+ROUTINE(NetworkBigBoss::ConnectionProcess).Slots("connResult");
 Routine::Steps NetworkBigBoss::ConnectionProcess(Routine::Return<ConnectionResult>& connResult) {
   connResult = ConnectionResult{ConnResult::Failure};
   if (_pendingConnectionType == NetworkingConnectType::NONE) {
@@ -151,7 +151,7 @@ void NetworkBigBoss::StartConnectionFailed(int reason, bool useDialog) {
   if (!_connectionFailed->running()) _connectionFailed->Start(reason, useDialog);
 }
 
-ROUTINE(NetworkBigBoss::ConnectionFailed);
+ROUTINE(NetworkBigBoss::ConnectionFailed).Slots("reason", "useDialog");
 Routine::Steps NetworkBigBoss::ConnectionFailed(int reason, bool useDialog) {
   NetLog::Warning("Connection failed due to cancellation");
   if (useDialog) {

@@ -1,6 +1,7 @@
 #include "routine/events/typed_primitive.h"
 
 #include "engine/os/calendar.h"
+#include "routine/waits/wait_id.h"
 #include "support/testing.h"
 
 namespace {
@@ -53,4 +54,23 @@ TEST(Primitive, ObjectPrimitivesCompareTextsByIdentityOrContent) {
   const oprimitive number(TypeCode::Int16, primitive(int16_t{-3}));
   EXPECT_EQ(std::get<int16_t>(std::get<PrimitiveValue>(number.Get())), -3);
   EXPECT_EQ(number.As<uint16_t>(), 65533);
+}
+
+TEST(Primitive, AnArgumentSetWithoutAnIdIsKnownByItsValue) {
+  enum class Press { Back = -4 };
+  enum class Byte : uint8_t { High = 200 };
+  const std::pair<primitive, primitive> cases[] = {
+      {Routine::WaitIDOf(true), primitive(uint8_t{1})},
+      {Routine::WaitIDOf(-0.f), primitive()},
+      {Routine::WaitIDOf(1.f), primitive(int32_t{1065353216})},
+      {Routine::WaitIDOf(Press::Back), primitive(uint32_t{0xFFFFFFFCu})},
+      {Routine::WaitIDOf(Byte::High), primitive(int32_t{200})},
+      {Routine::WaitIDOf(std::optional<int>()), Routine::WaitIDOf(std::optional<int>(0))},
+      {Routine::WaitIDOf(std::string("crown")), Routine::WaitIDOf(std::string("crown"))},
+      // A time goes by its 100 ns ticks since the year 1, the low half folded with the high one.
+      {Routine::WaitIDOf(DateTime()), primitive(uint32_t{0xFF2AFFF5u})},
+      {Routine::WaitIDOf(DateTime(std::chrono::seconds(1))), primitive(uint32_t{0xF0D16975u})},
+  };
+  for (size_t index = 0; index < std::size(cases); ++index)
+    EXPECT_EQ(cases[index].first, cases[index].second) << "case " << index;
 }

@@ -42,6 +42,14 @@ class Drill : public Component {
   Routine::Steps CountRealUpdates();
   Routine::Steps SkipThrough();
   Routine::Steps StopMyself();
+  Routine::Steps Blink();
+  Routine::Steps AwaitBlink();
+  Routine::Steps Expect(Ref<SceneObject>& seen);
+
+  ISkein<> blinker, blinkAwaiter;
+  ISkein<Ref<SceneObject>> expecter;
+  int blinks = 0;
+  Ref<SceneObject> expected;
 
   struct Watch;
   struct Prelude;
@@ -155,6 +163,27 @@ Routine::Steps Drill::StopMyself() {
   stopper->Stop();
   heard.push_back("went on");
   co_yield Wait::For().Seconds(100.f);
+}
+
+ROUTINE(Drill::Blink);
+Routine::Steps Drill::Blink() {
+  if (++blinks > 1) co_return;  // a restart runs it to its end at once
+  co_yield Wait::For().Seconds(100.f);
+}
+
+ROUTINE(Drill::AwaitBlink);
+Routine::Steps Drill::AwaitBlink() {
+  co_yield blinker->Start({.resetIfStarted = true});
+  heard.push_back(blinker->completed() ? "saw the blink end" : "woke early");
+}
+
+ROUTINE(Drill::Expect);
+Routine::Steps Drill::Expect(Ref<SceneObject>& seen) {
+  for (;;) {
+    co_yield Wait::For().ArgValue(0, expected);
+    heard.push_back(seen ? "the expected one" : "none");
+    expected = nullptr;  // and then waits for none
+  }
 }
 
 /// A routine with states, whose every wait also ends when `wanted` names another state.
@@ -427,4 +456,31 @@ TEST_F(RoutineTest, ARoutineNamesItsOwnersParentByItsScenePath) {
   }
   drill->object()->SetParent(nullptr);
   DestroyImmediate(top);
+}
+
+TEST_F(RoutineTest, AWaitForARestartedRoutineThatEndsAtOnceIsMet) {
+  drill->blinker = Skein::Create<&Drill::Blink>(drill.get());
+  drill->blinkAwaiter = Skein::Create<&Drill::AwaitBlink>(drill.get());
+  drill->blinker->Start();
+  ASSERT_TRUE(drill->blinker->running());
+  drill->blinkAwaiter->Start();
+  RunFrames(2);
+  EXPECT_TRUE(drill->blinker->completed());
+  EXPECT_TRUE(drill->blinkAwaiter->completed());
+  EXPECT_THAT(TakeHeard(), ElementsAre("saw the blink end"));
+}
+
+TEST_F(RoutineTest, AnArgumentSetWithoutAnIdWakesTheWaitsForItsValue) {
+  const Ref<SceneObject> one = Spawn("components: {}"), other = Spawn("components: {}");
+  drill->expected = one;
+  drill->expecter = Skein::Create<&Drill::Expect>(drill.get());
+  drill->expecter->Start();
+  drill->expecter->SetArg0(other);
+  drill->expecter->SetArg0(one);
+  drill->expecter->SetArg0(other);
+  drill->expecter->SetArg0(nullptr);  // stored, and told like any other value
+  EXPECT_EQ(drill->expecter->arg0(), nullptr);
+  EXPECT_THAT(TakeHeard(), ElementsAre("the expected one", "none"));
+  DestroyImmediate(one);
+  DestroyImmediate(other);
 }

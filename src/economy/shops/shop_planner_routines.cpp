@@ -17,9 +17,9 @@
 
 ROUTINE(ShopPlanner::PlanShops);
 ROUTINE(ShopPlanner::ValidateShops);
-ROUTINE(ShopPlanner::ShuffleEdgePreferenceShops);  // every call names its side
-ROUTINE(ShopPlanner::DespawnShop).Defaults(ShopType::Bow);
-ROUTINE(ShopPlanner::DespawnBuildingRoutine).Defaults(nullptr);
+ROUTINE(ShopPlanner::ShuffleEdgePreferenceShops).Slots("side");  // every call names its side
+ROUTINE(ShopPlanner::DespawnShop).Slots("type").Defaults(ShopType::Bow);
+ROUTINE(ShopPlanner::DespawnBuildingRoutine).Slots("despawnObject").Defaults(nullptr);
 
 namespace {
 

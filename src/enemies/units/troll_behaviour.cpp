@@ -47,6 +47,7 @@ struct Troll::Behaviour : Routine::StateObject<Troll> {
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
     routine.Logged()
+        .Slots("startState")
         .Section<&Behaviour::Begin>()
         .Section<&Behaviour::Birthing>(State::Birthing)
         .Section<&Behaviour::PlayerControl>(State::PlayerControl)

@@ -34,7 +34,7 @@ Wait CinematicSequence::HideCurtain(float seconds) {
   return Wait::For().Seconds(seconds);
 }
 
-ROUTINE(CinematicSequence::SwitchScene);
+ROUTINE(CinematicSequence::SwitchScene).Slots("currentScene", "nextScene");
 Routine::Steps CinematicSequence::SwitchScene(Ref<SceneObject> currentScene, Ref<SceneObject> nextScene) {
   if (currentScene) currentScene->SetActive(false);
   if (!nextScene) co_return;

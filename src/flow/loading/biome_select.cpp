@@ -74,7 +74,7 @@ bool BiomeSelect::isShown() const { return _routine && _routine->started(); }
 
 int BiomeSelect::selectedBiome() const { return _cards.at(selected)->biomeIndex; }
 
-ROUTINE(BiomeSelect::BiomeSelect_).Waits(1);
+ROUTINE(BiomeSelect::BiomeSelect_).Waits(1).Slots("challengeData");
 Routine::Steps BiomeSelect::BiomeSelect_(Ref<ChallengeData> challengeData) {
   Log::Info("BIOME SELECT");
   Open(challengeData);

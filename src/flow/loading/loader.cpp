@@ -140,7 +140,7 @@ Routine::Steps Loader::ShowSplashScreens_() {
   }
 }
 
-ROUTINE(Loader::ShowSplashScreen_).Waits(1).Defaults(nullptr, 4.f, 0.5f);
+ROUTINE(Loader::ShowSplashScreen_).Waits(1).Slots("screen", "duration", "fadeDuration").Defaults(nullptr, 4.f, 0.5f);
 Routine::Steps Loader::ShowSplashScreen_(Ref<CanvasGroup> screen, float duration, float fadeDuration) {
   co_yield OverRealSeconds(fadeDuration, [&](float share) { SlideSplashScreen(screen, share - 1.f); });
   const Wait skipped = Wait::Until().Triggered();

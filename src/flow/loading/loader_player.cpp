@@ -139,7 +139,7 @@ void LoaderPlayer::Clean() {
   if (_steed) DestroyImmediate(_steed->object());
 }
 
-ROUTINE(LoaderPlayer::FadeTo).Waits(1);
+ROUTINE(LoaderPlayer::FadeTo).Waits(1).Slots("targetAlpha", "duration");
 Routine::Steps LoaderPlayer::FadeTo(float targetAlpha, float duration) {
   if (!_steed) {
     SetSteed(defaultHorse);

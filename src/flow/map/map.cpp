@@ -51,7 +51,7 @@ const Map::OpenRoutine& Map::Open() {
   return _open;
 }
 
-ROUTINE(Map::Open_);
+ROUTINE(Map::Open_).Slots("mode", "unlockedLand", "targetDepth", "buttonPress");
 Routine::Steps Map::Open_(Mode mode, std::optional<int> unlockedLand, SkeinValueRef<int> targetDepth,
                           ButtonPress& buttonPress, Routine::Return<std::optional<int>>& result) {
   object()->SetActive(true);

@@ -14,6 +14,7 @@
 void ProgramDirector::Run_::Declare(Routine::Declaration<Run_> routine) {
   routine.Waits(3)
       .Logged()
+      .Slots("signal")
       .Section<&Run_::Begin>()
       .Section<&Run_::Preload>(State::Preload)
       .Section<&Run_::LoadingLoaderScene>(State::LoadingLoaderScene)

@@ -15,6 +15,8 @@ void Game::CreateRun() { run = Skein::Create<Run_>(this); }
 
 void Game::Run_::Declare(Routine::Declaration<Run_> routine) {
   routine.Logged()
+      .Slots("signal", "signalArgs", "flag", "flagArgs", "result")
+      .Local<&Locals::doneVignette>()
       .Section<&Run_::Preamble>()
       .Section<&Run_::Loading>()
       .Section<&Run_::Intro>(State::Intro)

@@ -48,7 +48,7 @@ void EngineNetRouter::Setup(Ref<NetworkBigBoss> boss) {
   Log::Info("EngineNet Router setup");
 }
 
-ROUTINE(EngineNetRouter::StartHosting_);
+ROUTINE(EngineNetRouter::StartHosting_).Slots("success");
 Routine::Steps EngineNetRouter::StartHosting_(Routine::Return<bool>& success) {
   success = StartHostingCore();
   co_return;
@@ -105,7 +105,9 @@ void EngineNetRouter::Refuse(Connection conn, NetworkMessageParams reason) {
   Skein::Create<&EngineNetRouter::SendLeadNowAndDisconnect>()->Start(conn, ToBits(reason));
 }
 
-ROUTINE(EngineNetRouter::SendLeadNowAndDisconnect).Defaults(Transport::Connection::None, 0, kRefusalGraceSeconds);
+ROUTINE(EngineNetRouter::SendLeadNowAndDisconnect)
+    .Slots("conn", "reason", "seconds")
+    .Defaults(Transport::Connection::None, 0, kRefusalGraceSeconds);
 Routine::Steps EngineNetRouter::SendLeadNowAndDisconnect(Connection conn, int reason, float seconds) {
   if (const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter()) {
     router->_transport.Send(conn, ToBits(LEAVE_NOW), Serialize(IntMessage{reason}));

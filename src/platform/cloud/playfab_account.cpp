@@ -15,7 +15,7 @@ constexpr const char* LOGIN_TYPE_EMAIL = "Email";
 
 }  // namespace
 
-ROUTINE(PlayfabManager::TryAutoLogin_);
+ROUTINE(PlayfabManager::TryAutoLogin_).Slots("error");
 Routine::Steps PlayfabManager::TryAutoLogin_(std::optional<PlayFabError>& error,
                                              Routine::Return<PlayFabLoginResult>& result) {
   // Each try has its own reply, since the first may still answer during the second.

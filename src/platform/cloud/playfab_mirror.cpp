@@ -233,7 +233,7 @@ Routine::Steps PlayfabManager::WaitForTransaction_() {
   Menu::Inst()->SetLoadingPanel(false);
 }
 
-ROUTINE(PlayfabManager::TryUploadFile_).Waits(1);
+ROUTINE(PlayfabManager::TryUploadFile_).Waits(1).Slots("fileData");
 Routine::Steps PlayfabManager::TryUploadFile_(FileContents fileData, Routine::Return<Result>& result) {
   Result saveResult = Result::None;
   co_yield VerifySession(saveResult);
@@ -252,7 +252,7 @@ Routine::Steps PlayfabManager::TryUploadFile_(FileContents fileData, Routine::Re
   result = saveResult;
 }
 
-ROUTINE(PlayfabManager::TryDeleteFile_).Waits(1);
+ROUTINE(PlayfabManager::TryDeleteFile_).Waits(1).Slots("fileName");
 Routine::Steps PlayfabManager::TryDeleteFile_(std::string fileName, Routine::Return<Result>& result) {
   if (!isVerified()) co_yield result = Result::NotLoggedIn;
   const CloudReply<> reply;

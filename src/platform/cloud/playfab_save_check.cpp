@@ -303,7 +303,7 @@ Routine::Steps PlayfabManager::TryCheckSaves_(Routine::Return<Result>& result) {
   result = check.verdict;
 }
 
-ROUTINE(PlayfabManager::TryGetCloudAndLocalSaves_).Waits(1);
+ROUTINE(PlayfabManager::TryGetCloudAndLocalSaves_).Waits(1).Slots("localFiles", "cloudFiles");
 Routine::Steps PlayfabManager::TryGetCloudAndLocalSaves_(FileList localFiles, FileList cloudFiles,
                                                          Routine::Return<bool>& result) {
   const CloudReply<std::vector<CloudFileInfo>> listing;
@@ -329,7 +329,7 @@ Routine::Steps PlayfabManager::TryGetCloudAndLocalSaves_(FileList localFiles, Fi
   result = !scan.failed;
 }
 
-ROUTINE(PlayfabManager::TryDownloadFiles_).Waits(1);
+ROUTINE(PlayfabManager::TryDownloadFiles_).Waits(1).Slots("cloudFiles");
 Routine::Steps PlayfabManager::TryDownloadFiles_(std::vector<FileMetadata> cloudFiles,
                                                  Routine::Return<Result>& result) {
   if (!isVerified()) co_yield result = Result::NotLoggedIn;

@@ -42,7 +42,7 @@ void SaveResolve::Initialization() {
   object()->SetActive(false);
 }
 
-ROUTINE(SaveResolve::ShowSaveResolveScreen_);
+ROUTINE(SaveResolve::ShowSaveResolveScreen_).Slots("buttonPress", "cloudSaveTime", "localSaveTime", "result");
 Routine::Steps SaveResolve::ShowSaveResolveScreen_(CloudResolveResult& buttonPress, DateTime cloudSaveTime,
                                                    DateTime localSaveTime,
                                                    Routine::Return<CloudResolveResult>& result) {
@@ -53,7 +53,7 @@ Routine::Steps SaveResolve::ShowSaveResolveScreen_(CloudResolveResult& buttonPre
   result = buttonPress;
 }
 
-ROUTINE(SaveResolve::ShowVersionResolveScreen_);
+ROUTINE(SaveResolve::ShowVersionResolveScreen_).Slots("buttonPress", "result");
 Routine::Steps SaveResolve::ShowVersionResolveScreen_(CloudResolveResult& buttonPress,
                                                       Routine::Return<CloudResolveResult>& result) {
   ExitButton->SetActive(Menu::Inst()->hasExitButton());

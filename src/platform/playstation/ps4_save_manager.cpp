@@ -8,10 +8,18 @@
 REFLECT(PS4SaveManager, Component) {}
 
 ROUTINE(PS4SaveManager::Init).Named("PS4SaveManager.Filer.IAgent.Init").Waits(0);
-ROUTINE(PS4SaveManager::TryLoad).Named("PS4SaveManager.Filer.IAgent.TryLoad").Waits(3).NoOwner();
-ROUTINE(PS4SaveManager::TrySave).Named("PS4SaveManager.Filer.IAgent.TrySave").Waits(3).NoOwner();
-ROUTINE(PS4SaveManager::TryDelete).Named("PS4SaveManager.Filer.IAgent.TryDelete").Waits(3).NoOwner();
-ROUTINE(PS4SaveManager::TryGetExists).Named("PS4SaveManager.Filer.IAgent.TryGetExists").Waits(0).NoOwner();
+ROUTINE(PS4SaveManager::TryLoad).Named("PS4SaveManager.Filer.IAgent.TryLoad").Slots("filename").Waits(3).NoOwner();
+ROUTINE(PS4SaveManager::TrySave)
+    .Named("PS4SaveManager.Filer.IAgent.TrySave")
+    .Slots("filename", "title", "details", "stream")
+    .Waits(3)
+    .NoOwner();
+ROUTINE(PS4SaveManager::TryDelete).Named("PS4SaveManager.Filer.IAgent.TryDelete").Slots("filename").Waits(3).NoOwner();
+ROUTINE(PS4SaveManager::TryGetExists)
+    .Named("PS4SaveManager.Filer.IAgent.TryGetExists")
+    .Slots("filename")
+    .Waits(0)
+    .NoOwner();
 
 namespace {
 

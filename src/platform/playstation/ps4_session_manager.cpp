@@ -15,14 +15,14 @@
 
 REFLECT(PS4SessionManager, Component) { FIELD(Room_ServiceLabel); }
 
-ROUTINE(PS4SessionManager::OpenLobby_);
-ROUTINE(PS4SessionManager::CheckAccountStatus_);
-ROUTINE(PS4SessionManager::CheckPSPlus_);
+ROUTINE(PS4SessionManager::OpenLobby_).Slots("success");
+ROUTINE(PS4SessionManager::CheckAccountStatus_).Slots("onlineAllowed");
+ROUTINE(PS4SessionManager::CheckPSPlus_).Slots("authorised");
 ROUTINE(PS4SessionManager::NotifyPSPlusUsage);
-ROUTINE(PS4SessionManager::TestPlusBeforeJoining).Defaults(PS4SessionId{});
-ROUTINE(PS4SessionManager::DelayPlayTogether).Defaults(PS4PlayTogether{});
-ROUTINE(PS4SessionManager::HandlePlayTogether).Defaults(PS4PlayTogether{});
-ROUTINE(PS4SessionManager::HandleNetworkLoss).Defaults(std::optional<PS4NetStateChange>());
+ROUTINE(PS4SessionManager::TestPlusBeforeJoining).Slots("id").Defaults(PS4SessionId{});
+ROUTINE(PS4SessionManager::DelayPlayTogether).Slots("response").Defaults(PS4PlayTogether{});
+ROUTINE(PS4SessionManager::HandlePlayTogether).Slots("response").Defaults(PS4PlayTogether{});
+ROUTINE(PS4SessionManager::HandleNetworkLoss).Slots("response").Defaults(std::optional<PS4NetStateChange>());
 ROUTINE(PS4SessionManager::HandleForcedDisconnect);
 
 namespace {

@@ -4,10 +4,18 @@
 #include "routine/routine.h"
 
 ROUTINE(SwitchManager::Init).Named("SwitchManager.Filer.IAgent.Init").NoOwner();
-ROUTINE(SwitchManager::TryLoad).Named("SwitchManager.Filer.IAgent.TryLoad").Waits(3).NoOwner();
-ROUTINE(SwitchManager::TrySave).Named("SwitchManager.Filer.IAgent.TrySave").Waits(3).NoOwner();
-ROUTINE(SwitchManager::TryDelete).Named("SwitchManager.Filer.IAgent.TryDelete").Waits(3).NoOwner();
-ROUTINE(SwitchManager::TryGetExists).Named("SwitchManager.Filer.IAgent.TryGetExists").Waits(0).NoOwner();
+ROUTINE(SwitchManager::TryLoad).Named("SwitchManager.Filer.IAgent.TryLoad").Slots("filename").Waits(3).NoOwner();
+ROUTINE(SwitchManager::TrySave)
+    .Named("SwitchManager.Filer.IAgent.TrySave")
+    .Slots("filename", "title", "details", "stream")
+    .Waits(3)
+    .NoOwner();
+ROUTINE(SwitchManager::TryDelete).Named("SwitchManager.Filer.IAgent.TryDelete").Slots("filename").Waits(3).NoOwner();
+ROUTINE(SwitchManager::TryGetExists)
+    .Named("SwitchManager.Filer.IAgent.TryGetExists")
+    .Slots("filename")
+    .Waits(0)
+    .NoOwner();
 
 REFLECT(SwitchManager, Component) { FIELD(applicationId); }
 

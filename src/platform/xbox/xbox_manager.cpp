@@ -22,7 +22,7 @@
 REFLECT(XboxManager, Component) { FIELD(eventsManifest); }
 
 ROUTINE(XboxManager::InitiateSignIn_);
-ROUTINE(XboxManager::CheckOnlinePrivilege_);
+ROUTINE(XboxManager::CheckOnlinePrivilege_).Slots("onlineAllowed");
 
 namespace {
 

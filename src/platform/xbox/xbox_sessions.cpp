@@ -12,7 +12,7 @@
 #include "ui/menu/credits.h"
 #include "ui/menu/menu.h"
 
-ROUTINE(XboxManager::StartGenericLobby_);
+ROUTINE(XboxManager::StartGenericLobby_).Slots("success");
 ROUTINE(XboxManager::PerformMainJoin);
 ROUTINE(XboxManager::HandleHostConnLoss);
 ROUTINE(XboxManager::HandleForcedDisconnect);

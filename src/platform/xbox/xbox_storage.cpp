@@ -8,10 +8,13 @@
 ROUTINE(XboxManager::AcquireStorageReference);
 ROUTINE(XboxManager::ReInitHack);
 ROUTINE(XboxManager::Init).Named("XboxManager.Filer.IAgent.Init");
-ROUTINE(XboxManager::TryLoad).Named("XboxManager.Filer.IAgent.TryLoad").Waits(3);
-ROUTINE(XboxManager::TrySave).Named("XboxManager.Filer.IAgent.TrySave").Waits(3);
-ROUTINE(XboxManager::TryDelete).Named("XboxManager.Filer.IAgent.TryDelete").Waits(3);
-ROUTINE(XboxManager::TryGetExists).Named("XboxManager.Filer.IAgent.TryGetExists").Waits(0);
+ROUTINE(XboxManager::TryLoad).Named("XboxManager.Filer.IAgent.TryLoad").Slots("filename").Waits(3);
+ROUTINE(XboxManager::TrySave)
+    .Named("XboxManager.Filer.IAgent.TrySave")
+    .Slots("filename", "title", "details", "stream")
+    .Waits(3);
+ROUTINE(XboxManager::TryDelete).Named("XboxManager.Filer.IAgent.TryDelete").Slots("filename").Waits(3);
+ROUTINE(XboxManager::TryGetExists).Named("XboxManager.Filer.IAgent.TryGetExists").Slots("filename").Waits(0);
 
 namespace {
 

@@ -70,7 +70,8 @@ Wait Skein::Launch(const Routine::StartOptions& options) {
     Reset();
   }
   if (!options.waitUntilCompleted) return Wait::None;
-  // The routine may have run to its end already, and a wait for that change would then never be met.
+  // The routine may have run to its end already (a start or a restart can finish it at once), and a wait for that
+  // change would then never be met.
   return SkeinX::Completed(self, {.allowPreMetNow = true});
 }
 

@@ -178,6 +178,16 @@ class Declaration {
     return *this;
   }
 
+  /// Names the slots in order, the arguments and then the result, as the routine's parameters name them. The slots
+  /// left out keep "arg0" ... "arg3" and "return".
+  template <class... Texts>
+  Declaration& Slots(Texts... names) {
+    static_assert(sizeof...(Texts) <= std::tuple_size_v<Detail::SlotsOf<S>>, "More names than the routine has slots.");
+    size_t index = 0;
+    ((_server->slots.at(index++).name = std::string_view(names)), ...);
+    return *this;
+  }
+
   /// How many wait clauses the routine has room for at first.
   Declaration& Waits(int capacity) {
     _server->SetInitialWaitCapacity(capacity);

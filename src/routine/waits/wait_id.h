@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +33,17 @@ primitive WaitIDOf(const T& value) {
 template <class T>
 primitive WaitIDOf(const Ref<T>& object) {
   return object ? object.target()->instanceId() : 0;
+}
+
+/// A time by its count of 100 ns ticks since the year 1, folded to 32 bits: the low half XOR the high half.
+template <class Duration>
+primitive WaitIDOf(const std::chrono::time_point<std::chrono::system_clock, Duration>& time) {
+  using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
+  constexpr int64_t ticksAtUnixEpoch = 621'355'968'000'000'000;
+  const auto ticks =
+      static_cast<uint64_t>(std::chrono::duration_cast<Ticks>(time.time_since_epoch()).count() + ticksAtUnixEpoch) &
+      ((uint64_t{1} << 62) - 1);
+  return static_cast<uint32_t>(ticks ^ (ticks >> 32));
 }
 
 template <class T>

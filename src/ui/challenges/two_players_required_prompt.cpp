@@ -13,7 +13,7 @@ REFLECT(TwoPlayersRequiredPrompt, Component) {
   METHOD(OnButtonQuitChallenge);
 }
 
-ROUTINE(TwoPlayersRequiredPrompt::ShowTwoPlayersRequiredPrompt_);
+ROUTINE(TwoPlayersRequiredPrompt::ShowTwoPlayersRequiredPrompt_).Slots("buttonPress", "result");
 
 void TwoPlayersRequiredPrompt::Init() {
   showTwoPlayersRequiredPrompt = Skein::Create<&TwoPlayersRequiredPrompt::ShowTwoPlayersRequiredPrompt_>();

@@ -9,7 +9,7 @@ REFLECT(ModalHandler, Component) {
   METHOD(OnDisconnectConfirmed);
 }
 
-ROUTINE(ModalHandler::FadePanel);
+ROUTINE(ModalHandler::FadePanel).Slots("panel", "targetAlpha", "duration");
 
 namespace {
 

@@ -47,7 +47,7 @@ REFLECT(MapTimelineMenu, Component) {
   METHOD(OnButtonClose);
 }
 
-ROUTINE(MapTimelineMenu::ShowRoutine);
+ROUTINE(MapTimelineMenu::ShowRoutine).Slots("targetDepth", "openOptions", "result");
 ROUTINE(MapTimelineMenu::SetFocusedReignRoutine);
 
 namespace {

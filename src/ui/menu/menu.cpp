@@ -26,7 +26,7 @@
 #include "ui/menu/panel_stack.h"
 
 ROUTINE(Menu::UpdateEffect);
-ROUTINE(Menu::FadePanel);
+ROUTINE(Menu::FadePanel).Slots("panel", "fadeIn", "hideRestartOptions");
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "world/cave/cave_helper.h"
 #include "world/challenge/challenge_data.h"
 
-ROUTINE(Menu::ShowMainPanel_);
+ROUTINE(Menu::ShowMainPanel_).Slots("playerId", "interactable", "buttonPress", "result");
 
 namespace {
 

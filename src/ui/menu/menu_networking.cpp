@@ -20,7 +20,7 @@
 #include "world/cave/cave_helper.h"
 #include "world/challenge/challenge_data.h"
 
-ROUTINE(Menu::ShowNetworkingPanel_);
+ROUTINE(Menu::ShowNetworkingPanel_).Slots("buttonPress", "toggleInput", "ipInput", "result");
 
 namespace {
 

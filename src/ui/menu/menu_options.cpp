@@ -15,8 +15,8 @@
 #include "ui/menu/menu.h"
 #include "ui/menu/panel_stack.h"
 
-ROUTINE(Menu::ShowOptionsPanel_);
-ROUTINE(Menu::ShowBlazonEditor_);
+ROUTINE(Menu::ShowOptionsPanel_).Slots("buttonPress", "textInput", "toggleInput", "result");
+ROUTINE(Menu::ShowBlazonEditor_).Slots("press");
 
 namespace {
 

@@ -14,11 +14,11 @@
 ROUTINE(Menu::ShowNewGameConfirmPanel_);
 ROUTINE(Menu::ShowClientEjectConfirmPanel_);
 ROUTINE(Menu::ShowClientLeaveConfirmPanel_);
-ROUTINE(Menu::ShowSaveFailurePrompt_);
-ROUTINE(Menu::ShowCoopPrompt_);
-ROUTINE(Menu::ShowCoopEndPrompt_);
-ROUTINE(Menu::ShowGenericDialog_);
-ROUTINE(Menu::ShowLoadInvalidVersionPrompt_);
+ROUTINE(Menu::ShowSaveFailurePrompt_).Slots("hideRestartOptions", "buttonPress");
+ROUTINE(Menu::ShowCoopPrompt_).Slots("buttonPress");
+ROUTINE(Menu::ShowCoopEndPrompt_).Slots("buttonPress");
+ROUTINE(Menu::ShowGenericDialog_).Slots("message", "type", "buttonPress");
+ROUTINE(Menu::ShowLoadInvalidVersionPrompt_).Slots("buttonPress");
 ROUTINE(Menu::ShowQuitPopup_);
 
 namespace {

@@ -18,13 +18,13 @@
 #include "ui/menu/panel_stack.h"
 #include "ui/slots/save_data_panel.h"
 
-ROUTINE(Menu::ShowCampaignsPanel_);
-ROUTINE(Menu::ShowChallengesPanel_);
-ROUTINE(Menu::ShowChallengesQuickPanel_);
-ROUTINE(Menu::ShowChallengeRankUpPanel_);
-ROUTINE(Menu::ShowTwoPlayersRequiredPrompt_);
-ROUTINE(Menu::ShowMapAndTimeline_);
-ROUTINE(Menu::ShowStatsAndCredits_);
+ROUTINE(Menu::ShowCampaignsPanel_).Slots("result");
+ROUTINE(Menu::ShowChallengesPanel_).Slots("result");
+ROUTINE(Menu::ShowChallengesQuickPanel_).Slots("result");
+ROUTINE(Menu::ShowChallengeRankUpPanel_).Slots("result");
+ROUTINE(Menu::ShowTwoPlayersRequiredPrompt_).Slots("result");
+ROUTINE(Menu::ShowMapAndTimeline_).Slots("openOptions", "result");
+ROUTINE(Menu::ShowStatsAndCredits_).Slots("stats0", "stats1", "rollCredits");
 
 namespace {
 

@@ -24,7 +24,7 @@ REFLECT(ProximityListHandler, Component) {
   METHOD(Hide);
 }
 
-ROUTINE(ProximityListHandler::Open_);
+ROUTINE(ProximityListHandler::Open_).Slots("targetDepth", "buttonPress", "entryIdx", "result");
 
 namespace {
 

@@ -22,8 +22,8 @@ REFLECT(StatsPanel, Component) {
   FIELD(panelFadeDuration);
 }
 
-ROUTINE(StatsPanel::Play_).Defaults(StatsPanel::StatSet(), true);
-ROUTINE(StatsPanel::LingerAndHide_);
+ROUTINE(StatsPanel::Play_).Slots("stats", "hide").Defaults(StatsPanel::StatSet(), true);
+ROUTINE(StatsPanel::LingerAndHide_).Slots("delay");
 
 namespace {
 

@@ -49,7 +49,7 @@ REFLECT(SaveDataPanel, Component) {
   METHOD_AS("OnCancelConfirmation", self.Press(SaveDataPanel::ButtonPress::Cancel));
 }
 
-ROUTINE(SaveDataPanel::Run_);
+ROUTINE(SaveDataPanel::Run_).Slots("targetDepth", "buttonPress", "result");
 
 namespace {
 
