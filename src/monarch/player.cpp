@@ -156,7 +156,13 @@ float Player::currentSpeed() const {
 // Input
 
 void Player::ReceiveInput(InputPlayer& input) {
-  const PlayerInput wishes = PlayerInput::Read(input);
+  PlayerInput wishes = PlayerInput::Read(input);
+  // The key went down while the monarch was not listening, as when the menu was still closing: it counts as pressed
+  // now, so that holding it pays.
+  const bool listenedLastFrame = _lastInputFrame == Time::frameCount() - 1;
+  if (wishes.payKey && !(listenedLastFrame && _payKeyWasHeld)) wishes.payKeyDown = true;
+  _payKeyWasHeld = wishes.payKey;
+  _lastInputFrame = Time::frameCount();
   if (!_tunnel) {
     wishes.Drive(*this);
   } else if (!NetworkBigBoss::HasWorldAuth()) {

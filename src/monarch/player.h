@@ -265,6 +265,9 @@ class Player : public Component, public Persistent::IBehaviour, public IControll
 
   bool _tunnel = false;
   Ref<IUnitControllable> _inputChannel;
+  /// The frame of the last input received, and whether Pay was held then.
+  int _lastInputFrame = -2;
+  bool _payKeyWasHeld = false;
 
   int _previousKeyDirection = 0;
   float directionFlipTime = Mathf::Infinity;

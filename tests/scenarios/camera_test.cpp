@@ -12,7 +12,9 @@
 #include "saves/prefs_save_data.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "ui/ingame/interface_camera.h"
 #include "ui/menu/menu.h"
+#include "units/wallet/coin_bag.h"
 
 namespace {
 
@@ -105,13 +107,24 @@ TEST(Camera, LocalCoopSplitsTheViewAndMergesItAgain) {
   game->Show("coop-split");
 
   const int horizontal = Shader::GetGlobalInt("_HorizontalSplit");
+  ASSERT_EQ(horizontal, 1) << "One view above the other at first";
+  const InterfaceCamera& overlay = *cameras.GetInterfaceCam();
+  EXPECT_GT(overlay.p1CoinBag->y(), overlay.y()) << "The first monarch's bag by the upper view";
+  EXPECT_LT(overlay.p2CoinBag->y(), overlay.y()) << "and the second's by the lower";
   cameras.ToggleSplitOrientation();
-  EXPECT_EQ(Shader::GetGlobalInt("_HorizontalSplit"), 1 - horizontal) << "It turns at once";
-  EXPECT_EQ(PrefsSaveData::loaded()->GetInt(CameraMarshaller::SplitOrientation, -1), 1 - horizontal)
+  EXPECT_EQ(Shader::GetGlobalInt("_HorizontalSplit"), 0) << "It turns at once";
+  EXPECT_FALSE(cameras.IsSplitOrientationHorizontal()) << "and the options say so";
+  EXPECT_EQ(PrefsSaveData::loaded()->GetInt(CameraMarshaller::SplitOrientation, -1), 0)
       << "and is kept for the next start";
+  EXPECT_LT(overlay.p1CoinBag->x(), overlay.x()) << "Side by side, the first monarch's bag is in the left half";
+  EXPECT_GT(overlay.p2CoinBag->x(), overlay.x()) << "and the second's in the right";
+  EXPECT_GT(overlay.p1CoinBag->y(), overlay.y());
+  EXPECT_GT(overlay.p2CoinBag->y(), overlay.y()) << "both at the top";
   game->Run(0.1f);
   game->Show("coop-split-turned");
   cameras.ToggleSplitOrientation();
+  EXPECT_TRUE(cameras.IsSplitOrientationHorizontal());
+  EXPECT_LT(overlay.p2CoinBag->y(), overlay.y()) << "Turned back, the second bag returns to the lower view";
 
   Menu::Inst()->HandleCoopToggle(false);
   game->Run(GameDriver::frameSeconds * 2.f);

@@ -26,6 +26,7 @@
 #include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
 #include "services/text/language.h"
+#include "services/text/localized_text.h"
 #include "services/text/texts.h"
 #include "support/scenario.h"
 #include "ui/day_label.h"
@@ -180,7 +181,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Menus, testing::Values(MenuSize{1280, 720}, Menu
 
 namespace {
 
-// The menu's split-screen button asks first, and a yes brings the second monarch onto a screen of its own.
+std::string CoopQuestion(const Menu& menu, const char* panel) {
+  return menu.FindChild(Format("{0}/Box/Question", panel))->GetComponent<LocalizedText>()->textID;
+}
+
+// The menu's split-screen button asks first, in its own words, and a yes brings the second monarch onto a screen of its
+// own; the button then asks, as plainly, whether to leave it.
 TEST(SplitScreen, TheMenuStartsItAfterAYes) {
   Scenario game;
   game.Run(48.f);  // by then the title's letters have faded from the grass
@@ -190,12 +196,19 @@ TEST(SplitScreen, TheMenuStartsItAfterAYes) {
   menu->FindChild("Main/Buttons/SplitScreen")->GetComponent<Button>()->Click();
   const Ref<CanvasGroup> prompt = menu->FindChild("CoopPrompt")->GetComponent<CanvasGroup>();
   ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 2.f));
+  EXPECT_EQ(CoopQuestion(*menu, "CoopPrompt"), "menuCoop") << "No controller was plugged in";
   game.Show("split-screen-prompt");
   game.Run(1.f);
   game.Tap(KeyCode::Return);
   ASSERT_TRUE(game.RunUntil([] { return Managers::IsP2Active() && !Menu::IsMenuShown(); }, 10.f));
   game.Run(6.f);
   game.Show("split-screen");
+
+  game.Tap(KeyCode::Escape);
+  game.Run(0.5f);
+  menu->FindChild("Main/Buttons/StopCoop")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(game.RunUntil([&] { return menu->showCoopEndPrompt->running(); }, 2.f));
+  EXPECT_EQ(CoopQuestion(*menu, "CoopEndPrompt"), "menuCoopEnd") << "and none was lost";
 }
 
 }  // namespace
@@ -528,6 +541,7 @@ TEST(SecondPad, AsksOnceForSplitScreenAndAgainWhenUnplugged) {
   pad.SetButtonValue(ToBits(PadButton::West), false);
   EXPECT_EQ(prompts, 1);
   ASSERT_TRUE(menu->showCoopPrompt->running());
+  EXPECT_EQ(CoopQuestion(*menu, "CoopPrompt"), "menuCoopPromptText") << "It tells of the controller";
   game.Run(1.f);
   menu->FindChild("CoopPrompt/Box/First")->GetComponent<Button>()->Click();
   ASSERT_TRUE(game.RunUntil([] { return Managers::COOP_ENABLED && !Menu::IsMenuShown(); }, 10.f));
@@ -535,6 +549,7 @@ TEST(SecondPad, AsksOnceForSplitScreenAndAgainWhenUnplugged) {
   game.Run(2.f);
   Input::Feed::DisconnectPad(pad);
   EXPECT_TRUE(game.RunUntil([&] { return menu->showCoopEndPrompt->running(); }, 10.f));
+  EXPECT_EQ(CoopQuestion(*menu, "CoopEndPrompt"), "menuCoopEndPromptText");
   game.Show("coop-end-prompt");
 }
 

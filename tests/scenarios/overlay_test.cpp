@@ -1,3 +1,4 @@
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/core/utf8.h"
@@ -73,19 +74,24 @@ TEST(Overlay, AGreedDefeatShowsTheVignetteAndTwoSetsOfStatistics) {
 
 namespace {
 
-// A campaign that is lost says so, with the day that it reached.
-TEST(Overlay, ALostCampaignShowsItsMessageAndDay) {
+// A campaign that is lost says so, with the day that it reached, and then which key goes on.
+TEST(Overlay, ALostCampaignShowsItsMessageAndDayAndTheKeyThatGoesOn) {
   Scenario game;
   game.managers()->director->SetTotalDaysInReign(14);
   const Ref<InterfaceOverlay> overlay = game.managers()->game->interfaceOverlay;
   const Ref<Text> message = overlay->FindChild("Result")->GetComponent<Text>();
   const Ref<Text> day = overlay->FindChild("ResultDays")->GetComponent<Text>();
+  const Ref<CanvasGroup> prompt = overlay->FindChild("Continue")->GetComponent<CanvasGroup>();
   game.managers()->game->Lose(false);
   ASSERT_TRUE(game.RunUntil([&] { return overlay->activeInHierarchy() && message->crossFadedAlpha() > 0.99f; }, 60.f));
   EXPECT_EQ(message->text, Utf8::ToUpper(Language::Get("gameOver"))) << "in the capitals of the big text";
+  EXPECT_EQ(prompt->alpha, 0.f) << "Nothing is asked while the message comes up";
   ASSERT_TRUE(game.RunUntil([&] { return day->crossFadedAlpha() > 0.99f; }, 5.f));
   EXPECT_EQ(day->text, "xiv");
+  ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha == 1.f; }, 5.f)) << "The wait for a press says so";
   game.Show("lost");
+  game.Tap(KeyCode::S);
+  EXPECT_TRUE(game.RunUntil([&] { return prompt->alpha == 0.f; }, 1.f)) << "and the press takes it away";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "monarch/player.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "ui/menu/menu.h"
 #include "units/droppables/coin.h"
 #include "units/wallet/wallet.h"
 
@@ -64,6 +65,29 @@ TEST(Paying, HoldingPaysACoinAtATimeLettingGoDropsThemAndATapDropsOne) {
   game->Tap(KeyCode::S);
   game->Run(0.3f);
   EXPECT_EQ(purse->coins(), before - 1) << "A tap drops one coin";
+  ROAD_ENDS(road);
+}
+
+// The pay key pressed as the menu closes, before play has taken the keys back, still pays while it is held.
+TEST(Paying, TheKeyPressedAsTheMenuClosesStillPays) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<PayableUpgrade> campfire = game->Nearest<PayableUpgrade>(0.f);
+  ASSERT_TRUE(campfire);
+  const Ref<Wallet> purse = game->monarch()->GetComponent<Wallet>();
+  ASSERT_TRUE(game->RideTo(campfire->PlayerPayPoint()));
+  ASSERT_TRUE(game->RunUntil([&] { return game->monarch()->selectedPayable == campfire; }, 2.f));
+  game->SetCoins(10);
+
+  game->Tap(KeyCode::Escape);
+  ASSERT_TRUE(game->RunUntil([] { return Menu::IsMenuShown(); }, 1.f));
+  game->Run(0.5f);
+  game->Tap(KeyCode::Escape);
+  game->Run(0.1f);
+  game->Hold(KeyCode::S);
+  EXPECT_TRUE(game->RunUntil([&] { return purse->coins() < 10; }, 1.5f)) << "Held since 0.1 s after the menu closed";
+  game->Hold(KeyCode::S, false);
   ROAD_ENDS(road);
 }
 

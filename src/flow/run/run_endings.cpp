@@ -121,7 +121,9 @@ Routine::Steps Game::Run_::AnnounceAndWaitForPlayer(RunFlag ending) {
   };
   const Wait advanced = Wait::For().ArgValue(signalArgument, RunSignal::AdvanceEnding);
   const Wait joining = Wait::For().ArgValue(flagArgument, RunFlag::JoinRemoteGame);
+  self->interfaceOverlay->ShowContinuePrompt();
   co_yield advanced | joining | [pressed] { return pressed(0) || pressed(1) || UserChanged(); };
+  self->interfaceOverlay->HideContinuePrompt();
   co_yield UserAndJoinCheck();
 }
 

@@ -31,7 +31,8 @@ class CameraMarshaller : public SingletonComponent<CameraMarshaller> {
   void StartMergeCameras();
   bool camerasCurrentlySplit() const { return _camerasCurrentlySplit; }
   bool neverMerge() const { return _neverMerge; }
-  bool IsSplitOrientationHorizontal() const { return true; }
+  /// One view above the other; otherwise side by side. The options show it, and the coin bags follow it.
+  bool IsSplitOrientationHorizontal() const { return _horizontalSplit; }
   void ToggleSplitOrientation();
   void RegisterSplitscreenListener(Ref<ISPlitscreenListener> listener);
   void UnregisterSplitscreenListener(Ref<ISPlitscreenListener> listener);

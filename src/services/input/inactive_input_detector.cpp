@@ -39,7 +39,7 @@ bool InactiveInputDetector::MayOfferCoop() const {
 
 void InactiveInputDetector::OnUpdate() {
   if (!SomebodyElsePressedAButton() || !MayOfferCoop()) return;
-  handlingInactiveInput = true;
+  handlingInactiveInput = askedByController = true;
   Managers::Inst()->game->TriggerCoopPrompt(false);
 }
 
@@ -49,7 +49,7 @@ void InactiveInputDetector::OnControllerConnected(Controller& controller) {
 
 void InactiveInputDetector::OnControllerPreDisconnect(Controller& controller) {
   if (!Input::GetPlayer(1).Owns(controller)) return;
-  handlingInactiveInput = true;
+  handlingInactiveInput = askedByController = true;
   if (Managers::InstExists()) {
     Managers::Inst()->game->TriggerCoopEndPrompt();
   } else {
@@ -58,14 +58,14 @@ void InactiveInputDetector::OnControllerPreDisconnect(Controller& controller) {
 }
 
 void InactiveInputDetector::PostCoopPrompt(CoopPromptResponse response) {
-  handlingInactiveInput = false;
+  handlingInactiveInput = askedByController = false;
   if (response != CoopPromptResponse::StartSplitscreen) return;
   Managers::TABLET_COOP_ENABLED = true;
   Menu::Inst()->HandleCoopToggle(true);
 }
 
 void InactiveInputDetector::PostCoopEndPrompt(CoopEndPromptResponse response) {
-  handlingInactiveInput = false;
+  handlingInactiveInput = askedByController = false;
   if (response == CoopEndPromptResponse::StopSplitscreen) Menu::Inst()->HandleCoopToggle(false);
 }
 

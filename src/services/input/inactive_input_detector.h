@@ -13,6 +13,8 @@ class InactiveInputDetector : public Component {
   /// A prompt is waiting for its answer, or detection is blocked.
   bool handlingInactiveInput = false;
   bool currentlySuppressed = false;
+  /// The prompt now waiting was brought up by a second controller, not by the menu's split-screen button.
+  bool askedByController = false;
 
   /// Until EndSuppress.
   void Suppress();

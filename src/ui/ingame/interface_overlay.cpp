@@ -2,6 +2,7 @@
 
 #include "buildings/ship/boat.h"
 #include "common/scene/managers.h"
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
@@ -12,8 +13,10 @@
 #include "routine/ready_made/skein_ui.h"
 #include "routine/routine.h"
 #include "services/audio/audio_emitter.h"
+#include "services/text/language.h"
 #include "services/text/localized_text.h"
 #include "ui/day_label.h"
+#include "wildlife/guide/ghost_hint_data.h"
 #include "world/challenge/challenge_data.h"
 
 REFLECT(InterfaceOverlay, Component) {
@@ -31,6 +34,8 @@ REFLECT(InterfaceOverlay, Component) {
   FIELD(daysAppearSound);
   FIELD(watermark);
   FIELD(saveIconGroup);
+  FIELD(continuePrompt);
+  FIELD(continueGlyph);
 }
 
 ROUTINE(InterfaceOverlay::DayCounterShow);
@@ -75,6 +80,7 @@ void InterfaceOverlay::OnCreate() {
 void InterfaceOverlay::OnEnable() {
   FadeTexts(0.f);
   saveIconGroup->alpha = 0.f;
+  continuePrompt->alpha = 0.f;
 }
 
 void InterfaceOverlay::OnDisable() { gameOverShow->Stop(); }
@@ -146,6 +152,16 @@ Routine::Steps InterfaceOverlay::GameOverShow() {
   Tween::To(this, textGlow, textDark, 5.f, [this](Color cooled) { gameOverDays->color = cooled; });
   co_yield Wait::For().Seconds(3.f);
 }
+
+void InterfaceOverlay::ShowContinuePrompt() {
+  if (DebugDisable) return;
+  Activate();
+  continueGlyph->SetInteger("ControlScheme", static_cast<int>(Language::controlScheme()));
+  continueGlyph->SetInteger("Action", static_cast<int>(GlyphAction::Pay));
+  continuePrompt->alpha = 1.f;
+}
+
+void InterfaceOverlay::HideContinuePrompt() { continuePrompt->alpha = 0.f; }
 
 // Dawn
 

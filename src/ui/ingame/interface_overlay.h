@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "routine/handles.h"
 
+class Animator;
 class AudioEmitter;
 class CanvasGroup;
 class Image;
@@ -31,6 +32,9 @@ class InterfaceOverlay : public Component {
   void HideSaveIcon();
   /// Does nothing after a loss, whose message stays up.
   void Hide(float duration);
+  /// Under a run's result, while the game waits for a press to go on: names the key.
+  void ShowContinuePrompt();
+  void HideContinuePrompt();
 
   void OnCreate() override;
   void OnEnable() override;
@@ -62,6 +66,8 @@ class InterfaceOverlay : public Component {
 
   Ref<Text> watermark;
   Ref<CanvasGroup> saveIconGroup;
+  Ref<CanvasGroup> continuePrompt;
+  Ref<Animator> continueGlyph;
 
   int numShowSaveIconCalls = 0;
   /// The vignette or the result message is up.

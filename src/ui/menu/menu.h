@@ -327,6 +327,8 @@ class Menu : public SingletonComponent<Menu> {
   /// Shows a prompt until argument `pressArgument` is written or the prompt is backed out of.
   Routine::Steps AwaitAnswer(Ref<CanvasGroup> panel, int pressArgument, bool hideRestartOptions, bool& answered);
   PushedObjects BeginCoopPrompt();
+  /// Only a prompt that a second controller brought up speaks of controllers; the menu's own button asks plainly.
+  static void WordCoopQuestion(Ref<CanvasGroup> panel, const char* byController, const char* byMenu);
   Routine::Steps ShowSaveFailurePrompt_(bool hideRestartOptions, SaveFailureResponse& buttonPress,
                                         Routine::Return<SaveFailureResponse>& result);
   Routine::Steps ShowCoopPrompt_(CoopPromptResponse& buttonPress, Routine::Return<CoopPromptResponse>& result);

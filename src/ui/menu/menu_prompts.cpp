@@ -7,7 +7,9 @@
 #include "net/network_big_boss.h"
 #include "net/transport/engine_net_router.h"
 #include "platform/cloud/login_screens.h"
+#include "services/input/inactive_input_detector.h"
 #include "services/text/language.h"
+#include "services/text/localized_text.h"
 #include "ui/menu/menu.h"
 #include "ui/menu/panel_stack.h"
 
@@ -108,6 +110,12 @@ Routine::Steps Menu::ShowSaveFailurePrompt_(bool hideRestartOptions, SaveFailure
   pushed.Restore();
 }
 
+void Menu::WordCoopQuestion(Ref<CanvasGroup> panel, const char* byController, const char* byMenu) {
+  const Ref<InactiveInputDetector> detector = InactiveInputDetector::Inst();
+  const Ref<SceneObject> question = panel->object()->FindChild("Box")->FindChild("Question");
+  question->GetComponent<LocalizedText>()->SetKey(detector && detector->askedByController ? byController : byMenu);
+}
+
 Menu::PushedObjects Menu::BeginCoopPrompt() {
   SetActivePlayer(0);
   object()->SetActive(true);
@@ -118,6 +126,7 @@ Menu::PushedObjects Menu::BeginCoopPrompt() {
 Routine::Steps Menu::ShowCoopPrompt_(CoopPromptResponse& buttonPress, Routine::Return<CoopPromptResponse>& result) {
   const float previousTimeScale = StopTime();
   PushedObjects pushed = BeginCoopPrompt();
+  WordCoopQuestion(coopPromptPanel, "menuCoopPromptText", "menuCoop");
   bool answered = false;
   co_yield AwaitAnswer(coopPromptPanel, 0, false, answered);
   result = answered ? buttonPress : CoopPromptResponse::StaySinglePlayer;
@@ -136,6 +145,7 @@ Routine::Steps Menu::ShowCoopEndPrompt_(CoopEndPromptResponse& buttonPress,
                                         Routine::Return<CoopEndPromptResponse>& result) {
   const float previousTimeScale = StopTime();
   PushedObjects pushed = BeginCoopPrompt();
+  WordCoopQuestion(coopEndPromptPanel, "menuCoopEndPromptText", "menuCoopEnd");
   bool answered = false;
   co_yield AwaitAnswer(coopEndPromptPanel, 0, false, answered);
   result = answered ? buttonPress : CoopEndPromptResponse::StaySplitscreen;

@@ -37,6 +37,12 @@ constexpr float BlinkStagger = 0.25f;
 
 bool ArePlayersSwapped() { return Menu::Inst() && Menu::Inst()->coopSwapPlayers; }
 
+bool SplitSideBySide() {
+  if (!Managers::COOP_ENABLED || !CameraMarshaller::InstExists()) return false;
+  const CameraMarshaller& cameras = *CameraMarshaller::Inst();
+  return cameras.camerasCurrentlySplit() && !cameras.IsSplitOrientationHorizontal();
+}
+
 float BagPosX(float shareBesideEachOther) {
   const float halfWidth = 0.5f * Managers::Inst()->screen->horizontalUnitsShown;
   if (!Managers::COOP_ENABLED) return 0.45f * halfWidth;
@@ -91,10 +97,13 @@ void CoinBag::RecalcPosition() {
   const bool hasLowerView =
       NetworkBigBoss::HasWorldAuth() &&
       (ArePlayersSwapped() ? Managers::COOP_ENABLED && _owningPlayerId == 0 : _owningPlayerId != 0);
+  // Side by side, the second view is the right half: each bag keeps to the top of its own half, by the outer edge.
+  const Corner secondCorner = SplitSideBySide() ? Corner::TopRight : Corner::BottomRight;
+  const Corner firstCorner = SplitSideBySide() ? Corner::TopLeft : Corner::TopRight;
   const Corner corner = !player        ? Corner::BottomLeft
                         : isUpsideDown ? Corner::TopSky2SkyLeft
-                        : hasLowerView ? Corner::BottomRight
-                                       : Corner::TopRight;
+                        : hasLowerView ? secondCorner
+                                       : firstCorner;
   setPosition(_cachedInterfaceCam->GetCameraBound(corner));
   setLocalRotation(isUpsideDown ? 180.f : 0.f);
 
