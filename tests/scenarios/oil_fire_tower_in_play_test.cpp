@@ -67,8 +67,11 @@ TEST(OilFireTowerInPlay, RaisedOnItsMoundItThrowsOilAndFireAtTheGreedByNightAndI
     }
     EXPECT_TRUE(Manned()) << "the worker keeps to his post while the greed is at the tower";
     game.Run(0.3f);
-    if (const char* folder = std::getenv("HEARTHWARD_SHOTS"))
+    if (const char* folder = std::getenv("HEARTHWARD_SHOTS")) {
+      game.Teleport(x + 1.f);  // the tower and the burning oil in one view
+      game.Run(0.5f);
       game.TakePicture(Format("{0}/oil-fire tower at night.png", folder));
+    }
     return SaveAndWait(game) ? Format("{0}", x) : "";
   });
   ASSERT_FALSE(before.empty());
