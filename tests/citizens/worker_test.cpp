@@ -1,4 +1,7 @@
 #include "citizens/worker.h"
+#include "buildings/construction/workable_building.h"
+#include "buildings/siege/ballista.h"
+#include "buildings/siege/oil_fire_archer_tower.h"
 #include "enemies/units/troll.h"
 #include "engine/animation/animator.h"
 #include "units/little_world.h"
@@ -20,6 +23,33 @@ TEST(Worker, StandingReadyForATrollHeLaysHisWorkDownOnEveryFrame) {
     animator->ResetTrigger(done);
     RunFrames(1);
     EXPECT_TRUE(animator->GetBool(done)) << "frame " << frame;
+  }
+}
+
+// Up at the post of a siege engine a worker is out of the trolls' reach: one standing at the engine's foot neither
+// brings him down to fight nor keeps him from his post.
+TEST(Worker, AtASiegeEnginesPostHeMindsNoTrollBelow) {
+  using PostOf = Ref<Workable> (*)(Ref<SceneObject>);
+  const std::pair<std::string_view, PostOf> engines[] = {
+      {"Prefabs/Buildings and Interactive/Ballista",
+       [](Ref<SceneObject> engine) -> Ref<Workable> { return engine->GetComponent<Ballista>(); }},
+      {"Prefabs/Buildings and Interactive/OilFireTower",
+       [](Ref<SceneObject> engine) -> Ref<Workable> { return engine->GetComponent<OilFireArcherTower>(); }},
+  };
+  for (const auto& [engine, postOf] : engines) {
+    SCOPED_TRACE(engine);
+    LittleWorld world;
+    const Ref<SceneObject> built = world.Spawn(engine, 6.f);
+    if (const Ref<WorkableBuilding> site = built->GetComponent<WorkableBuilding>()) site->CompleteConstruction();
+    const Ref<Workable> post = postOf(built);
+    const Ref<Worker> worker = world.Spawn<Worker>("Prefabs/Characters/Worker", 4.f);
+    worker->AssignJob(post);
+    ASSERT_TRUE(RunUntil([&] { return worker->currentWork() == post; }, 10.f)) << "he takes his post";
+    const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 7.f);
+    troll->setEnabled(false);  // it stands where it is, at the engine's foot
+    RunSeconds(3.f);
+    EXPECT_EQ(worker->currentWork(), post) << "he stays at it";
+    EXPECT_NEAR(worker->y(), post->GetWorkHeight(), 0.01f) << "up on the engine";
   }
 }
 

@@ -40,6 +40,13 @@ float RaiseTheTower(GameDriver& game) {
   return built ? TheTower()->x() : std::nanf("");
 }
 
+Ref<SpilledOilPool> LitPool() {
+  for (const Ref<SpilledOilPool>& pool : Scenes::FindComponents<SpilledOilPool>()) {
+    if (pool->isIgnited()) return pool;
+  }
+  return nullptr;
+}
+
 bool Manned() { return TheTower() && TheTower()->WorkerPresent() && TheTower()->ArcherPresent(); }
 
 TEST(OilFireTowerInPlay, RaisedOnItsMoundItThrowsOilAndFireAtTheGreedByNightAndIsMannedAgainAfterAReload) {
@@ -54,9 +61,17 @@ TEST(OilFireTowerInPlay, RaisedOnItsMoundItThrowsOilAndFireAtTheGreedByNightAndI
         << "the worker throws a flask of oil, which spills";
     EXPECT_TRUE(game.RunUntil([] { return bool(Scenes::FindWithTag("FireArrow")); }, 10.f))
         << "and the archer shoots a fire arrow";
+    EXPECT_TRUE(game.RunUntil([] { return bool(LitPool()); }, 10.f)) << "which sets the spilled oil alight";
+    if (const Ref<SpilledOilPool> pool = LitPool()) {
+      EXPECT_GT(pool->x(), x + 1.f) << "out towards the greed, not at the tower's foot";
+    }
+    EXPECT_TRUE(Manned()) << "the worker keeps to his post while the greed is at the tower";
     game.Run(0.3f);
-    if (const char* folder = std::getenv("HEARTHWARD_SHOTS"))
+    if (const char* folder = std::getenv("HEARTHWARD_SHOTS")) {
+      game.Teleport(x + 1.f);  // the tower and the burning oil in one view
+      game.Run(0.5f);
       game.TakePicture(Format("{0}/oil-fire tower at night.png", folder));
+    }
     return SaveAndWait(game) ? Format("{0}", x) : "";
   });
   ASSERT_FALSE(before.empty());
