@@ -9,8 +9,10 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/event_system.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/input_field.h"
+#include "engine/canvas/layout.h"
 #include "engine/canvas/method_binding.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
@@ -359,6 +361,49 @@ TEST_F(OptionsPanel, AnotherLanguageShowsAtOnceAndAfterARelaunch) {
   game.emplace();
   Open();
   EXPECT_EQ(title(), "OPTIONEN");
+}
+
+// Down and up go from each row to the next one shown, whichever arrow of a row holds the selection. A highlighted
+// arrow is drawn larger than its row; it still leads to the row just under or over it.
+TEST_F(OptionsPanel, DownAndUpGoToTheNextRowShown) {
+  game.emplace();
+  Screen::SetResolution(3840, 2160, false);  // wide enough for the zoom arrows to show
+  game->Run(0.5f);
+  Open();
+  const auto path = [](const Ref<SceneObject>& control) {
+    return control ? Format("{0}/{1}", control->parent()->name(), control->name()) : std::string("nothing");
+  };
+  struct Move {
+    KeyCode key;
+    std::vector<std::string> rows;  // each one moves to the one after it
+  };
+  const Move moves[] = {
+      {KeyCode::DownArrow,
+       {"Sound/Left", "Music/Left", "Language/Left", "Zoom/Left", "Split/Left", "Box/FullScreen", "Blazon/Words"}},
+      {KeyCode::DownArrow,
+       {"Sound/Right", "Music/Right", "Language/Right", "Zoom/Right", "Split/Right", "Box/FullScreen"}},
+      {KeyCode::DownArrow, {"Blazon/Set", "Box/Back"}},
+      {KeyCode::UpArrow,
+       {"Box/Back", "Blazon/Words", "Box/FullScreen", "Split/Left", "Zoom/Left", "Language/Left", "Music/Left",
+        "Sound/Left"}},
+      {KeyCode::UpArrow, {"Split/Right", "Zoom/Right", "Language/Right", "Music/Right", "Sound/Right"}},
+      {KeyCode::UpArrow, {"Blazon/Set", "Box/FullScreen"}},
+  };
+  for (const Move& move : moves) {
+    for (size_t row = 0; row + 1 < move.rows.size(); ++row) {
+      const std::string& from = move.rows[row];
+      const Ref<SceneObject> control =
+          Menu::Inst()->FindChild(Format("Options/Box/{0}", from.starts_with("Box/") ? from.substr(4) : from));
+      ASSERT_TRUE(control && control->activeInHierarchy()) << from;
+      control->GetComponent<Selectable>()->Select();
+      game->Run(0.2f);  // the arrow grows to its highlighted size
+      game->Tap(move.key);
+      game->Run(0.4f);
+      EXPECT_EQ(path(EventSystem::current()->currentSelected()), move.rows[row + 1])
+          << (move.key == KeyCode::DownArrow ? "down" : "up") << " from " << from;
+    }
+  }
+  Screen::SetResolution(1280, 720, false);
 }
 
 }  // namespace

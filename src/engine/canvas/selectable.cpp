@@ -55,6 +55,16 @@ Vector2 VectorOf(MoveDirection direction) {
   return vectors[ToBits(direction)];
 }
 
+/// The box a control takes in its layout, without its own scale: a selected control that grows while it is
+/// highlighted still stands in its own row, and the row after it is still the next one.
+Rect PlaceInLayout(const SceneObject& control) {
+  CanvasSpace space = CanvasSpace::Of(control);
+  const Vector3 scale = control.localScale();
+  if (scale.x != 0.f) space.xAxis /= scale.x;
+  if (scale.y != 0.f) space.yAxis /= scale.y;
+  return space.ScreenRect();
+}
+
 }  // namespace
 
 Ref<Selectable> Navigation::LinkTo(MoveDirection direction) const {
@@ -115,7 +125,7 @@ Ref<Selectable> Selectable::FindSelectable(MoveDirection direction) const {
 
 /// When wrapping, the search comes round from the far end of the column.
 Ref<Selectable> Selectable::FindNearest(Vector2 direction, bool wrapping) const {
-  const Rect from = CanvasSpace::Of(*object()).ScreenRect();
+  const Rect from = PlaceInLayout(*object());
   const Ref<CanvasGroup> scope = navigationScope();
   const int along = direction.x != 0.f ? 0 : 1;
   const int across = 1 - along;
@@ -125,7 +135,7 @@ Ref<Selectable> Selectable::FindNearest(Vector2 direction, bool wrapping) const 
   for (const Ref<Selectable>& other : enabledControls) {
     if (other == this || !other->navigation.automatic || !other->isUsable() || other->navigationScope() != scope)
       continue;
-    const Rect to = CanvasSpace::Of(*other->object()).ScreenRect();
+    const Rect to = PlaceInLayout(*other->object());
     const Vector2 offset = to.center() - from.center();
     const Vector2 gap = glm::abs(offset) - (from.size() + to.size()) / 2.f;
     const float ahead = glm::dot(offset, direction);

@@ -46,6 +46,16 @@ TEST_F(CanvasTest, KeysSkipWhatIsUnusableAndWrapAround) {
   EXPECT_EQ(SelectedName(), "Field");
 }
 
+// A control drawn larger than its place, as a highlighted one may be, still leads to its neighbours either way.
+TEST_F(CanvasTest, KeysGoToTheNextControlPastOneDrawnLarger) {
+  screen->FindChild("Three")->setLocalScale(Vector3(2.f));
+  Part<Selectable>("Three")->Select();
+  PressKey(KeyCode::DownArrow);
+  EXPECT_EQ(SelectedName(), "Bar");
+  PressKey(KeyCode::UpArrow);
+  EXPECT_EQ(SelectedName(), "Three");
+}
+
 TEST_F(CanvasTest, MouseAndFingerPressOnlyUsableControls) {
   ClickOn("Off");
   ClickOn("Three");
