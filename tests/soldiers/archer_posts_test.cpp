@@ -1,4 +1,5 @@
 #include "buildings/construction/workable_building.h"
+#include "common/scene/pool.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "net/crpc_data.h"
@@ -6,8 +7,11 @@
 #include "saves/persistent.h"
 #include "soldiers/archer.h"
 #include "soldiers/guard_slot.h"
+#include "units/damage_source.h"
+#include "units/damageable.h"
 #include "units/little_world.h"
 #include "units/projectiles/arrow.h"
+#include "units/wallet/wallet.h"
 
 // An archer's posts as the peer and the save see them, and the pay button of a monarch who drives him.
 
@@ -75,6 +79,27 @@ TEST(ArcherPosts, ALoadedArcherLeavesTheSlotHeHeldForTheOneOfHisRecord) {
   EXPECT_FALSE(held->archer) << "the other slot is free again";
   EXPECT_EQ(archer->guardSlot(), SlotOf(saved));
   EXPECT_TRUE(archer->inGuardSlot());
+}
+
+// Seated, he is out of the trolls' reach and grabs no coins; his next life out of the pool is an archer on foot again.
+TEST(ArcherPosts, DespawnedFromHisSeatHeComesBackOnFoot) {
+  LittleWorld world;
+  const Ref<GuardSlot> slot = SlotOf(BuiltTower(world, 12.f));
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 11.f);
+  RunFrames(2);
+  archer->SetGuardSlot(slot);
+  archer->EnterGuardSlot(slot);
+  ASSERT_TRUE(archer->GetComponent<Rigidbody>()->isKinematic());
+  Pool::Despawn(archer->object());
+  RunFrames(2);
+
+  const Ref<Archer> again = world.Spawn<Archer>("Prefabs/Characters/Archer", -6.f);
+  ASSERT_EQ(again, archer) << "the pool gives the same archer back";
+  RunFrames(2);
+  EXPECT_FALSE(again->inGuardSlot());
+  EXPECT_FALSE(again->GetComponent<Rigidbody>()->isKinematic());
+  EXPECT_TRUE(again->GetComponent<Damageable>()->IsDamagedBy(DamageSource::Troll));
+  EXPECT_TRUE(again->GetComponent<Wallet>()->canGrabCoins);
 }
 
 /// Presses the pay button for `seconds`, a frame at a time, and lets it go.
