@@ -2,8 +2,10 @@
 #include "common/scene/pool.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/sprite_renderer.h"
 #include "net/crpc_data.h"
 #include "net/network_postbox.h"
+#include "realm/dominion.h"
 #include "saves/persistent.h"
 #include "soldiers/archer.h"
 #include "soldiers/guard_slot.h"
@@ -100,6 +102,44 @@ TEST(ArcherPosts, DespawnedFromHisSeatHeComesBackOnFoot) {
   EXPECT_FALSE(again->GetComponent<Rigidbody>()->isKinematic());
   EXPECT_TRUE(again->GetComponent<Damageable>()->IsDamagedBy(DamageSource::Troll));
   EXPECT_TRUE(again->GetComponent<Wallet>()->canGrabCoins);
+}
+
+// A tower that the border has moved away from is not manned by day: its archer comes down.
+TEST(ArcherPosts, ByDayAPostThatTheBorderLeftBehindSendsItsArcherOut) {
+  LittleWorld world;
+  const Ref<GuardSlot> slot = SlotOf(BuiltTower(world, 12.f));
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 11.f);
+  RunFrames(2);
+  archer->SetGuardSlot(slot);
+  archer->EnterGuardSlot(slot);
+  Dominion& realm = *Managers::Inst()->dominion;
+  ASSERT_TRUE(realm.isSafe());
+  realm.border = {-40.f, 40.f};
+  ASSERT_FALSE(slot->isValidGuardSlot()) << "deeper inside than the realm mans";
+
+  realm.DistributeTowerArchers();
+  EXPECT_FALSE(slot->archer);
+  EXPECT_FALSE(archer->guardSlot());
+  EXPECT_FALSE(archer->inGuardSlot());
+  EXPECT_FALSE(archer->GetComponent<Rigidbody>()->isKinematic());
+}
+
+// The oil-fire tower draws its own archer; the real one is hidden only once he is up there.
+TEST(ArcherPosts, OnHisWayToAPostWithAFigureHeStaysInSight) {
+  LittleWorld world;
+  const Ref<GuardSlot> slot = SlotOf(world.Spawn("Prefabs/Buildings and Interactive/OilFireTower", 12.f));
+  ASSERT_TRUE(slot->overrideGuardSlotUnit);
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 0.f);
+  RunFrames(2);
+  archer->SetGuardSlot(slot);
+  slot->object()->SetActive(false);
+  slot->object()->SetActive(true);
+  EXPECT_TRUE(archer->GetComponent<SpriteRenderer>()->enabled());
+  EXPECT_FALSE(archer->harmless);
+
+  archer->EnterGuardSlot(slot);
+  EXPECT_FALSE(archer->GetComponent<SpriteRenderer>()->enabled());
+  EXPECT_TRUE(archer->harmless);
 }
 
 /// Presses the pay button for `seconds`, a frame at a time, and lets it go.
