@@ -61,10 +61,9 @@ struct Archer::Behaviour : Routine::StateObject<Archer> {
   Mover& mover() const { return *self->_mover; }
   void SetIdleness(float idleness) const { self->_animator->SetFloat(kIdleness, idleness); }
 
-  // He is enabled before he has been placed or loaded, so the first choice waits for a frame.
   Routine::Steps SetUp() {
     Routine::SelectWith([this] { return self->SelectState(); });
-    co_yield Routine::Goto(State::Stand);
+    co_yield Routine::Goto(self->SelectState());
   }
 
   Routine::Steps Stand() {
@@ -255,8 +254,9 @@ bool Archer::ShouldHunt() const {
          !ChallengeData::CurrentHasOption(OptionalBehaviours::ArchersDoNotHunt);
 }
 
-bool Archer::isPreyWorthPursuing() const {
-  if (!_huntingTarget || !_huntingTarget->activeInHierarchy()) return false;
+bool Archer::isPreyWorthPursuing() {
+  if (_huntingTarget && !_huntingTarget->activeInHierarchy()) _huntingTarget = nullptr;
+  if (!_huntingTarget) return false;
   const Ref<Damageable> health = _huntingTarget->GetComponent<Damageable>();
   const Sided<float>& forest = Realm().closestForest;
   const float preyX = _huntingTarget->x();

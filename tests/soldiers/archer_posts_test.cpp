@@ -142,6 +142,24 @@ TEST(ArcherPosts, OnHisWayToAPostWithAFigureHeStaysInSight) {
   EXPECT_TRUE(archer->harmless);
 }
 
+// The boat may take an archer as he is spawned; the load then seats him in the tower of his record at once.
+TEST(ArcherPosts, GivenAnotherPostOnHisWayHeHoldsOnlyThatOne) {
+  LittleWorld world;
+  const Ref<SceneObject> tower = BuiltTower(world, -12.f);
+  const Ref<GuardSlot> first = SlotOf(BuiltTower(world, 12.f));
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 0.f);
+  RunFrames(2);
+  archer->SetGuardSlot(first);
+  RunSeconds(0.5f);
+  ASSERT_GT(archer->x(), 0.f) << "on his way";
+
+  archer->ApplyData(ArcherData{.tower = tower->GetComponent<Persistent>()});
+  RunSeconds(8.f);
+  EXPECT_FALSE(first->archer);
+  EXPECT_EQ(archer->guardSlot(), SlotOf(tower));
+  EXPECT_TRUE(archer->inGuardSlot());
+}
+
 /// Presses the pay button for `seconds`, a frame at a time, and lets it go.
 void Tap(Ref<Archer> archer, float seconds) {
   archer->UpdatePayState(true, true, false);
