@@ -61,9 +61,10 @@ struct Archer::Behaviour : Routine::StateObject<Archer> {
   Mover& mover() const { return *self->_mover; }
   void SetIdleness(float idleness) const { self->_animator->SetFloat(kIdleness, idleness); }
 
+  // He is enabled before he has been placed or loaded, so the first choice waits for a frame.
   Routine::Steps SetUp() {
     Routine::SelectWith([this] { return self->SelectState(); });
-    co_yield Routine::Goto(self->SelectState());
+    co_yield Routine::Goto(State::Stand);
   }
 
   Routine::Steps Stand() {
