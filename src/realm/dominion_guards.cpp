@@ -72,7 +72,7 @@ void Dominion::DistributeTowerArchers() {
     if (!slot->archer) {
       if (slot->isValidGuardSlot()) FetchArchersForJob(slot->object(), 1);
     } else if (isSafe() && !slot->isValidGuardSlot()) {
-      slot->ExitArcher();
+      slot->archer->ExitGuardSlot();
     }
   }
 }

@@ -128,10 +128,11 @@ void Archer::OnEnable() {
   SetPerched(false);
   SetEnemyScanRange(shootRange);
   _desiredAttackMode = _attackMode = AttackMode::Ranged;
-  _meleeAttackPlaying = _isWearingBannerColor = false;
-  _cooldown = 0.f;
+  _meleeAttackPlaying = false;
   _guardPos = Random::Value();
   _mover->SetFacingMode(Mover::FacingMode::Ahead);
+  SetFormation(nullptr);
+  _isWearingBannerColor = false;
   _character->OnGrabbed.Subscribe(this, &Archer::HandleOnGrabbed);
 
   Realm().AddArcher(this);
@@ -150,18 +151,18 @@ void Archer::OnUpdate() {
 void Archer::OnDisable() {
   behaviour->Stop();
   StopFighting();
-  _character->OnGrabbed.UnsubscribeAll(this);
+  if (_character) _character->OnGrabbed.UnsubscribeAll(this);
   _enlistment.Discharge();
-  _shieldSearch.Reset();
-  newRulerStatue = nullptr;
+  _shieldSearch.ForgetTarget();
   helPuzzlePillar = nullptr;
   if (!NetworkBigBoss::HasWorldAuth() || !Bearings::HasRealm()) return;
 
   if (_currentFormation) _currentFormation->UnregisterUnit(this);
+  if (!_character) Log::Error(this, "Character reference on archer disable is null");
   Realm().RemoveArcher(this);
   VacateGuardSlot();
   RemoveFromKnight(true);
-  ConvertToHunter();
+  if (_character) ConvertToHunter();
   Realm().DistributeFreeArchers();
   EndControl();
 }
@@ -275,7 +276,8 @@ void Archer::EnterGuardSlot(Ref<GuardSlot> slot) {
 void Archer::ExitGuardSlot() {
   VacateGuardSlot();
   ConvertToHunter();
-  if (Bearings::HasRealm()) object()->SetParent(Managers::Inst()->world->gameLayer);
+  const Ref<World> world = Bearings::HasRealm() ? Managers::Inst()->world : nullptr;
+  if (world && world->gameLayer) object()->SetParent(world->gameLayer);
   _animator->setEnabled(true);
   SetPerched(false);
   GetComponent<FixedTransform>()->Fix();

@@ -239,7 +239,7 @@ class Archer : public Component,
   bool ShouldHunt() const;
   bool ShouldGrabCoin();
   bool ShouldGrabShield();
-  bool isPreyWorthPursuing() const;
+  bool isPreyWorthPursuing();
   Task GiveUpBow();
 
   // Fighting (archer_combat.cpp)

@@ -237,7 +237,9 @@ void Archer::OnStateChange(int previous, int next) {
 
 bool Archer::ShouldFlee() {
   const bool standsFirm = _guardSlot || _knight || _currentFormation || _attackMode == AttackMode::Melee;
-  if (standsFirm || _guardSide == Side{} || !Bearings::IsBeyondWalls(x())) return false;
+  // On the wall's own x he is already out in the open.
+  const bool isWithinWalls = x() > Bearings::WallX(Side::Left) && x() < Bearings::WallX(Side::Right);
+  if (standsFirm || _guardSide == Side{} || isWithinWalls) return false;
   const Ref<SceneObject> enemy = _enemyScanner.GetClosest();
   return enemy && Bearings::Distance(*this, *enemy) < fleeRange;
 }
@@ -253,8 +255,9 @@ bool Archer::ShouldHunt() const {
          !ChallengeData::CurrentHasOption(OptionalBehaviours::ArchersDoNotHunt);
 }
 
-bool Archer::isPreyWorthPursuing() const {
-  if (!_huntingTarget || !_huntingTarget->activeInHierarchy()) return false;
+bool Archer::isPreyWorthPursuing() {
+  if (_huntingTarget && !_huntingTarget->activeInHierarchy()) _huntingTarget = nullptr;
+  if (!_huntingTarget) return false;
   const Ref<Damageable> health = _huntingTarget->GetComponent<Damageable>();
   const Sided<float>& forest = Realm().closestForest;
   const float preyX = _huntingTarget->x();

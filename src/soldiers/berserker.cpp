@@ -130,7 +130,7 @@ void Berserker::OnDisable() {
 
 void Berserker::HandleOnReceiveDamage(int, Ref<SceneObject> damager, DamageSource) {
   mover->Pause(kStaggerSeconds);
-  Bearings::Face(*mover, damager);
+  if (damager) mover->SetDirection(damager->x() > x() ? Side::Right : Side::Left);
 }
 
 // A shield wall has formed in the breach.
@@ -166,13 +166,22 @@ Ref<Droppable> Berserker::FindClosestLeaderTool() const {
 }
 
 void Berserker::SetDroppableTarget(Ref<Droppable> tool) {
-  if (tool == droppableTarget) return;
   if (droppableTarget) {
     droppableTarget->ClearFriendlyClaimIfClaimer(object());
     droppableTarget->OnDisabled.UnsubscribeAll(this);
   }
   droppableTarget = tool;
-  if (tool) tool->OnDisabled.Subscribe(this, &Berserker::ClearDroppableTarget);
+  if (tool)
+    tool->OnDisabled.Subscribe(this,
+                               static_cast<void (Berserker::*)(Ref<Droppable>)>(&Berserker::ClearDroppableTarget));
+}
+
+void Berserker::ClearDroppableTarget(Ref<Droppable> item) {
+  if (item != droppableTarget) {
+    Log::Error(this, "Got ClearDroppableTarget callback for {0} while droppableTarget is {1}",
+               item ? item->name() : "null", droppableTarget ? droppableTarget->name() : "null");
+  }
+  ClearDroppableTarget();
 }
 
 void Berserker::OnTriggerStay(Ref<Collider> other) {
@@ -253,9 +262,8 @@ void Berserker::UpdateActionState(int direction, bool startSprint, bool stopSpri
 }
 
 void Berserker::UpdatePayState(bool payKey, bool payKeyDown, bool) {
-  if (payKeyDown) {
-    downKeyPressed = true;
-  } else if (payKey) {
+  if (payKeyDown) downKeyPressed = true;
+  if (payKey) {
     rageTimer += Time::deltaTime();
     if (rageTimer < startRageButtonHoldDuration || startedPlayerRage || !doneRaging) return;
     startedPlayerRage = true;
@@ -282,6 +290,11 @@ void Berserker::AttackForPlayer() {
     mover->Pause(kPlayerStrikePause);
     Strike();
   }
+}
+
+bool Berserker::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-registered already registered network component 'Berserker'!");
 }
 
 SavedRecord Berserker::RetrieveData() { return BerserkerData{leaderShop, DespawnOnLoad}; }

@@ -46,6 +46,7 @@ class Berserker : public Component, public Persistent::IBehaviour, public IAnimR
                          bool sprintKeyDoubleTap) override;
   /// A hold rages; a tap strikes, or leaps while the rage lasts.
   void UpdatePayState(bool payKey, bool payKeyDown, bool usingTouch) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 
@@ -131,6 +132,8 @@ class Berserker : public Component, public Persistent::IBehaviour, public IAnimR
   Ref<Droppable> FindClosestLeaderTool() const;
   void SetDroppableTarget(Ref<Droppable> tool);
   void ClearDroppableTarget() { SetDroppableTarget(nullptr); }
+  /// The item that has gone, which should be the target.
+  void ClearDroppableTarget(Ref<Droppable> item);
   void HandleOnReceiveDamage(int damage, Ref<SceneObject> damager, DamageSource source);
   void OnBordersChanged();
   void OnBecameSafe();

@@ -17,10 +17,11 @@ REFLECT(GuardSlot, Component) {
 }
 
 void GuardSlot::OnCreate() {
-  _parentSyncer = GetComponentInParent<UnitSlotSyncer>(true);
+  parentSyncerRef = GetComponentInParent<UnitSlotSyncer>(true);
   _fakeUnitSpriteRenderer = GetComponent<SpriteRenderer>();
 }
 
+// Only a seated archer: one who is still on his way there is not to be hidden.
 void GuardSlot::OnEnable() {
   if (overrideGuardSlotUnit && archer && archer->inGuardSlot()) OverrideGuardSlotUnit();
 }
@@ -56,7 +57,8 @@ void GuardSlot::FinalizeSetup() {
 void GuardSlot::ExitArcher() {
   if (!archer) return;
   if (overrideGuardSlotUnit) {
-    ShowFakeUnit(false);
+    SetFakeUnitVisibility(false);
+    SendFakeUnitVisibility(false);
     archer->SetHideStatus(false);
   }
   AssignArcher(nullptr);
@@ -66,13 +68,13 @@ void GuardSlot::ExitArcher() {
 
 void GuardSlot::OverrideGuardSlotUnit() {
   archer->SetHideStatus(true);
-  ShowFakeUnit(true);
+  SetFakeUnitVisibility(true);
+  SendFakeUnitVisibility(true);
 }
 
-void GuardSlot::ShowFakeUnit(bool visible) {
-  SetFakeUnitVisibility(visible);
+void GuardSlot::SendFakeUnitVisibility(bool visible) {
   if (const auto slot = GetGuardSlotNetInfo()) {
-    _parentSyncer->SendSlotFakeUnitVisibility(static_cast<uint8_t>(slot->index), visible);
+    parentSyncerRef->SendSlotFakeUnitVisibility(static_cast<uint8_t>(slot->index), visible);
   }
 }
 
@@ -81,9 +83,9 @@ void GuardSlot::SetFakeUnitVisibility(bool visible) {
 }
 
 std::optional<GuardSlotNetInfo> GuardSlot::GetGuardSlotNetInfo() {
-  if (!_parentSyncer || !_parentSyncer->parentHeaderRef) return std::nullopt;
-  return GuardSlotNetInfo{static_cast<int16_t>(_parentSyncer->parentHeaderRef->headerType), _parentSyncer->netID(),
-                          static_cast<int16_t>(_parentSyncer->GetIndexBySlot(this))};
+  if (!parentSyncerRef || !parentSyncerRef->parentHeaderRef) return std::nullopt;
+  return GuardSlotNetInfo{static_cast<int16_t>(parentSyncerRef->parentHeaderRef->headerType), parentSyncerRef->netID(),
+                          static_cast<int16_t>(parentSyncerRef->GetIndexBySlot(this))};
 }
 
 void GuardSlot::SendOccupyGuardSlot() {

@@ -30,6 +30,8 @@ class GuardSlot : public Component {
   std::optional<GuardSlotNetInfo> GetGuardSlotNetInfo();
   void SendOccupyGuardSlot();
   void SetFakeUnitVisibility(bool visible);
+  /// Tells the peer to show or hide this slot's figure.
+  void SendFakeUnitVisibility(bool visible);
 
   void OnCreate() override;
   void OnEnable() override;
@@ -54,9 +56,8 @@ class GuardSlot : public Component {
 
  private:
   void OverrideGuardSlotUnit();
-  void ShowFakeUnit(bool visible);
 
-  Ref<UnitSlotSyncer> _parentSyncer;
+  Ref<UnitSlotSyncer> parentSyncerRef;
   Ref<SpriteRenderer> _fakeUnitSpriteRenderer;
   bool _isDoomed = false;
 };

@@ -342,11 +342,12 @@ Task Knight::Slash() {
   _cooldown = (statueBuffActive ? _statueBuffSlashCooldown : _slashCooldown) - buffStrength();
   _mover->Pause(kSlashPauseSeconds);
   _animator.Trigger(kSlash);
-  if (Melee::IsInFight(_enemy)) Bearings::Face(*_mover, _enemy);
+  if (_enemy) Bearings::Face(*_mover, _enemy);
 
   Melee::Sweep sweep(*this, _hitBox);
-  for (float elapsed = 0.f; elapsed < kSlashSeconds; elapsed += Time::deltaTime()) {
+  for (float elapsed = 0.f; elapsed < kSlashSeconds;) {
     sweep.Hit(object(), _attackDamage, true);
+    elapsed += Time::deltaTime();
     co_yield Task::NextFrame();
   }
 }

@@ -182,7 +182,7 @@ class Knight : public Component,
   StateMachine::Steps Charge();
   StateMachine::Steps GrabCoin();
   StateMachine::Steps GrabArmor();
-  StateMachine::Steps RunFor(Ref<Droppable> item);
+  StateMachine::Steps RunFor(Ref<Droppable> item, bool leavingIsLosing);
   StateMachine::Steps InFormation();
   StateMachine::Steps MoveToEmbark();
   StateMachine::Steps MoveToPillar();

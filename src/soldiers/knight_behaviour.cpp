@@ -183,16 +183,18 @@ bool Knight::ShouldGrabArmorCloseToBase() {
   return x() > limit(Side::Left) && x() < limit(Side::Right) && ShouldGrabArmor();
 }
 
-StateMachine::Steps Knight::GrabCoin() { co_yield RunFor(_targetCoin); }
+// A coin that leaves the world ends the walk by itself, as the mover gives up on what is no longer there.
+StateMachine::Steps Knight::GrabCoin() { co_yield RunFor(_targetCoin, false); }
 
 StateMachine::Steps Knight::GrabArmor() {
+  if (!_armorSearch.target()) co_return;
   _mover->SetFacingMode(Mover::FacingMode::Ahead);
-  co_yield RunFor(_armorSearch.target());
+  co_yield RunFor(_armorSearch.target(), true);
 }
 
-StateMachine::Steps Knight::RunFor(Ref<Droppable> item) {
+StateMachine::Steps Knight::RunFor(Ref<Droppable> item, bool leavingIsLosing) {
   if (!item) co_return;
-  const auto isGone = [&] { return !item || !item->activeInHierarchy() || item->pickedUp(); };
+  const auto isGone = [&] { return !item || (leavingIsLosing && !item->activeInHierarchy()) || item->pickedUp(); };
   item->friendlyClaimer = object();
   _mover->SetGoal(item->object(), _runSpeed);
   while (!isGone() && _mover->movingToGoal()) co_yield StateMachine::NextFrame();
@@ -209,11 +211,12 @@ bool Knight::ShouldEmbark() const {
 
 StateMachine::Steps Knight::MoveToEmbark() {
   const Ref<Boat> boat = Realm().boat;
-  while (HasRoomForKnight(boat) && boat->state == Boat::State::Pushing) {
+  if (!HasRoomForKnight(boat)) co_return;
+  while (boat && boat->state == Boat::State::Pushing) {
     _mover->SetGoalNoSkein(boat->x() + kAheadOfPushedBoat.Random() * boat->localScale().x, _runSpeed);
     co_yield StateMachine::WaitForSeconds(kPushedBoatRecheckSeconds);
   }
-  if (!HasRoomForKnight(boat)) co_return;
+  if (!boat) co_return;
 
   _mover->SetGoalNoSkein(boat->x() + Random::Range(-kGangwayRange, kGangwayRange), _runSpeed);
   while (_mover->movingToGoal() && IsTakingKnights(boat)) co_yield StateMachine::NextFrame();
@@ -223,7 +226,8 @@ StateMachine::Steps Knight::MoveToEmbark() {
 StateMachine::Steps Knight::MoveToPillar() {
   HasFormation() ? _currentFormation->UnregisterUnit(this) : OnLeaveFormation();
   DismissBand();
-  if (helPuzzlePillar) _mover->SetGoalNoSkein(helPuzzlePillar->x(), _runSpeed);
+  while (!helPuzzlePillar) co_yield StateMachine::NextFrame();
+  _mover->SetGoalNoSkein(helPuzzlePillar->x(), _runSpeed);
   while (helPuzzlePillar && _mover->movingToGoal()) co_yield StateMachine::NextFrame();
   if (!helPuzzlePillar) co_return;
   std::exchange(helPuzzlePillar, nullptr)->ItemAcquired();

@@ -104,12 +104,13 @@ void Ninja::OnCreate() {
 }
 
 void Ninja::OnEnable() {
+  cachedRecvZ = _fixedTransform->z;
   OnStyleSwap(0);
   Fisher::OnEnable();
   SetUntouchable(false);
   side = Realm().campfirePosition < x() ? Side::Right : Side::Left;
   _enlistment.Enlist(object(), Stat::Ninjas, Enlistment::Appeal::Priority);
-  behaviour->Start({.resetIfStarted = true});
+  behaviour->Start();
 }
 
 void Ninja::OnUpdate() {
@@ -158,7 +159,8 @@ bool Ninja::IsAmbushTime() const {
 
 void Ninja::GetHidingSpot() {
   for (const Ref<HidingSpot>& spot : Realm().GetHidingSpotList(side)) {
-    if (spot->IsOccupied() || Realm().IsWithinWalls(spot->x())) continue;
+    const bool isOutside = spot->x() < Realm().border.left || spot->x() > Realm().border.right;
+    if (spot->IsOccupied() || !isOutside) continue;
     _currentHidingSpot = spot;
     return spot->SetHider(this);
   }
@@ -269,11 +271,13 @@ Routine::Steps Ninja::doFishingAction_() {
   co_yield Wait::For().Seconds(kCastDelay);
   _animator.Trigger(kStartFishing);
   SetZOverride(true);
+  SendZOverride(true);
   co_yield Wait::For().Seconds(fishingIdleTime);
 }
 
 ROUTINE(Ninja::doPostFishing_);
 Routine::Steps Ninja::doPostFishing_() {
+  catchRoutine = doPostFishing;
   co_yield Wait::For().Seconds(kCatchDelay);
   _animator.Trigger(kCatch);
   co_yield Wait::Until().Triggered(catchTrigger);
@@ -282,17 +286,17 @@ Routine::Steps Ninja::doPostFishing_() {
 ROUTINE(Ninja::onFishingFinished_);
 Routine::Steps Ninja::onFishingFinished_() {
   SetZOverride(false);
+  SendZOverride(false);
   co_yield Wait::ForUpdate;
 }
 
 void Ninja::OnFishCaught() {
-  if (doPostFishing->running()) doPostFishing->TryTrigger(catchTrigger);
+  if (catchRoutine && catchRoutine->running()) catchRoutine->TryTrigger(catchTrigger);
 }
 
-void Ninja::SetZOverride(bool atWater) {
-  _fixedTransform->SetFixZ(atWater ? kWaterZ : cachedRecvZ);
-  _zOverride.Send(atWater);
-}
+void Ninja::SetZOverride(bool atWater) { _fixedTransform->SetFixZ(atWater ? kWaterZ : cachedRecvZ); }
+
+void Ninja::SendZOverride(bool atWater) { _zOverride.Send(atWater); }
 
 // Saves and the peer
 
@@ -300,6 +304,11 @@ void Ninja::SetAnimation(int animCode) {
   if (animCode == kSmokeOut) return Smokeout();
   if (animCode == kOnSlash) PlayAttackAudio();
   _animator.ApplyReceived(animCode);
+}
+
+bool Ninja::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-register already registered network component 'Ninja'");
 }
 
 SavedRecord Ninja::RetrieveData() { return NinjaData{.assignedSide = side, .isFisher = _isFisher}; }

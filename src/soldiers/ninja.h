@@ -59,6 +59,7 @@ class Ninja : public Fisher,
   void OnHidingSpotDisable(Ref<HidingSpot> spot) override;
 
   void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;
@@ -144,6 +145,7 @@ class Ninja : public Fisher,
   void OnFishCaught();
   /// Brings him forward to the water's edge, or back.
   void SetZOverride(bool atWater);
+  void SendZOverride(bool atWater);
   void RecvSide(Side newSide) { side = newSide; }
 
   float _strikeCooldown = 0.7f;
@@ -164,6 +166,7 @@ class Ninja : public Fisher,
   ISkein<> doFishingAction;
   ISkein<> doPostFishing;
   ISkein<> onFishingFinished;
+  ISkein<> catchRoutine;  ///< The step that waits for the catch.
 
   DamageSource _originalDamageSource{};
   float cachedRecvZ = 0.f;  ///< His depth when he is not fishing.
@@ -174,6 +177,7 @@ class Ninja : public Fisher,
   int attackDirection = 1;
   int _currentNumStars = 4;  ///< A new ninja brings one more than a refill gives.
   float _starRespawnTime = -1.f;
+  float _chaseEnemyTime = 0.f;  ///< Seconds left of the chase.
 
   HostCall<bool> _zOverride{this, &Ninja::SetZOverride};
   HostCall<int> _setSide{this, &Ninja::RecvSide};

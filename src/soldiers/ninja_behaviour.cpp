@@ -36,14 +36,10 @@ struct Ninja::Behaviour : Routine::StateObject<Ninja> {
 
   Mover& mover() const { return *self->_mover; }
 
-  // The peer hears only of changes, since a chase asks for this every frame.
-  void Show(int parameter, bool value) const {
-    if (self->_animator->GetBool(parameter) != value) self->_animator.SetBool(parameter, value);
-  }
+  // Sent every time, so that a peer that joined later is told too.
+  void Show(int parameter, bool value) const { self->_animator.SetBool(parameter, value); }
 
-  // He is enabled before he has been given his side or loaded, so the first choice waits for a frame.
   Routine::Steps SetUp() {
-    co_yield Wait::ForUpdate;
     Routine::SelectWith([this] { return self->SelectState(); });
     co_yield Routine::Goto(self->SelectState());
   }
@@ -103,7 +99,6 @@ struct Ninja::Behaviour : Routine::StateObject<Ninja> {
     self->LeaveHidingSpot();
     self->targetEnemy = self->FindClosestEnemy();
     if (self->IsInSlashDistance(self->targetEnemy)) {
-      Bearings::Face(mover(), self->targetEnemy);
       co_yield Cut();
     }
     co_yield Wait::ForUpdate;
@@ -115,17 +110,21 @@ struct Ninja::Behaviour : Routine::StateObject<Ninja> {
     if (!self->targetEnemy) co_yield Routine::Goto(self->SelectState());
     mover().SetSpeed(self->chaseSpeed, Bearings::Direction(self->x(), self->targetEnemy->x()));
 
-    for (float left = self->timeChaseEnemies; left > 0.f; left -= Time::deltaTime()) {
+    for (self->_chaseEnemyTime = self->timeChaseEnemies; self->_chaseEnemyTime > 0.f;
+         self->_chaseEnemyTime -= Time::deltaTime()) {
       self->RefillStars();
+      if (self->IsInSlashDistance(self->targetEnemy)) co_yield Routine::Goto(State::Fighting);
       const Ref<SceneObject> mark = self->_starScanner.GetClosest();
       if (mark) self->attackDirection = Bearings::Direction(self->x(), mark->x());
-      if (self->IsInSlashDistance(self->targetEnemy) || self->IsInSlashDistance(mark)) {
-        co_yield Wait::ForUpdate;
+      if (self->IsInSlashDistance(mark)) {
+        Show(kIsFiring, false);
         co_yield Routine::Goto(State::Fighting);
       }
       Show(kIsFiring, mark && self->_currentNumStars > 0);
       co_yield Wait::ForUpdate;
     }
+    Show(kIsFiring, false);
+    co_yield Wait::ForUpdate;
     co_yield Routine::Goto(State::ChaseEnemies);
   }
 
@@ -170,6 +169,7 @@ void Ninja::OnStateChange(int previous, int next) {
   if (left == State::Fishing && previous != next) {
     StopFishing();
     SetZOverride(false);
+    SendZOverride(false);
   }
 }
 

@@ -95,6 +95,11 @@ Task NpcShieldUser::Regenerate() {
   }
 }
 
+bool NpcShieldUser::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-register already registered RPC component NpcShieldUser!");
+}
+
 SavedRecord NpcShieldUser::RetrieveData() { return NpcShieldUserSaveData{hasShield, static_cast<int16_t>(shieldHp)}; }
 
 void NpcShieldUser::ApplyData(const SavedRecord& record) {

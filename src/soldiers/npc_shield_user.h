@@ -31,6 +31,7 @@ class NpcShieldUser : public Component, public Persistent::IBehaviour, public IR
   /// The formation that he must leave when the shield breaks.
   void SetFormation(Ref<Formation> formation) { currentFormation = formation; }
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;

@@ -10,14 +10,14 @@ REFLECT(PikeHead, Component) {
   FIELD(pikeman);
 }
 
-void PikeHead::OnEnable() { _isBroken = false; }
+void PikeHead::OnEnable() { brokenHack = false; }
 
 void PikeHead::OnTriggerEnter(Ref<Collider> other) {
-  if (!isActiveAndEnabled() || _isBroken || !NetworkBigBoss::HasWorldAuth()) return;
+  if (!isActiveAndEnabled() || brokenHack || !NetworkBigBoss::HasWorldAuth()) return;
   const Ref<Damageable> victim = other->GetComponent<Damageable>();
   if (!victim || victim->isDead || !victim->IsDamagedBy(DamageSource::Pike)) return;
 
   const bool isFish = victim->name().find("Fish") != std::string::npos;
   victim->ReceiveDamage(hitDamage, pikeman->object(), DamageSource::Pike);
-  if (!isFish) _isBroken = !pikeman->DecrementPikeUses();
+  if (!isFish) brokenHack = !pikeman->DecrementPikeUses();
 }

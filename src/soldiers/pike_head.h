@@ -14,5 +14,5 @@ class PikeHead : public Component {
   Ref<Pikeman> pikeman;
 
  private:
-  bool _isBroken = false;
+  bool brokenHack = false;
 };

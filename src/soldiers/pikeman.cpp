@@ -61,7 +61,7 @@ void Pikeman::OnEnable() {
   _enlistment.Enlist(object(), Stat::Pikemen, Enlistment::Appeal::Priority);
   Realm().AddPikeman(this);
   Realm().DistributePikemen();
-  behaviour->Start({.resetIfStarted = true});
+  behaviour->Start();
 }
 
 void Pikeman::OnUpdate() { currAnim.setValue(_animator->GetCurrentStateInfo().shortNameHash); }
@@ -143,6 +143,10 @@ void Pikeman::ApplyData(const SavedRecord& record) {
   if (const Ref<Wall> wall = data.assignedWall.GetComponent<Wall>()) Assign(wall, data.assignedReadiness);
   remainingPikeUses = data.remainingPikeUses > 0 ? data.remainingPikeUses : defaultPikeUses;
   summonedToBoat = data.summonedToBoat;
+}
+
+bool Pikeman::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
 }
 
 void Pikeman::GetSerializationData() { ByteBuffer::Write(_isEmbarked); }

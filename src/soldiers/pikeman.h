@@ -80,6 +80,7 @@ class Pikeman : public Fisher,
   void OnLeaveFormation() override { _currentFormation = nullptr; }
 
   void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;

@@ -96,7 +96,7 @@ struct Pikeman::Behaviour : Routine::StateObject<Pikeman> {
   }
 
   Routine::Steps Fishing() {
-    self->_animator.SetInteger(kReadiness, 0);
+    self->_animator->SetInteger(kReadiness, 0);  // the peer is shown the cast that follows
     co_yield self->GoFishing();
   }
 
@@ -108,7 +108,7 @@ struct Pikeman::Behaviour : Routine::StateObject<Pikeman> {
     self->damagingPike->setEnabled(true);
     mover().SetFacingMode(Mover::FacingMode::Target, self->_nearbyEnemy);
     self->_animator.SetInteger(kReadiness, kThrust);
-    co_yield Wait::Until().Entered(self->currAnim, kThrusting, {.allowPreMetNow = true});
+    co_yield Wait::Until().Entered(self->currAnim, kThrusting);
     Sounds::PlayAt(self->thrustSound, *self);
     self->_animator.SetInteger(kReadiness, kFrontRank);
     co_yield Wait::Until().Exitted(self->currAnim, kThrusting);
@@ -124,7 +124,7 @@ struct Pikeman::Behaviour : Routine::StateObject<Pikeman> {
     if (boat) co_yield Boarding::RunToBoat(self->_mover, boat, self->runSpeed, hasRoom);
     if (hasRoom() && boat->HasSummonedPassengers) {
       self->Embark(boat);
-      co_return;
+      co_yield Routine::Goto(State::Inert);
     }
     self->summonedToBoat = false;
     co_yield Routine::Goto(State::Fishing);
@@ -188,6 +188,7 @@ Routine::Steps Pikeman::doPreFishing_() {
 
 ROUTINE(Pikeman::doFishingAction_);
 Routine::Steps Pikeman::doFishingAction_() {
+  oldZ = z();
   _fixedTransform->SetFixZ(_zAxisOffsetWhileFishing);
   _animator.Trigger(kFishing);
   co_yield Wait::UntilTriggered;

@@ -17,8 +17,18 @@ constexpr float kHostsStandRange = 3.f;
 }  // namespace
 
 void TowerKnight::OnStart() {
-  if (!shieldShopInst && !_justBuilt) shieldShopInst = FindStand(kSavedStandRange);
+  if (shieldShopInst) return;
+  // A loaded stand links itself to the tower a few frames later.
+  if (!_justBuilt) shieldShopInst = FindSavedStand();
   if (!shieldShopInst) SpawnShield();
+}
+
+Ref<PayableShield> TowerKnight::FindSavedStand() const {
+  if (!parent()) return nullptr;
+  for (const Ref<PayableShield>& stand : parent()->GetComponentsInChildren<PayableShield>()) {
+    if (std::abs(stand->x() - x()) <= kSavedStandRange) return stand;
+  }
+  return nullptr;
 }
 
 Ref<PayableShield> TowerKnight::FindStand(float range) const {
@@ -35,7 +45,7 @@ void TowerKnight::ReassignSubShieldRef(Ref<PayableShield> stand) {
   shieldShopInst = stand;
   stand->syncSelf = false;
   stand->SetSyncMediator(this);
-  stand->OnStatusChanged.Subscribe(this, &TowerKnight::SendShieldStatus);
+  if (NetworkBigBoss::HasWorldAuth()) stand->OnStatusChanged.Subscribe(this, &TowerKnight::OnShieldStatusChanged);
 }
 
 void TowerKnight::PassthroughMediatedSyncs(Ref<IRPCable> component) {
@@ -47,9 +57,12 @@ void TowerKnight::PassthroughMediatedSyncs(Ref<IRPCable> component) {
 }
 
 bool TowerKnight::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
-  if (!IRPCable::BeginRegisteringRPCs(headerRef)) return false;
+  if (!IRPCable::BeginRegisteringRPCs(headerRef,
+                                      "Attempting to re-register already registered component 'TowerKnight'!")) {
+    return false;
+  }
   if (syncToMediate) {
-    Log::Info(this, "Registering mediated syncs");
+    Log::Error(this, "Registering mediated syncs");
     RegisterMediatedSync();
   }
   return true;
@@ -59,6 +72,11 @@ bool TowerKnight::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
 void TowerKnight::RegisterMediatedSync() {
   const Ref<IRPCable> component = std::exchange(syncToMediate, nullptr);
   if (component->parentHeaderRef != parentHeaderRef) component->BeginRegisteringRPCs(parentHeaderRef);
+  mediatedSync = component;
+}
+
+void TowerKnight::OnShieldStatusChanged(ShieldStandStatus) {
+  if (NetworkBigBoss::HasWorldAuth() && NetworkBigBoss::HasClientCaughtUp()) SendShieldStatus();
 }
 
 void TowerKnight::SendShieldStatus() { _shieldStatus.Send(shieldShopInst->status()); }

@@ -31,13 +31,16 @@ class TowerKnight : public Component, public Persistent::IBehaviour, public IRPC
   Ref<PayableShield> shieldShopInst;
 
  private:
+  Ref<PayableShield> FindSavedStand() const;
   Ref<PayableShield> FindStand(float range) const;
   void RegisterMediatedSync();
+  void OnShieldStatusChanged(ShieldStandStatus status);
   void SendShieldStatus();
   void RecvShieldStatus(ShieldStandStatus status);
 
   bool _justBuilt = true;
   Ref<IRPCable> syncToMediate;  ///< Waiting for the tower to get its table.
+  Ref<IRPCable> mediatedSync;   ///< In the tower's table.
 
   HostCall<uint8_t> _shieldStatus{this, &TowerKnight::RecvShieldStatus};
 };

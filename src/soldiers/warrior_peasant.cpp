@@ -36,6 +36,8 @@ namespace {
 
 constexpr int kAttacking = Animator::StringToHash("Attacking");
 constexpr int kAttack = Animator::StringToHash("Attack");
+constexpr int kBump = Animator::StringToHash("Bump");
+constexpr int kGetUp = Animator::StringToHash("Get Up");
 constexpr float kDoubtSeconds = 0.1f;
 
 }  // namespace
@@ -121,8 +123,8 @@ void WarriorPeasant::OnCreate() {
 }
 
 void WarriorPeasant::OnEnable() {
-  ResetAttackState();
   Peasant::OnEnable();
+  ResetAttackState();
 }
 
 void WarriorPeasant::OnDisable() {
@@ -219,8 +221,18 @@ Task WarriorPeasant::StrikeForPlayer() {
 // Saves and the peer
 
 void WarriorPeasant::SetAnimation(int animCode) {
+  if (NetworkBigBoss::HasWorldAuth()) return;
+  if (animCode == kBump) {
+    _animator.ResetTriggers({kGetUp});
+    return _animator.ApplyReceived(animCode);
+  }
   Peasant::SetAnimation(animCode);
   if (animCode == kAttacking && !_animator->GetBool(kAttacking)) _animator->ResetTrigger(kAttack);
+}
+
+bool WarriorPeasant::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(
+      headerRef, "Attempted to re-registered already registered network component 'Warrior Peasant'!");
 }
 
 SavedRecord WarriorPeasant::RetrieveData() { return WarriorPeasantData{DespawnOnLoad}; }

@@ -19,6 +19,7 @@ class WarriorPeasant : public Peasant, public Persistent::IBehaviour, public Con
   enum class State {
     Idling = 1,
     GrabbingTool = 2,
+    Fleeing = 4,  ///< The peasant's; the warrior has no such state.
     Stunned = 8,
     Grabbed = 16,
     Inert = 32,
@@ -30,6 +31,7 @@ class WarriorPeasant : public Peasant, public Persistent::IBehaviour, public Con
                          bool sprintKeyDoubleTap) override;
   void UpdatePayState(bool payKey, bool payKeyDown, bool usingTouch) override;
   void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 

@@ -60,4 +60,19 @@ TEST(TowerHermits, EachHermitMakesATowerIntoHisOwnBuilding) {
   EXPECT_FALSE(post->shieldShopInst->syncSelf) << "whose calls travel on the tower's";
 }
 
+// A loaded tower takes back the stand of its save, one that lies within a unit of it; any further off is not its own.
+TEST(TowerHermits, ALoadedKnightsTowerTakesBackTheStandAtItsFoot) {
+  for (const float gap : {1.f, 1.5f}) {
+    LittleWorld world;
+    const Ref<TowerKnight> post = world.Spawn<TowerKnight>("Prefabs/Buildings and Interactive/TowerKnight", 4.f);
+    const Ref<PayableShield> saved =
+        world.Spawn<PayableShield>("Prefabs/Buildings and Interactive/ShieldStand", 4.f + gap);
+    ASSERT_EQ(saved->parent(), post->parent());
+    post->ApplyData(TowerKnightData{});
+    RunFrames(2);
+    EXPECT_EQ(post->shieldShopInst == saved, gap <= 1.f) << gap;
+    EXPECT_EQ(LittleWorld::Count<PayableShield>(), gap <= 1.f ? 1 : 2) << gap;
+  }
+}
+
 }  // namespace

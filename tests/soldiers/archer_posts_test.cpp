@@ -1,13 +1,19 @@
 #include "buildings/construction/workable_building.h"
+#include "common/scene/pool.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/sprite_renderer.h"
 #include "net/crpc_data.h"
 #include "net/network_postbox.h"
+#include "realm/dominion.h"
 #include "saves/persistent.h"
 #include "soldiers/archer.h"
 #include "soldiers/guard_slot.h"
+#include "units/damage_source.h"
+#include "units/damageable.h"
 #include "units/little_world.h"
 #include "units/projectiles/arrow.h"
+#include "units/wallet/wallet.h"
 
 // An archer's posts as the peer and the save see them, and the pay button of a monarch who drives him.
 
@@ -74,6 +80,83 @@ TEST(ArcherPosts, ALoadedArcherLeavesTheSlotHeHeldForTheOneOfHisRecord) {
   archer->ApplyData(ArcherData{.tower = saved->GetComponent<Persistent>()});
   EXPECT_FALSE(held->archer) << "the other slot is free again";
   EXPECT_EQ(archer->guardSlot(), SlotOf(saved));
+  EXPECT_TRUE(archer->inGuardSlot());
+}
+
+// Seated, he is out of the trolls' reach and grabs no coins; his next life out of the pool is an archer on foot again.
+TEST(ArcherPosts, DespawnedFromHisSeatHeComesBackOnFoot) {
+  LittleWorld world;
+  const Ref<GuardSlot> slot = SlotOf(BuiltTower(world, 12.f));
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 11.f);
+  RunFrames(2);
+  archer->SetGuardSlot(slot);
+  archer->EnterGuardSlot(slot);
+  ASSERT_TRUE(archer->GetComponent<Rigidbody>()->isKinematic());
+  Pool::Despawn(archer->object());
+  RunFrames(2);
+
+  const Ref<Archer> again = world.Spawn<Archer>("Prefabs/Characters/Archer", -6.f);
+  ASSERT_EQ(again, archer) << "the pool gives the same archer back";
+  RunFrames(2);
+  EXPECT_FALSE(again->inGuardSlot());
+  EXPECT_FALSE(again->GetComponent<Rigidbody>()->isKinematic());
+  EXPECT_TRUE(again->GetComponent<Damageable>()->IsDamagedBy(DamageSource::Troll));
+  EXPECT_TRUE(again->GetComponent<Wallet>()->canGrabCoins);
+}
+
+// A tower that the border has moved away from is not manned by day: its archer comes down.
+TEST(ArcherPosts, ByDayAPostThatTheBorderLeftBehindSendsItsArcherOut) {
+  LittleWorld world;
+  const Ref<GuardSlot> slot = SlotOf(BuiltTower(world, 12.f));
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 11.f);
+  RunFrames(2);
+  archer->SetGuardSlot(slot);
+  archer->EnterGuardSlot(slot);
+  Dominion& realm = *Managers::Inst()->dominion;
+  ASSERT_TRUE(realm.isSafe());
+  realm.border = {-40.f, 40.f};
+  ASSERT_FALSE(slot->isValidGuardSlot()) << "deeper inside than the realm mans";
+
+  realm.DistributeTowerArchers();
+  EXPECT_FALSE(slot->archer);
+  EXPECT_FALSE(archer->guardSlot());
+  EXPECT_FALSE(archer->inGuardSlot());
+  EXPECT_FALSE(archer->GetComponent<Rigidbody>()->isKinematic());
+}
+
+// The oil-fire tower draws its own archer; the real one is hidden only once he is up there.
+TEST(ArcherPosts, OnHisWayToAPostWithAFigureHeStaysInSight) {
+  LittleWorld world;
+  const Ref<GuardSlot> slot = SlotOf(world.Spawn("Prefabs/Buildings and Interactive/OilFireTower", 12.f));
+  ASSERT_TRUE(slot->overrideGuardSlotUnit);
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 0.f);
+  RunFrames(2);
+  archer->SetGuardSlot(slot);
+  slot->object()->SetActive(false);
+  slot->object()->SetActive(true);
+  EXPECT_TRUE(archer->GetComponent<SpriteRenderer>()->enabled());
+  EXPECT_FALSE(archer->harmless);
+
+  archer->EnterGuardSlot(slot);
+  EXPECT_FALSE(archer->GetComponent<SpriteRenderer>()->enabled());
+  EXPECT_TRUE(archer->harmless);
+}
+
+// The boat may take an archer as he is spawned; the load then seats him in the tower of his record at once.
+TEST(ArcherPosts, GivenAnotherPostOnHisWayHeHoldsOnlyThatOne) {
+  LittleWorld world;
+  const Ref<SceneObject> tower = BuiltTower(world, -12.f);
+  const Ref<GuardSlot> first = SlotOf(BuiltTower(world, 12.f));
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 0.f);
+  RunFrames(2);
+  archer->SetGuardSlot(first);
+  RunSeconds(0.5f);
+  ASSERT_GT(archer->x(), 0.f) << "on his way";
+
+  archer->ApplyData(ArcherData{.tower = tower->GetComponent<Persistent>()});
+  RunSeconds(8.f);
+  EXPECT_FALSE(first->archer);
+  EXPECT_EQ(archer->guardSlot(), SlotOf(tower));
   EXPECT_TRUE(archer->inGuardSlot());
 }
 

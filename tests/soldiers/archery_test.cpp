@@ -31,6 +31,11 @@ TEST(Archery, TheArcGoesHighWhenAWallBlocksTheLowOne) {
   target->setPosition({0.f, Util::GroundY + 3.f, 0.f});
   const Vector2 above = Archery::BestShot(ArchersBow(), target, from);
   EXPECT_TRUE(std::isfinite(above.x) && std::isfinite(above.y)) << "a target straight above is aimed at too";
+
+  target->setPosition({0.f, Util::GroundY + 60.f, 0.f});
+  const Vector2 outOfReach = Archery::BestShot(ArchersBow(), target, from);
+  EXPECT_LT(outOfReach.x, 0.f) << "out of reach straight above, the fallback leans left";
+  EXPECT_NEAR(outOfReach.x, -outOfReach.y, 0.01f) << "at 45 degrees";
 }
 
 }  // namespace

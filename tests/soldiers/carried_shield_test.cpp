@@ -40,4 +40,17 @@ TEST(CarriedShield, TakesThreeHitsForTheNorthernArcherAndMendsOneEveryTenQuietSe
   EXPECT_FALSE(archer->activeInHierarchy()) << "and without it the next hit costs him his bow";
 }
 
+// A saved shield keeps its points and mends from there; a file cannot make it stronger than a new one.
+TEST(CarriedShield, ALoadedShieldKeepsItsPointsUpToThoseOfANewOne) {
+  for (const auto& [saved, expected] : {std::pair{2, 2}, {9, 3}, {0, 3}}) {
+    LittleWorld world;
+    const Ref<NpcShieldUser> arm = world.Spawn<NpcShieldUser>("Prefabs/Characters/Archer_frostreach", 0.f);
+    RunFrames(2);
+    arm->ApplyData(NpcShieldUserSaveData{.hasShield = true, .shieldHp = static_cast<int16_t>(saved)});
+    EXPECT_EQ(arm->GetShieldHp(), expected) << saved;
+    RunSeconds(11.f);
+    EXPECT_EQ(arm->GetShieldHp(), std::min(expected + 1, 3)) << saved << " mends one point in ten seconds";
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "soldiers/knight.h"
 #include "citizens/character.h"
 #include "citizens/peasant.h"
+#include "common/units/util.h"
 #include "economy/shops/payable_shield.h"
 #include "platform/stats/stats.h"
 #include "realm/dominion.h"
@@ -157,6 +158,37 @@ TEST(Knight, ASquireWhoTakesAStandsSideTakesARankOfHisOwnThere) {
   squire->GrabShield(shield);
   EXPECT_EQ(squire->side, Side::Left);
   EXPECT_NE(squire->rank, knight->rank);
+}
+
+// Caught outside his wall with enemies near, a knight falls back facing them with his band shooting; inside it he
+// runs. Both sides alike.
+TEST(Knight, CaughtOutsideHisWallWithEnemiesNearHeFallsBackFacingThem) {
+  struct Case {
+    Side side;
+    float x;
+    bool retreats;
+  };
+  for (const Case& test : {Case{Side::Left, -15.f, true}, Case{Side::Left, -5.f, false}, Case{Side::Right, 15.f, true},
+                           Case{Side::Right, 5.f, false}}) {
+    LittleWorld world;
+    Dominion& realm = *Managers::Inst()->dominion;
+    realm.border = {-10.f, 10.f};
+    const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", test.x);
+    RunFrames(2);
+    knight->side = test.side;
+    const Ref<SceneObject> enemy = Spawn("{extends: Prefabs/Base/Walker, layer: Enemies}");
+    enemy->setPosition({test.x + 3.f * Sign(test.side), Util::GroundY, 0.f});
+    realm.BecomeUnsafe();
+    bool retreated = false;
+    (void)RunUntil(
+        [&] {
+          knight->setX(test.x);  // where the night found him
+          retreated = retreated || knight->isRetreating;
+          return retreated;
+        },
+        3.f);
+    EXPECT_EQ(retreated, test.retreats) << "at " << test.x;
+  }
 }
 
 }  // namespace

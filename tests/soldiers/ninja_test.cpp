@@ -2,9 +2,11 @@
 
 #include <optional>
 #include "citizens/peasant.h"
+#include "common/scene/pool.h"
 #include "economy/shops/shop_planner.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "soldiers/hiding_spot.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
@@ -80,6 +82,31 @@ TEST(Ninja, BeatenHeVanishesInSmokeAndIsDemotedInsideTheBorder) {
   EXPECT_TRUE(ninja->activeInHierarchy());
   ASSERT_TRUE(RunUntil([&] { return !ninja->activeInHierarchy(); }, 0.5f)) << "and is demoted 0.4 s later";
   EXPECT_EQ(LittleWorld::Count<Peasant>(), 1);
+}
+
+// Only a spot beyond the border is taken; one right on it lies within the realm.
+TEST(Ninja, TakesOnlyAHidingSpotBeyondTheBorder) {
+  for (const float spotX : {10.f, 12.f}) {
+    DojoWorld world;
+    DojoWorld::Bordered(-10.f, 10.f);
+    const Ref<HidingSpot> spot = world.Spawn<HidingSpot>("Prefabs/Objects/HidingSpot", spotX);
+    world.Hire(5.f);
+    EXPECT_EQ(spot->IsOccupied(), spotX > 10.f) << "a spot at " << spotX;
+  }
+}
+
+// A ninja who leaves play gives up his spot, so that the next one can have it.
+TEST(Ninja, ADespawnedNinjaFreesHisHidingSpot) {
+  DojoWorld world;
+  DojoWorld::Bordered(-10.f, 10.f);
+  const Ref<HidingSpot> spot = world.Spawn<HidingSpot>("Prefabs/Objects/HidingSpot", 14.f);
+  const Ref<Ninja> first = world.Hire(5.f);
+  ASSERT_TRUE(spot->IsOccupied());
+  Pool::Despawn(first->object());
+  RunFrames(2);
+  EXPECT_FALSE(spot->IsOccupied());
+  world.Hire(4.f);
+  EXPECT_TRUE(spot->IsOccupied()) << "the next ninja takes it";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "soldiers/pikeman.h"
 #include "citizens/peasant.h"
+#include "common/scene/pool.h"
 #include "engine/physics/collider.h"
 #include "soldiers/pike_head.h"
 #include "units/damage_source.h"
@@ -66,6 +67,36 @@ TEST(Pikeman, ADroppedPikeKeepsItsUsesAndSoDoesItsSave) {
   loaded->object()->SetActive(true);
   RunFrames();
   EXPECT_EQ(loaded->currentUses, 8) << "and a reload keeps what is left of it";
+}
+
+// A summons belongs to the pikeman who heard the bell. Without a ship to board he goes back to his day.
+TEST(Pikeman, ASummonsWithNoShipSendsHimBackToFishing) {
+  LittleWorld world;
+  const Ref<Pikeman> pikeman = world.Spawn<Pikeman>("Prefabs/Characters/Pikeman", 3.f);
+  RunFrames(2);
+  pikeman->summonedToBoat = true;
+  ASSERT_TRUE(RunUntil([&] { return !pikeman->summonedToBoat; }, 2.f)) << "no ship: he is no longer summoned";
+  RunFrames(2);
+  EXPECT_NE(pikeman->state(), Pikeman::State::ShouldEmbark);
+  EXPECT_NE(pikeman->state(), Pikeman::State::Inert);
+}
+
+// What the pool gives back is a new pikeman: no summons, not aboard, and his post on the side he now stands.
+TEST(Pikeman, APooledPikemanKeepsNothingOfHisLastLife) {
+  LittleWorld world;
+  const Ref<Pikeman> pikeman = world.Spawn<Pikeman>("Prefabs/Characters/Pikeman", 6.f);
+  RunFrames(2);
+  pikeman->summonedToBoat = true;
+  Pool::Despawn(pikeman->object());
+  RunFrames(2);
+  const Ref<Pikeman> again = world.Spawn<Pikeman>("Prefabs/Characters/Pikeman", -6.f);
+  ASSERT_EQ(again, pikeman);
+  RunFrames(2);
+  EXPECT_FALSE(again->summonedToBoat);
+  EXPECT_EQ(again->assignedGP.side, Side::Left);
+  const Bytes record = again->GatherCatchupData().data;
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0], 0) << "not aboard";
 }
 
 }  // namespace

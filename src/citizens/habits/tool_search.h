@@ -21,6 +21,8 @@ class ToolSearch {
   bool HasTarget() const;
   Ref<Droppable> target() const { return _target; }
   void Reset() { *this = {}; }
+  /// Keeps the time of the last search, so the next one still waits its turn.
+  void ForgetTarget() { _target = nullptr; }
 
   /// The tool behind a collider that was touched, if nobody has taken it yet.
   static Ref<DroppableTool> ToolAt(Ref<Collider> touched);

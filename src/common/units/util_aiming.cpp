@@ -68,7 +68,8 @@ bool ComputeTrajectoryAngle(Vector2 target, float force, Vector2& lowShot, Vecto
   if (gravity == -1.f) gravity = Physics::gravity().y;
   const float discriminant = Discriminant(target, force, gravity);
   if (discriminant < 0.f) {
-    lowShot = highShot = {Mathf::Sign(target.x) * OneOverSqrtTwo, OneOverSqrtTwo};
+    // Straight above or below, the fallback leans to the left.
+    lowShot = highShot = {(target.x > 0.f ? 1.f : -1.f) * OneOverSqrtTwo, OneOverSqrtTwo};
     return false;
   }
   lowShot = Mathf::Normalized(Vector2(-gravity * target.x, force * force - std::sqrt(discriminant)));
