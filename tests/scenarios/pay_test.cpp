@@ -10,18 +10,25 @@
 
 namespace {
 
+// The monarch at the campfire's pay point with it selected and ten coins in the purse; none when he cannot get there.
+Ref<PayableUpgrade> AtTheCampfireWithTenCoins(Scenario& game) {
+  const Ref<PayableUpgrade> campfire = game.Nearest<PayableUpgrade>(0.f);
+  if (!campfire || !game.RideTo(campfire->PlayerPayPoint()) ||
+      !game.RunUntil([&] { return game.monarch()->selectedPayable == campfire; }, 2.f))
+    return nullptr;
+  game.SetCoins(10);
+  return campfire;
+}
+
 // Holding the pay key over the campfire hands it a coin every 0.15 s until its price is paid. Let go half way, and
 // after half a second the floating coins drop; a tap away from anything to buy drops one coin.
 TEST(Paying, HoldingPaysACoinAtATimeLettingGoDropsThemAndATapDropsOne) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const Ref<PayableUpgrade> campfire = game->Nearest<PayableUpgrade>(0.f);
+  const Ref<PayableUpgrade> campfire = AtTheCampfireWithTenCoins(*game);
   ASSERT_TRUE(campfire);
   const Ref<Wallet> purse = game->monarch()->GetComponent<Wallet>();
-  ASSERT_TRUE(game->RideTo(campfire->PlayerPayPoint()));
-  ASSERT_TRUE(game->RunUntil([&] { return game->monarch()->selectedPayable == campfire; }, 2.f));
-  game->SetCoins(10);
 
   // Half the price, then let go.
   const int price = campfire->price;
@@ -73,12 +80,9 @@ TEST(Paying, TheKeyPressedAsTheMenuClosesStillPays) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const Ref<PayableUpgrade> campfire = game->Nearest<PayableUpgrade>(0.f);
+  const Ref<PayableUpgrade> campfire = AtTheCampfireWithTenCoins(*game);
   ASSERT_TRUE(campfire);
   const Ref<Wallet> purse = game->monarch()->GetComponent<Wallet>();
-  ASSERT_TRUE(game->RideTo(campfire->PlayerPayPoint()));
-  ASSERT_TRUE(game->RunUntil([&] { return game->monarch()->selectedPayable == campfire; }, 2.f));
-  game->SetCoins(10);
 
   game->Tap(KeyCode::Escape);
   ASSERT_TRUE(game->RunUntil([] { return Menu::IsMenuShown(); }, 1.f));

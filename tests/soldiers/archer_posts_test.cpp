@@ -33,6 +33,15 @@ Ref<GuardSlot> SlotOf(Ref<SceneObject> tower) {
   return slot;
 }
 
+// An archer spawned beside the slot and seated in it.
+Ref<Archer> SeatedArcher(LittleWorld& world, Ref<GuardSlot> slot) {
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", slot->x() - 1.f);
+  RunFrames(2);
+  archer->SetGuardSlot(slot);
+  archer->EnterGuardSlot(slot);
+  return archer;
+}
+
 TEST(ArcherPosts, TheCatchUpNamesTheSlotThatHeIsStillWalkingTo) {
   LittleWorld world;
   const Ref<SceneObject> tower = BuiltTower(world, 12.f);
@@ -54,10 +63,7 @@ TEST(ArcherPosts, TheCatchUpNamesTheSlotThatHeIsStillWalkingTo) {
 TEST(ArcherPosts, LeavingHisPostOnThePeerFreesTheSlotAndTheBody) {
   LittleWorld world;
   const Ref<GuardSlot> slot = SlotOf(BuiltTower(world, 12.f));
-  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 11.f);
-  RunFrames(2);
-  archer->SetGuardSlot(slot);
-  archer->EnterGuardSlot(slot);
+  const Ref<Archer> archer = SeatedArcher(world, slot);
   archer->GetComponent<Rigidbody>()->setSimulated(false);
   ASSERT_EQ(slot->archer, archer);
 
@@ -87,10 +93,7 @@ TEST(ArcherPosts, ALoadedArcherLeavesTheSlotHeHeldForTheOneOfHisRecord) {
 TEST(ArcherPosts, DespawnedFromHisSeatHeComesBackOnFoot) {
   LittleWorld world;
   const Ref<GuardSlot> slot = SlotOf(BuiltTower(world, 12.f));
-  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 11.f);
-  RunFrames(2);
-  archer->SetGuardSlot(slot);
-  archer->EnterGuardSlot(slot);
+  const Ref<Archer> archer = SeatedArcher(world, slot);
   ASSERT_TRUE(archer->GetComponent<Rigidbody>()->isKinematic());
   Pool::Despawn(archer->object());
   RunFrames(2);
@@ -108,10 +111,7 @@ TEST(ArcherPosts, DespawnedFromHisSeatHeComesBackOnFoot) {
 TEST(ArcherPosts, ByDayAPostThatTheBorderLeftBehindSendsItsArcherOut) {
   LittleWorld world;
   const Ref<GuardSlot> slot = SlotOf(BuiltTower(world, 12.f));
-  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 11.f);
-  RunFrames(2);
-  archer->SetGuardSlot(slot);
-  archer->EnterGuardSlot(slot);
+  const Ref<Archer> archer = SeatedArcher(world, slot);
   Dominion& realm = *Managers::Inst()->dominion;
   ASSERT_TRUE(realm.isSafe());
   realm.border = {-40.f, 40.f};
