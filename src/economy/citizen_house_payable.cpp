@@ -32,6 +32,7 @@ constexpr float EnemyScanHeight = 8.f;
 
 void CitizenHousePayable::OnCreate() {
   Payable::OnCreate();
+  _enemiesLayer = LayerMask::Of("Enemies");
   for (const Ref<SceneObject>& figure : citizens) {
     if (figure) figure->SetActive(false);
   }
@@ -90,8 +91,8 @@ void CitizenHousePayable::Pay() {
 }
 
 bool CitizenHousePayable::IsEnemyClose() const {
-  return bool(Scanner::ScanAny(localScale(), position(), _enemyCloseDistance, LayerMask::Of("Enemies"),
-                               _enemyCloseDistance, EnemyScanHeight));
+  return bool(Scanner::ScanAny(localScale(), position(), _enemyCloseDistance, _enemiesLayer, _enemyCloseDistance,
+                               EnemyScanHeight));
 }
 
 Task CitizenHousePayable::CheckForEnemies() {
