@@ -22,6 +22,7 @@ class CitizenHousePayable : public Payable, public Persistent::IBehaviour {
   bool CanPay(Ref<Player> player) override;
   void Pay() override;
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void OnCreate() override;
   void OnEnable() override;
   void OnUpdate() override;
