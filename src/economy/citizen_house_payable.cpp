@@ -5,6 +5,7 @@
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/units/scanner.h"
+#include "net/net_log.h"
 #include "net/network_big_boss.h"
 #include "platform/stats/stats.h"
 #include "realm/director.h"
@@ -30,8 +31,18 @@ constexpr float EnemyScanHeight = 8.f;
 
 }  // namespace
 
+bool CitizenHousePayable::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (IsRegistered()) {
+    if (NetLog::ShouldDisplay(NetworkingLogLevel::Info))
+      Log::Error(this, "Attempted to re-register already registered RPC component!");
+    return false;
+  }
+  return Payable::BeginRegisteringRPCs(headerRef);
+}
+
 void CitizenHousePayable::OnCreate() {
   Payable::OnCreate();
+  _enemiesLayer = LayerMask::Of("Enemies");
   for (const Ref<SceneObject>& figure : citizens) {
     if (figure) figure->SetActive(false);
   }
@@ -68,7 +79,7 @@ void CitizenHousePayable::OnUpdate() {
   const Ref<Director> director = managers ? managers->director : nullptr;
   if (!director || !director->playing) return;
   _timePassedSinceLastSpawn += Time::deltaTime() * director->clockSpeedModifier;
-  if (_cooldownOfSpawning <= 0.f || _timePassedSinceLastSpawn < _cooldownOfSpawning) return;
+  if (_timePassedSinceLastSpawn < _cooldownOfSpawning) return;
   _timePassedSinceLastSpawn -= _cooldownOfSpawning;
   SpawnPeasant();
   _spawnPeasantCall.Send();
@@ -90,8 +101,8 @@ void CitizenHousePayable::Pay() {
 }
 
 bool CitizenHousePayable::IsEnemyClose() const {
-  return bool(Scanner::ScanAny(localScale(), position(), _enemyCloseDistance, LayerMask::Of("Enemies"),
-                               _enemyCloseDistance, EnemyScanHeight));
+  return bool(Scanner::ScanAny(localScale(), position(), _enemyCloseDistance, _enemiesLayer, _enemyCloseDistance,
+                               EnemyScanHeight));
 }
 
 Task CitizenHousePayable::CheckForEnemies() {

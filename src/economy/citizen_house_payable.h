@@ -22,6 +22,7 @@ class CitizenHousePayable : public Payable, public Persistent::IBehaviour {
   bool CanPay(Ref<Player> player) override;
   void Pay() override;
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void OnCreate() override;
   void OnEnable() override;
   void OnUpdate() override;
@@ -46,6 +47,7 @@ class CitizenHousePayable : public Payable, public Persistent::IBehaviour {
   float _cooldownOfSpawning = 0.f;       ///< Seconds between residents, at the clock's speed.
   float _cooldownPenaltyPercent = 0.8f;  ///< What a scare leaves of the wait so far, and a payment of the whole wait.
   float _enemyCloseDistance = 3.f;
+  LayerMask _enemiesLayer;  ///< What the watch counts as enemies near the house; set when it is made.
 
   int _numberOfAvaliableCitizens = 0;
   float _timePassedSinceLastSpawn = 0.f;

@@ -22,7 +22,6 @@ REFLECT(LockIndicator, Component) {
 void LockIndicator::OnCreate() {
   _spriteRenderer = GetComponent<SpriteRenderer>();
   _spriteRenderFX = GetComponent<SpriteRendererFX>();
-  if (!_spriteRenderer || !_spriteRenderFX) Log::Error("{0} needs a sprite and its effects", name());
   InitializeLockReasonBiomeSpritePairs();
 }
 

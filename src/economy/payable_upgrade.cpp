@@ -6,6 +6,7 @@
 #include "buildings/ship/lighthouse.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
+#include "common/text/string_x.h"
 #include "economy/hermits/hermit.h"
 #include "economy/lock_indicator.h"
 #include "economy/upgradeable.h"
@@ -215,8 +216,9 @@ void PayableUpgrade::HandStateOver(Ref<SceneObject> successor) const {
       }
     }
     if (!counterpart) {
+      const IUpgradeable& kind = *old;
       Log::Error("Couldn't find counterpart upgradeable component '{0}' when upgrading from '{1}' -> '{2}'",
-                 type.name(), name(), successor->name());
+                 StringX::PrettyName(typeid(kind)), name(), successor->name());
       continue;
     }
     old->ApplyUpgradeData(successor);

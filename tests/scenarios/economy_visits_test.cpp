@@ -18,6 +18,7 @@
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
+#include "services/audio/audio_manager.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
@@ -248,6 +249,7 @@ TEST(EconomyVisits, LoadedAfterTheHourglassRanOutRocksFallEveryTwoSecondsQuicken
   game->monarch()->damageable->invulnerable = true;
   hourglass->ApplyData(TimeStatueData{TimeStatue::Status::Destroyed, 0});
   EXPECT_TRUE(game->managers()->enemies->isEndlessNight);
+  EXPECT_TRUE(game->managers()->audioManager->inCave) << "queued tracks wait behind the night's music";
 
   // A rock is counted as it comes out of its pool, high above; the pool may hand the same one out again later.
   std::vector<float> falls;

@@ -2,6 +2,7 @@
 
 #include "buildings/ship/boat_push_position.h"
 #include "buildings/ship/boat_sail_position.h"
+#include "buildings/ship/payable_boat.h"
 #include "citizens/habits/sounds.h"
 #include "citizens/worker.h"
 #include "common/scene/managers.h"
@@ -247,4 +248,9 @@ void Boat::ApplyData(const SavedRecord& record) {
     EmbarkAgain();
   }
   if (data.summonedPassengers) OnBoatSummonBellRang();
+}
+
+void PayableBoat::OnCreate() {
+  Payable::OnCreate();
+  _boat = GetComponent<Boat>();
 }

@@ -155,6 +155,10 @@ void Hermit::Pay() {
   if (_playerPassengerTo) _playerPassengerTo->PickUpPassenger(this, true);
 }
 
+bool Hermit::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 // Riding
 
 void Hermit::Mount(Ref<SceneObject> seat) {
@@ -206,7 +210,7 @@ void Hermit::RecvHermitRide(int playerId) {
     // A client may only report that the hermit got off its own monarch's steed.
     if (playerId != -1 || !_playerPassengerTo || _playerPassengerTo->playerId != 1)
       throw BadMessage("a client can only let its own passenger off");
-    _playerPassengerTo->DumpPassenger(false);
+    Dismount(false);
     return;
   }
   if (playerId == -1) {

@@ -50,6 +50,7 @@ class Hermit : public Payable, public Persistent::IBehaviour, public IAnimReceiv
 
   bool CanPay(Ref<Player> player) override;
   void Pay() override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
 
   void OnCreate() override;
   void OnEnable() override;

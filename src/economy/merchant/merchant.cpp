@@ -225,10 +225,17 @@ void Merchant::SetBurden(bool packed) {
   if (!_mule) return;
   _mule->setInvulnerable(!packed);
   _mule->SetPack(packed);
-  if (NetworkBigBoss::IsOnline() && NetworkBigBoss::IsClientPresent()) _burdenCall.Send(packed);
+  if (!NetworkBigBoss::IsOnline() || !NetworkBigBoss::IsClientPresent() || !_burdenCall.CanSend()) return;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(packed);
+  _burdenCall.SendWritten();
 }
 
-void Merchant::ReceiveBurdenSync(bool packed) {
+void Merchant::ReceiveBurdenSync() {
+  if (const int received = ByteBuffer::PollDataAvailableLength(); received != ByteBuffer::GetSize<bool>()) {
+    return Log::Error(this, "Incorrect data signature! Expected 1 bytes, but received {0}!", received);
+  }
+  const bool packed = ByteBuffer::ReadBool();
   if (!_mule) SetupMule();
   if (_mule) _mule->SetPack(packed);
 }

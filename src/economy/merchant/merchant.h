@@ -83,11 +83,11 @@ class Merchant : public Payable, public Persistent::IBehaviour, public IAnimRece
   void OnBecameSafe();
   void SendCanPay();
 
-  void ReceiveBurdenSync(bool packed);
+  void ReceiveBurdenSync();
   void RecvCanPay(bool canPay) { clientsideCanPay = canPay; }
   void DestroyAfterFading();
 
-  HostCall<bool> _burdenCall{this, &Merchant::ReceiveBurdenSync};
+  HostCall<RawArguments> _burdenCall{this, &Merchant::ReceiveBurdenSync};
   HostCall<bool> _canPayCall{this, &Merchant::RecvCanPay};
   HostCall<> _destroyNowCall{this, &Merchant::DestroyAfterFading};
 

@@ -35,6 +35,11 @@ Ref<Merchant> MerchantSpawner::SpawnMerchant(Ref<MerchantSpawner> spawner, Ref<S
   return merchant;
 }
 
+bool MerchantSpawner::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-register already registered RPC component 'MerchantSpawner'");
+}
+
 void MerchantSpawner::OnStart() {
   if (NetworkBigBoss::HasWorldAuth() && !_hasSpawned) StartSpawnMerchantRoutine();
 }

@@ -16,6 +16,7 @@ class MerchantSpawner : public Component, public IRPCable, public Persistent::IB
   static Ref<Merchant> SpawnMerchant(Ref<MerchantSpawner> spawner = nullptr, Ref<SceneObject> parent = nullptr);
   void StartSpawnMerchantRoutine() { StartTask(SpawnWhenReady()); }
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void OnStart() override;
   void OnDestroy() override;
   SavedRecord RetrieveData() override;

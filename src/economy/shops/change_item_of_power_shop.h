@@ -21,7 +21,9 @@ class ChangeItemOfPowerShop : public Shrine {
  private:
   int offerCount() const override;
   bool IsUnlocked(int offer) const override;
-  void ShowOffer(int offer) override;
+  void ShowOffer(int) override { SetActiveSceneObject(); }
+  /// Shows only the pedestal of the item on offer.
+  void SetActiveSceneObject();
   void UpdateGlowSound();
   Task CycleItems();
 

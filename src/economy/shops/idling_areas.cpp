@@ -61,7 +61,7 @@ void IdlingAreas::FindAreas() {
     run.reset();
   };
   for (int step = 0; step < int(2.f * MAX_IDLING_DISTANCE_FROM_CAMP / SpotStep); ++step) {
-    const float spot = campfire - MAX_IDLING_DISTANCE_FROM_CAMP + SpotStep * float(step);
+    const float spot = campfire + (SpotStep * float(step) - MAX_IDLING_DISTANCE_FROM_CAMP);
     if (!IsSpotFree(spot, borderL, borderR)) {
       close();
     } else if (!run) {

@@ -225,7 +225,7 @@ void ShopPlanner::SetPlacedShop(ShopType type, Ref<SceneObject> value) {
     return;
   }
   Ref<SceneObject>& slot = _placedShops[size_t(type)];
-  if (value && slot && slot != value) {
+  if (value && slot) {
     Log::Error("Called SetPlacedShop for {0} when already placed shop {1} exists, existing entry will be overwritten!",
                value->name(), slot->name());
   }
@@ -302,7 +302,7 @@ void ShopPlanner::RecvPlaceShop(ShopType type, Vector3 position, int netId) {
     Log::Error("There is no template for a shop of kind {0}", type);
     return;
   }
-  NetLog::Info("Receiving shopRemoteCounterpart shop '{0}' with id: {1}", type, netId);
+  Log::Info("Receiving shopRemoteCounterpart shop '{0}' with id: {1}", type, netId);
   const Ref<Managers> managers = Managers::Inst();
   const Ref<SceneObject> layer =
       managers && managers->level ? managers->level->GetLayer(ContentLayers::GameLayer) : nullptr;

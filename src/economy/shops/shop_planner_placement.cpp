@@ -182,7 +182,7 @@ std::vector<Ref<Payable>> ShopPlanner::EdgeShopsOn(Side side) const {
     const Ref<Payable> payable = PayableOfTemplate(placed);
     if (!payable) continue;
     if (const Ref<PayableWorkshop> workshop = payable.As<PayableWorkshop>()) {
-      if (SideOf(workshop->x() - TheDominion()->campfirePosition) == side) shops.push_back(payable);
+      if (workshop->side == side) shops.push_back(payable);
     } else if (const Ref<PayableSidedShop> sided = payable.As<PayableSidedShop>()) {
       if (sided->preferDominionEdge && sided->side == side) shops.push_back(payable);
     }

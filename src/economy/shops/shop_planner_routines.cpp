@@ -75,10 +75,8 @@ Routine::Steps ShopPlanner::PlaceQueuedShops(float pause) {
       ++index;
       continue;
     }
-    // The entry may have moved while the shop was made; take out the one that was placed.
-    const auto placed = std::ranges::find_if(
-        _queuedShopPlacements, [&](const ShopPlaceQueueData& queued) { return queued.shopType == entry.shopType; });
-    if (placed != _queuedShopPlacements.end()) _queuedShopPlacements.erase(placed);
+    // The next entry moves into this index, and is tried after the pause.
+    _queuedShopPlacements.erase(_queuedShopPlacements.begin() + std::ptrdiff_t(index));
     co_yield Wait::For().Seconds(pause);
   }
 }

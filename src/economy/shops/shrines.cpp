@@ -47,10 +47,10 @@ REFLECT(ChangeItemOfPowerShop, Shrine) {
 namespace {
 
 /// The rulers that the shrine shows, in turn.
-constexpr std::array RulerOffers{RulerModel::Ysolde, RulerModel::Kageru, RulerModel::Varkon, RulerModel::Osric};
+constexpr std::array allRulerModels{RulerModel::Ysolde, RulerModel::Kageru, RulerModel::Varkon, RulerModel::Osric};
 /// The empty pedestal first, then the items in the order of the pedestal's pictures.
-constexpr std::array ItemOffers{ItemType::None, ItemType::ThorItem, ItemType::HeimdalItem, ItemType::HelItem,
-                                ItemType::LokiItem};
+constexpr std::array allItemsOfPower{ItemType::None, ItemType::ThorItem, ItemType::HeimdalItem, ItemType::HelItem,
+                                     ItemType::LokiItem};
 constexpr float RulerSwapEffectTime = 2.f;
 constexpr float GlowFadeTime = 1.f;
 
@@ -92,11 +92,11 @@ Task Shrine::PlaySwapEffect(Ref<SceneObject> effect, float seconds) {
 
 // The ruler shrine
 
-int ChangeRulerShop::offerCount() const { return int(RulerOffers.size()); }
+int ChangeRulerShop::offerCount() const { return int(allRulerModels.size()); }
 
 bool ChangeRulerShop::IsUnlocked(int offer) const {
   const CampaignSaveData* campaign = CampaignSaveData::current();
-  return campaign && campaign->GetRulerStatus(RulerOffers[size_t(offer)]).lockState == LockState::Unlocked;
+  return campaign && campaign->GetRulerStatus(allRulerModels[size_t(offer)]).lockState == LockState::Unlocked;
 }
 
 void ChangeRulerShop::ShowOffer(int offer) {
@@ -107,7 +107,7 @@ void ChangeRulerShop::ShowOffer(int offer) {
 
 bool ChangeRulerShop::CanPay(Ref<Player> player) {
   if (!player) return false;
-  const RulerModel shown = RulerOffers[size_t(currentOffer())];
+  const RulerModel shown = allRulerModels[size_t(currentOffer())];
   if (!Managers::IsP2Active()) return PayableShop::CanPay(player) && player->model() != shown;
   // Ysolde may be taken by anyone who is not her already, even while the other monarch is.
   if (shown == RulerModel::Ysolde && player->model() != RulerModel::Ysolde) return true;
@@ -121,7 +121,7 @@ bool ChangeRulerShop::CanPay(Ref<Player> player) {
 
 void ChangeRulerShop::Pay() {
   StartTask(PlaySwapEffect(swapRulerEffect, RulerSwapEffectTime));
-  if (const Ref<Player> payer = interactingPlayer()) payer->setModel(RulerOffers[size_t(currentOffer())]);
+  if (const Ref<Player> payer = interactingPlayer()) payer->setModel(allRulerModels[size_t(currentOffer())]);
   CampaignSaveData::UpdatePlayerAppearancesAndReign(-1);
 }
 
@@ -140,17 +140,17 @@ Task ChangeRulerShop::CyclePortraits() {
 
 // The item shrine
 
-int ChangeItemOfPowerShop::offerCount() const { return int(ItemOffers.size()); }
+int ChangeItemOfPowerShop::offerCount() const { return int(allItemsOfPower.size()); }
 
 bool ChangeItemOfPowerShop::IsUnlocked(int offer) const {
   const CampaignSaveData* campaign = CampaignSaveData::current();
-  return campaign && campaign->GetRulerItemStatus(ItemOffers[size_t(offer)]).lockState == LockState::Unlocked;
+  return campaign && campaign->GetRulerItemStatus(allItemsOfPower[size_t(offer)]).lockState == LockState::Unlocked;
 }
 
-void ChangeItemOfPowerShop::ShowOffer(int offer) {
+void ChangeItemOfPowerShop::SetActiveSceneObject() {
   const std::array pedestals{itemNone, itemThor, itemHeimdall, itemHel, itemLoki};
   for (size_t index = 0; index < pedestals.size(); ++index) {
-    if (pedestals[index]) pedestals[index]->object()->SetActive(int(index) == offer);
+    if (pedestals[index]) pedestals[index]->object()->SetActive(int(index) == currentOffer());
   }
 }
 
@@ -171,7 +171,7 @@ void ChangeItemOfPowerShop::UpdateGlowSound() {
 }
 
 bool ChangeItemOfPowerShop::CanPay(Ref<Player> player) {
-  const ItemType shown = ItemOffers[size_t(currentOffer())];
+  const ItemType shown = allItemsOfPower[size_t(currentOffer())];
   const Ref<Player> one = PlayerOfId(0);
   if (one && one->equippedItemOfPower() == shown) return false;
   if (Managers::IsP2Active()) {
@@ -183,7 +183,7 @@ bool ChangeItemOfPowerShop::CanPay(Ref<Player> player) {
 
 void ChangeItemOfPowerShop::Pay() {
   StartTask(PlaySwapEffect(swapItemEffect, swapEffectDuration));
-  const ItemType shown = ItemOffers[size_t(currentOffer())];
+  const ItemType shown = allItemsOfPower[size_t(currentOffer())];
   if (const Ref<Player> payer = interactingPlayer()) payer->setEquippedItemOfPower(shown);
   const Ref<AudioEmitter> sound = shown == ItemType::None ? itemRemoveSound : itemSwitchSound;
   if (sound) sound->Play(position());

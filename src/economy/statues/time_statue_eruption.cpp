@@ -59,7 +59,11 @@ void TimeStatue::BeginAshfall() {
     _ashParticles->emitting = true;
     _ashParticles->Play();
   }
-  if (endlessNightMusic) Managers::Inst()->audioManager->PlayTrack(endlessNightMusic, MusicFadeIn);
+  if (!endlessNightMusic) return;
+  const Ref<AudioManager> audio = Managers::Inst()->audioManager;
+  audio->PlayTrack(endlessNightMusic, MusicFadeIn);
+  // As in a cave: the night's lament is not cut short by the tracks that the days queue.
+  audio->inCave = true;
 }
 
 void TimeStatue::OnLoadTimeUp() {

@@ -2,13 +2,14 @@
 
 #include "common/scene/managers.h"
 #include "engine/render/text_mesh.h"
+#include "net/net_log.h"
 #include "net/network_big_boss.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
 
 REFLECT(TimedStatue, Statue) {
-  PROPERTY(expiresAfterDays);
-  PROPERTY(textMesh);
+  FIELD(_expiresAfterDays);
+  FIELD(_textMesh);
 }
 
 namespace {
@@ -17,6 +18,14 @@ constexpr std::array<std::string_view, 12> DayNames{"",   "I",   "II",   "III", 
                                                     "VI", "VII", "VIII", "IX",  "X",  "XI"};
 
 }  // namespace
+
+bool TimedStatue::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (IsRegistered()) {
+    NetLog::Info("Attempted to re-register already registered RPC component!");
+    return false;
+  }
+  return Statue::BeginRegisteringRPCs(headerRef);
+}
 
 void TimedStatue::OnEnable() {
   Statue::OnEnable();

@@ -10,6 +10,7 @@ class TimedStatue : public Statue {
 
  public:
   void Pay() override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void OnEnable() override;
   void OnDisable() override;
 

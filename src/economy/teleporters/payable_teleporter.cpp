@@ -1,5 +1,6 @@
 #include "economy/teleporters/payable_teleporter.h"
 
+#include "buildings/construction/workable_building.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/scene/pool_helpers.h"
@@ -8,6 +9,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
+#include "net/bad_message.h"
 #include "net/byte_buffer.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
@@ -61,10 +63,12 @@ void PayableTeleporter::RecvPlace() {
   Vector3 pos;
   int16_t connectedID = -1, targetID = -1;
   ByteBuffer::ReadInto(pos, connectedID, targetID);
+  if (NetworkPostbox::GetObjectFromID(targetID, CRPCType::SemiStatic)) throw BadMessage("that id is taken");
   const Ref<PayableTeleporter> connected =
       NetworkPostbox::GetComponentFromID<PayableTeleporter>(connectedID, CRPCType::SemiStatic);
   const Ref<PayableTeleporter> placed = Place(pos, connected, targetID);
-  if (const Ref<IRPCable> site = placed->GetComponent<IRPCable>()) site->DeserializeFromData();
+  // The rest of the call is the catch-up record of its construction site.
+  if (const Ref<WorkableBuilding> site = placed->GetComponent<WorkableBuilding>()) site->DeserializeFromData();
 }
 
 void PayableTeleporter::Link(Ref<PayableTeleporter> entrance) {
@@ -89,8 +93,9 @@ void PayableTeleporter::OnDisable() {
   Payable::OnDisable();
   if (const Ref<Managers> managers = Managers::Inst()) managers->world->RemoveTeleporter(this);
   StopAndForget(_loopEmitter);
-  _tweener.Kill();
 }
+
+void PayableTeleporter::OnDestroy() { _tweener.Kill(); }
 
 void PayableTeleporter::OnUpdate() {
   if (surface) surface->object()->setLocalRotation(surface->localRotation() + SurfaceTurn * Time::deltaTime());

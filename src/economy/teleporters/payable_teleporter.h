@@ -35,6 +35,7 @@ class PayableTeleporter : public Payable, public Persistent::IBehaviour {
   void OnEnable() override;
   void OnUpdate() override;
   void OnDisable() override;
+  void OnDestroy() override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;

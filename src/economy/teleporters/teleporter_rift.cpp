@@ -72,6 +72,11 @@ void TeleporterRift::OnUpgrade(Ref<SceneObject> teleporter) {
     grown->OnUpgradeFrom(this);
 }
 
+bool TeleporterRift::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-register already registered RPC component 'TeleporterRift'");
+}
+
 void TeleporterRift::OnEnable() {
   Managers::Inst()->world->AddTeleporterRift(this);
   if (ambientLoop && !_ambientLoopEmitter) _ambientLoopEmitter = ambientLoop->PlayLooped(object());

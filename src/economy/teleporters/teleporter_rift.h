@@ -22,6 +22,7 @@ class TeleporterRift : public Component, public IRPCable, public Persistent::IBe
   /// A `timeToLive` of 0 stands for the whole `destroyDelay`.
   void CreatedByTeleporter(Ref<PayableTeleporter> teleporter, float timeToLive);
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void OnEnable() override;
   void OnDisable() override;
   SavedRecord RetrieveData() override;

@@ -24,6 +24,10 @@ constexpr float PortalMargin = 0.5f;
 
 }  // namespace
 
+bool PayableTree::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 void PayableTree::OnCreate() {
   Payable::OnCreate();
   _forestItem = GetComponent<ForestItem>();

@@ -16,6 +16,7 @@ class PayableTree : public Payable {
   bool CanPay(Ref<Player> player) override;
   void Pay() override;
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -142,6 +142,16 @@ TEST(ShopPayments, EachPaymentHangsAToolUntilTheRackIsFull) {
   EXPECT_TRUE(shop->CanPay(nullptr)) << "a tool that was taken frees its slot";
 }
 
+// A shop that the planner takes down and puts up again keeps its tools, also one that has nothing to be built first.
+TEST(ShopPayments, AShopWithoutASiteRestocksWhatItWasToComeBackWith) {
+  Spawn("components: {Managers: {}, PoolManager: {}, DroppableRegistrar: {}, PayableManager: {}}");
+  const Ref<PayableShop> moved =
+      Instantiate(Content::Load<PayableShop>("Prefabs/Buildings and Interactive/ShopBow"), Vector3(6.f, 0.f, 0.f));
+  moved->ScheduleResupply(2);
+  RunFrames(1);
+  EXPECT_EQ(moved->GetItemCount(), 2);
+}
+
 }  // namespace
 
 namespace {

@@ -194,6 +194,22 @@ TEST_F(ShopPlacement, AShopWaitsForTheScytheAndForWallsOfItsAge) {
   EXPECT_EQ(queue[0].numItems, 2) << "it keeps the stock that it is to come back with";
 }
 
+TEST_F(ShopPlacement, APlacedEntryLeavesTheQueueAndOneOfItsKindThatFoundNoRoomStays) {
+  Spawn("{position: [-10, 0, 0], components: {PayableBlocker: {exclusionDistance: 10}}}");  // the whole left side
+  planner->OnLevelLoaded();
+  RunSeconds(0.5f);
+  // Two asks for one kind, as a shop taken down and asked for again leaves them.
+  planner->ApplyShopQueueData({{ShopType::Hammer, -1, 1}, {ShopType::Hammer, 1, 2}});
+  planner->OnBorderUpdate();
+  RunSeconds(0.5f);
+  ASSERT_TRUE(planner->GetShopPosition(ShopType::Hammer));
+  EXPECT_GT(*planner->GetShopPosition(ShopType::Hammer), 0.f);
+  const auto& queue = planner->queuedShopPlacements();
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0].shopSide, Side::Left) << "the entry that was placed is the one that goes";
+  EXPECT_EQ(queue[0].numItems, 1);
+}
+
 TEST_F(ShopPlacement, AShopBeyondWallsOfItsAgeSinksAndWaitsWithItsStock) {
   const Ref<PayableShop> scythe =
       Instantiate(Content::Load<PayableShop>("Prefabs/Buildings and Interactive/ShopScythe"), Vector3(3.f, 0.f, 0.f));

@@ -47,8 +47,8 @@ TEST_F(Statues, ATimedBlessingCountsItsDaysDownToNothingAndNoFurther) {
   Campaign().SetDeityStatus(Deity::Knight, DeityStatus::GemLocked);
   const Ref<TimedStatue> statue = EconomyWorld::Place<TimedStatue>(
       R"({extends: "Prefabs/Buildings and Interactive/StatueKnight", remove: [./FireLeft, ./FireRight],
-          components: {TimedStatue: {replaces: Statue, price: 5, needsGems: false, coinPrice: 5, expiresAfterDays: 2,
-                                     textMesh: ./Days}},
+          components: {TimedStatue: {replaces: Statue, price: 5, needsGems: false, coinPrice: 5, _expiresAfterDays: 2,
+                                     _textMesh: ./Days}},
           children: [{name: Days, position: [0, 0.4, -0.01], components: {TextMesh: {text: ""}}}]})",
       4.f);
   EXPECT_EQ(statue->deityStatus(), DeityStatus::CoinLocked) << "there is no gem stage";
