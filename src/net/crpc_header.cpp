@@ -132,7 +132,7 @@ void CRPCHeader::CatchupCRPC(const std::vector<IRPCData>& data) const {
   }
   for (const Ref<IRPCable>& component : std::vector(rpcComponents)) {
     if (!component || component.Is<CRPCRouter>()) continue;
-    deliver(component, component.target()->typeInfo().name, own,
+    deliver(component, std::string(component->CatchupTypeName()), own,
             "Couldn't find component type '{0}' on object '{1}'. Received type list:");
   }
 }

@@ -28,10 +28,12 @@ bool IRPCable::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef, std::string_
   return false;
 }
 
+std::string_view IRPCable::CatchupTypeName() const { return component().typeInfo().name; }
+
 IRPCData IRPCable::GatherCatchupData() {
   ByteBuffer::PrepWriteBuffer();
   GetSerializationData();
-  return {component().typeInfo().name, ByteBuffer::Finalise()};
+  return {std::string(CatchupTypeName()), ByteBuffer::Finalise()};
 }
 
 void IRPCable::ApplyCatchupData(ByteView data) {

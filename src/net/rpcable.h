@@ -23,7 +23,9 @@ class IRPCable {
   virtual void GetSerializationData() {}
   virtual void DeserializeFromData() {}
 
-  /// What GetSerializationData writes, under the name of the component's class.
+  /// The type a record of this component is tagged with on the wire: its own class, unless it speaks for another.
+  virtual std::string_view CatchupTypeName() const;
+  /// What GetSerializationData writes, under CatchupTypeName.
   IRPCData GatherCatchupData();
   /// Data that cannot be read is logged and dropped.
   void ApplyCatchupData(ByteView data);

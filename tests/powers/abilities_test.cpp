@@ -1,4 +1,6 @@
+#include "common/units/animation_x.h"
 #include "engine/animation/animator.h"
+#include "engine/render/light.h"
 #include "powers/abilities/item_based_ruler_ability.h"
 #include "powers/abilities/kageru_ruler_ability.h"
 #include "powers/items/item_of_power.h"
@@ -9,11 +11,12 @@
 
 namespace {
 
-Ref<KageruRulerAbility> SpawnRulerWithTorch(std::string_view torchComponents) {
+Ref<KageruRulerAbility> SpawnRulerWithTorch(std::string_view torchComponents, std::string_view indicator = "DimLight") {
   const std::string yaml = R"(
 components:
   Animator: {controller: Animators/Rulers/Kageru}
-  KageruRulerAbility: {cooldown: 2, torchObject: ./Torch, _cooldownIndicatorType: DimLight, cooldownLightIntensity: 0.25}
+  KageruRulerAbility: {cooldown: 2, torchObject: ./Torch, cooldownLightIntensity: 0.25, _cooldownIndicatorType: )" +
+                           std::string(indicator) + R"(}
 children:
   - name: Torch
     components: {)" + std::string(torchComponents) +
@@ -54,6 +57,25 @@ TEST(RulerAbility, ATorchThatCannotReportItsRecoveryDoesNotBlockThePowerForGood)
   EXPECT_FALSE(ability->IsReady());
   RunSeconds(0.2f);
   EXPECT_TRUE(ability->IsReady());
+}
+
+// A recovery that comes while the torch is still turning to the cooldown colour turns it back from that colour.
+TEST(RulerAbility, TheTorchLightTurnsToTheCooldownColourAndBackFromIt) {
+  const Ref<KageruRulerAbility> ability = SpawnRulerWithTorch(
+      "Animator: {controller: Animators/Powers/ItemTorch}, AnimationEventBroadcaster: {}", "ChangesLightColor");
+  const Ref<Light> light = ability->object()->FindChild("Torch/Fire")->GetComponent<Fire>()->light();
+  ASSERT_TRUE(light);
+  RunFrames();
+  const Color original = light->color;
+  ability->StartAbilityOnCooldownIndicator();
+  RunSeconds(0.5f);
+  EXPECT_NEAR(light->color.g, Color::Lerp(original, Color::magenta, 0.5f).g, 0.05f);
+
+  ability->object()->FindChild("Torch")->GetComponent<AnimationEventBroadcaster>()->BroadcastAnimationEvent();
+  RunFrames();
+  EXPECT_NEAR(light->color.g, 0.f, 0.05f);  // from magenta, not from where the first blend had got to
+  RunSeconds(1.1f);
+  EXPECT_EQ(light->color, original);
 }
 
 }  // namespace
@@ -123,6 +145,23 @@ TEST(ItemBasedRulerAbility, FiresTheItemFromTheClipAndShowsItsCooldownOnTheItems
   RunSeconds(hammer->ItemCooldown());
   EXPECT_TRUE(ability->IsReady());
   EXPECT_TRUE(hammer->CanActivate());
+}
+
+// The hammer's cooldown ends with the hammer: the horn that replaces it keeps its torch lit.
+TEST(ItemBasedRulerAbility, AnItemGivenUpWhileItCoolsDownLeavesTheNextTorchAlone) {
+  const Ref<ItemBasedRulerAbility> ability = SpawnItemRuler();
+  RunFrames();
+  ability->SetItem(ItemType::ThorItem);
+  const float hammerCooldown = ability->CurrentItem()->ItemCooldown();
+  RunFrames(2);
+  ability->Activate();
+  ASSERT_TRUE(RunUntil([&] { return !ability->IsReady(); }, 5.f));  // the strikes are over
+
+  ability->SetItem(ItemType::HeimdalItem);
+  const Ref<Animator> torch = ability->CurrentItem()->TorchObject->GetComponent<Animator>();
+  ASSERT_TRUE(torch);
+  EXPECT_TRUE(ability->IsReady());
+  EXPECT_FALSE(RunUntil([&] { return torch->GetCurrentStateInfo().IsName("Recover"); }, hammerCooldown + 1.f));
 }
 
 }  // namespace

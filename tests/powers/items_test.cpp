@@ -1,9 +1,14 @@
 #include "common/units/mover.h"
 #include "engine/physics/collider.h"
+#include "net/crpc_header.h"
+#include "net/network_postbox.h"
 #include "powers/items/heimdal_portal.h"
 #include "powers/items/item_of_power.h"
 #include "powers/items/thor_item.h"
+#include "powers/spectres/warrior_ghost.h"
+#include "soldiers/archer.h"
 #include "support/testing.h"
+#include "units/little_world.h"
 
 namespace {
 
@@ -130,6 +135,38 @@ TEST(HeimdalPortal, NeverTakesAGhostNorLeadsAnywhereOnceItsPartnerIsGone) {
   RunFrames();
   portals.near->OnTriggerEnter(walker->GetComponent<Collider>());
   EXPECT_LT(walker->x(), 1.f);
+}
+
+/// Hands the unit's own table the record of one of its components, as a joining peer receives it, and answers
+/// whether that component found it.
+template <class T>
+bool TakesItsRecord(const Ref<SceneObject>& unit, const IRPCData& record) {
+  const Ref<T> component = unit->GetComponent<T>();
+  const CRPCHeaderRef header = component->parentHeaderRef && component->parentHeaderRef->isCurrent()
+                                   ? component->parentHeaderRef
+                                   : NetworkPostbox::RegisterObject(unit, CRPCType::Dynamic);
+  if (!header) {
+    ADD_FAILURE() << unit->name() << " has no table";
+    return false;
+  }
+  LogCapture log;
+  header->CatchupCRPC({record});
+  return !log.Contains(Format("component type '{0}'", record.typeName)) && !log.Contains("Dropped");
+}
+
+// A joining peer is told of a spectral archer as of a realm archer, and its copy there still takes the record, as a
+// realm archer takes his.
+TEST(WarriorGhost, ItsCatchUpGoesOutAsAnArchersAndReachesItsCopy) {
+  LittleWorld world;
+  const Ref<SceneObject> ghost = world.Spawn("Prefabs/Powers/WarriorGhost", 0.f);
+  const Ref<SceneObject> archer = world.Spawn("Prefabs/Characters/Archer", 2.f);
+  ASSERT_TRUE(ghost && ghost->GetComponent<WarriorGhost>());
+  ASSERT_TRUE(archer && archer->GetComponent<Archer>());
+  RunFrames();
+  const IRPCData record = ghost->GetComponent<WarriorGhost>()->GatherCatchupData();
+  EXPECT_EQ(record.typeName, "Archer");
+  EXPECT_TRUE(TakesItsRecord<WarriorGhost>(ghost, record));
+  EXPECT_TRUE(TakesItsRecord<Archer>(archer, archer->GetComponent<Archer>()->GatherCatchupData()));
 }
 
 }  // namespace

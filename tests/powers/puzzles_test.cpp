@@ -1,3 +1,5 @@
+#include "engine/animation/animator.h"
+#include "powers/puzzles/heimdall_puzzle.h"
 #include "powers/puzzles/hel_puzzle.h"
 #include "powers/puzzles/loki_puzzle.h"
 #include "powers/puzzles/thor_puzzle.h"
@@ -86,6 +88,24 @@ TEST(ThorPuzzle, ASolvedSaveShowsTheHammerAndATakenOneHidesIt) {
     EXPECT_EQ(static_cast<int>(puzzle.controller->State), state);
     EXPECT_EQ(puzzle.hammer->activeSelf(), hammerShown) << state;
   }
+}
+
+// Each pillar that takes its gem restarts the gem clips of the others, which restart it in turn: that goes on quietly
+// while the puzzle waits for its last gem.
+TEST(HeimdallPuzzle, PillarsHoldingTheirGemsRestartEachOthersClipsWithoutEnd) {
+  const Ref<SceneObject> puzzle = Spawn("extends: Prefabs/Powers/HeimdallPuzzle");
+  RunFrames();
+  const std::vector<Ref<HeimdallPuzzlePillar>> pillars = puzzle->GetComponentsInChildren<HeimdallPuzzlePillar>();
+  ASSERT_GE(pillars.size(), 3u);
+  pillars[0]->Pay();
+  pillars[1]->Pay();
+  RunSeconds(3.f);
+  EXPECT_EQ(puzzle->GetComponent<HeimdallPuzzleController>()->State, Progress::NotSolved);
+  for (const int held : {0, 1}) {
+    EXPECT_EQ(pillars[held]->state(), HeimdallPuzzlePillar::State::GemAcquired);
+    EXPECT_TRUE(pillars[held]->GetComponent<Animator>()->GetCurrentStateInfo().IsName("puzzle_gem_acquired_idle"));
+  }
+  EXPECT_EQ(pillars[2]->state(), HeimdallPuzzlePillar::State::WaitingForGem);
 }
 
 TEST(HelPuzzle, IsSolvedWhenEveryPillarHoldsItsWeapon) {

@@ -151,8 +151,10 @@ TEST_F(RulerPower, LokisStaffLendsTheMonarchAnotherShapeUntilHeCancelsIt) {
   game->Run(1.f);
   EXPECT_FLOAT_EQ(monarch->x(), copy->x());
 
+  monarch->isOnBoat = true;     // a power that cannot be used can still be ended
   game->Tap(KeyCode::UpArrow);  // the button again ends it early
   ASSERT_TRUE(game->RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+  monarch->isOnBoat = false;
   EXPECT_FALSE(staff->CurrentUnit);
   EXPECT_FALSE(copy->activeInHierarchy());
   EXPECT_FALSE(staff->CanActivate());  // for its cooldown
@@ -248,6 +250,15 @@ TEST_F(RulerPower, VarkonFliesUnhurtUntilTheButtonIsPressedAgain) {
   game->Run(varkon->batEffectDuration - 1.f);
   EXPECT_TRUE(monarch->IsTransformed());
   EXPECT_TRUE(game->RunUntil([&] { return !monarch->IsTransformed(); }, 3.f));
+
+  // Losing the power, as an authority change does, shows nothing of the steed that was hidden before the flight.
+  const Ref<SceneObject> breath = monarch->steed()->FindChild("Breath");
+  ASSERT_TRUE(breath);
+  const Ref<SpriteRenderer> puff = breath->GetComponent<SpriteRenderer>();
+  ASSERT_TRUE(puff && !puff->enabled());
+  varkon->setEnabled(false);
+  EXPECT_FALSE(puff->enabled());
+  varkon->setEnabled(true);
   ROAD_ENDS(road);
 }
 

@@ -137,7 +137,7 @@ bool ItemBasedRulerAbility::CanActivate() const {
 }
 
 bool ItemBasedRulerAbility::CanCancel() const {
-  return _itemOfPower && _itemOfPower->CanCancel() && RulerAbility::CanActivate();
+  return _itemOfPower && _itemOfPower->CanCancel() && RulerAbility::CanCancel();
 }
 
 void ItemBasedRulerAbility::Activate() {

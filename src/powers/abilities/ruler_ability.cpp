@@ -125,7 +125,7 @@ void RulerAbility::Activate() {
 
 void RulerAbility::StartCooldown(float seconds) {
   isCooldownAnimationOver = false;
-  StopTask(abilityCooldownRoutine);
+  nextActivationTime = Time::timeSinceSceneLoad() + seconds;
   abilityCooldownRoutine = StartTask(SignalCooldownOver(seconds), "SignalCooldownOver");
 }
 
@@ -152,8 +152,6 @@ void RulerAbility::ReleaseTorch() {
 void RulerAbility::SetupRulerTorch(Ref<SceneObject> torch) {
   // A torch that is given up keeps neither our listener nor a flourish of ours.
   ReleaseTorch();
-  _lightBlend.Kill();
-  _isIndicatorOn = false;
   torchAnimator = torch ? torch->GetComponent<Animator>() : nullptr;
   _recoverEventBroadcaster = torch ? torch->GetComponent<AnimationEventBroadcaster>() : nullptr;
   if (_recoverEventBroadcaster) {
@@ -189,22 +187,21 @@ void RulerAbility::StartAbilityOnCooldownIndicator() {
       const Ref<Fire> fire = torchFire();
       const Ref<Light> light = fire ? fire->light() : nullptr;
       if (light) _originalTorchColor = light->color;
-      LerpLightColor(_originalTorchColor, cooldownTorchColor);
+      BlendLightColor(_originalTorchColor, cooldownTorchColor);
       break;
     }
     case CooldownIndicatorType::DimLight:
       if (const Ref<Fire> fire = torchFire()) _originalLightIntensity = fire->intensityMultiplier;
-      LerpLightIntensity(cooldownLightIntensity);
+      BlendLightIntensity(cooldownLightIntensity);
       break;
     default: BadIndicator(_cooldownIndicatorType);
   }
-  _isIndicatorOn = true;
 }
 
 void RulerAbility::StopAbilityOnCooldownIndicator() {
   switch (_cooldownIndicatorType) {
-    case CooldownIndicatorType::DimLight: LerpLightIntensity(_originalLightIntensity); break;
-    case CooldownIndicatorType::ChangesLightColor: LerpLightColor(cooldownTorchColor, _originalTorchColor); break;
+    case CooldownIndicatorType::DimLight: BlendLightIntensity(_originalLightIntensity); break;
+    case CooldownIndicatorType::ChangesLightColor: BlendLightColor(cooldownTorchColor, _originalTorchColor); break;
     case CooldownIndicatorType::DowsesTorch:
       if (const Ref<Fire> fire = torchFire()) {
         if (!fire->enabled()) fire->setEnabled(true);
@@ -213,25 +210,47 @@ void RulerAbility::StopAbilityOnCooldownIndicator() {
       break;
     default: BadIndicator(_cooldownIndicatorType);
   }
-  _isIndicatorOn = false;
   isCooldownAnimationOver = true;
 }
 
-void RulerAbility::LerpLightColor(Color from, Color to) {
-  _lightBlend.Kill();
-  const Ref<Fire> fire = torchFire();
-  const Ref<Light> light = fire ? fire->light() : nullptr;
-  if (!light) return;
-  _lightBlend = Tween::To(light, from, to, colorLerpDuration, [light](Color color) {
-                  light->color = color;
-                }).SetEase(Ease::Linear);
+void RulerAbility::BlendLightColor(Color from, Color to) {
+  StopTask(_activeColorLerpRoutine);
+  _activeColorLerpRoutine = nullptr;
+  if (!activeInHierarchy()) return;
+  _activeColorLerpRoutine = StartTask(LerpLightColor(from, to, colorLerpDuration), "LerpLightColor");
 }
 
-void RulerAbility::LerpLightIntensity(float target) {
-  _lightBlend.Kill();
+void RulerAbility::BlendLightIntensity(float target) {
+  StopTask(_activeLightLerpRoutine);
+  _activeLightLerpRoutine = nullptr;
+  if (!activeInHierarchy()) return;
+  _activeLightLerpRoutine = StartTask(LerpLightIntensity(target, lightLerpDuration), "LerpLightIntensity");
+}
+
+Task RulerAbility::LerpLightColor(Color from, Color to, float duration) {
   const Ref<Fire> fire = torchFire();
-  if (!fire) return;
-  _lightBlend = Tween::To(fire, fire->intensityMultiplier, target, lightLerpDuration, [fire](float intensity) {
-                  fire->intensityMultiplier = intensity;
-                }).SetEase(Ease::Linear);
+  const Ref<Light> light = fire ? fire->light() : nullptr;
+  if (!light) co_return;
+  for (float t = 0.f; t < duration;) {
+    t += Time::deltaTime();
+    light->color = Color::Lerp(from, to, t / duration);
+    co_yield Task::NextFrame();
+    if (!light) co_return;
+  }
+  light->color = to;
+  _activeColorLerpRoutine = nullptr;
+}
+
+Task RulerAbility::LerpLightIntensity(float target, float duration) {
+  const Ref<Fire> fire = torchFire();
+  if (!fire) co_return;
+  const float from = fire->intensityMultiplier;
+  for (float t = 0.f; t < duration;) {
+    t += Time::deltaTime();
+    fire->intensityMultiplier = Mathf::Lerp(from, target, t / duration);
+    co_yield Task::NextFrame();
+    if (!fire) co_return;
+  }
+  fire->intensityMultiplier = target;
+  _activeLightLerpRoutine = nullptr;
 }

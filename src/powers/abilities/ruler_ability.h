@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/animation/animator.h"
-#include "engine/animation/tween.h"
 #include "net/authority_req.h"
 #include "net/rpcable.h"
 
@@ -38,6 +37,8 @@ class RulerAbility : public Component, public IRPCable, public IAuthorityReq {
   void OnDisable() override;
 
   float cooldown = 0.f;
+  /// When the running cooldown ends, in seconds since the scene was loaded.
+  float nextActivationTime = 0.f;
   Ref<SceneObject> torchObject;
   Color cooldownTorchColor = Color::magenta;
   float cooldownLightIntensity = 0.f;
@@ -50,7 +51,7 @@ class RulerAbility : public Component, public IRPCable, public IAuthorityReq {
 
   /// Whether the monarch's own player has just pressed the button.
   bool WasButtonPressed() const;
-  /// Starts the cooldown over, to last that long.
+  /// Starts a cooldown of that length. One that is running already goes on to its own end.
   void StartCooldown(float seconds);
   /// Shows cooldowns on that torch from now on, and makes the power ready.
   void SetupRulerTorch(Ref<SceneObject> torch);
@@ -72,14 +73,16 @@ class RulerAbility : public Component, public IRPCable, public IAuthorityReq {
   Task SignalCooldownOver(float abilityCooldown);
   void StopAbilityOnCooldownIndicator();
   Ref<Fire> torchFire() const;
-  void LerpLightColor(Color from, Color to);
-  void LerpLightIntensity(float target);
+  Task LerpLightColor(Color from, Color to, float duration);
+  Task LerpLightIntensity(float target, float duration);
+  void BlendLightColor(Color from, Color to);
+  void BlendLightIntensity(float target);
 
   Ref<AnimationEventBroadcaster> _recoverEventBroadcaster;
   TaskHandle _flourish;
-  Tween _lightBlend;
+  TaskHandle _activeColorLerpRoutine;
+  TaskHandle _activeLightLerpRoutine;
   bool isCooldownAnimationOver = false;
-  bool _isIndicatorOn = false;
   Color _originalTorchColor;
   float _originalLightIntensity = 1.f;
 

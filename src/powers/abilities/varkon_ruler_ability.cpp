@@ -88,7 +88,11 @@ void VarkonRulerAbility::DeactivateRulerAbility() {
     StopTask(_batTimer);
     _batTimer = nullptr;
     // The cooldown counts from now, as if the flight had run its time.
-    if (abilityCooldownRoutine) StartCooldown(cooldown - batEffectDuration);
+    nextActivationTime = Time::timeSinceSceneLoad() + cooldown - batEffectDuration;
+    if (abilityCooldownRoutine) {
+      StopTask(abilityCooldownRoutine);
+      StartCooldown(nextActivationTime - Time::timeSinceSceneLoad());
+    }
   }
   if (animator) animator->SetTrigger(APSpecialReverse);
 }

@@ -28,6 +28,11 @@ int HeimdalItem::GetRpcId(int playerId) const {
   return playerId == 0 ? NetworkPostbox::P1HeimdalItemID : NetworkPostbox::P2HeimdalItemID;
 }
 
+bool HeimdalItem::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-register already registered RPC component 'HeimdalItem'");
+}
+
 void HeimdalItem::OnEnable() {
   ItemOfPower::OnEnable();
   if (const Ref<Game> game = TheGame()) game->OnP2JoinLeave.Subscribe(this, &HeimdalItem::OnP2JoinLeave);

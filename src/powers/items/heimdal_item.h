@@ -15,6 +15,7 @@ class HeimdalItem : public ItemOfPower, public IRPCable {
   void TriggerItemAbility() override;
   void DeactivateAbility() override;
   int GetRpcId(int playerId) const override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -66,6 +66,16 @@ Task HeimdalPortal::CloseAfterSeconds(float seconds) {
   _closeCoroutine = nullptr;
 }
 
+void HeimdalPortal::StartPlayerPassCooldown() {
+  _passable = false;
+  if (activeInHierarchy()) StartTask(EnablePlayerPassageAfter(_playerPassCooldown), "EnablePlayerPassageAfter");
+}
+
+Task HeimdalPortal::EnablePlayerPassageAfter(float /*waitTime*/) {
+  co_yield Task::Seconds(_playerPassCooldown);
+  _passable = true;
+}
+
 void HeimdalPortal::PlayPortalAmbience() {
   if (_portalLoopEmitter) return;
   if (_portalStartSound) _portalStartSound->Play(position());
@@ -104,7 +114,7 @@ void HeimdalPortal::OnTriggerEnter(Ref<Collider> other) {
   if (!mover || !Admits(*mover)) return;
   const Ref<IUnitControllable> controllable = mover->GetComponent<IUnitControllable>();
   const bool driven = controllable && controllable->PlayerId != -1;
-  const bool gate = driven && Time::time() >= _shutUntil;
+  const bool gate = driven && _passable;
   // A driven unit goes where its player wants, so only the gate lets it through.
   const bool toward = IsShortCutFor(*mover) && !driven;
   if (!toward && !gate) return;

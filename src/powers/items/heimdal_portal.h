@@ -30,7 +30,9 @@ class HeimdalPortal : public Component {
   Task SpawnTeleportEffect(Ref<Animator> effect, Vector3 effectPosition, Ref<SceneObject> effectParent,
                            float delaySeconds);
   Task CloseAfterSeconds(float seconds);
-  void StartPlayerPassCooldown() { _shutUntil = Time::time() + _playerPassCooldown; }
+  /// Shuts the gate to units that a player drives, for `_playerPassCooldown`.
+  void StartPlayerPassCooldown();
+  Task EnablePlayerPassageAfter(float waitTime);
   void PlayPortalAmbience();
   void StopPortalAmbience();
   void OnAnimCloseComplete() { Destroy(object()); }
@@ -50,5 +52,5 @@ class HeimdalPortal : public Component {
   Ref<HeimdalPortal> _otherPortal;
   Ref<AudioEmitter> _portalLoopEmitter;
   TaskHandle _closeCoroutine;
-  float _shutUntil = 0.f;  ///< To units that a player drives.
+  bool _passable = true;  ///< The gate for units that a player drives.
 };

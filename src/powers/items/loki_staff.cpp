@@ -84,6 +84,11 @@ int LokiStaff::GetRpcId(int playerId) const {
   return playerId == 0 ? NetworkPostbox::P1LokiItemID : NetworkPostbox::P2LokiItemID;
 }
 
+bool LokiStaff::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-register already registered RPC component 'LokiStaff'");
+}
+
 bool LokiStaff::CanActivate() const {
   const Ref<Managers> managers = TheManagers();
   const bool inCave = managers && managers->caveHelper && managers->caveHelper->IsInCave();

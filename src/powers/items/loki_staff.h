@@ -27,6 +27,7 @@ class LokiStaff : public ItemOfPower, public IRPCable, public IUnitController {
   void DeactivateAbility() override;
   void CancelAbility() override;
   int GetRpcId(int playerId) const override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
 
   void SetCurrentTargetUnit(Ref<SceneObject> unit) override { CurrentUnit = unit; }
   void ReleaseControl() override { CancelAbility(); }

@@ -143,11 +143,15 @@ void HeimdallPuzzlePillar::OnDayPhaseChange(DayPhase phase) {
 
 void HeimdallPuzzlePillar::OnSolved(bool forceAnimationEnd) {
   SwapState(State::Solved, forceAnimationEnd);
-  // All pillars start their solved clip together.
-  for (const Ref<HeimdallPuzzlePillar>& other : puzzleController->GetComponentsInChildren<HeimdallPuzzlePillar>()) {
+  OnAnimSyncPillarAnimations();
+  Sounds::FadeOut(_gemIdleSoundInstance, 2.f);
+}
+
+void HeimdallPuzzlePillar::OnAnimSyncPillarAnimations() {
+  if (!puzzleController) return;
+  for (const Ref<HeimdallPuzzlePillar>& other : puzzleController->ShardsOf<HeimdallPuzzlePillar>()) {
     if (other && other != Ref<HeimdallPuzzlePillar>(this)) other->SwapState(other->_state, true);
   }
-  Sounds::FadeOut(_gemIdleSoundInstance, 2.f);
 }
 
 void HeimdallPuzzlePillar::ApplyData(const HeimdallPuzzlePillarData& data) { SwapState(data.State, true); }

@@ -51,8 +51,8 @@ class HeimdallPuzzlePillar : public PuzzleShard {
 
  private:
   void SwapState(State newState, bool forceAnimationReset);
-  /// Restarts its clip, so that pillars solved together pulse together.
-  void OnAnimSyncPillarAnimations() { SwapState(_state, true); }
+  /// Restarts the clips of the other pillars, so that they pulse together.
+  void OnAnimSyncPillarAnimations();
   void OnDayPhaseChange(DayPhase phase);
   void HumWhileHoldingGem();
 

@@ -4,6 +4,7 @@
 #include "common/scene/managers.h"
 #include "engine/animation/animator.h"
 #include "net/byte_buffer.h"
+#include "net/net_log.h"
 #include "net/network_big_boss.h"
 #include "powers/items/item_of_power.h"
 #include "realm/dominion.h"
@@ -141,9 +142,18 @@ void HelPuzzlePillar::RecvItem() {
 }
 
 void HelPuzzlePillar::OnAnimSyncPillarAnimations() {
-  for (const Ref<HelPuzzlePillar>& pillar : puzzleController->GetComponentsInChildren<HelPuzzlePillar>()) {
-    pillar->SwapState(pillar->_state, true);
+  if (!puzzleController) return;
+  for (const Ref<HelPuzzlePillar>& pillar : puzzleController->ShardsOf<HelPuzzlePillar>()) {
+    if (pillar) pillar->SwapState(pillar->_state, true);
   }
+}
+
+bool HelPuzzlePillar::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (!IsRegistered()) return IRPCable::BeginRegisteringRPCs(headerRef);
+  if (NetLog::ShouldDisplay(NetworkingLogLevel::Info)) {
+    Log::Error(this, "Attempted to re-register already registered RPC component!");
+  }
+  return false;
 }
 
 void HelPuzzlePillar::ApplyData(const HelPuzzlePillarData& data) { SwapState(data.state, true); }

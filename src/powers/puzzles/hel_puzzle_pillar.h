@@ -28,7 +28,8 @@ class HelPuzzlePillar : public PuzzleShard {
   void Pay() override { SwapState(State::WaitingForUnitItem, false); }
   bool IsInteractable() const override { return _state == State::WaitingForPayment; }
   bool IsInCorrectState() const override { return _state == State::ItemAcquired; }
-  void OnSolved(bool forceAnimationEnd) override { SwapState(State::Solved, forceAnimationEnd); }
+  void OnSolved(bool) override { SwapState(State::Solved, false); }
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
 
   HelPuzzlePillarData RetrieveData() const { return {_state}; }
   void ApplyData(const HelPuzzlePillarData& data);

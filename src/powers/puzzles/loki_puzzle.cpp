@@ -230,6 +230,10 @@ void LokiPuzzle::ApplyData(const SavedRecord& record) {
   puzzleStateFromLoad = IsDefined(state) && state != PuzzleState::None ? state : PuzzleState::UnSolved;
 }
 
+bool LokiPuzzle::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 void LokiPuzzle::GetSerializationData() { ByteBuffer::Write(static_cast<uint8_t>(puzzleState)); }
 
 void LokiPuzzle::DeserializeFromData() {

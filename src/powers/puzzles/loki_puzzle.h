@@ -39,6 +39,7 @@ class LokiPuzzle : public Component, public Persistent::IBehaviour, public IRPCa
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
 
   void OnCreate() override;
   void OnEnable() override;

@@ -23,12 +23,6 @@ class PuzzleController : public Component, public Persistent::IBehaviour, public
 
   Progress State = Progress::NotSolved;
 
- protected:
-  /// With `forceAnimationEnd` the pieces skip their celebration, as after a load.
-  void ShowSolved(bool forceAnimationEnd);
-  /// From a save, where a number that names no progress counts as none.
-  void RestoreState(int state);
-
   /// The pieces of one class, in the order of the hierarchy, on which the saves rely.
   template <class Shard>
   std::vector<Ref<Shard>> ShardsOf() const {
@@ -38,6 +32,13 @@ class PuzzleController : public Component, public Persistent::IBehaviour, public
     }
     return shards;
   }
+
+ protected:
+  /// With `forceAnimationEnd` the pieces skip their celebration, as after a load.
+  void ShowSolved(bool forceAnimationEnd);
+  /// From a save, where a number that names no progress counts as none.
+  void RestoreState(int state);
+
   template <class Pillar, class Data>
   void SavePillars(std::vector<Data>& records) const {
     for (const Ref<Pillar>& pillar : ShardsOf<Pillar>()) records.push_back(pillar->RetrieveData());

@@ -16,7 +16,7 @@ class HelsGhost : public Component, public IAuthorityReq, public IAnimReceiver, 
   REFLECTED
 
  public:
-  void StartDeathCountdown();
+  virtual void StartDeathCountdown();
   /// A leader enters himself as the band's; an archer joins the one who has.
   virtual void AddToFormation(Ref<WarriorGhostLeader>& spawnedLeader) = 0;
   virtual void KillUnit() = 0;

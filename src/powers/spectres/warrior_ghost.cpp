@@ -196,7 +196,7 @@ void WarriorGhost::OnDisable() {
     targets->DeregisterPriorityTarget(_damageable);
   }
   behaviour->Stop();
-  if (ClientListens()) _guardState.Send(false);
+  if (ClientListens()) SendGuardState(false);
   if (!realm->isSafe()) realm->DistributeFreeArchers();
   HelsGhost::OnDisable();
 }
@@ -219,7 +219,8 @@ WarriorGhost::State WarriorGhost::SelectState() const {
 // ---- The band
 
 void WarriorGhost::AddToFormation(Ref<WarriorGhostLeader>& spawnedLeader) {
-  if (spawnedLeader && spawnedLeader->isAlive()) SetKnight(spawnedLeader);
+  const Ref<Damageable> health = spawnedLeader ? spawnedLeader->GetComponent<Damageable>() : nullptr;
+  if (health && !health->isDead) SetKnight(spawnedLeader);
 }
 
 void WarriorGhost::SetKnight(Ref<WarriorGhostLeader> vanguard) {
@@ -229,14 +230,14 @@ void WarriorGhost::SetKnight(Ref<WarriorGhostLeader> vanguard) {
   _warriorGhostLeader = vanguard;
   if (_character) _character->UpgradeTransitionFX();
   if (swap && behaviour->running() && !behaviour->executing()) behaviour->Goto(State::Stand);
-  if (ClientListens()) _guardState.Send(true);
+  if (ClientListens()) SendGuardState(true);
 }
 
 void WarriorGhost::RemoveFromKnight(bool swap) {
   if (!_warriorGhostLeader) return;
   _warriorGhostLeader->RemoveArcher(this);
   _warriorGhostLeader = nullptr;
-  if (ClientListens() && !swap) _guardState.Send(false);
+  if (ClientListens() && !swap) SendGuardState(false);
 }
 
 bool WarriorGhost::isAvailable() const {
@@ -345,6 +346,25 @@ void WarriorGhost::SetAnimation(int animCode) {
   } else {
     _animator->SetTrigger(animCode);
   }
+}
+
+bool WarriorGhost::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
+void WarriorGhost::SendGuardState(bool attached) const {
+  if (!_guardState.CanSend()) return;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(attached);
+  _guardState.SendWritten();
+}
+
+void WarriorGhost::ReceiveGuardState() {
+  constexpr int expected = ByteBuffer::GetSize<bool>();
+  if (const int received = ByteBuffer::PollDataAvailableLength(); received != expected) {
+    return Log::Error(this, "Received incorrect data signature: Expected {1} bytes, received {0}.", received, expected);
+  }
+  ByteBuffer::ReadBool();
 }
 
 void WarriorGhost::RecvAbsFace(bool facesRight) { Bearings::FaceInWorld(*this, facesRight); }

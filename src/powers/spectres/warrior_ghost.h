@@ -24,6 +24,9 @@ class WarriorGhost : public HelsGhost {
   void AddToFormation(Ref<WarriorGhostLeader>& spawnedLeader) override;
   void KillUnit() override;
   void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
+  /// The record of a realm archer.
+  std::string_view CatchupTypeName() const override { return "Archer"; }
   void GetSerializationData() override;
   void DeserializeFromData() override;
 
@@ -46,8 +49,9 @@ class WarriorGhost : public HelsGhost {
   void HandleOnGrabbed();
   void HandleOnDeath();
   /// His look does not depend on having a leader.
-  void ReceiveGuardState(bool) {}
+  void ReceiveGuardState();
   void RecvAbsFace(bool facesRight);
+  void SendGuardState(bool attached) const;
 
   FloatRange _distanceFromKnight;  ///< For each place in the file.
   Ref<Arrow> _arrowPrefab;
@@ -72,6 +76,6 @@ class WarriorGhost : public HelsGhost {
   Ref<SceneObject> _shootingTarget;
   float _cooldown = 0.f;
 
-  HostCall<bool> _guardState{this, &WarriorGhost::ReceiveGuardState};
+  HostCall<RawArguments> _guardState{this, &WarriorGhost::ReceiveGuardState};
   HostCall<bool> _absFace{this, &WarriorGhost::RecvAbsFace};
 };

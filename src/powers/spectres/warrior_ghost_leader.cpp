@@ -82,10 +82,7 @@ void WarriorGhostLeader::OnEnable() {
 
 void WarriorGhostLeader::OnDisable() {
   if (_damageable) _damageable->OnReceiveDamage.Unsubscribe(this, &WarriorGhostLeader::HandleOnReceiveDamage);
-  const std::vector<Ref<WarriorGhost>> archers(_archers.begin(), _archers.end());
-  for (auto archer = archers.rbegin(); archer != archers.rend(); ++archer) {
-    if (*archer) (*archer)->RemoveFromKnight(false);
-  }
+  DetachArchers();
   if (const Ref<TargetCacher> targets = Targets(); targets && _damageable) {
     targets->DeregisterPriorityTarget(_damageable);
   }
@@ -174,6 +171,23 @@ void WarriorGhostLeader::HandleOnReceiveDamage(int, Ref<SceneObject> damager, Da
   _mover->Pause(BlockPause);
   _animator.Trigger(APBlock);
   if (damager) _mover->SetDirection(damager->x() > x() ? 1 : -1);
+}
+
+bool WarriorGhostLeader::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-registered already registered network component 'Knight'!");
+}
+
+void WarriorGhostLeader::StartDeathCountdown() {
+  DetachArchers();
+  HelsGhost::StartDeathCountdown();
+}
+
+void WarriorGhostLeader::DetachArchers() {
+  const std::vector<Ref<WarriorGhost>> archers(_archers.begin(), _archers.end());
+  for (auto archer = archers.rbegin(); archer != archers.rend(); ++archer) {
+    if (*archer) (*archer)->RemoveFromKnight(false);
+  }
 }
 
 void WarriorGhostLeader::KillUnit() {

@@ -20,7 +20,9 @@ class WarriorGhostLeader : public HelsGhost {
 
   void AddToFormation(Ref<WarriorGhostLeader>& spawnedLeader) override { spawnedLeader = this; }
   void KillUnit() override;
+  void StartDeathCountdown() override;
   void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
 
@@ -31,6 +33,7 @@ class WarriorGhostLeader : public HelsGhost {
 
  private:
   void FetchArchers();
+  void DetachArchers();
   bool IsEnemyNearby();
   bool ShouldFollowPlayer() const;
   bool ShouldCharge() const { return bool(_enemy); }
