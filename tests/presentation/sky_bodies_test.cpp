@@ -6,22 +6,11 @@
 #include "presentation/blend/blender_state.h"
 #include "presentation/sky/celestial_body.h"
 #include "presentation/sky/cloud.h"
+#include "presentation/still_sky.h"
 #include "realm/director.h"
 #include "units/little_world.h"
 
 namespace {
-
-/// A blender that holds its looks where the test puts them.
-BlenderState& StillSky() {
-  const Ref<Blender> blender =
-      Spawn("{name: Blender, components: {Blender: {enabled: false}}}")->GetComponent<Blender>();
-  for (Ref<BlenderState>* state : {&blender->stateP1, &blender->stateP2}) {
-    *state = Content::Create<BlenderState>();
-    (*state)->SetAllParamsEnabled(true);
-  }
-  Managers::Inst()->blender = blender;
-  return *blender->stateP1;
-}
 
 // A star field looks at the sky as soon as it starts, so an island that begins by day shows no stars; at night it
 // thins its stars by the blend.
