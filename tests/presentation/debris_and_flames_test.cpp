@@ -1,7 +1,10 @@
+#include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
+#include "presentation/light/fire.h"
 #include "presentation/light/flame.h"
 #include "presentation/scenery/debris.h"
 #include "presentation/sprites/base_sprite_fx.h"
+#include "presentation/still_sky.h"
 #include "units/little_world.h"
 
 namespace {
@@ -45,6 +48,22 @@ TEST(Flames, AFlamePutOutStaysOut) {
   flame->StopFlame();
   RunFrames(200);
   EXPECT_FLOAT_EQ(sprite->alpha(), 0.f);
+}
+
+// The monarch's torch is told to give real light after it has been lit as a glow; it shines at once, without waiting
+// for the next time it is lit.
+TEST(Flames, AFireTurnedToRealLightWhileItBurnsShines) {
+  LittleWorld world;
+  StillSky();
+  const Ref<Fire> fire = world.Spawn<Fire>("Prefabs/Effects/Fire", 2.f);
+  ASSERT_TRUE(fire && fire->light());
+  fire->setUseRealLight(false);
+  fire->StopFire();
+  fire->StartFire();
+  RunFrames(2);
+  fire->setUseRealLight(true);
+  RunSeconds(2.5f);
+  EXPECT_TRUE(fire->light()->isActiveAndEnabled());
 }
 
 }  // namespace
