@@ -83,6 +83,20 @@ TEST(Camera, FollowsInStepsOfAnArtPixelAndStopsShortOfTheLimits) {
     game->Run(8.f);
     EXPECT_FLOAT_EQ(view.x(), limit + inward) << "It stops 6 units inside the limit";
   }
+
+  // Far out, a single target is passed over as flung off the island; two are followed at their mean wherever they are.
+  MainCamera& camera = *CameraMarshaller::Inst()->GetCamera(0);
+  const Ref<SceneObject> near = SceneObject::Create("Near"), far = SceneObject::Create("Far");
+  near->setPosition({3100.f, 0.f, 0.f});
+  far->setPosition({3300.f, 0.f, 0.f});
+  camera.SetTarget(far, true);
+  game->Frame();
+  EXPECT_NE(camera.TargetX(), 3300.f) << "one target beyond 3000";
+  camera.SetTarget(near, true);
+  camera.SetTarget(far, true, true, false);
+  game->Frame();
+  EXPECT_FLOAT_EQ(camera.TargetX(), 3200.f) << "two targets";
+  camera.SetTarget(realm.playerOne->object(), true);
   Screen::SetResolution(1280, 720, false);
   ROAD_ENDS(road);
 }

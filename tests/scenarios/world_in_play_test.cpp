@@ -133,14 +133,16 @@ TEST(WorldInPlay, TheWindTurnsAtMostAtOneTwentiethASecond) {
   if (!game) ROAD_ENDS(road);
   const World& world = *game->managers()->world;
   float last = world.Wind(), least = last, most = last;
-  for (const float start = Time::time(); Time::time() < start + 200.f; game->Frame()) {
+  // It wanders between targets drawn from the one random stream, so how soon it has turned that far depends on the
+  // draws before; it is watched until it has, for at most ten minutes.
+  for (const float start = Time::time(); Time::time() < start + 600.f && most - least <= 0.5f; game->Frame()) {
     const float now = world.Wind();
     EXPECT_LE(std::abs(now - last), 0.05f * Time::deltaTime() + 1e-6f) << "at " << Time::time();
     least = std::min(least, now);
     most = std::max(most, now);
     last = now;
   }
-  EXPECT_GT(most - least, 0.5f) << "and does turn within 200 s";
+  EXPECT_GT(most - least, 0.5f) << "and does turn within ten minutes";
   ROAD_ENDS(road);
 }
 

@@ -222,18 +222,22 @@ void Blender::ReadBlenderState() {
   stackP1.clear();
   stackP2.clear();
   AddToBoth(initialStack.at(0), false);
-  for (const BlenderStateFaderData& fader : received) {
-    const Ref<BlenderState> state = KnownState(fader.name);
-    if (!state) continue;
+  std::vector<Record> records = Known(received);
+  for (Record& record : records) {
+    BlenderStateFaderData& fader = record.second;
     if (canLog) {
       Log(Format("Adding network blender state {0} w:{1} / t:{2}/ d:{3} ", fader.name, fader.weight, fader.targetWeight,
                  fader.durationRemaining));
     }
     // A look that is on its way out leaves with the time that it has left, as the host's does.
-    const float timeToLive = fader.targetWeight == 0.f ? fader.durationRemaining : 0.f;
-    Reinstate(stackP1, state, {fader.name, fader.weight, fader.targetWeight, fader.durationRemaining, timeToLive});
-    Reinstate(stackP2, state, {fader.name, fader.weight, fader.weight, 0.f, timeToLive});
+    fader.timeToLive = fader.targetWeight == 0.f ? fader.durationRemaining : 0.f;
   }
+  Restore(stackP1, records);
+  for (Record& record : records) {
+    record.second.targetWeight = record.second.weight;
+    record.second.durationRemaining = 0.f;
+  }
+  Restore(stackP2, records);
 
   if (const auto ambient = Managers::Inst()->ambient) {
     // The date has come with this catch-up, and the world has not counted its seasons since: the forest look of
@@ -252,30 +256,42 @@ SavedRecord Blender::RetrieveData() { return BlenderData{Describe(stackP1), Desc
 
 void Blender::ApplyData(const SavedRecord& record) {
   const auto data = record.As<BlenderData>();
-  Restore(stackP1, data.statesP1);
-  Restore(stackP2, data.statesP2);
+  Restore(stackP1, Known(data.statesP1));
+  Restore(stackP2, Known(data.statesP2));
 }
 
-void Blender::Restore(Stack& stack, const std::vector<BlenderStateFaderData>& faders) {
-  stack.clear();
+std::vector<Blender::Record> Blender::Known(const std::vector<BlenderStateFaderData>& faders) const {
+  std::vector<Record> records;
   for (const BlenderStateFaderData& saved : faders) {
-    const Ref<BlenderState> state = KnownState(saved.name);
-    if (!state) continue;
-    Reinstate(stack, state, saved);
+    if (const Ref<BlenderState> state = KnownState(saved.name)) records.emplace_back(state, saved);
+  }
+  return records;
+}
+
+void Blender::Restore(Stack& stack, const std::vector<Record>& records) {
+  stack.clear();
+  for (auto record = records.begin(); record != records.end(); ++record) {
+    const Category category = record->first->category;
+    const bool replaced =
+        category != Category::None &&
+        std::any_of(record + 1, records.end(), [&](const Record& above) { return above.first->category == category; });
+    Reinstate(stack, record->first, record->second, replaced);
   }
 }
 
 // The looks of a record are put back as they stood, each above the last. Passed through the rule of `AddState` again,
 // every look of a category would replace the one below it, so that one that still had long to hold would begin to
 // fade at once.
-Blender::Fader Blender::Reinstate(Stack& stack, Ref<BlenderState> state, const BlenderStateFaderData& saved) {
+Blender::Fader Blender::Reinstate(Stack& stack, Ref<BlenderState> state, const BlenderStateFaderData& saved,
+                                  bool replaced) {
   const auto present =
       std::ranges::find_if(stack, [&](const Fader& fader) { return fader->state->name() == state->name(); });
   if (present != stack.end()) return *present;
   const Fader fader = stack.emplace_back(std::make_shared<BlenderStateFader>(state, saved.weight, 0.f, saved.weight));
-  // A look that was replaced holds and then fades over its last seconds; any other moves straight to its target.
+  // A look that a later one of its category replaced holds and then fades over its last seconds; any other, such as a
+  // darkness that is cleared, moves straight to its target over the time that it has left.
   const float remaining = std::max(saved.durationRemaining, 0.f);
-  if (saved.targetWeight < saved.weight && remaining > ReplacedFadeSeconds) {
+  if (replaced && saved.targetWeight < saved.weight && remaining > ReplacedFadeSeconds) {
     fader->TweenTo(saved.targetWeight, ReplacedFadeSeconds, remaining - ReplacedFadeSeconds);
   } else {
     fader->TweenTo(saved.targetWeight, remaining);

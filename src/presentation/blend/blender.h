@@ -78,8 +78,11 @@ class Blender : public Manager, public Persistent::IBehaviour {
  private:
   void AddToBoth(Ref<BlenderState> state, bool additive);
   Ref<BlenderState> KnownState(const std::string& name) const;
-  void Restore(Stack& stack, const std::vector<BlenderStateFaderData>& faders);
-  static Fader Reinstate(Stack& stack, Ref<BlenderState> state, const BlenderStateFaderData& saved);
+  using Record = std::pair<Ref<BlenderState>, BlenderStateFaderData>;
+  /// The records of the looks that the biome has, in their order.
+  std::vector<Record> Known(const std::vector<BlenderStateFaderData>& faders) const;
+  static void Restore(Stack& stack, const std::vector<Record>& records);
+  static Fader Reinstate(Stack& stack, Ref<BlenderState> state, const BlenderStateFaderData& saved, bool replaced);
 
   std::vector<Ref<BlenderState>> _allBlenderStates;
   std::unordered_map<std::string, Ref<BlenderState>> _blenderStatesByName;

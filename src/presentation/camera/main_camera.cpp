@@ -31,7 +31,7 @@ REFLECT(MainCamera, Component) {
 namespace {
 
 constexpr float ShakeReach = 6.f;
-// A target further out than this has been flung off the island, and the camera stays behind.
+// A single target further out than this has been flung off the island, and the camera stays behind.
 constexpr float FarthestTargetX = 3000.f;
 
 }  // namespace
@@ -119,13 +119,18 @@ float MainCamera::TrackTargetArray() {
     return _rawPosition.x;
   }
 
+  if (cameraTargets.size() == 1) {
+    const float alone = cameraTargets.front()->x();
+    return std::abs(alone) <= FarthestTargetX ? alone : _rawPosition.x;
+  }
   float sum = 0.f, count = 0.f;
   for (const Ref<SceneObject>& target : cameraTargets) {
     if (!target) continue;
     sum += target->x();
     ++count;
   }
-  return std::abs(sum / count) <= FarthestTargetX ? sum / count : _rawPosition.x;
+  // Several targets are followed wherever they are; only a position that is no number is passed over.
+  return std::isnan(sum / count) ? _rawPosition.x : sum / count;
 }
 
 float MainCamera::GetFurthestDistanceBetweenTargets() const {

@@ -21,5 +21,7 @@ void PerCameraRenderSettings::OnPreRender() {
 }
 
 void PerCameraRenderSettings::OnPostRender() {
-  if (std::exchange(needsReset, false)) Shader::SetGlobalVector(customAmbientColour, cachedGlobalAmbientSkyColour);
+  if (!std::exchange(needsReset, false)) return;
+  Shader::SetGlobalVector(customAmbientColour, cachedGlobalAmbientSkyColour);
+  cachedGlobalAmbientSkyColour = Vector4(1.f);
 }

@@ -24,6 +24,8 @@ void AuroraBorealis::OnUpdate() {
 }
 
 void AuroraBorealis::SetRenderParams(float seed, Color topColor, Color bottomColor) {
+  // A band made in a sky that is not shown now has not been set up yet.
+  if (!material) material = GetComponent<MeshRenderer>()->material();
   material->SetFloat(Seed, seed);
   material->SetColor(TopColor, topColor);
   material->SetColor(BottomColor, bottomColor);

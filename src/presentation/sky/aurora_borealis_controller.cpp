@@ -29,7 +29,7 @@ void AuroraBorealisController::ResizeAurora(int width, int) {
 
 void AuroraBorealisController::DebugRegeneratAuroraBorealis() {
   Remove();
-  if (activeInHierarchy()) Generate();
+  Generate();
 }
 
 void AuroraBorealisController::Generate() {

@@ -133,7 +133,8 @@ void CelestialBody::InitializeMoon() {
   if (isBloodMoon || celestialBodyType != CelestialBodyType::Moon) return;
   const int day = Clock()->TotalDaysInReign();
   _renderer->material()->SetFloat(Cutoff, PhaseOn(day));
-  _renderer->material()->SetFloat(Reverse, (day - 1) / totalMoonStates % 2 == 0);
+  const float weeks = float(day - 1) / float(totalMoonStates);
+  _renderer->material()->SetFloat(Reverse, std::floor(std::fmod(weeks, 2.f)) == 0.f);
 }
 
 void CelestialBody::IncrementMoonPhase() {

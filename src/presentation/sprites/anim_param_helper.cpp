@@ -14,16 +14,16 @@ REFLECT(AnimParamHelper, Component) {
 }
 
 void AnimParamHelper::OnCreate() {
-  _nameHash = Animator::StringToHash(_name);
+  _AP_Name = Animator::StringToHash(_name);
   _animator = GetComponent<Animator>();
 }
 
 void AnimParamHelper::OnUpdate() {
   switch (_type) {
-    case ParamType::FLOAT: return _animator->SetFloat(_nameHash, floatValue);
-    case ParamType::INT: return _animator->SetInteger(_nameHash, intValue);
-    case ParamType::BOOL: return _animator->SetBool(_nameHash, boolValue);
+    case ParamType::FLOAT: return _animator->SetFloat(_AP_Name, floatValue);
+    case ParamType::INT: return _animator->SetInteger(_AP_Name, intValue);
+    case ParamType::BOOL: return _animator->SetBool(_AP_Name, boolValue);
     case ParamType::TRIGGER:
-      if (std::exchange(triggerValue, false)) _animator->SetTrigger(_nameHash);
+      if (std::exchange(triggerValue, false)) _animator->SetTrigger(_AP_Name);
   }
 }

@@ -23,5 +23,5 @@ class AnimParamHelper : public Component {
   std::string _name;
   ParamType _type = ParamType::FLOAT;
   Ref<Animator> _animator;
-  int _nameHash = 0;
+  int _AP_Name = 0;
 };

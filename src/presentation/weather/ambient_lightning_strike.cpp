@@ -26,6 +26,10 @@ constexpr int APVariation = Animator::StringToHash("Variation");
 
 }  // namespace
 
+bool AmbientLightningStrike::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 void AmbientLightningStrike::OnCreate() {
   FollowAuthority();
   _animator = GetComponent<Animator>();

@@ -14,6 +14,7 @@ class AmbientLightningStrike : public Component, public IRPCable, public IAuthor
  public:
   void Spawn();
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void OnCreate() override;
   void OnEnable() override;
 

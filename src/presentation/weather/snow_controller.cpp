@@ -85,8 +85,9 @@ void SnowController::StartGroundSnowFadeIn() { StartTask(SettleOnGround(), "Snow
 
 Task SnowController::SettleOnGround() {
   for (int pass = 0; pass < _groundSnowLayers; ++pass) {
-    for (const Ref<Tile>& tile : std::vector(Tiles)) {
-      if (tile) GrowSnowOn(*tile);
+    // The tiles as they lie at each step: a snowfall that runs beside this one shuffles them after each of its passes.
+    for (size_t i = 0; i < Tiles.size(); ++i) {
+      if (const Ref<Tile> tile = Tiles[i]) GrowSnowOn(*tile);
       co_yield Task::Seconds(_snowUpdateSpeed);
     }
     Util::RandomizeArray(Tiles);
@@ -108,8 +109,8 @@ void SnowController::StartGroundSnowMelt() {
 }
 
 Task SnowController::MeltGround() {
-  for (const Ref<Tile>& tile : std::vector(Tiles)) {
-    if (const Ref<Snow> snow = SnowOn(tile)) snow->StartGroundSnowMelt();
+  for (size_t i = 0; i < Tiles.size(); ++i) {
+    if (const Ref<Snow> snow = SnowOn(Tiles[i])) snow->StartGroundSnowMelt();
     co_yield Task::Seconds(_snowUpdateSpeed);
   }
 }

@@ -31,7 +31,7 @@ Task ThunderstormController::Storm() {
   while (true) {
     co_yield Task::Seconds(Blender::StateFor(0).lightningStrikeTickInterval.value);
     const float probability = Blender::StateFor(0).lightningStrikeProbability.value;
-    if (probability > 0.f && Random::Value() <= probability && ProgramDirector::IsHost()) {
+    if (Random::Value() <= probability && ProgramDirector::IsHost()) {
       SpawnLightningStrike(Util::FlipCoin() ? LightningType::CloudToCloud : LightningType::CloudToGround);
     }
   }

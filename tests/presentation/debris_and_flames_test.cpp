@@ -1,0 +1,69 @@
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "presentation/light/fire.h"
+#include "presentation/light/flame.h"
+#include "presentation/scenery/debris.h"
+#include "presentation/sprites/base_sprite_fx.h"
+#include "presentation/still_sky.h"
+#include "units/little_world.h"
+
+namespace {
+
+Ref<Debris> SpawnPiece(float x) {
+  return Spawn(Format("{{name: Piece, layer: Debris1, position: [{0}, 3, 0], components: {{SpriteRenderer: {{}}, "
+                      "SpriteRendererFX: {{}}, Rigidbody: {{}}, BoxCollider: {{size: [0.5, 0.5], enabled: false}}, "
+                      "Debris: {{crumbleForce: 1}}}}}}",
+                      x))
+      ->GetComponent<Debris>();
+}
+
+// A rebuilt wall gets every piece back where it stood and fully shown: also one that was still falling, and one that
+// was fading away.
+TEST(Debris, APiecePutBackStaysInItsPlaceAndInSight) {
+  LittleWorld world;
+  const Ref<Debris> falling = SpawnPiece(2.f), fading = SpawnPiece(4.f);
+  RunFrames(2);
+  falling->Crumble();
+  fading->GetComponent<BaseSpriteFX>()->FadeOut(1.f);
+  RunSeconds(0.3f);
+  for (const Ref<Debris>& piece : {falling, fading}) piece->ResetPosition();
+  RunSeconds(1.5f);
+  for (const Ref<Debris>& piece : {falling, fading}) {
+    EXPECT_EQ(piece->localPosition(), piece->originalPosition) << piece->x();
+    EXPECT_FLOAT_EQ(piece->GetComponent<SpriteRenderer>()->alpha(), 1.f) << piece->x();
+  }
+}
+
+// A flame that is out stays out when it is put out again, and one put out while it kindles goes out for good.
+TEST(Flames, AFlamePutOutStaysOut) {
+  const Ref<Flame> flame = Spawn("{name: Flame, components: {SpriteRenderer: {}, Flame: {}}}")->GetComponent<Flame>();
+  const Ref<SpriteRenderer> sprite = flame->GetComponent<SpriteRenderer>();
+  RunFrames(1);
+  flame->StopFlame();
+  RunFrames(5);
+  EXPECT_FLOAT_EQ(sprite->alpha(), 0.f) << "no flash of a whole flame";
+  flame->StartFlame();
+  RunFrames(20);
+  ASSERT_GT(sprite->alpha(), 0.f);
+  flame->StopFlame();
+  RunFrames(200);
+  EXPECT_FLOAT_EQ(sprite->alpha(), 0.f);
+}
+
+// The monarch's torch is told to give real light after it has been lit as a glow; it shines at once, without waiting
+// for the next time it is lit.
+TEST(Flames, AFireTurnedToRealLightWhileItBurnsShines) {
+  LittleWorld world;
+  StillSky();
+  const Ref<Fire> fire = world.Spawn<Fire>("Prefabs/Effects/Fire", 2.f);
+  ASSERT_TRUE(fire && fire->light());
+  fire->setUseRealLight(false);
+  fire->StopFire();
+  fire->StartFire();
+  RunFrames(2);
+  fire->setUseRealLight(true);
+  RunSeconds(2.5f);
+  EXPECT_TRUE(fire->light()->isActiveAndEnabled());
+}
+
+}  // namespace

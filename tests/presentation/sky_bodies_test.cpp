@@ -1,0 +1,67 @@
+#include "common/scene/managers.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "presentation/blend/blender.h"
+#include "presentation/blend/blender_state.h"
+#include "presentation/sky/celestial_body.h"
+#include "presentation/sky/cloud.h"
+#include "presentation/still_sky.h"
+#include "realm/director.h"
+#include "units/little_world.h"
+
+namespace {
+
+// A star field looks at the sky as soon as it starts, so an island that begins by day shows no stars; at night it
+// thins its stars by the blend.
+TEST(SkyBodies, AStarFieldThatStartsByDayShowsNoStarsAndTheNightThinsThem) {
+  LittleWorld world;
+  BlenderState& sky = StillSky();
+  const Ref<SceneObject> stars = Spawn(
+      "{name: Stars, components: {Stars: {}}, children: [{name: Field, components: {ParticleSystem: {maxParticles: "
+      "10}}}]}");
+  const Ref<ParticleSystem> field = stars->FindChild("Field")->GetComponent<ParticleSystem>();
+  RunFrames(2);
+  EXPECT_FALSE(field->enabled()) << "by day, from the first frame";
+  sky.stars.value = 0.75f;
+  RunSeconds(5.5f);
+  EXPECT_TRUE(field->enabled());
+  EXPECT_EQ(field->hiddenParticles, 5);
+}
+
+// A red moon borrows the moon for a night; its phase goes on under it and is the same afterwards.
+TEST(SkyBodies, TheMoonKeepsItsPhaseThroughARedMoon) {
+  LittleWorld world;
+  StillSky();
+  const Ref<CelestialBody> moon =
+      Spawn(
+          "{name: Moon, components: {SpriteRenderer: {material: Materials/MoonPhases}, CelestialBody: "
+          "{celestialBodyType: Moon, tintColor: MoonTint, glowColor: MoonGlowColor, skyTopColor: SkyTopColor, "
+          "skyBottomColor: SkyTopColor, moonMaterial: Materials/MoonPhases, bloodMoonMaterial: Materials/BloodMoon}}}")
+          ->GetComponent<CelestialBody>();
+  Managers::Inst()->director->SetTotalDaysInReign(9);
+  moon->InitializeMoon();
+  Material& phase = *moon->GetComponent<SpriteRenderer>()->material();
+  ASSERT_FLOAT_EQ(phase.GetFloat("_Reverse"), 0.f);
+  ASSERT_FLOAT_EQ(phase.GetFloat("_Cutoff"), 1.f / 7.f);
+
+  moon->SwapLunarMaterials(moon->bloodMoonMaterial, true);
+  RunFrames(2);
+  moon->SwapLunarMaterials(moon->moonMaterial, false);
+  const Material& after = *moon->GetComponent<SpriteRenderer>()->material();
+  EXPECT_EQ(after.name(), moon->moonMaterial->name());
+  EXPECT_FLOAT_EQ(after.GetFloat("_Reverse"), 0.f);
+  EXPECT_FLOAT_EQ(after.GetFloat("_Cutoff"), 1.f / 7.f);
+}
+
+// A cloud out of every view is painted when its turn comes, so that it drifts into view in the colours of now and not
+// in those of the last time it was seen.
+TEST(SkyBodies, ACloudOutOfSightIsPaintedWhenItsTurnComes) {
+  const Ref<Cloud> cloud = Spawn("{name: Cloud, components: {SpriteRenderer: {}, Cloud: {}}}")->GetComponent<Cloud>();
+  cloud->FadeIn();
+  RunSeconds(3.f);
+  cloud->DoUpdate(Color(0.2f, 0.3f, 0.9f, 1.f));
+  EXPECT_EQ(cloud->GetComponent<SpriteRenderer>()->color, Color(0.2f, 0.3f, 0.9f, 1.f));
+}
+
+}  // namespace

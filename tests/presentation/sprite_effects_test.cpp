@@ -1,0 +1,47 @@
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
+#include "support/testing.h"
+
+namespace {
+
+const PropertyId Overlay("_Overlay");
+
+Ref<SpriteRendererFX> SpawnSprite() {
+  return Spawn("{name: Sprite, components: {SpriteRenderer: {material: Materials/Unlit}, SpriteRendererFX: {}}}")
+      ->GetComponent<SpriteRendererFX>();
+}
+
+// A flash or a blink that has ended leaves nothing in the sprite's own material: the next outline, which puts that
+// material back on, shows no overlay.
+TEST(SpriteEffects, AnEndedOverlayDoesNotShowAgainWithTheNextOutline) {
+  for (const bool blink : {false, true}) {
+    SCOPED_TRACE(blink ? "blink" : "flash");
+    const Ref<SpriteRendererFX> fx = SpawnSprite();
+    const Ref<Material> shared = fx->Renderer()->sharedMaterial;
+    blink ? fx->BlinkOverlay(Color::red) : fx->FlashOverlay(Color::red, 0.2f);
+    RunSeconds(2.5f);
+    EXPECT_EQ(fx->Renderer()->sharedMaterial, shared) << "back on the shared material once it has ended";
+    fx->setOutline(Color::white);
+    ASSERT_NE(fx->Renderer()->sharedMaterial, shared);
+    EXPECT_EQ(fx->Renderer()->sharedMaterial->GetColor(Overlay).a, 0.f);
+  }
+}
+
+// The crown swaps its sprite's material and says so: an overlay then shows on a copy of the new material, not on the
+// copy of the old one that the sprite made before.
+TEST(SpriteEffects, AnOverlayAfterASwappedMaterialShowsOnTheNewOne) {
+  const Ref<SpriteRendererFX> fx = SpawnSprite();
+  fx->FlashOverlay(Color::red, 0.1f);
+  RunSeconds(0.5f);
+  const Ref<Material> swapped = Content::Load<Material>("Materials/Additive");
+  fx->Renderer()->sharedMaterial = swapped;
+  fx->RefreshSharedMaterial();
+  fx->FlashOverlay(Color::red, 0.5f);
+  EXPECT_EQ(fx->Renderer()->sharedMaterial->shader, swapped->shader);
+  EXPECT_EQ(fx->Renderer()->sharedMaterial->name(), swapped->name());
+  RunSeconds(1.f);
+  EXPECT_EQ(fx->Renderer()->sharedMaterial, swapped);
+}
+
+}  // namespace
