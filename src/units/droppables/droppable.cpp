@@ -220,6 +220,14 @@ void Droppable::SetPhysical(bool physical) {
   SetTouchable(physical);
 }
 
+void Droppable::Freeze() {
+  _rigidbody->setKinematic(true);
+  _rigidbody->setSimulated(false);
+  _rigidbody->Halt();
+  _collider->setEnabled(false);
+  _physicalCollider->setEnabled(false);
+}
+
 void Droppable::SetTouchable(bool touchable) {
   _collider->setEnabled(touchable);
   _physicalCollider->setEnabled(touchable);

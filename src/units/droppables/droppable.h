@@ -102,6 +102,8 @@ class Droppable : public Component, public Persistent::IBehaviour, public IRPCab
   virtual void RecvFakeChanged(bool fake) { SetFake(fake, true); }
   /// Switches the body and both colliders.
   void SetPhysical(bool physical);
+  /// Holds the body still and untouchable, as a peer's copy that the host places.
+  void Freeze();
 
   Ref<Rigidbody> _rigidbody;
   Ref<Animator> _animator;
