@@ -73,7 +73,7 @@ struct WarriorPeasant::Behaviour : Routine::StateObject<WarriorPeasant> {
 
   Routine::Steps Attacking() {
     self->ReadyAttack();
-    while (Melee::IsInFight(self->closestEnemy)) {
+    while (self->closestEnemy && !self->closestEnemy->isDead) {
       Bearings::Face(*self->_mover, self->closestEnemy);
       if (CanStrike()) co_yield Strike();
       co_yield Wait::ForUpdate;
@@ -93,7 +93,7 @@ struct WarriorPeasant::Behaviour : Routine::StateObject<WarriorPeasant> {
     self->_animator.Trigger(kAttack);
     self->TryAttack();
     self->nextAttackTime = Time::time() + self->attackCooldown;
-    co_yield [this] { return self->attackState != AttackState::Attacking; };
+    co_yield [this] { return self->attackState == AttackState::Complete; };
     self->FindClosestEnemy();
   }
 

@@ -171,9 +171,11 @@ void Damageable::PlayDeathAnimation() {
 
   if (!NetworkBigBoss::IsClientPresent()) return;
   if (const Ref<IAnimReceiver> receiver = GetComponent<IAnimReceiver>()) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(true);
     receiver->PassthroughAnimationSend(APDie);
   } else if (const Ref<AnimationSync> sync = GetComponent<AnimationSync>()) {
-    sync->Send(APDie);
+    sync->Send(APDie, true);
   }
 }
 
@@ -181,6 +183,9 @@ bool Damageable::ShouldPlayDeathSound() const { return !_unitControllable || _un
 
 void Damageable::HitFlash() {
   if (invulnerable) return;
+  if (NetworkBigBoss::HasWorldAuth() && NetworkBigBoss::IsClientPresent() && !parentHeaderRef) {
+    Log::Error("Object '{0}'s CRPCHeader is null?", name());
+  }
   _hitFlashCall.Send();
   if (flashColor.a <= 0.f) return;
   for (const Ref<SpriteRendererFX>& spriteFX : _spriteFXs) {
@@ -252,7 +257,7 @@ void Damageable::ApplyData(const SavedRecord& record) {
   const auto data = record.As<DamageableData>();
   setHitPoints(data.hitPoints);
   invulnerable = data.invulnerable;
-  isDead = useHitPoints && _hitPoints < 1 && !alwaysAttackable;
+  isDead = useHitPoints && _hitPoints == 0 && !alwaysAttackable;
 }
 
 void Damageable::ApplyDecay(double amount) {

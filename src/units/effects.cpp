@@ -41,15 +41,17 @@ void ShakeCameraAt(Vector3 position, float strength) {
   }
 }
 
-Task FallIntoRiver(Ref<SceneObject> object, Ref<AudioEmitter> splashSound) {
+Task FallIntoRiver(Ref<SceneObject> object, Ref<AudioEmitter> splashSound, bool splashUnderItsParent) {
   const float waterLine = Random::Range(-0.8f, -0.2f);
   Tween drift = Tween::MoveZ(object, RiverDepth, DriftToRiverTime);
   while (object->y() >= waterLine) co_yield Task::NextFrame();
   drift.Kill();
 
   const Ref<Managers> managers = Managers::Inst();
+  const Ref<SceneObject> parent = splashUnderItsParent ? object->parent() : managers->world->gameLayer;
+  const Vector3 at = object->position() + SplashOffset;
   const Ref<SceneObject> splash = Pool::SpawnOrInstantiateGO(
-      managers->holder->splashMidPrefab->object(), object->position() + SplashOffset, 0.f, managers->world->gameLayer);
+      managers->holder->splashMidPrefab->object(), parent ? parent->InverseTransformPoint(at) : at, 0.f, parent);
   splash->GetComponent<Animator>()->Play(APSplash, 0.f);
   PlayAt(splashSound, object->position());
 }

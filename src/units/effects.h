@@ -16,4 +16,5 @@ void StopAndForget(Ref<AudioEmitter>& playing);
 void ShakeCameraAt(Vector3 position, float strength = 1.f);
 
 /// Lets something that has lost its colliders fall in front of the bank, and ends with a splash in the river.
-Task FallIntoRiver(Ref<SceneObject> object, Ref<AudioEmitter> splashSound);
+/// The splash goes into the world's game layer, or beside the object under its own parent.
+Task FallIntoRiver(Ref<SceneObject> object, Ref<AudioEmitter> splashSound, bool splashUnderItsParent = false);

@@ -24,7 +24,7 @@ struct TrollAndCoin {
 
   /// Whether the troll has the coin within `seconds`.
   bool Grabs(float seconds = 20.f) const {
-    return RunUntil([&] { return coin->thiefRef == troll->object(); }, seconds);
+    return RunUntil([&] { return coin->thiefRef() == troll->object(); }, seconds);
   }
 };
 
@@ -50,7 +50,7 @@ TEST(Troll, FelledWithLootItDropsItForAnybody) {
   const LogCapture log;
   const Ref<Damageable> body = troll->GetComponent<Damageable>();
   body->ReceiveDamage(body->hitPoints(), troll->object(), DamageSource::Knight);
-  ASSERT_TRUE(RunUntil([&] { return !coin->IsFake() && !coin->thiefRef; }, 5.f));
+  ASSERT_TRUE(RunUntil([&] { return !coin->IsFake() && !coin->thiefRef(); }, 5.f));
   EXPECT_EQ(log.Count(" - Drop loot "), 1);
   EXPECT_FALSE(troll->loot());
 }
@@ -98,7 +98,7 @@ TEST(Troll, KnocksACoinOutOfTheMonarchsPurseAndRunsOffWithIt) {
   ASSERT_TRUE(RunUntil(
       [&] {
         const Ref<Coin> coin = LittleWorld::Find<Coin>();
-        return coin && coin->thiefRef == troll->object();
+        return coin && coin->thiefRef() == troll->object();
       },
       10.f));
   const float grabbedAt = troll->x();

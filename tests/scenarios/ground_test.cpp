@@ -65,7 +65,7 @@ TEST(Ground, AnimalsAndCoinsRestOnTheGrassAndFishSwimInTheRiver) {
 
   int coins = 0;
   for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) {
-    if (coin->pickedUp() || coin->IsFake() || coin->parentShopRef || coin->thiefRef) continue;
+    if (coin->pickedUp() || coin->IsFake() || coin->parentShopRef || coin->thiefRef()) continue;
     ++coins;
     EXPECT_NEAR(coin->y(), GroundTop + CoinRadius, Tolerance)
         << "coin " << coin->object()->name() << " does not lie on the grass";

@@ -4,9 +4,11 @@
 #include "citizens/character.h"
 #include "citizens/pets/dog.h"
 #include "citizens/worker.h"
+#include "common/scene/pool.h"
 #include "common/scene/tags.h"
 #include "common/units/util.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "flow/game.h"
 #include "monarch/player.h"
@@ -68,6 +70,49 @@ TEST(UnitsInPlay, ACitizenTouchedByTheMonarchThrowsHimAllButOneCoinATenthOfASeco
   const float where = purse->x();
   for (const float to : {where - 3.f, where + 3.f, where - 3.f}) (void)game->RideTo(to, 10.f);
   EXPECT_EQ(game->monarch()->wallet()->coins(), before + 4) << "and the monarch gathers them";
+  ROAD_ENDS(road);
+}
+
+// Standing under something far from the world's middle (a tower, the boat), a citizen still throws his taxes towards
+// the monarch who touched him; and one taken out of play in the middle of paying comes back ready to pay again.
+TEST(UnitsInPlay, ACitizenThrowsHisTaxesTowardsTheMonarchWhateverCarriesHimAndPaysAgainInHisNextLife) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Player> monarch = game->monarch();
+  const Ref<Collider> touch = monarch->GetComponent<Collider>();
+  const float x = monarch->x();
+  const Ref<SceneObject> far = Spawn("{}");
+  far->setPosition({x + 53.f, 0.f, 0.f});
+  const Ref<Wallet> purse = game->Spawn("Prefabs/Characters/Worker", x + 3.f)->GetComponent<Wallet>();
+  purse->object()->SetParent(far);
+  game->Run(0.2f);
+  purse->setCoins(3);
+  ASSERT_TRUE(purse->TryToPayTaxes(touch));
+  std::vector<Ref<Coin>> thrown;
+  (void)game->RunUntil(
+      [&] {
+        for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>())
+          if (coin->dropper == purse->object() && std::ranges::find(thrown, coin) == thrown.end())
+            thrown.push_back(coin);
+        return thrown.size() == 2;
+      },
+      2.f);
+  ASSERT_EQ(thrown.size(), 2u);
+  for (const Ref<Coin>& coin : thrown) EXPECT_LT(coin->GetComponent<Rigidbody>()->velocity().x, 0.f) << "to the left";
+
+  purse->object()->SetParent(monarch->parent());
+  game->Run(1.f);
+  purse->setCoins(5);
+  ASSERT_TRUE(purse->TryToPayTaxes(touch));
+  game->Run(0.2f);
+  Pool::Despawn(purse->object());
+  game->Run(0.1f);
+  const Ref<Wallet> again = game->Spawn("Prefabs/Characters/Worker", x + 3.f)->GetComponent<Wallet>();
+  ASSERT_EQ(again, purse) << "the same worker, out of the pool";
+  game->Run(0.1f);
+  again->setCoins(5);
+  EXPECT_TRUE(again->TryToPayTaxes(touch));
   ROAD_ENDS(road);
 }
 

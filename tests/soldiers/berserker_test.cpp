@@ -1,6 +1,7 @@
 #include "soldiers/berserker.h"
 #include "citizens/character.h"
 #include "citizens/worker.h"
+#include "common/scene/pool.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
 
@@ -27,6 +28,25 @@ TEST(Berserker, ThatSeesAnEnemyStandsRagesLeapsAndHitsOnLanding) {
   RunFrames(2);
   EXPECT_FALSE(berserker->activeInHierarchy());
   EXPECT_EQ(LittleWorld::Count<Worker>(), 1) << "demoted, he is a worker";
+}
+
+// Taken out of play in mid-leap, he comes back from the pool with his weight again, so that blows knock him about.
+TEST(Berserker, OneDespawnedInMidLeapComesBackWithHisBumpForce) {
+  LittleWorld world;
+  const Ref<Berserker> berserker = world.Spawn<Berserker>("Prefabs/Characters/Berserker", 0.f);
+  const Ref<Character> character = berserker->GetComponent<Character>();
+  const FloatRange grounded = character->bumpForce;
+  RunSeconds(0.5f);
+  world.Spawn<Damageable>("Prefabs/Enemies/Troll", berserker->x() + 4.f);
+  ASSERT_TRUE(RunUntil([&] { return character->bumpForce.max == 0.f; }, 5.f)) << "he leaps";
+
+  Pool::Despawn(berserker->object());
+  RunFrames(2);
+  const Ref<Berserker> again = world.Spawn<Berserker>("Prefabs/Characters/Berserker", -6.f);
+  ASSERT_EQ(again, berserker);
+  RunFrames(2);
+  EXPECT_EQ(character->bumpForce.min, grounded.min);
+  EXPECT_EQ(character->bumpForce.max, grounded.max);
 }
 
 }  // namespace

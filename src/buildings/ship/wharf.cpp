@@ -236,7 +236,7 @@ void Wharf::OnPieceTaken(Ref<Droppable> piece) {
   dummy->setPosition(piece->position());
   SetupDummyPart(dummy, index);
 
-  const Ref<SceneObject> thief = piece->thiefRef;
+  const Ref<SceneObject> thief = piece->thiefRef();
   const Ref<Troll> troll = thief ? thief->GetComponent<Troll>() : nullptr;
   if (!troll) {
     Log::Error(this, "Unknown thief class of boat part! : {0}, this is a critical bug!", thief ? thief->name() : "");

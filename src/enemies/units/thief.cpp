@@ -214,7 +214,7 @@ Task Thief::Freeze(float duration, Color color) {
 
 void Thief::Carry(Ref<Droppable> droppable) {
   _loot = droppable;
-  droppable->thiefRef = object();
+  droppable->setThiefRef(object());
   if (const Ref<PositionSync> sync = droppable->GetComponent<PositionSync>();
       sync && NetworkBigBoss::IsClientPresent()) {
     sync->SetSyncAndRemote(true, false);
@@ -245,7 +245,7 @@ void Thief::DropLoot() {
 
   loot->friendlyClaimer = nullptr;
   loot->enemyClaimer = nullptr;
-  loot->thiefRef = nullptr;
+  loot->setThiefRef(nullptr);
   loot->exceptDropperCooldown = DroppedLootCooldown;
   loot->Drop(object(), {worldScale().x * Random::Range(0.f, 2.5f), 3.f}, loot->localPosition(),
              ShouldPlayerControl() ? PickUpPolicy::AnybodyExceptDropper : PickUpPolicy::Anybody);

@@ -80,6 +80,7 @@ void Chest::ShowOpening() {
 }
 
 Task Chest::SpillCoins() {
+  if (!NetworkBigBoss::HasWorldAuth()) Log::Info("Chest is spilling coins clientside!!!!!!!!!!!!!!!");
   ShowOpening();
   _openCall.Send();
   co_yield Task::Seconds(activateSpawnWaitTime);
@@ -120,13 +121,16 @@ Routine::Steps Chest::DelayDestruction() {
 
 void Chest::Vanish() { _spriteFX->FadeOut(VanishTime, BaseSpriteFX::EndAction::Destroy); }
 
+bool Chest::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 SavedRecord Chest::RetrieveData() { return ChestData{coins}; }
 
 void Chest::ApplyData(const SavedRecord& record) {
   if (const int savedCoins = record.As<ChestData>().coins; savedCoins != 0) {
     Fill(savedCoins);
   } else {
-    _wasTriggered = true;
     Vanish();
   }
 }

@@ -28,6 +28,7 @@ class Chest : public Component, public Persistent::IBehaviour, public IRPCable, 
 
   void Fill(int numCoins);
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 

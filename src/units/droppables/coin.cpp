@@ -2,6 +2,7 @@
 
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
@@ -111,6 +112,13 @@ void Coin::OnRemoteSpawn() { setPickUpPolicy(PickUpPolicy::Blocked); }
 
 void Coin::OnFakeChanged(bool receivedOverNet) {
   if (!receivedOverNet) SendFakeChanged(IsFake());
+  if (!IsFake() && activeInHierarchy() && _animator) StartTask(WakeAnimator());
+}
+
+Task Coin::WakeAnimator() {
+  _animator->cullingMode = Animator::CullingMode::AlwaysAnimate;
+  co_yield Task::NextFrame();
+  _animator->cullingMode = Animator::CullingMode::CullCompletely;
 }
 
 void Coin::RecvFakeChanged(bool fake) {

@@ -32,6 +32,8 @@ class Coin : public Droppable {
   void StartFlight(Vector3 target, bool destroyAfter);
   void Fly();
   void TrackTarget();
+  /// One frame of animation even where nobody sees it, so that a coin made real shows its own pose.
+  Task WakeAnimator();
 
   Vector3 _moveStart{};
   Vector3 _moveTarget{};

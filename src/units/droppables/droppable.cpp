@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "flow/game.h"
+#include "flow/program_director.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
 #include "net/crpc_header.h"
@@ -57,6 +58,16 @@ DropType DropTypeOf(const SceneObject& dropper) {
   return earnsCoins ? DropType::Citizen : DropType::Wildlife;
 }
 
+/// A monarch's coins, and his steed's, land in the world rather than on whatever carries them.
+bool IsMonarchOrHisSteed(Ref<SceneObject> object) {
+  const Ref<Dominion> dominion = Managers::Inst()->dominion;
+  const auto is = [&](Ref<Player> player) {
+    return player && (player->object() == object || (player->steed() && player->steed()->object() == object));
+  };
+  const Ref<Player> second = dominion->playerTwo;
+  return is(dominion->playerOne) || (Managers::IsP2Active() && second && second->isActiveAndEnabled() && is(second));
+}
+
 bool IsPlayingMonarch(Ref<SceneObject> object) {
   const Ref<Dominion> dominion = Managers::Inst()->dominion;
   const auto is = [&](Ref<Player> player) { return player && player->object() == object; };
@@ -81,6 +92,7 @@ void Droppable::OnCreate() {
   _rigidbody = GetComponent<Rigidbody>();
   _spriteFX = GetComponentInChildren<SpriteRendererFX>();
   _originalNobodyCooldown = nobodyCooldown;
+  _pickedUp.name = name() + " Picked Up";
 }
 
 void Droppable::OnEnable() {
@@ -208,6 +220,14 @@ void Droppable::SetPhysical(bool physical) {
   SetTouchable(physical);
 }
 
+void Droppable::Freeze() {
+  _rigidbody->setKinematic(true);
+  _rigidbody->setSimulated(false);
+  _rigidbody->Halt();
+  _collider->setEnabled(false);
+  _physicalCollider->setEnabled(false);
+}
+
 void Droppable::SetTouchable(bool touchable) {
   _collider->setEnabled(touchable);
   _physicalCollider->setEnabled(touchable);
@@ -235,15 +255,14 @@ void Droppable::Drop(Vector2 force, PickUpPolicy policy) {
   SetFake(false);
   setPickedUp(false);
   Throw(force, policy);
-  if (!NetworkBigBoss::HasWorldAuth()) SendPolicyRPC();
+  if (ProgramDirector::IsClient()) SendPolicyRPC();
 }
 
 void Droppable::PlaceAt(Ref<SceneObject> newDropper, Vector2 offset) {
   dropper = newDropper;
   droppedBy = DropTypeOf(*dropper);
   // A ridden steed's parent is its monarch, and a monarch's may be the boat.
-  const bool ridesAlong = bool(dropper->GetComponentInParent<Player>());
-  object()->SetParent(ridesAlong ? Managers::Inst()->world->gameLayer : dropper->parent());
+  object()->SetParent(IsMonarchOrHisSteed(dropper) ? Managers::Inst()->world->gameLayer : dropper->parent());
 
   const Vector3 from = dropper->position();
   setPosition({from.x + offset.x * dropper->localScale().x, std::max(Util::GroundY, from.y + offset.y),
@@ -271,8 +290,9 @@ void Droppable::DropInWater() {
 
 Task Droppable::Sink() {
   co_yield FallIntoRiver(object(), splashSound);
-  if (CompareTag(Tags::Crown)) LoseReignToRiver();
+  const bool isCrown = CompareTag(Tags::Crown);
   Pool::DespawnOrDestroy(object());
+  if (isCrown) LoseReignToRiver();
 }
 
 void Droppable::Fade(float duration) {
@@ -283,6 +303,10 @@ void Droppable::Fade(float duration) {
 // Co-op and saves
 
 void Droppable::OnRemoteSpawn() { setPickUpPolicy(PickUpPolicy::Nobody); }
+
+bool Droppable::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
 
 void Droppable::SendPolicyRPC() {
   if (!_policyCall.CanSend()) return;

@@ -38,7 +38,6 @@ class Droppable : public Component, public Persistent::IBehaviour, public IRPCab
   Ref<SceneObject> dropper;
   Ref<SceneObject> friendlyClaimer;
   Ref<SceneObject> enemyClaimer;  ///< So that two enemies do not go for one item.
-  Ref<SceneObject> thiefRef;      ///< The enemy that carries it.
   Ref<PayableShop> parentShopRef;
   DropType droppedBy = DropType::None;
   bool droppedByWildlife = false;
@@ -61,6 +60,10 @@ class Droppable : public Component, public Persistent::IBehaviour, public IRPCab
   SkeinValue<bool>& iPickedUp() { return _pickedUp; }
   /// Tells the shop that the item is gone, when it is used up where it lies.
   void ForcePickupNotification();
+
+  /// The enemy that carries it.
+  Ref<SceneObject> thiefRef() const { return _thiefRef; }
+  void setThiefRef(Ref<SceneObject> thief) { _thiefRef = thief; }
 
   bool IsFake() const { return _fake; }
   void SetFake(bool fake, bool receivedOverNet = false);
@@ -85,6 +88,7 @@ class Droppable : public Component, public Persistent::IBehaviour, public IRPCab
   void SendFakeChanged(bool fakeValue);
   void SendFadeRequest(float duration);
   void OnRemoteSpawn() override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
 
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
@@ -98,6 +102,8 @@ class Droppable : public Component, public Persistent::IBehaviour, public IRPCab
   virtual void RecvFakeChanged(bool fake) { SetFake(fake, true); }
   /// Switches the body and both colliders.
   void SetPhysical(bool physical);
+  /// Holds the body still and untouchable, as a peer's copy that the host places.
+  void Freeze();
 
   Ref<Rigidbody> _rigidbody;
   Ref<Animator> _animator;
@@ -124,6 +130,7 @@ class Droppable : public Component, public Persistent::IBehaviour, public IRPCab
   Ref<Collider> _collider;
   Ref<Collider> _physicalCollider;
   Ref<Sprite> _initialSprite;
+  Ref<SceneObject> _thiefRef;
   TaskHandle _stateMachineRoutine;
   TaskHandle _claimCoroutine;
 

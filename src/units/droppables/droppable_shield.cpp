@@ -10,7 +10,7 @@ REFLECT(DroppableShield, DroppableTool) {}
 
 void DroppableShield::OnEnable() {
   DroppableTool::OnEnable();
-  CampaignSaveData::OnCoatOfArmsChanged.Subscribe(this, &DroppableShield::RefreshColors);
+  CampaignSaveData::OnCoatOfArmsChanged.Subscribe(this, &DroppableShield::HandleOnCoatOfArmsChanged);
 }
 
 void DroppableShield::OnStart() {
@@ -21,7 +21,7 @@ void DroppableShield::OnStart() {
 
 void DroppableShield::OnDisable() {
   DroppableTool::OnDisable();
-  CampaignSaveData::OnCoatOfArmsChanged.Unsubscribe(this, &DroppableShield::RefreshColors);
+  CampaignSaveData::OnCoatOfArmsChanged.Unsubscribe(this, &DroppableShield::HandleOnCoatOfArmsChanged);
   if (shieldShop) shieldShop->OnShieldDestroyed();
 }
 

@@ -10,6 +10,7 @@ class DroppableShield : public DroppableTool {
   Ref<PayableShield> shieldShop;
 
   void RefreshColors();
+  void HandleOnCoatOfArmsChanged() { RefreshColors(); }
   void SendShieldColour();
 
   void GetSerializationData() override;

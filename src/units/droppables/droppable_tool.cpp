@@ -8,7 +8,7 @@ REFLECT(DroppableArmor, DroppableTool) {}
 
 void DroppableTool::OnEnable() {
   Droppable::OnEnable();
-  if (!NetworkBigBoss::HasWorldAuth()) SetPhysical(false);
+  if (!NetworkBigBoss::HasWorldAuth()) Freeze();
 }
 
 void DroppableArmor::OnEnable() {

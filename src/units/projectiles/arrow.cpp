@@ -140,7 +140,7 @@ void Arrow::DropInWater() {
 
 Task Arrow::Sink() {
   _collider->setEnabled(false);
-  co_yield FallIntoRiver(object(), waterHitSound);
+  co_yield FallIntoRiver(object(), waterHitSound, true);
   Pool::DespawnOrDestroy(object());
 }
 

@@ -62,6 +62,7 @@ bool Boulder::Collide(bool right) {
     if (_softSim) _softSim->SendStop();
   } else {
     SpawnFacing(dustSpawner, position(), right);
+    ShakeCameraAt(position());
     return true;
   }
   ShowImpact(position(), false, right);

@@ -100,13 +100,16 @@ void FallingVolcanoRock::ReleaseTrolls() {
   Pool::DespawnOrDestroy(object());
 }
 
+bool FallingVolcanoRock::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 Task FallingVolcanoRock::Embed() {
   thisCollider->setEnabled(false);
-  thisRigidBody->setKinematic(true);
-  thisRigidBody->Halt();
   thisRigidBody->setVelocity(initialVelocity);
   co_yield Task::Seconds(Random::Range(0.2f, 0.4f));
 
+  thisRigidBody->setKinematic(true);
   thisRigidBody->setSimulated(false);
   thisRigidBody->Halt();
   thisCollider->setEnabled(true);

@@ -26,6 +26,7 @@ class FallingVolcanoRock : public Component, public IRPCable {
   /// Starts the fall, on the host.
   void Init(bool shouldSpawn);
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void OnEnable() override;
   void OnCollisionEnter(const Collision& collision) override;
 

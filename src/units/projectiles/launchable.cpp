@@ -44,7 +44,6 @@ void Launchable::SetFake() {
   _spriteRenderer->setEnabled(true);
   _rigidbody->setKinematic(true);
   _rigidbody->Halt();
-  _collider->setTrigger(true);  // Or it would shove whatever its thrower walks past.
   setLocalScale(Vector3(1.f));
 }
 
@@ -60,11 +59,7 @@ void Launchable::Launch(Vector2 force, Ref<SceneObject> launcher) {
   StartTask(PassAsGhost());
 }
 
-void Launchable::ReceiveInitialise() {
-  _state = State::Launched;
-  _collider->setTrigger(false);
-  StartTask(PassAsGhost());
-}
+void Launchable::ReceiveInitialise() {}
 
 Task Launchable::PassAsGhost() {
   setLayer(LayerMask::NameToLayer(Layers::CollideWithGround));
@@ -86,6 +81,11 @@ void Launchable::OnTriggerEnter(Ref<Collider> other) {
 
 void Launchable::PostRecvStop() {
   if (!NetworkBigBoss::HasWorldAuth()) LaunchableLandedClientside();
+}
+
+bool Launchable::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        Format("Attempted to re-register existing network object '{0}'", name()));
 }
 
 void Launchable::GetSerializationData() { ByteBuffer::Write(_state == State::Fake); }

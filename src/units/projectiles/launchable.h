@@ -40,6 +40,7 @@ class Launchable : public Component,
   void ReceiveInitialise() override;
   void PostRecvStop() override;
   void OnRemoteSpawn() override { SetFake(); }
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
 

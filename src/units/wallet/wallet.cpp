@@ -216,19 +216,20 @@ Vector3 Wallet::Mouth() const { return position() + Vector3(mouthPosition.x * lo
 Ref<Coin> Wallet::TakeOutForFlight(bool isGem) {
   const Ref<Coin> coin = SpawnCoin(isGem, Mouth());
   coin->object()->SetParent(parent());
-  if (!InfiniteMoney || !_coinBag) Spend(isGem);
   return coin;
 }
 
 Ref<Coin> Wallet::MoveCoin(Ref<SceneObject> target, Vector3 offset, bool destroyAfter, bool useGems) {
   const Ref<Coin> coin = TakeOutForFlight(useGems);
   coin->MoveTo(target, offset, destroyAfter);
+  if (!InfiniteMoney || !_coinBag) Spend(useGems);
   return coin;
 }
 
 Ref<Coin> Wallet::MoveCoin(Vector3 target, bool destroyAfter, bool useGems) {
   const Ref<Coin> coin = TakeOutForFlight(useGems);
   coin->MoveTo(target, destroyAfter);
+  if (!InfiniteMoney || !_coinBag) Spend(useGems);
   return coin;
 }
 
@@ -264,7 +265,9 @@ Ref<CoinBag> Wallet::ActivatedBag() {
 }
 
 void Wallet::ShowCoinBag() {
-  if (_coinBag && showCoinBag) ActivatedBag()->ShowCoins(_coins, _gems);
+  if (!_coinBag) return;
+  const Ref<CoinBag> bag = ActivatedBag();
+  if (showCoinBag) bag->ShowCoins(_coins, _gems);
 }
 
 void Wallet::HideCoinBag() {
@@ -285,6 +288,10 @@ void Wallet::HideCoinBagDelayIfNoPayable(float delay) {
 }
 
 // Co-op and saves
+
+bool Wallet::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
 
 void Wallet::GetSerializationData() { ByteBuffer::Write(_coins, _gems); }
 

@@ -75,6 +75,7 @@ class Wallet : public Component, public Persistent::IBehaviour, public IRPCable 
   void SetCoinBagVisible(bool visible);
   void HideCoinBagDelayIfNoPayable(float delay);
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;

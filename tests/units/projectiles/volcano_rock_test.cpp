@@ -3,6 +3,7 @@
 #include "common/units/mover.h"
 #include "enemies/units/troll.h"
 #include "engine/physics/rigidbody.h"
+#include "monarch/player.h"
 #include "units/little_world.h"
 #include "units/projectiles/falling_volcano_rock.h"
 
@@ -38,6 +39,23 @@ TEST(VolcanoRock, OneThatCarriesEnemiesFreesFiveToughTrolls) {
   const std::vector<Ref<Troll>> trolls = Scenes::FindComponents<Troll>();
   EXPECT_EQ(trolls.size(), 5u);
   for (const Ref<Troll>& troll : trolls) EXPECT_NEAR(troll->x(), 0.f, 0.6f);
+}
+
+// The blow throws a unit away from the rock whichever way it faces.
+TEST(VolcanoRock, ThrowsAUnitAwayFromItWhicheverWayItFaces) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.5f, 5);
+  RunSeconds(0.5f);
+  monarch->GetComponent<Mover>()->SetDirection(-1);  // towards the rock
+  DropRock(world, 0.f, false);
+  float fastest = 0.f;
+  (void)RunUntil(
+      [&] {
+        fastest = std::max(fastest, monarch->GetComponent<Rigidbody>()->velocity().x);
+        return fastest > 2.f;
+      },
+      4.f);
+  EXPECT_GT(fastest, 2.f) << "thrown to the right, away from the rock";
 }
 
 }  // namespace
