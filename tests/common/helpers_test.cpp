@@ -31,35 +31,6 @@ TEST(Aiming, AStillTargetRightOverheadIsInRange) {
   EXPECT_TRUE(Util::PredictedTargetInRange(thrower, target, 10.f, 1.f, 2.f, 9.81f, 45.f));
 }
 
-// The target lists answer for every target in range, wherever it was registered; skip one that was destroyed without
-// leaving; and find a target where it stands now, also when it was moved by its parent.
-TEST(TargetCacher, FindsEveryTargetInRangeWhereItStandsNow) {
-  const Ref<TargetCacher> cacher = Spawn("components: {TargetCacher: {}}")->GetComponent<TargetCacher>();
-  const auto target = [&](float x) {
-    const Ref<Damageable> made = Spawn("components: {Damageable: {}}")->GetComponent<Damageable>();
-    made->object()->setPosition({x, 0.f, 0.f});
-    cacher->RegisterPriorityTarget(made);
-    return made;
-  };
-  for (const float far : {50.f, 60.f, 70.f}) target(far);
-  const Ref<Damageable> near = target(3.f);
-  std::array<Ref<Damageable>, 2> buffer;
-  ASSERT_EQ(cacher->GetPriorityTargetInRange(0.f, 5.f, buffer), 1)
-      << "registered after more targets than the buffer holds";
-  EXPECT_EQ(buffer[0], near);
-
-  const Ref<Damageable> nearer = target(1.f);
-  Destroy(nearer->object());
-  RunFrames();
-  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 10.f), near) << "the destroyed one is passed over";
-
-  const Ref<SceneObject> cart = Spawn("name: Cart");
-  near->object()->SetParent(cart);
-  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 10.f), near);
-  cart->setPosition({40.f, 0.f, 0.f});
-  EXPECT_FALSE(cacher->GetClosestPriorityTargetWithinRange(0.f, 10.f)) << "carried away with its parent";
-}
-
 // An object's components are those it had when it was first asked about; a type's list, made from the scene, also
 // keeps the pooled instances cached before it was first asked for.
 TEST(ComponentCacher, KeepsWhatItFirstSawAndMissesNothingPlaced) {

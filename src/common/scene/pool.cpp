@@ -244,8 +244,6 @@ void Pool::FastPreload() {
   if (!instance || _idle.contains(instance)) return;
   AttemptSpawnSync(instance);
   FastDespawn(instance);
-  // A peer that was told of the spawn is told that it is idle again.
-  if (sync && NetworkBigBoss::IsPeerListening()) AnnounceDespawn(instance);
 }
 
 // ---- Despawning
@@ -329,15 +327,14 @@ void Pool::Init(Ref<SceneObject> newPrefab) {
   if (newPrefab) prefab = newPrefab;
   // The pool serves the biome's replacement of its template, and so spawns that.
   _prefab = prefab ? BiomeData::GetAssetSwap(prefab->object()) : nullptr;
-  if (prefab) ServeTemplate(prefab, true);
-  if (_prefab) ServeTemplate(_prefab, false);
+  if (prefab) ServeTemplate(prefab);
+  if (_prefab) ServeTemplate(_prefab);
   Reset();
 }
 
-// A replacement that has a pool of its own keeps that one, whichever is built first.
-void Pool::ServeTemplate(Ref<SceneObject> served, bool isOwn) {
-  const Ref<Pool> rival = GetPoolFromPrefabAsset(served);
-  if (rival && (!isOwn || rival->prefab == served)) return;
+// The first pool to claim a template serves it.
+void Pool::ServeTemplate(Ref<SceneObject> served) {
+  if (GetPoolFromPrefabAsset(served)) return;
   poolsByPrefab[served] = this;
   if (const Ref<Persistent> persistent = served->GetComponent<Persistent>()) {
     poolsByPersistentPath.try_emplace(persistent->templatePath(), this);

@@ -100,7 +100,7 @@ class Pool : public Component {
     }
   }
 
-  void ServeTemplate(Ref<SceneObject> served, bool isOwn);
+  void ServeTemplate(Ref<SceneObject> served);
   /// FastSpawn, but for the link from the instance back to this pool.
   /// `wasLinked` tells whether an instance taken from the idle list still led back to a pool.
   Ref<SceneObject> TakeOrMake(Vector3 position, float rotation, Ref<SceneObject> parent, int netID, bool syncReceipt,
