@@ -24,6 +24,11 @@ template <class T>
 std::vector<T> ValidAtrribArray(const ToolMesh& mesh, const std::vector<T>& attribute) {
   return attribute.size() == mesh.vertices.size() ? attribute : std::vector<T>();
 }
+/// The same for an attribute kept as a list.
+template <class T>
+std::vector<T> ValidAtrribList(const ToolMesh& mesh, const std::vector<T>& attribute) {
+  return ValidAtrribArray(mesh, attribute);
+}
 
 /// Makes the mesh the four side walls of a view frustum, open at both ends.
 void FrustumToMesh(const glm::mat4& frustum, ToolMesh& mesh);

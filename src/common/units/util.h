@@ -190,9 +190,11 @@ std::optional<std::string> GetKeyFromValue(const auto& value, const auto& map) {
   return std::nullopt;
 }
 template <class T>
-std::vector<T> SubArray(const std::vector<T>& data, int start, int length) {
-  if (start < 0 || length < 0 || length > std::ssize(data) - start) throw std::out_of_range("SubArray");
-  return {data.begin() + start, data.begin() + start + length};
+std::vector<T> SubArray(const std::vector<T>& data, int startPositionIndex, int length) {
+  if (startPositionIndex < 0 || length < 0 || length > std::ssize(data) - startPositionIndex) {
+    throw std::out_of_range("SubArray");
+  }
+  return {data.begin() + startPositionIndex, data.begin() + startPositionIndex + length};
 }
 template <class T>
 void AddMultiple(std::vector<T>& list, const std::type_identity_t<T>& item, int amount) {
