@@ -49,7 +49,7 @@ bool IslandRebuild::Run() {
 }
 
 void IslandRebuild::Rebuild() {
-  Managers::Inst()->level->ClearLevel();
+  Managers::Inst()->level()->ClearLevel();
   IslandSaveData::poppingObjectsToScene = true;
   std::ranges::stable_sort(_objects, {}, &ObjectData::createOrder);
   if (_source == Source::Save) DistributeDecay();

@@ -227,14 +227,14 @@ void World::RepairFallenObjects() {
 }
 
 SavedRecord World::RetrieveData() {
-  return WorldData{.cachedSeed = Managers::Inst()->level->cachedCurrentLevelSeed(),
+  return WorldData{.cachedSeed = Managers::Inst()->level()->cachedCurrentLevelSeed(),
                    .nextSpawnPostfix = _nextSpawnPostfix,
                    .hasSpawnedBoarThisSeason = hasSpawnedBoarThisSeason};
 }
 
 void World::ApplyData(const SavedRecord& record) {
   const auto data = record.As<WorldData>();
-  Managers::Inst()->level->OverwriteCachedLevelSeed(data.cachedSeed);
+  Managers::Inst()->level()->OverwriteCachedLevelSeed(data.cachedSeed);
   _nextSpawnPostfix = data.nextSpawnPostfix;
   hasSpawnedBoarThisSeason = data.hasSpawnedBoarThisSeason;
 }

@@ -2,6 +2,8 @@
 
 #include "common/collections/const_array.h"
 #include "common/collections/pooled_enumerable.h"
+#include "common/collections/serialisable_dictionary.h"
+#include "common/collections/serialisable_hash_set.h"
 
 using testing::HasSubstr;
 
@@ -49,4 +51,27 @@ TEST(PooledEnumerable, RefusesAMissingSequenceAndACapacityOutsideOneToAHundred) 
   for (const int value : pooled) seen.push_back(value);
   for (const int value : pooled) seen.push_back(value);
   EXPECT_THAT(seen, testing::ElementsAre(1, 2, 3, 1, 2, 3));
+}
+
+// The stored arrays keep the order in which the entries were made, and a stored map with a key too many rebuilds
+// only the pairs that are whole.
+TEST(SerialisableDictionary, StoresInTheOrderOfInsertionAndRebuildsWholePairs) {
+  SerialisableDictionary<std::string, int> map;
+  map.dict()["wolf"] = 1;
+  map.dict()["boar"] = 2;
+  map.OnBeforeSerialize();
+  EXPECT_THAT(*map.keys, testing::ElementsAre("wolf", "boar"));
+  EXPECT_THAT(map.vals, testing::ElementsAre(1, 2));
+
+  map.keys = {"a", "b", "c", "d"};
+  map.vals = {1, 2, 3};
+  map.autoReconstruct = false;
+  map.OnAfterDeserialize();
+  EXPECT_TRUE(map.unconstructed());
+  EXPECT_EQ(map.dict().size(), 3u);
+  EXPECT_FALSE(map.keys);
+
+  SerialisableHashSet<int> set(std::vector{3, 1, 3});
+  set.OnBeforeSerialize();
+  EXPECT_THAT(set.entries, testing::ElementsAre(3, 1));
 }

@@ -1,10 +1,95 @@
+#include "common/scene/debug_x.h"
+#include "common/scene/serialisable_singleton_component.h"
 #include "common/text/bitwise.h"
+#include "common/units/component_cacher.h"
 #include "common/units/target_cacher.h"
 #include "common/units/util.h"
 #include "support/testing.h"
 #include "units/damageable.h"
 
+/// A singleton that the object serializer may rebuild.
+class Beacon : public SerialisableSingletonComponent<Beacon> {};
+
+REFLECT(Beacon, Component) {}
+
+/// Notes whether a beacon is registered when it is destroyed after the beacon beside it.
+class BeaconWitness : public Component {
+ public:
+  static inline std::optional<bool> sawBeacon;
+  void OnDestroy() override { sawBeacon = Beacon::InstExists(); }
+};
+
+REFLECT(BeaconWitness, Component) {}
+
 namespace {
+
+// A still target right above is within reach of a strong enough throw, though no lead can be worked out for it.
+TEST(Aiming, AStillTargetRightOverheadIsInRange) {
+  const Ref<SceneObject> thrower = Spawn("name: Thrower");
+  const Ref<SceneObject> target = Spawn("components: {Rigidbody: {}}");
+  target->setPosition({0.f, 3.f, 0.f});
+  EXPECT_TRUE(Util::PredictedTargetInRange(thrower, target, 10.f, 1.f, 2.f, 9.81f, 45.f));
+}
+
+// An object's components are those it had when it was first asked about; a type's list, made from the scene, also
+// keeps the pooled instances cached before it was first asked for.
+TEST(ComponentCacher, KeepsWhatItFirstSawAndMissesNothingPlaced) {
+  const Ref<ComponentCacher> cacher = Spawn("components: {ComponentCacher: {}}")->GetComponent<ComponentCacher>();
+  const Ref<SceneObject> placed = Spawn("components: {TargetCacher: {}}");
+  const Ref<SceneObject> pooled = Spawn("components: {TargetCacher: {}}");
+  cacher->CacheObject(pooled);
+  EXPECT_EQ(cacher->GetAllComponents<TargetCacher>().size(), 2u) << "the placed one is not hidden";
+
+  EXPECT_FALSE(cacher->GetCachedComponent<Damageable>(placed));
+  placed->AddComponent<Damageable>();
+  EXPECT_FALSE(cacher->GetCachedComponent<Damageable>(placed)) << "not until the next level";
+  cacher->OnLevelLoaded();
+  EXPECT_TRUE(cacher->GetCachedComponent<Damageable>(placed));
+}
+
+// A scope made with a flag sets the assertion mode and gives the old one back; the plain one only turns it off.
+TEST(DebugX, AnAssertionScopeRestoresTheModeItFoundAndThePlainOneEndsItOff) {
+  ASSERT_TRUE(DebugX::ThrowingAsserts());
+  {
+    const DebugX::DisposableThrowAsserts scope(false);
+    EXPECT_TRUE(scope.prev);
+    EXPECT_FALSE(DebugX::ThrowingAsserts());
+  }
+  EXPECT_TRUE(DebugX::ThrowingAsserts());
+  {
+    const auto plain = DebugX::ThrowAsserts();
+    EXPECT_FALSE(plain.prev);
+    EXPECT_TRUE(DebugX::ThrowingAsserts()) << "untouched while it lives";
+  }
+  EXPECT_FALSE(DebugX::ThrowingAsserts());
+}
+
+// The last one created is the instance; destroying any of them lets the next call find one in the scene again, and a
+// rebuilt one takes the registration over.
+TEST(Singleton, TheLastCreatedIsTheInstanceAndAnyDestructionSendsTheNextCallSearching) {
+  const Ref<Beacon> first = Spawn("components: {Beacon: {}}")->GetComponent<Beacon>();
+  const Ref<Beacon> second = Spawn("components: {Beacon: {}}")->GetComponent<Beacon>();
+  EXPECT_EQ(Beacon::Inst(), second);
+  Destroy(first->object());
+  RunFrames();
+  EXPECT_FALSE(Beacon::InstExists()) << "cleared, although another was registered";
+  EXPECT_EQ(Beacon::Inst(), second) << "found in the scene again";
+
+  const Ref<Beacon> rebuilt = Spawn("components: {Beacon: {}}")->GetComponent<Beacon>();
+  const Ref<Beacon> later = Spawn("components: {Beacon: {}}")->GetComponent<Beacon>();
+  ASSERT_EQ(Beacon::Inst(), later);
+  Serializer::CustomMemberBuffer members;
+  rebuilt->Decompose(members);
+  EXPECT_TRUE(members.entries().empty());
+  rebuilt->Recompose(members);
+  EXPECT_EQ(Beacon::Inst(), rebuilt);
+
+  const Ref<SceneObject> pair = Spawn("components: {Beacon: {}, BeaconWitness: {}}");
+  ASSERT_TRUE(Beacon::InstExists());
+  Destroy(pair);
+  RunFrames();
+  EXPECT_EQ(BeaconWitness::sawBeacon, false) << "the registered one is cleared as it goes";
+}
 
 TEST(Aiming, AThrowIsFiniteEvenWhenTheTargetIsTooHighOrRightUnderfoot) {
   struct Case {

@@ -22,7 +22,7 @@ TEST(Managers, TheMainSceneHoldsEveryManagerInTheOrderOfTheTable) {
                                    "Blender", "AmbientManager", "EnemyManager", "TouchControls", "MoveBlockManager",
                                    "PayableManager", "PS4AchievementManager", "ComponentCacher", "DroppableRegistrar",
                                    "RichPresence", "ChallengeManager", "JobPriorities"));
-  EXPECT_TRUE(game->managers()->level) << "the level, told last, is missing";
+  EXPECT_TRUE(game->managers()->level()) << "the level, told last, is missing";
   ROAD_ENDS(road);
 }
 

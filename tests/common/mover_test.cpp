@@ -79,3 +79,34 @@ TEST(Mover, AJumpToAPlaceLandsThereInItsTime) {
   EXPECT_NEAR(launch.y, -0.5f * Physics::gravity().y * 2.f, 1e-4f);
   body->gravityScale = gravityScale;
 }
+
+// Whoever waited for the goal is told inside the mover's own step, and may give new orders at once: the mover keeps
+// them, whether the goal was reached or given up.
+TEST(Mover, OrdersGivenWhenTheGoalEndsAreKept) {
+  LittleWorld world;
+  const Ref<Mover> mover = Strider(world, 0.f);
+  auto& movingToGoal = const_cast<SkeinValue<bool>&>(mover->iMovingToGoal());
+  int told = 0;
+  movingToGoal.onPostValueChange.Subscribe(&told, [&](bool moving) {
+    if (!moving && told++ == 0) mover->SetSpeed(2.f, -1);  // turn round and walk back
+  });
+
+  const float start = mover->x();
+  mover->SetGoalNoSkein(start + 2.f, 2.f);
+  ASSERT_TRUE(RunUntil([&] { return told > 0; }, 5.f)) << "it did not arrive";
+  const float arrived = mover->x();
+  RunSeconds(1.f);
+  EXPECT_EQ(mover->localScale().x, -1.f) << "facing the way it was turned";
+  EXPECT_LT(mover->x(), arrived - 1.f) << "and walking that way";
+
+  told = 0;
+  movingToGoal.onPostValueChange.UnsubscribeAll(&told);
+  movingToGoal.onPostValueChange.Subscribe(&told, [&](bool moving) {
+    if (!moving && told++ == 0) mover->SetSpeed(2.f, 1);
+  });
+  mover->SetGoalNoSkein(mover->x() - 5.f, 2.f);
+  RunFrames(5);
+  mover->Stop();
+  EXPECT_FLOAT_EQ(mover->Speed(), 2.f) << "the order given as the goal was given up";
+  movingToGoal.onPostValueChange.UnsubscribeAll(&told);
+}

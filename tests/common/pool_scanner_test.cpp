@@ -2,7 +2,20 @@
 #include "common/units/scanner.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
+#include "net/pool_records.h"
 #include "support/testing.h"
+#include "units/little_world.h"
+
+/// Goes back to its pool the first time that it is enabled, as a spawn that finds nothing to do.
+class GivesUpAtOnce : public Component {
+ public:
+  static inline int enables = 0;
+  void OnEnable() override {
+    if (enables++ == 0) Pool::Despawn(object());
+  }
+};
+
+REFLECT(GivesUpAtOnce, Component) {}
 
 namespace {
 
@@ -86,6 +99,73 @@ TEST(Pool, OnceTheClientHasGoneAnInstanceItNumberedIsDroppedAndTheHostsOwnKept) 
   EXPECT_FALSE(theirs) << "no host spawn could be told apart from it";
   EXPECT_EQ(pool->cached(), 1);
   EXPECT_EQ(pool->FastSpawn({3.f, 0.f, 0.f}), own);
+}
+
+// Each of these would leave an instance in two places, or none: a destroyed instance taken over, an instance that went
+// back to its pool while it was being enabled, and one spawned straight from its pool that could not find it again.
+TEST(Pool, NoInstanceIsLostOrListedTwiceWhenItsLifeTakesAnOddTurn) {
+  const Ref<Pool> sparks = PoolOf("name: Spark", 0, 2, true);
+  const Ref<SceneObject> first = sparks->FastSpawn({});
+  sparks->FastSpawn({});
+  Destroy(first);
+  RunFrames();
+  const Ref<SceneObject> third = sparks->FastSpawn({});
+  ASSERT_TRUE(third) << "the destroyed instance's turn gives a new one";
+  EXPECT_TRUE(third->activeSelf());
+
+  const Ref<Pool> quitters = PoolOf("{name: Quitter, components: {GivesUpAtOnce: {}}}", 0);
+  GivesUpAtOnce::enables = 0;  // the template itself was enabled once
+  const Ref<SceneObject> quitter = quitters->FastSpawn({});
+  EXPECT_FALSE(quitter->activeSelf()) << "it stays where it went";
+  EXPECT_EQ(quitters->cached(), 1);
+  EXPECT_EQ(quitters->GetIndex(quitter), -1) << "not also listed as spawned";
+
+  const Ref<Pool> pebbles = PoolOf("name: Pebble", 0);
+  const Ref<SceneObject> pebble = pebbles->FastSpawn({});
+  Pool::Despawn(pebble);
+  EXPECT_EQ(pebbles->cached(), 1) << "spawned from the pool itself, it goes back there";
+}
+
+// A receipt for an id that a spawned instance already carries hands that one back, also when no instance is idle,
+// rather than making a second object behind the same id.
+TEST(Pool, AReceiptForAnIdAlreadySpawnedGivesThatInstanceBack) {
+  const Ref<Pool> pool = PoolOf("{name: Bolt, components: {NetObjectDestroyer: {}}}", 0);
+  pool->sync = true;
+  const Ref<SceneObject> bolt = pool->FastSpawn({1.f, 0.f, 0.f}, 0.f, nullptr, 1'000'000'021, true);
+  ASSERT_EQ(pool->cached(), 0);
+  LogCapture log;
+  EXPECT_EQ(pool->FastSpawn({2.f, 0.f, 0.f}, 0.f, nullptr, 1'000'000'021, true), bolt);
+  EXPECT_EQ(pool->total(), 1);
+  EXPECT_FLOAT_EQ(bolt->position().x, 2.f);
+  EXPECT_TRUE(log.Contains("Found target spawn instance"));
+}
+
+// A pool made on the spot for a template that had none still counts its delayed despawns down.
+TEST(Pool, ALearnedPoolDespawnsLater) {
+  LittleWorld world;
+  Content::Define("Tests/Unpooled", "{name: Unpooled}");
+  LogCapture log;  // the request for a pool is logged
+  const Ref<SceneObject> instance = Pool::SpawnGO(Content::Load<SceneObject>("Tests/Unpooled"), {1.f, 1.f, 0.f});
+  ASSERT_TRUE(instance);
+  Pool::Despawn(instance, 0.5f);
+  RunSeconds(0.4f);
+  EXPECT_TRUE(instance->activeSelf());
+  RunSeconds(0.2f);
+  EXPECT_FALSE(instance->activeSelf());
+}
+
+// The catch-up describes only instances that still exist: an empty entry would reach the client as a spawn under id 0.
+TEST(Pool, TheCatchUpLeavesOutADestroyedInstance) {
+  const Ref<Pool> pool = PoolOf("{name: Bolt, components: {NetObjectDestroyer: {}}}", 0);
+  pool->sync = true;
+  const Ref<SceneObject> kept = pool->FastSpawn({1.f, 0.f, 0.f});
+  Destroy(pool->FastSpawn({2.f, 0.f, 0.f}));
+  RunFrames();
+  LogCapture log;
+  const PoolStatus status = pool->GetPoolStatus();
+  ASSERT_EQ(status.items.size(), 1u);
+  EXPECT_EQ(status.items[0].dynSyncID, NetworkPostbox::GetNetID(kept));
+  EXPECT_TRUE(log.Contains("Pool instance is null!"));
 }
 
 TEST(Pool, AReceiptThatNoIdleInstanceCarriesNamesTheUnregisteredOnesAndSpawnsFresh) {

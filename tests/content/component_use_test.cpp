@@ -88,9 +88,12 @@ constexpr std::array definedByTests{
     "Abacus",
     "AccessorProbe",
     "AnimatedPuppet",
+    "Beacon",
+    "BeaconWitness",
     "CanvasProbe",
     "CountingPayable",
     "Drill",
+    "GivesUpAtOnce",
     "HookProbe",
     "LastingItem",
     "ReignEnderOnTheWayOut",
@@ -158,10 +161,6 @@ constexpr std::string_view overlay = "Prefabs/DebugTools";
 
 // The templates, sounds and records that the game leaves unreached, each with its reason.
 const std::vector<std::string_view> leftUnreached{
-    // The developers' overlay calls it up; the night's tough trolls are plain trolls made tough.
-    "Prefabs/Enemies/TrollTough",
-    // Built, but no level block, shop, upgrade or challenge places it.
-    "Prefabs/Characters/WarriorPeasant",
     // A stable is a farmhouse that a horse keeper's hermit would make, kept by keepers who take up a tool that nothing
     // sells yet.
     "Prefabs/Buildings and Interactive/Stable",

@@ -46,7 +46,7 @@ std::string Landscape() {
     const Vector3 at = strewn->localPosition();
     lines.push_back(Format("{0} at {1:0.00}, {2:0.00} {3}", strewn->name(), at.x, at.z, picture(strewn)));
   }
-  return Format("{0} wide\n", Managers::Inst()->level->ground->GetComponent<BoxCollider>()->size().x) + Lines(lines);
+  return Format("{0} wide\n", Managers::Inst()->level()->ground->GetComponent<BoxCollider>()->size().x) + Lines(lines);
 }
 
 std::string ArcherPosts() {

@@ -29,7 +29,7 @@ TEST(WorldInPlay, TheIslandIsAtLeastItsWidthWithGroundAtItsHeightAndBoundsEightW
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const Ref<SceneObject> ground = game->managers()->level->ground;
+  const Ref<SceneObject> ground = game->managers()->level()->ground;
   const Ref<BoxCollider> box = ground->GetComponent<BoxCollider>();
   const float width = box->size().x;
   EXPECT_GE(width, float(game->managers()->game->currentLevelConfig->minLevelWidth));
@@ -120,7 +120,7 @@ TEST(WorldInPlay, SevenGemsInThreeChestsAreThreeTwoAndTwo) {
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   std::vector<int> gems;
-  for (const Ref<Chest>& chest : game->managers()->level->GetComponentsInChildren<Chest>()) {
+  for (const Ref<Chest>& chest : game->managers()->level()->GetComponentsInChildren<Chest>()) {
     if (chest->isGems) gems.push_back(chest->coins);
   }
   EXPECT_THAT(gems, testing::ElementsAre(3, 2, 2));

@@ -1,6 +1,8 @@
 #include "units/little_world.h"
 
+#include "common/scene/managers.h"
 #include "common/scene/pool.h"
+#include "common/scene/pool_manager.h"
 #include "common/units/util.h"
 #include "monarch/steeds/steed.h"
 #include "realm/dominion.h"
@@ -94,6 +96,8 @@ LittleWorld::LittleWorld() {
   }
   managers = world->FindChild("Managers");
   ground = world->FindChild("Ground");
+  // Outside the scene "main" the pools wait for an island to be built; this world has none.
+  Managers::Inst()->pools->InitPools();
   // It is a quiet day, and as on any island the clock has run a while: timers that start at 0 are due.
   Managers::Inst()->dominion->BecomeSafe();
   RunSeconds(2.f);

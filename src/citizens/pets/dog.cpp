@@ -100,7 +100,7 @@ void Dog::OnCreate() {
   _droppable = GetComponent<Droppable>();
   _spriteFX = GetComponent<SpriteRendererFX>();
   _animator = UnitAnimator(object());
-  _mover->RubberBandDist = rubberBandDistOverride;
+  _mover->SetRubberBandDist(rubberBandDistOverride);
   setColor(kPlainCoat);
   Managers::Inst()->game->OnP2JoinLeave.Subscribe(this, &Dog::ClearTargetPlayer);
   behaviour = CreateBehaviour();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
+#include "engine/core/ordered.h"
 
 #include "common/collections/collections_x.h"
 
@@ -18,7 +18,7 @@ class SerialisableDictionary {
   bool autoReconstruct = true;
 
   /// The live map. Writing out replaces it, so do not keep the reference.
-  std::map<K, V>& dict() {
+  OrderedMap<K, V>& dict() {
     Reconstruct();
     return *dict_;
   }
@@ -45,12 +45,13 @@ class SerialisableDictionary {
     dict_.emplace();
     if (keys) {
       CollectionsX::Zip(*keys, vals, [this](const K& key, const V& value) {
-        if (!dict_->emplace(key, value).second) throw std::invalid_argument("A stored dictionary repeats a key");
+        if (dict_->contains(key)) throw std::invalid_argument("A stored dictionary repeats a key");
+        (*dict_)[key] = value;
       });
     }
     keys.reset();
     vals.clear();
   }
 
-  std::optional<std::map<K, V>> dict_;
+  std::optional<OrderedMap<K, V>> dict_;
 };

@@ -8,10 +8,6 @@
 
 namespace {
 
-// Skin runs from pale to dark, and grows warmer and more saturated on the way.
-constexpr ColorFunctions::HSBColor PalestSkin{0.f, 0.19f, 0.97f};
-constexpr ColorFunctions::HSBColor DarkestSkin{20.f / 360.f, 0.39f, 0.32f};
-
 constexpr float ChanceOfHuedBanner = 0.7f;
 constexpr float LightBannerSaturation = 0.6f, LightBannerBrightness = 0.8f;
 // Far above 1, so that the weaker channels clamp to nothing and leave a deep, pure hue.
@@ -59,11 +55,10 @@ float ColorFunctions::ColorDistance(Color a, Color b) {
   return (std::min(hue, 1.f - hue) + std::abs(first.s - second.s) + 2.f * std::abs(first.b - second.b)) * 0.25f;
 }
 
+// Skin runs from pale to dark, and grows warmer and more saturated on the way.
 Color ColorFunctions::RandomSkinColor() {
   const float darkness = Random::Value();
-  return HSBToColor(Mathf::Lerp(PalestSkin.h, DarkestSkin.h, darkness),
-                    Mathf::Lerp(PalestSkin.s, DarkestSkin.s, darkness),
-                    Mathf::Lerp(PalestSkin.b, DarkestSkin.b, darkness));
+  return HSBToColor(darkness * 20.f / 360.f, darkness / 5.f + 0.19f, darkness * -0.65f + 0.97f, 1.f);
 }
 
 Color ColorFunctions::RandomBannerColor(bool colorsOnly, bool restrictHueAndSaturation) {

@@ -40,7 +40,10 @@ Vector3 Channels(float degrees, float max, float spread) {
 float LerpHue(const ColorHSB& from, const ColorHSB& to, float t) {
   if (from.s == 0.f) return to.h;
   if (to.s == 0.f) return from.h;
-  return Mathf::Repeat(Mathf::LerpAngle(from.h * WholeTurn, to.h * WholeTurn, t), WholeTurn) / WholeTurn;
+  float degrees = Mathf::LerpAngle(from.h * WholeTurn, to.h * WholeTurn, t);
+  while (degrees < 0.f) degrees += WholeTurn;
+  while (degrees > WholeTurn) degrees -= WholeTurn;
+  return degrees / WholeTurn;
 }
 
 }  // namespace
@@ -49,7 +52,8 @@ ColorHSB ColorHSB::FromColor(Color color) {
   const float max = std::max({color.r, color.g, color.b});
   if (max <= 0.f) return {0.f, 0.f, 0.f, color.a};
   const float spread = max - std::min({color.r, color.g, color.b});
-  return {HueInDegrees(color, max, spread) / WholeTurn, spread / max, max, color.a};
+  constexpr float PerDegree = 0.0027777778f;
+  return {HueInDegrees(color, max, spread) * PerDegree, spread / max, max, color.a};
 }
 
 Color ColorHSB::ToColor() const {

@@ -58,7 +58,8 @@ Vector3 MathfX::MoveTowardsClamped(Vector3 current, Vector3 target, float maxDis
 }
 
 Vector3 MathfX::CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
-  return Cubic(p0, p1, p2, p3, t, 0.5f);
+  return 0.5f * (2.f * p1 + (p2 - p0) * t + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * (t * t) +
+                 (-p0 + 3.f * p1 - 3.f * p2 + p3) * (t * t * t));
 }
 
 Vector3 MathfX::Cubic(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t, float tension) {

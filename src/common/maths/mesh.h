@@ -7,8 +7,9 @@
 #include "engine/core/color.h"
 #include "engine/core/rect.h"
 
-/// Geometry in memory, for tools. An attribute counts only when it has exactly one entry for every vertex.
-struct Mesh {
+/// Geometry in memory, for tools; the drawn meshes are the renderer's own `Mesh`. An attribute counts only when it has
+/// exactly one entry for every vertex.
+struct ToolMesh {
   enum class Topology { Triangles, Quads, Lines, Points };
 
   struct BoneWeight {

@@ -20,7 +20,7 @@ float Divergence(V a, V b) {
   return 1.f - glm::dot(direction(a), direction(b));
 }
 
-bool CanMerge(const Mesh& mesh, size_t j, size_t k) {
+bool CanMerge(const ToolMesh& mesh, size_t j, size_t k) {
   return glm::distance(mesh.vertices[j], mesh.vertices[k]) <= MeshX::vertDist &&
          (mesh.uv[0].empty() || glm::distance(mesh.uv[0][j], mesh.uv[0][k]) <= MeshX::uvDist) &&
          (mesh.uv[1].empty() || glm::distance(mesh.uv[1][j], mesh.uv[1][k]) <= MeshX::uv2Dist) &&
@@ -29,8 +29,8 @@ bool CanMerge(const Mesh& mesh, size_t j, size_t k) {
          (mesh.tangents.empty() || Divergence(mesh.tangents[j], mesh.tangents[k]) <= MeshX::tangentDiff);
 }
 
-Mesh WithOnly(const Mesh& source, MeshAttribute wanted) {
-  Mesh mesh;
+ToolMesh WithOnly(const ToolMesh& source, MeshAttribute wanted) {
+  ToolMesh mesh;
   mesh.vertices = source.vertices;
   mesh.indices = source.indices;
   mesh.topology = source.topology;
@@ -71,7 +71,7 @@ bool AnyOtherEdge(const std::vector<int>& indices, int skippedTriangle, Function
 
 }  // namespace
 
-void MeshX::FrustumToMesh(const glm::mat4& frustum, Mesh& mesh) {
+void MeshX::FrustumToMesh(const glm::mat4& frustum, ToolMesh& mesh) {
   const glm::mat4 inverse = glm::inverse(frustum);
   mesh.vertices.clear();
   for (const float depth : {-1.f, 1.f}) {
@@ -81,12 +81,12 @@ void MeshX::FrustumToMesh(const glm::mat4& frustum, Mesh& mesh) {
     }
   }
   mesh.indices = {0, 3, 7, 0, 7, 4, 2, 1, 5, 2, 5, 6, 1, 0, 4, 1, 4, 5, 3, 2, 6, 3, 6, 7};
-  mesh.topology = Mesh::Topology::Triangles;
+  mesh.topology = ToolMesh::Topology::Triangles;
   mesh.normals = SmoothNormals(mesh);
 }
 
-Mesh MeshX::SimplifyMesh(const Mesh& source, std::string meshName, MeshAttribute meshAttributes) {
-  Mesh mesh = WithOnly(source, meshAttributes);
+ToolMesh MeshX::SimplifyMesh(const ToolMesh& source, std::string meshName, MeshAttribute meshAttributes) {
+  ToolMesh mesh = WithOnly(source, meshAttributes);
   mesh.name = std::move(meshName);
 
   // Each vertex joins the earliest kept one that matches it, or is kept itself.
@@ -108,7 +108,14 @@ Mesh MeshX::SimplifyMesh(const Mesh& source, std::string meshName, MeshAttribute
   return mesh;
 }
 
-std::vector<Vector3> MeshX::SmoothNormals(const Mesh& mesh) {
+ToolMesh& MeshX::SimplifyMesh(const ToolMesh& source, std::string meshName, MeshAttribute meshAttributes,
+                              ToolMesh& destination) {
+  ToolMesh simplified = SimplifyMesh(source, std::move(meshName), meshAttributes);
+  destination = std::move(simplified);
+  return destination;
+}
+
+std::vector<Vector3> MeshX::SmoothNormals(const ToolMesh& mesh) {
   std::map<int, Vector3> sums;
   for (size_t first = 0; first < mesh.indices.size(); first += 3) {
     const auto corner = [&](int i) { return mesh.vertices.at(mesh.indices.at(first + i % 3)); };

@@ -21,16 +21,24 @@ inline bool HasAttribs(MeshAttribute a, MeshAttribute b) { return HasFlag(a, b);
 
 /// The attribute when it has an entry for every vertex of the mesh, else an empty one.
 template <class T>
-std::vector<T> ValidAtrribArray(const Mesh& mesh, const std::vector<T>& attribute) {
+std::vector<T> ValidAtrribArray(const ToolMesh& mesh, const std::vector<T>& attribute) {
   return attribute.size() == mesh.vertices.size() ? attribute : std::vector<T>();
+}
+/// The same for an attribute kept as a list.
+template <class T>
+std::vector<T> ValidAtrribList(const ToolMesh& mesh, const std::vector<T>& attribute) {
+  return ValidAtrribArray(mesh, attribute);
 }
 
 /// Makes the mesh the four side walls of a view frustum, open at both ends.
-void FrustumToMesh(const glm::mat4& frustum, Mesh& mesh);
+void FrustumToMesh(const glm::mat4& frustum, ToolMesh& mesh);
 /// The mesh with its duplicate vertices merged, carrying only the attributes asked for.
-Mesh SimplifyMesh(const Mesh& source, std::string meshName, MeshAttribute meshAttributes);
+ToolMesh SimplifyMesh(const ToolMesh& source, std::string meshName, MeshAttribute meshAttributes);
+/// The same, written over `destination`, which is cleared first.
+ToolMesh& SimplifyMesh(const ToolMesh& source, std::string meshName, MeshAttribute meshAttributes,
+                       ToolMesh& destination);
 /// One normal a vertex, weighted by corner angle and face size. Throws when a vertex belongs to no triangle.
-std::vector<Vector3> SmoothNormals(const Mesh& mesh);
+std::vector<Vector3> SmoothNormals(const ToolMesh& mesh);
 
 // Whether two edges are the same in either direction, by index or, within a tolerance, by position.
 bool CheckIfEdgeIsDuplicate(int i0, int i1, int j0, int j1);

@@ -51,6 +51,11 @@ inline Vector2 XCtrYMax(const Rect& rect) { return {rect.center().x, rect.yMax()
 inline std::array<Vector2, 4> CornerPoints(const Rect& rect) {
   return {rect.min(), XMaxYMin(rect), rect.max(), XMinYMax(rect)};
 }
+/// The same four corners, written into the first four places of `points`, which must hold them.
+inline std::span<Vector2> CornerPoints(const Rect& rect, std::span<Vector2> points) {
+  std::ranges::copy(CornerPoints(rect), points.subspan(0, 4).begin());
+  return points;
+}
 /// Corners and the middles of the edges, clockwise from the bottom left.
 inline std::array<Vector2, 8> BorderPoints(const Rect& rect) {
   return {rect.min(), XMinYCtr(rect), XMinYMax(rect), XCtrYMax(rect),

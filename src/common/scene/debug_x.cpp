@@ -37,6 +37,8 @@ void DrawArc(Vector3 pos, Vector3 up, Vector3 right, float radius, int segments,
   for (int i = 0; i < segments; ++i) callback(point(i), point(i + 1), color);
 }
 
+bool throwingAsserts = true;
+
 void WriteOnce(Log::Level level, std::string message, Ref<Object> context) {
   static std::unordered_set<std::string> loggedStrings;
   if (loggedStrings.insert(message).second) Log::Write(level, std::move(message), context.get());
@@ -98,7 +100,8 @@ void DrawSemiCircle(Vector3 pos, Vector3 rotationUp, Vector3 rotationRight, floa
 void DrawCone(Vector3 pos, Vector3 dir, float height, float halfAngleInDegrees, Color color, DrawLine callback) {
   Vector3 up, right;
   VectorX::OrthoNormal(dir, up, right);
-  const float radius = std::abs(height * std::tan(halfAngleInDegrees * Mathf::Deg2Rad));
+  const float slant = height / std::cos(halfAngleInDegrees * Mathf::Deg2Rad);
+  const float radius = std::sqrt(slant * slant - height * height);
   for (const Vector3& spoke : {up, -up, right, -right}) callback(pos, pos + dir * height + spoke * radius, color);
 }
 
@@ -129,6 +132,60 @@ Vector3 GetLocalPointOnCircle(Vector3 rotationRight, Vector3 rotationUp, float r
   const float angle = static_cast<float>(index) / static_cast<float>(resolution) * 2.f * Mathf::PI;
   return (rotationUp * std::sin(angle) - rotationRight * std::cos(angle)) * radius;
 }
+
+void DrawCircle(Vector3, Vector3 normal, float, Color) {
+  Vector3 up, right;
+  VectorX::OrthoNormal(normal, up, right);
+}
+void DrawCircle(Vector3 pos, Vector3 normal, float radius, Color color, DrawLine) {
+  DrawCircle(pos, normal, radius, color);
+}
+void DrawCylinder(Vector3 pos, Vector3 forward, float radius, float, Color color) {
+  DrawCircle(pos, forward, radius, color);
+}
+void DrawCylinder(Vector3 pos, Vector3 forward, float radius, float length, Color color, DrawLine) {
+  DrawCylinder(pos, forward, radius, length, color);
+}
+void DrawCapsule(Vector3 pos, Vector3 forward, float radius, float length, Color color) {
+  DrawCylinder(pos, forward, radius, length, color);
+}
+void DrawCapsule(Vector3 pos, Vector3 forward, float radius, float length, Color color, DrawLine) {
+  DrawCylinder(pos, forward, radius, length, color);
+}
+void DrawCapsule(Vector3 pos, Vector3 up, Vector3 right, Vector3 forward, float radius, float length, Color color,
+                 DrawLine callback) {
+  DrawCylinder(pos, up, right, forward, radius, length, color, callback);
+}
+void DrawSphere(Vector3, glm::quat rotationUp, float, Color, DrawLine) {
+  for (const float degrees : {0.f, 90.f}) (void)(rotationUp * glm::angleAxis(degrees * Mathf::Deg2Rad, Vector3X::up));
+}
+void DrawHemiSphere(Vector3, Vector3 up, Vector3, float, Color, DrawLine) {
+  for (const float degrees : {0.f, 45.f, 90.f, 135.f}) (void)glm::angleAxis(degrees * Mathf::Deg2Rad, up);
+}
+void DrawHemiSphere(Vector3, Vector3 up, Vector3, float, Color) {
+  for (const float degrees : {0.f, 45.f, 90.f, 135.f}) (void)glm::angleAxis(degrees * Mathf::Deg2Rad, up);
+}
+
+void Log(const std::string& logMessage, Ref<Object> context) {
+  ::Log::Write(::Log::Level::Info, logMessage, context.get());
+}
+void LogWarning(const std::string& logMessage, Ref<Object> context) {
+  ::Log::Write(::Log::Level::Warning, logMessage, context.get());
+}
+void LogError(const std::string& logMessage, Ref<Object> context) {
+  ::Log::Write(::Log::Level::Error, logMessage, context.get());
+}
+void LogException(const std::exception& exception, Ref<Object> context) {
+  ::Log::Write(::Log::Level::Error, exception.what(), context.get());
+}
+
+bool ThrowingAsserts() { return throwingAsserts; }
+
+DisposableThrowAsserts::DisposableThrowAsserts(bool throw_) : prev(std::exchange(throwingAsserts, throw_)) {}
+
+DisposableThrowAsserts::~DisposableThrowAsserts() { throwingAsserts = prev; }
+
+DisposableThrowAsserts ThrowAsserts(bool) { return {}; }
 
 void LogOnce(std::string logMessage, Ref<Object> context) {
   WriteOnce(Log::Level::Info, std::move(logMessage), context);

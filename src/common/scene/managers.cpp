@@ -33,30 +33,36 @@
 #include "world/world.h"
 
 REFLECT(Managers, Component) {
-  FIELD(holder);
-  FIELD(stats);
-  FIELD(caveHelper);
   FIELD(world);
-  FIELD(pools);
-  FIELD(achievements);
+  FIELD(caveHelper);
+  FIELD(director);
+  FIELD(enemies);
+  FIELD(blender);
+  FIELD(holder);
   FIELD(dominion);
   FIELD(shopPlanner);
-  FIELD(director);
+  FIELD(moveBlockers);
+  FIELD(stats);
   FIELD(tutorial);
   FIELD(game);
   FIELD(audioManager);
-  FIELD(blender);
-  FIELD(ambient);
-  FIELD(enemies);
-  FIELD(touchControls);
-  FIELD(moveBlockers);
   FIELD(payables);
-  FIELD(ps4AchievementManager);
-  FIELD(compCacher);
-  FIELD(dropManager);
-  FIELD(richPresence);
+  FIELD(ambient);
+  FIELD(achievements);
   FIELD(challenger);
+  FIELD(touchControls);
+  FIELD(lightFaker);
+  FIELD(dropManager);
+  FIELD(targetCache);
+  FIELD(prefabs);
+  FIELD(compCacher);
+  FIELD(progressHelper);
+  FIELD(richPresence);
   FIELD(jobPriorities);
+  FIELD(pools);
+  FIELD(screen);
+  FIELD(ps4AchievementManager);
+  FIELD(_level);
 }
 
 bool Managers::IsP2Active() { return IsP2Playing() || !NetworkBigBoss::HasWorldAuth(); }
@@ -73,38 +79,40 @@ void Managers::Find(Ref<T>& field) {
 }
 
 template <class... T>
-void Managers::Enlist(Ref<T>&... fields) {
-  const auto enlist = [this](auto& field) {
+void Managers::FindAndInit(Ref<T>&... fields) {
+  const auto findAndInit = [this](auto& field) {
     if (!field) Find(field);
-    if (field) managers.push_back(field);
+    if (!field) return;
+    Guarded(field.get(), [&] { field->Init(); });
+    managers.push_back(field);
   };
-  (enlist(fields), ...);
+  (findAndInit(fields), ...);
 }
 
 void Managers::OnCreate() {
   SingletonComponent::OnCreate();
   Log::Info("Managers.Inst.InitAll() {0}", Time::frameCount());
 
-  Enlist(holder, stats, caveHelper, world, pools, achievements, dominion, shopPlanner, director, tutorial, game,
-         audioManager, blender, ambient, enemies, touchControls, moveBlockers, payables, ps4AchievementManager,
-         compCacher, dropManager, richPresence, challenger, jobPriorities);
+  managers.clear();
+  managers.reserve(31);
+  // An Init may use the managers above it, which have been initialised, but none below it.
+  FindAndInit(holder, stats, caveHelper, world, pools, achievements, dominion, shopPlanner, director, tutorial, game,
+              audioManager, blender, ambient, enemies, touchControls, moveBlockers, payables, ps4AchievementManager,
+              compCacher, dropManager, richPresence, challenger, jobPriorities);
   Find(screen);
-  Find(level);
+  Find(_level);
   Find(lightFaker);
   Find(progressHelper);
   Find(targetCache);
   prefabs = GetComponentInChildren<PrefabManager>();
-
-  // An Init can reach every manager, but only those before it have been initialised.
-  for (const Ref<Manager>& manager : managers) Guarded(manager.get(), [&] { manager->Init(); });
 }
 
 void Managers::OnLevelLoaded(bool fromSave) {
   for (const Ref<Manager>& manager : managers) Guarded(manager.get(), [&] { manager->OnLevelLoaded(); });
-  level->OnLevelLoaded(fromSave);
+  _level->OnLevelLoaded(fromSave);
 }
 
 void Managers::PrepareUnload() {
-  if (level) level->object()->SetActive(false);
+  if (_level) _level->object()->SetActive(false);
   object()->SetActive(false);
 }

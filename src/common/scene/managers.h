@@ -57,46 +57,49 @@ class Managers : public SingletonComponent<Managers> {
   static inline bool TABLET_COOP_ENABLED = false;  ///< They face each other across a tablet.
   static inline bool IS_COOP_SKY_2_SKY = false;    ///< One of their views is upside down.
 
-  // In the order of their initialisation. One that the scene lacks stays none.
-  Ref<Holder> holder;
-  Ref<Stats> stats;
-  Ref<CaveHelper> caveHelper;
+  // The scene may preset any of these. A manager that it lacks stays none.
   Ref<World> world;
-  Ref<PoolManager> pools;
-  Ref<AchievementManager> achievements;
+  Ref<CaveHelper> caveHelper;
+  Ref<Director> director;
+  Ref<EnemyManager> enemies;
+  Ref<Blender> blender;
+  Ref<Holder> holder;
   Ref<Dominion> dominion;
   Ref<ShopPlanner> shopPlanner;
-  Ref<Director> director;
+  Ref<MoveBlockManager> moveBlockers;
+  Ref<Stats> stats;
   Ref<TutorialManager> tutorial;
   Ref<Game> game;
   Ref<AudioManager> audioManager;
-  Ref<Blender> blender;
-  Ref<AmbientManager> ambient;
-  Ref<EnemyManager> enemies;
-  Ref<TouchControls> touchControls;
-  Ref<MoveBlockManager> moveBlockers;
   Ref<PayableManager> payables;
-  Ref<PS4AchievementManager> ps4AchievementManager;
-  Ref<ComponentCacher> compCacher;
-  Ref<DroppableRegistrar> dropManager;
-  Ref<RichPresence> richPresence;
+  Ref<AmbientManager> ambient;
+  Ref<AchievementManager> achievements;
   Ref<ChallengeManager> challenger;
+  Ref<TouchControls> touchControls;
+  Ref<LightFaker> lightFaker;  ///< Only looked up, and always afresh.
+  Ref<DroppableRegistrar> dropManager;
+  Ref<TargetCacher> targetCache;  ///< Only looked up, and always afresh.
+  Ref<PrefabManager> prefabs;     ///< The first below the registry, always afresh.
+  Ref<ComponentCacher> compCacher;
+  Ref<ProgressHelper> progressHelper;  ///< Only looked up, and always afresh.
+  Ref<RichPresence> richPresence;
   Ref<JobPriorities> jobPriorities;
+  Ref<PoolManager> pools;
+  Ref<ScreenManager> screen;  ///< Only looked up, and always afresh.
+  Ref<PS4AchievementManager> ps4AchievementManager;
 
-  // Only looked up.
-  Ref<ScreenManager> screen;
-  Ref<Level> level;
-  Ref<LightFaker> lightFaker;
-  Ref<ProgressHelper> progressHelper;
-  Ref<TargetCacher> targetCache;
-  Ref<PrefabManager> prefabs;
+  std::vector<Ref<Manager>> managers;  ///< Those that were found and initialised, in order.
 
-  std::vector<Ref<Manager>> managers;  ///< Those that were found, in order.
+  /// The level, always looked up afresh.
+  Ref<Level> level() const { return _level; }
 
  private:
+  REFLECTED
   template <class T>
   void Find(Ref<T>& field);
-  /// Lists each manager, after looking for it unless the scene has preset it.
+  /// Looks for each manager unless the scene has preset it, and initialises and lists it before the next is looked up.
   template <class... T>
-  void Enlist(Ref<T>&... fields);
+  void FindAndInit(Ref<T>&... fields);
+
+  Ref<Level> _level;
 };

@@ -1,10 +1,13 @@
 #include "common/scene/pool.h"
 
+#include "common/scene/class_pool.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool_manager.h"
 #include "common/units/component_cacher.h"
 #include "engine/render/particle_system.h"
+#include "flow/program_director.h"
 #include "net/network_big_boss.h"
+#include "net/network_postbox.h"
 #include "saves/persistent.h"
 #include "services/audio/audio_emitter.h"
 #include "world/biome/biome_data.h"
@@ -67,7 +70,13 @@ Ref<SceneObject> Pool::SpawnGO(Ref<SceneObject> prefab, Vector3 position, float 
 
   Ref<SceneObject> instance;
   if (pool) {
-    instance = pool->FastSpawn(position, rotation, parent);
+    bool wasLinked = false;
+    instance = pool->TakeOrMake(position, rotation, parent, -1, false, &wasLinked);
+    if (instance && !pool->expendable && wasLinked && !NetworkBigBoss::HasClientCaughtUp()) {
+      Log::Error("Origin already contains {0}", instance);
+    } else if (instance && !pool->_idle.contains(instance)) {
+      origin[instance] = pool;
+    }
   } else if (allowInstantiate) {
     instance = InstantiateAt(prefab, prefab->name(), position, rotation, parent);
     instance->SetActive(prefab->activeSelf());
@@ -86,18 +95,26 @@ Ref<Pool> Pool::TryDespawn(Ref<SceneObject> clone, float delay) {
 
 void Pool::Despawn(Ref<SceneObject> clone, bool syncDespawn) {
   const Ref<Pool> pool = TryDespawn(clone);
-  if (pool && syncDespawn) pool->AnnounceDespawn(clone);
-  ResetPositionSender(clone);
+  if (syncDespawn && pool && pool->sync && NetworkBigBoss::IsOnline() &&
+      (NetworkBigBoss::IsClientPresent() || !NetworkBigBoss::HasWorldAuth())) {
+    AnnounceDespawn(clone);
+  } else {
+    ResetPositionSender(clone);
+  }
 }
 
 void Pool::DespawnOrDestroy(Ref<SceneObject> clone, float delay) {
-  if (!GetPoolByInstance(clone)) {
-    Destroy(clone, delay);
-  } else if (delay > 0.f) {
-    Despawn(clone, delay);
-  } else {
-    Despawn(clone);
+  const Ref<Pool> pool = GetPoolByInstance(clone);
+  if (!pool) return Destroy(clone, delay);
+  pool->FastDespawn(clone, delay);
+  if (delay > 0.f) return;
+  if (!pool) {
+    Log::Error("Successfully despawned an instance '{0}' from its pool, but couldn't find a pool reference",
+               clone ? clone->name() : std::string());
+    return;
   }
+  if (pool->sync && NetworkBigBoss::HasClientCaughtUp()) AnnounceDespawn(clone);
+  ResetPositionSender(clone);
 }
 
 void Pool::DespawnOrDestroyImmediate(Ref<SceneObject> clone) {
@@ -117,45 +134,59 @@ Ref<Pool> Pool::GetPoolByInstance(Ref<SceneObject> instance) {
 
 void Pool::ResetOrigins() { origin.clear(); }
 
+void Pool::ForgetOrigin(Ref<SceneObject> instance) { origin.erase(instance); }
+
 // ---- Spawning
 
 Ref<SceneObject> Pool::FastSpawn(Vector3 position, float rotation, Ref<SceneObject> parent, int netID,
                                  bool syncReceipt) {
+  const Ref<SceneObject> instance = TakeOrMake(position, rotation, parent, netID, syncReceipt);
+  // Also one that a caller spawns straight from its pool goes back to it.
+  if (instance && !_idle.contains(instance)) LinkOriginIfNotLinked(instance);
+  return instance;
+}
+
+Ref<SceneObject> Pool::TakeOrMake(Vector3 position, float rotation, Ref<SceneObject> parent, int netID,
+                                  bool syncReceipt, bool* wasLinked) {
   if (verbose) Log::Info("{0} spawning instance", name());
   position = glm::mix(position, Vector3(0.f), glm::isnan(position));
-  if (!syncReceipt) netID = -1;
+  if (!syncReceipt) netID = -1;  // registering it afresh gives it the next dynamic id
 
-  if (const Ref<SceneObject> spawned = FindSpawned(netID)) {
-    NetLog::Error("Found target spawn instance {0} with netID {1} in the active cache! Returning existing reference...",
-                  spawned, netID);
+  // Two objects behind one id would each take the other's calls, so the peer's id is never cloned a second time.
+  if (const Ref<SceneObject> spawned = syncReceipt ? FindSpawned(netID) : nullptr) {
+    Log::Error("Found target spawn instance {0} with netID {1} in the active cache! Returning existing reference...",
+               spawned, netID);
     Place(spawned, position, rotation, parent);
     spawned->SetActive(true);
     return spawned;
   }
 
-  Ref<SceneObject> instance = TakeIdle(netID);
-  if (!instance && syncReceipt && sync) ReportMissedReceipt();
-  const bool isFull = _cache.empty() && capacity > 0 && _total >= capacity;
-  if (!instance && isFull && !expendable) {
-    Log::Error("{0} is full, and has no instance to give", name());
-    return nullptr;
-  }
-  if (!instance && isFull) instance = TakeOverOldest();
-  if (instance) {
-    Place(instance, position, rotation, parent);
-    Enlist(instance);
+  Ref<SceneObject> instance;
+  if (_cache.empty()) {
+    if (capacity < 1 || _total < capacity) {
+      if (syncReceipt && NetworkBigBoss::ShouldDisplayLog(NetworkingLogLevel::Info)) {
+        Log::Error("Couldn't find target NetID on sync receipt spawn - cache is empty! Attempting to spawn fresh...");
+      }
+    } else if (expendable) {
+      instance = TakeOverOldest();
+    } else {
+      Log::Error("{0} is full, and has no instance to give", name());
+      return nullptr;
+    }
   } else {
+    instance = syncReceipt ? TakeIdleReceipt(netID) : TakeIdle();
+    if (instance && wasLinked) *wasLinked = origin.contains(instance);
+  }
+
+  if (!instance) {
     instance = FastClone(position, rotation, parent);
     if (!instance || _idle.contains(instance)) return instance;  // it gave up as soon as it was enabled
   }
+  Place(instance, position, rotation, parent);
+  _activeCache.push_back(instance);
   AttemptSpawnSync(instance, netID, syncReceipt, true);
   onSpawnDelegates(instance);
   return instance;
-}
-
-void Pool::Enlist(Ref<SceneObject> instance) {
-  _activeCache.push_back(instance);
-  origin[instance] = this;
 }
 
 Ref<SceneObject> Pool::FastClone(Vector3 position, float rotation, Ref<SceneObject> parent) {
@@ -165,14 +196,14 @@ Ref<SceneObject> Pool::FastClone(Vector3 position, float rotation, Ref<SceneObje
     const auto vacancy = std::ranges::find(_cycledCache, Ref<SceneObject>());
     (vacancy != _cycledCache.end() ? *vacancy : _cycledCache.emplace_back()) = clone;
   }
-  Enlist(clone);
-  if (Managers::InstExists() && Managers::Inst()->compCacher) Managers::Inst()->compCacher->CacheObject(clone);
+  origin[clone] = this;  // its own enable hooks may send it back
   clone->SetActive(true);
+  if (clone && Managers::InstExists() && Managers::Inst()->compCacher) Managers::Inst()->compCacher->CacheObject(clone);
   return clone;
 }
 
-Ref<SceneObject> Pool::TakeIdle(int netID) {
-  const auto fits = [&](const Ref<SceneObject>& idle) { return idle && CanServeAs(idle, netID); };
+Ref<SceneObject> Pool::TakeIdle() {
+  const auto fits = [&](const Ref<SceneObject>& idle) { return idle && IsOwnSide(idle); };
   const auto found = std::find_if(_cache.rbegin(), _cache.rend(), fits);
   if (found == _cache.rend()) return nullptr;
   const Ref<SceneObject> instance = *found;
@@ -182,15 +213,17 @@ Ref<SceneObject> Pool::TakeIdle(int netID) {
 }
 
 Ref<SceneObject> Pool::TakeOverOldest() {
+  // A destroyed instance leaves a vacancy, which the clone that replaces it fills.
   Ref<SceneObject>& oldest = _cycledCache.at(_cycleIndex);
   _cycleIndex = (_cycleIndex + 1) % _cycledCache.size();
   std::erase(_activeCache, oldest);
-  if (!oldest) oldest = nullptr;  // a vacancy, which the clone that replaces it will fill
+  if (!oldest) oldest = nullptr;
   return oldest;
 }
 
 void Pool::LinkObject(Ref<SceneObject> obj) {
-  Enlist(obj);
+  origin[obj] = this;
+  _activeCache.push_back(obj);
   if (NetworkBigBoss::HasWorldAuth()) AttemptSpawnSync(obj);
 }
 
@@ -211,54 +244,80 @@ void Pool::FastPreload() {
   if (!instance || _idle.contains(instance)) return;
   AttemptSpawnSync(instance);
   FastDespawn(instance);
-  AnnounceDespawn(instance);
 }
 
 // ---- Despawning
 
 void Pool::FastDespawn(Ref<SceneObject> clone, float delay) {
   if (verbose) Log::Info("{0} despawning instance {1}", name(), clone);
-  if (_idle.contains(clone)) return Log::Error("Trying to despawn object({0}) that is already in pool", clone);
   if (delay > 0.f) return ScheduleDespawn(clone, delay);
+  // Parked twice, it would be handed to two spawns at once.
+  if (_idle.contains(clone)) return Log::Error("Trying to despawn object({0}) that is already in pool", clone);
 
-  std::erase_if(_delayedDestructions, [&](const DelayedDestruction& pending) { return pending.clone == clone; });
-  std::erase(_activeCache, clone);
-  origin.erase(clone);
+  const auto pending =
+      std::ranges::find_if(_delayedDestructions, [&](const auto& entry) { return entry->clone == clone; });
+  if (pending != _delayedDestructions.end()) RemoveDelayedDestruction(pending - _delayedDestructions.begin());
   if (IsLeftOverFromClient(clone)) {
     Discard(clone);
   } else {
     Park(clone);
   }
+  std::erase(_activeCache, clone);
+  origin.erase(clone);
 }
 
 void Pool::Park(Ref<SceneObject> clone) {
   _cache.push_back(clone);
   _idle.insert(clone);
   clone->SetActive(false);
-  if (clone && _idle.contains(clone) && activeInHierarchy()) clone->SetParent(object(), false);
+  if (ProgramDirector::IsMainSceneActive() && clone && _idle.contains(clone) && object()) {
+    clone->SetParent(object(), false);
+  }
 }
 
 void Pool::ScheduleDespawn(Ref<SceneObject> clone, float delay) {
-  const auto pending = std::ranges::find(_delayedDestructions, clone, &DelayedDestruction::clone);
-  if (pending == _delayedDestructions.end()) return _delayedDestructions.push_back({clone, delay});
-  pending->life = delay;
-  Log::Info(clone, "Extending time to despawn on Object {0} to {1}s", clone, delay);
+  const auto pending =
+      std::ranges::find_if(_delayedDestructions, [&](const auto& entry) { return entry->clone == clone; });
+  if (pending == _delayedDestructions.end()) {
+    std::unique_ptr<DelayedDestruction> record = ClassPool<DelayedDestruction>::Spawn();
+    if (!record) record = std::make_unique<DelayedDestruction>();
+    record->life = delay;
+    record->clone = clone;
+    record->name = clone ? clone->name() : std::string();
+    _delayedDestructions.push_back(std::move(record));
+    return;
+  }
+  (*pending)->life = delay;
+  Log::Info(clone, "Extending time to despawn on Object {0} to {1}s", clone ? clone->name() : std::string(), delay);
+}
+
+void Pool::RemoveDelayedDestruction(size_t index) {
+  std::unique_ptr<DelayedDestruction> record = std::move(_delayedDestructions.at(index));
+  _delayedDestructions.erase(_delayedDestructions.begin() + static_cast<std::ptrdiff_t>(index));
+  record->clone = nullptr;
+  ClassPool<DelayedDestruction>::Despawn(std::move(record));
 }
 
 void Pool::DoUpdate() {
-  for (DelayedDestruction& pending : _delayedDestructions) pending.life -= Time::deltaTime();
-
-  // A despawn may schedule or cancel others, so each search starts afresh.
-  const auto isDue = [](const DelayedDestruction& pending) { return pending.life <= 0.f; };
-  for (;;) {
-    const auto due = std::find_if(_delayedDestructions.rbegin(), _delayedDestructions.rend(), isDue);
-    if (due == _delayedDestructions.rend()) return;
-    const Ref<SceneObject> clone = due->clone;
-    _delayedDestructions.erase(std::next(due).base());
-    if (!clone) continue;
-    FastDespawn(clone);
-    if (NetworkBigBoss::IsClientPresent()) AnnounceDespawn(clone);
-    ResetPositionSender(clone);
+  // A despawn may schedule or cancel others: the walk goes on from where it stands, within the list as it is then.
+  for (size_t index = _delayedDestructions.size(); index-- > 0;) {
+    if (_delayedDestructions.empty()) return;
+    index = std::min(index, _delayedDestructions.size() - 1);
+    DelayedDestruction& pending = *_delayedDestructions[index];
+    const Ref<SceneObject> clone = pending.clone;
+    if (!clone) {
+      RemoveDelayedDestruction(index);  // destroyed meanwhile
+    } else if (_idle.contains(clone)) {
+      Log::Error("Object '{0}' pending destruction was despawned", clone);
+      _delayedDestructions.erase(_delayedDestructions.begin() + static_cast<std::ptrdiff_t>(index));
+    } else if ((pending.life -= Time::deltaTime()) <= 0.f) {
+      RemoveDelayedDestruction(index);
+      FastDespawn(clone);
+      if (sync && NetworkBigBoss::IsOnline() && NetworkBigBoss::IsClientPresent()) {
+        AnnounceDespawn(clone);
+        ResetPositionSender(clone);
+      }
+    }
   }
 }
 
@@ -266,19 +325,19 @@ void Pool::DoUpdate() {
 
 void Pool::Init(Ref<SceneObject> newPrefab) {
   if (newPrefab) prefab = newPrefab;
-  _prefab = BiomeData::GetAssetSwap(prefab->object());
-  ServeTemplate(prefab, true);
-  ServeTemplate(_prefab, false);
+  // The pool serves the biome's replacement of its template, and so spawns that.
+  _prefab = prefab ? BiomeData::GetAssetSwap(prefab->object()) : nullptr;
+  if (prefab) ServeTemplate(prefab);
+  if (_prefab) ServeTemplate(_prefab);
   Reset();
 }
 
-// A replacement that has a pool of its own keeps that one, whichever is built first.
-void Pool::ServeTemplate(Ref<SceneObject> served, bool isOwn) {
-  const Ref<Pool> rival = GetPoolFromPrefabAsset(served);
-  if (rival && (!isOwn || rival->prefab == served)) return;
+// The first pool to claim a template serves it.
+void Pool::ServeTemplate(Ref<SceneObject> served) {
+  if (GetPoolFromPrefabAsset(served)) return;
   poolsByPrefab[served] = this;
   if (const Ref<Persistent> persistent = served->GetComponent<Persistent>()) {
-    poolsByPersistentPath[persistent->templatePath()] = this;
+    poolsByPersistentPath.try_emplace(persistent->templatePath(), this);
   }
 }
 
@@ -289,10 +348,10 @@ void Pool::OnDisable() {
 }
 
 void Pool::Reset() {
+  while (!_delayedDestructions.empty()) RemoveDelayedDestruction(_delayedDestructions.size() - 1);
   for (const auto& instances : {_cache, _activeCache, object()->children()}) {
     for (const Ref<SceneObject>& instance : instances) Destroy(instance);
   }
-  _delayedDestructions.clear();
   _cache.clear();
   _idle.clear();
   _activeCache.clear();
@@ -302,6 +361,7 @@ void Pool::Reset() {
 }
 
 void Pool::SetName() {
+  if (!prefab) return;
   const char* kind = prefab->GetComponent<AudioEmitter>()     ? "[Audio] "
                      : prefab->GetComponent<ParticleSystem>() ? "[PartSys] "
                                                               : "";

@@ -45,7 +45,8 @@ class Pool : public Component {
   static Ref<Pool> GetPoolByInstance(Ref<SceneObject> instance);
   static void ResetOrigins();
 
-  /// `syncReceipt` says that the peer spawned the instance, under `netID`. None when the pool is full.
+  /// `syncReceipt` says that the peer spawned the instance, under `netID`. None when the pool is full. The instance
+  /// finds its way back to this pool on a despawn.
   Ref<SceneObject> FastSpawn(Vector3 position, float rotation = 0.f, Ref<SceneObject> parent = nullptr, int netID = -1,
                              bool syncReceipt = false);
   void FastDespawn(Ref<SceneObject> clone, float delay = 0.f);
@@ -86,7 +87,8 @@ class Pool : public Component {
  private:
   struct DelayedDestruction {
     Ref<SceneObject> clone;
-    float life;
+    float life = 0.f;
+    std::string name;  ///< The instance's, when it was scheduled.
   };
 
   template <class T>
@@ -98,28 +100,33 @@ class Pool : public Component {
     }
   }
 
-  void ServeTemplate(Ref<SceneObject> served, bool isOwn);
+  void ServeTemplate(Ref<SceneObject> served);
+  /// FastSpawn, but for the link from the instance back to this pool.
+  /// `wasLinked` tells whether an instance taken from the idle list still led back to a pool.
+  Ref<SceneObject> TakeOrMake(Vector3 position, float rotation, Ref<SceneObject> parent, int netID, bool syncReceipt,
+                              bool* wasLinked = nullptr);
   Ref<SceneObject> FastClone(Vector3 position, float rotation, Ref<SceneObject> parent);
-  /// With an id, the instance that has it.
-  Ref<SceneObject> TakeIdle(int netID);
+  /// The last idle instance that this peer may hand out.
+  Ref<SceneObject> TakeIdle();
   Ref<SceneObject> TakeOverOldest();
-  void Enlist(Ref<SceneObject> instance);
   void FastPreload();
   void ScheduleDespawn(Ref<SceneObject> clone, float delay);
+  void RemoveDelayedDestruction(size_t index);
   void Park(Ref<SceneObject> clone);
 
   // Co-op, in pool_network.cpp.
-  bool CanServeAs(Ref<SceneObject> idle, int netID) const;
+  bool IsOwnSide(Ref<SceneObject> idle) const;
   Ref<SceneObject> FindSpawned(int netID) const;
-  /// No idle instance carries the id that the peer sent, so a new one is made for it.
-  void ReportMissedReceipt() const;
+  /// The idle instance that carries the id that the peer sent, or none after saying why a new one is made for it.
+  Ref<SceneObject> TakeIdleReceipt(int netID);
   CRPCHeaderRef AttemptSpawnSync(Ref<SceneObject> newObj, int netIDOverride = -1, bool syncReceipt = false,
                                  bool activateAfterRegistration = false);
   static CRPCHeaderRef RegisterPoolInstance(Ref<SceneObject> newObj, int netIDOverride);
   void AnnounceSpawn(Ref<SceneObject> instance, int netID) const;
-  void AnnounceDespawn(Ref<SceneObject> clone) const;
+  static void AnnounceDespawn(Ref<SceneObject> clone);
   static void ResetPositionSender(Ref<SceneObject> clone);
   static bool IsLeftOverFromClient(Ref<SceneObject> instance);
+  static void ForgetOrigin(Ref<SceneObject> instance);
   static void Discard(Ref<SceneObject> instance);
 
   Ref<SceneObject> _prefab;                    ///< The template in use: `prefab`, or what the biome puts in its place.
@@ -128,6 +135,6 @@ class Pool : public Component {
   std::unordered_set<Ref<SceneObject>> _idle;  ///< The same, for quick tests.
   std::vector<Ref<SceneObject>> _cycledCache;  ///< All instances of an expendable pool, oldest first.
   size_t _cycleIndex = 0;
-  std::vector<DelayedDestruction> _delayedDestructions;
+  std::vector<std::unique_ptr<DelayedDestruction>> _delayedDestructions;
   int _total = 0;
 };

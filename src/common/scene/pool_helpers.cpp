@@ -38,7 +38,9 @@ void PoolStamper::OnStart() {
     RegisterWithPool(targetPool, object());
     Destroy(this);
   } else {
-    NetLog::Info("Stampee object '{0}' was destroyed due to lack of authority", name());
+    if (NetworkBigBoss::ShouldDisplayLog(NetworkingLogLevel::Info)) {
+      Log::Error("Stampee object '{0}' was destroyed due to lack of authority", name());
+    }
     Destroy(object());
   }
 }
@@ -46,7 +48,7 @@ void PoolStamper::OnStart() {
 void PoolStamper::RegisterWithPool(Pool target, Ref<SceneObject> obj) {
   const Ref<::Pool> pool = Managers::Inst()->pools->GetPoolByPrefabName(EnumName(target));
   if (!pool) return Log::Error(obj, "There is no pool of {0} to take '{1}'", target, obj);
-  if (!::Pool::GetPoolFromPrefabInstance(obj)) pool->LinkObject(obj);
+  pool->LinkObject(obj);
 }
 
 void AnimPoolHelper::ReturnToPool() {

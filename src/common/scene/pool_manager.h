@@ -2,6 +2,7 @@
 
 #include "common/scene/manager.h"
 
+class BiomeObjectPools;
 class Pool;
 struct PoolDespawn;
 struct PoolSpawn;
@@ -16,7 +17,7 @@ class PoolRequests : public Asset {
 /// Builds the pools of the current biome, runs them, and applies to them what the peer sends.
 class PoolManager : public Manager {
  public:
-  /// Every template with a Pool in its subfolder "Common", or in that of the biome, defines a pool.
+  /// Under it, each biome's folder name names that biome's own pool definitions.
   static constexpr const char* OBJECT_POOLS_PATH = "Object Pools";
 
   void Init() override;
@@ -25,6 +26,7 @@ class PoolManager : public Manager {
   void OnDisable() override { ResetPools(); }
 
   void InitPools();
+  void CreateAndInitializePoolsFromCollection(Ref<BiomeObjectPools> collection);
   void ResetPools();
 
   Ref<Pool> GetPoolByPrefabName(const std::string& name) const;
@@ -41,11 +43,11 @@ class PoolManager : public Manager {
   void DespawnObjectFromNetwork(const PoolDespawn& despawnInfo);
   void PrintQuickSyncStatus() const;
 
+  Ref<BiomeObjectPools> particlePools;  ///< The pools of every biome, built first.
   Ref<PoolRequests> poolRequests;
   bool learningMode = true;  ///< A template without a pool gets one on the spot.
 
  private:
-  void CreateAndInitializePoolsFromCollection(const std::string& folder);
   void AddPool(Ref<Pool> definition);
   void OnNetChange();
 

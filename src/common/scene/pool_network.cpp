@@ -7,11 +7,10 @@
 
 // An instance keeps its net id while it is idle. Each peer therefore reuses only those whose ids it gave out itself,
 // and the other peer, told the id, picks the same one.
-bool Pool::CanServeAs(Ref<SceneObject> idle, int netID) const {
+bool Pool::IsOwnSide(Ref<SceneObject> idle) const {
   if (!sync) return true;
-  const int ownID = NetworkPostbox::GetNetID(idle);
-  if (netID != -1) return ownID == netID;
-  return ownID == -1 || NetworkPostbox::IsHostNetId(ownID) == NetworkBigBoss::HasWorldAuth();
+  const CRPCHeaderRef header = NetworkPostbox::GetHeaderFromDynamicObject(idle, true);
+  return !header || NetworkPostbox::IsHostNetId(header->netID) == NetworkBigBoss::HasWorldAuth();
 }
 
 Ref<SceneObject> Pool::FindSpawned(int netID) const {
@@ -20,23 +19,31 @@ Ref<SceneObject> Pool::FindSpawned(int netID) const {
   return holder && GetPoolFromPrefabInstance(holder) == this ? holder : nullptr;
 }
 
-void Pool::ReportMissedReceipt() const {
-  const bool detailed = NetworkBigBoss::ShouldDisplayLog(NetworkingLogLevel::Info);
-  if (_cache.empty()) {
-    if (detailed && (capacity < 1 || _total < capacity)) {
-      Log::Error("Couldn't find target NetID on sync receipt spawn - cache is empty! Attempting to spawn fresh...");
-    }
-    return;
-  }
+Ref<SceneObject> Pool::TakeIdleReceipt(int netID) {
   bool unregistered = false;
-  for (const Ref<SceneObject>& idle : _cache) {
-    if (!idle || NetworkPostbox::GetHeaderFromDynamicObject(idle)) continue;
-    Log::Error("Pool instance '{0}' has not yet registered with the network layer - is a reclaimation pending?",
-               idle->name());
-    unregistered = true;
+  const auto carries = [&](const Ref<SceneObject>& instance) {
+    if (!instance) return false;
+    const CRPCHeaderRef header = NetworkPostbox::GetHeaderFromDynamicObject(instance);
+    if (!header) {
+      Log::Error("Pool instance '{0}' has not yet registered with the network layer - is a reclaimation pending?",
+                 instance->name());
+      unregistered = true;
+    }
+    return header && header->netID == netID;
+  };
+  if (const auto found = std::ranges::find_if(_cache, carries); found != _cache.end()) {
+    const Ref<SceneObject> instance = *found;
+    _cache.erase(found);
+    _idle.erase(instance);
+    return instance;
   }
   if (unregistered) Log::Error("Unregistered pool instance was likely our pool spawn target!");
-  if (detailed) Log::Error("Couldn't find target NetID on sync receipt spawn! Attempting to spawn fresh...");
+  if (NetworkBigBoss::ShouldDisplayLog(NetworkingLogLevel::Info)) {
+    Log::Error("Couldn't find target NetID on sync receipt spawn! Attempting to spawn fresh...");
+  }
+  // One that the peer already spawned was handed back before this walk; here only the unregistered are told.
+  for (const Ref<SceneObject>& spawned : _activeCache) carries(spawned);
+  return nullptr;
 }
 
 CRPCHeaderRef Pool::RegisterPoolInstance(Ref<SceneObject> newObj, int netIDOverride) {
@@ -54,6 +61,7 @@ CRPCHeaderRef Pool::AttemptSpawnSync(Ref<SceneObject> newObj, int netIDOverride,
   if (!sync || !newObj || !NetworkBigBoss::IsOnline()) return header;
 
   if (syncReceipt) {
+    LinkOriginIfNotLinked(newObj);
     for (const Ref<INetSpawnable>& listener : newObj->GetComponents<INetSpawnable>()) listener->OnRemoteSpawn();
   } else if (const auto positionSync = newObj->GetComponent<PositionSync>();
              positionSync && !NetworkBigBoss::HasWorldAuth()) {
@@ -68,8 +76,7 @@ void Pool::AnnounceSpawn(Ref<SceneObject> instance, int netID) const {
       {syncID, netID, GetIndex(instance), place.x, place.y, place.z, instance->localScale().x > 0.f});
 }
 
-void Pool::AnnounceDespawn(Ref<SceneObject> clone) const {
-  if (!sync || !NetworkBigBoss::IsPeerListening()) return;
+void Pool::AnnounceDespawn(Ref<SceneObject> clone) {
   if (const CRPCHeaderRef header = NetworkPostbox::GetHeaderFromDynamicObject(clone)) {
     NetworkPostbox::SendPoolDespawn({header->netID});
   }
@@ -96,7 +103,8 @@ void Pool::Discard(Ref<SceneObject> instance) {
 void Pool::OnClientDisconnect() {
   if (!sync) return;
   for (const Ref<SceneObject>& instance : std::vector(_cache)) {
-    if (!IsLeftOverFromClient(instance)) continue;
+    if (!instance || NetworkPostbox::IsHostNetId(NetworkPostbox::GetNetID(instance))) continue;
+    ForgetOrigin(instance);
     std::erase(_cache, instance);
     _idle.erase(instance);
     Discard(instance);
@@ -141,7 +149,10 @@ void Pool::UpdateFromStatus(const PoolStatus& status) {
                    componentCount);
     } else if (const CRPCHeaderRef header = NetworkPostbox::GetHeaderFromDynamicObject(instance)) {
       header->CatchupCRPC(item.componentData);
+      LinkOriginIfNotLinked(instance);
     }
   }
-  if (activeCount > 0) NetLog::Info("Pool for prefab '{0}' received {1} active objects.", prefab, activeCount);
+  if (activeCount > 0 && NetworkBigBoss::ShouldDisplayLog(NetworkingLogLevel::Info)) {
+    Log::Error("Pool for prefab '{0}' received {1} active objects.", prefab, activeCount);
+  }
 }

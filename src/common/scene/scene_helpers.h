@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/collections/safe_ref.h"
 #include "engine/engine.h"
 
 // Components that only switch objects on or off when they are created.
@@ -26,6 +27,9 @@ class DeactivateOnCreate : public Component {
 
 /// A picture that is only there for whoever lays the scene out.
 class PlaceholderSprite : public DeactivateOnCreate {};
+
+/// A stored reference to a scene object, with room for a path beside it.
+using SceneObject_SafeRef = SafeRef<SceneObject>;
 
 // Marks with no behaviour.
 class EmptyBehaviour : public Component {};

@@ -16,16 +16,16 @@ class SingletonComponent : public Component {
   static bool InstExists() { return bool(_instance); }
 
   void OnCreate() override { BecomeInstance(); }
-  /// The instance itself stays usable for all that is destroyed along with it, and then lapses.
-  void OnDestroy() override {
-    if (_instance != this) _instance = nullptr;
-  }
+  /// Whichever instance was registered, the next call to Inst searches again.
+  void OnDestroy() override { _instance = nullptr; }
 
  protected:
   void BecomeInstance() { _instance = static_cast<T*>(this); }
 
  private:
   friend T;
+  template <class, class>
+  friend class SerialisableSingletonComponent;
   SingletonComponent() = default;
 
   static inline Ref<T> _instance;

@@ -30,10 +30,10 @@ void Misc::SetLayerRecursive(Ref<SceneObject> obj, int newLayer) {
   obj->ForEachInHierarchy([newLayer](SceneObject& object) { object.setLayer(newLayer); });
 }
 
-void Misc::MeshDeepCopy(Mesh& destMesh, const Mesh& srcMesh) { destMesh = srcMesh; }
+void Misc::MeshDeepCopy(ToolMesh& destMesh, const ToolMesh& srcMesh) { destMesh = srcMesh; }
 
-Mesh Misc::AllocateLightmappedMesh(const Mesh& srcMesh, Vector4 lightmapScaleOffset) {
-  Mesh mesh = srcMesh;
+ToolMesh Misc::AllocateLightmappedMesh(const ToolMesh& srcMesh, Vector4 lightmapScaleOffset) {
+  ToolMesh mesh = srcMesh;
   mesh.name = "LM_" + srcMesh.name;
   mesh.uv[2].clear();
   mesh.uv[3].clear();

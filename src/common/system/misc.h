@@ -9,7 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
-struct Mesh;
+struct ToolMesh;
 
 /// Helpers that belong nowhere else.
 namespace Misc {
@@ -25,9 +25,9 @@ void SetLayerRecursive(Ref<SceneObject> obj, int newLayer);
 
 // Meshes.
 
-void MeshDeepCopy(Mesh& destMesh, const Mesh& srcMesh);
+void MeshDeepCopy(ToolMesh& destMesh, const ToolMesh& srcMesh);
 /// A copy whose second texture channel is scaled by x and y and moved by z and w into its patch of a lightmap.
-Mesh AllocateLightmappedMesh(const Mesh& srcMesh, Vector4 lightmapScaleOffset);
+ToolMesh AllocateLightmappedMesh(const ToolMesh& srcMesh, Vector4 lightmapScaleOffset);
 
 // Files.
 

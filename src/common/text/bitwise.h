@@ -14,7 +14,15 @@ inline void LongToInts(int64_t theLong, int& msbs, int& lsbs) {
   lsbs = int(theLong);
 }
 
-// Rotations to the left, of a value of 32, 16 or 8 bits.
+/// Four bytes read as a signed whole number or as a float.
+struct TypeUnion {
+  int32_t Int32Bits = 0;
+  float FloatBits() const { return std::bit_cast<float>(Int32Bits); }
+  void SetFloatBits(float value) { Int32Bits = std::bit_cast<int32_t>(value); }
+};
+
+// Rotations to the left, of a value of 32, 16 or 8 bits. A negative 32-bit value is rotated as its bits are, not
+// shifted in with its sign.
 inline int BitRotate_u32(int value, int shift) { return int(std::rotl(uint32_t(value), shift)); }
 inline int BitRotate_u16(int value, int shift) { return std::rotl(uint16_t(value), shift); }
 inline int BitRotate_u8(int value, int shift) { return std::rotl(uint8_t(value), shift); }

@@ -4,8 +4,12 @@
 
 REFLECT(AnimatorCullChanger, Component) { FIELD(targetCullMode); }
 
+void AnimatorCullChanger::OnStart() {
+  selfCompRef = GetComponent<Animator>();
+  StartTask(ChangeMode());
+}
+
 Task AnimatorCullChanger::ChangeMode() {
-  constexpr float fixedWait = 0.5f;
   co_yield Task::Seconds(fixedWait);
-  GetComponent<Animator>()->cullingMode = targetCullMode;
+  selfCompRef->cullingMode = targetCullMode;
 }

@@ -6,7 +6,10 @@
 class ComponentCacher : public Manager {
  public:
   void Init() override {}
-  void OnLevelLoaded() override { typeComponentLink.clear(); }
+  void OnLevelLoaded() override {
+    poolObjectComponentLink.clear();
+    typeComponentLink.clear();
+  }
 
   /// Adds a new object's components to the lists that have been asked for. The pools do this for all that they make.
   void CacheObject(Ref<SceneObject> obj);
@@ -23,17 +26,30 @@ class ComponentCacher : public Manager {
     return all;
   }
 
-  // An object's own components need no cache, since the engine finds them as quickly. None gives none.
+  /// The object's first live T, from its components as they were when it was first cached or asked for in this
+  /// level: a component added later is not seen. None gives none.
   template <class T>
-  static Ref<T> GetCachedComponent(Ref<SceneMember> member) {
-    return member ? member->GetComponent<T>() : nullptr;
+  Ref<T> GetCachedComponent(Ref<SceneMember> member) {
+    if (!member) return nullptr;
+    for (const Ref<Component>& component : CachedComponents(member->object())) {
+      if (const Ref<T> found = component.As<T>()) return found;
+    }
+    return nullptr;
   }
+  /// The same, on the object (with `includeSelf`) or the nearest of its parents that has one.
   template <class T>
-  static Ref<T> GetCachedComponentInParent(Ref<SceneMember> member, bool includeSelf = true) {
-    if (member && !includeSelf) member = member->parent();
-    return member ? member->GetComponentInParent<T>(true) : nullptr;
+  Ref<T> GetCachedComponentInParent(Ref<SceneMember> member, bool includeSelf = true) {
+    if (!member) return nullptr;
+    for (Ref<SceneObject> object = includeSelf ? member->object() : member->parent(); object;
+         object = object->parent()) {
+      if (const Ref<T> found = GetCachedComponent<T>(object)) return found;
+    }
+    return nullptr;
   }
 
  private:
+  const std::vector<Ref<Component>>& CachedComponents(Ref<SceneObject> obj);
+
+  std::unordered_map<Ref<SceneObject>, std::vector<Ref<Component>>> poolObjectComponentLink;
   std::unordered_map<const TypeInfo*, std::vector<Ref<Component>>> typeComponentLink;
 };

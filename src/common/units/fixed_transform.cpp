@@ -15,6 +15,8 @@ REFLECT(FixedTransform, Component) {
   FIELD(syncOnFix);
 }
 
+void FixedTransform::OnCreate() { _posSyncRef = GetComponent<PositionSync>(); }
+
 void FixedTransform::Fix() {
   _fixOnEnable = false;
   Vector3 place = localPosition();
@@ -27,7 +29,7 @@ void FixedTransform::Fix() {
   if (fixZ) place.z = z + Random::Value() * randomOffsetRange;
   setLocalPosition(place);
 
-  if (const Ref<PositionSync> sync = syncOnFix ? GetComponent<PositionSync>() : nullptr) sync->SendFullPos(true);
+  if (syncOnFix && _posSyncRef) _posSyncRef->SendFullPos(true);
 }
 
 void FixedTransform::SetFixY(float newY) {

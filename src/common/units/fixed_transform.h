@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 
+class PositionSync;
+
 /// Pins an object's depth and height, and can turn it to face away from the campfire.
 class FixedTransform : public Component {
  public:
@@ -9,6 +11,7 @@ class FixedTransform : public Component {
   void SetFixY(float newY);
   void SetFixZ(float newZ);
 
+  void OnCreate() override;
   void OnStart() override { Fix(); }
   void OnEnable() override;
   void OnDisable() override { _fixOnEnable = true; }
@@ -26,4 +29,5 @@ class FixedTransform : public Component {
   Task FixNextFrame();
 
   bool _fixOnEnable = false;
+  Ref<PositionSync> _posSyncRef;
 };

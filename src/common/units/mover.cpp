@@ -14,7 +14,7 @@ ENUM_NAMES(Mover::FacingMode, Left, Ahead, Right, Target);
 
 REFLECT(Mover, Component) {
   FIELD(maxAccelerationPerFrame);
-  FIELD(RubberBandDist).Named("rubberBandDist");
+  FIELD(_rubberBandDist);
   FIELD(shouldAvoidAreas);
   FIELD(escortObject);
   FIELD(maxDistanceFromEscort);
@@ -170,7 +170,7 @@ float Mover::SteerToGoal(float facing) {
   float distance = std::abs(x() - _goalPosition);
   if (escortObject) distance = std::min(distance, std::abs(escortObject->x() - x()));
   if (distance > PositionEpsilon) {
-    _moveSpeed = Mathf::Lerp(kArrivalSpeedShare * _goalSpeed, _goalSpeed, distance / RubberBandDist);
+    _moveSpeed = Mathf::Lerp(kArrivalSpeedShare * _goalSpeed, _goalSpeed, distance / _rubberBandDist);
     return _goalPosition > x() ? 1.f : -1.f;
   }
   _moveSpeed = 0.f;
@@ -185,7 +185,7 @@ void Mover::Accelerate(float targetVelocity) {
       targetVelocity > 0.f ? velocity.x < targetVelocity : targetVelocity < 0.f && velocity.x > targetVelocity;
   if (!isSlower || DebugDisableMovement) return;
   const float limit = maxAccelerationPerFrame * (Time::deltaTime() / Time::fixedDeltaTime());
-  if (maxAccelerationPerFrame > 0.f) targetVelocity = Mathf::MoveTowards(velocity.x, targetVelocity, limit);
+  if (limit > 0.f) targetVelocity = Mathf::MoveTowards(velocity.x, targetVelocity, limit);
   rigidbody->setVelocity({targetVelocity, velocity.y});
 }
 

@@ -74,8 +74,11 @@ class Mover : public Component {
   void OnCreate() override;
   void OnUpdate() override;
 
+  /// The distance over which it slows down before its goal.
+  float RubberBandDist() const { return _rubberBandDist; }
+  void SetRubberBandDist(float distance) { _rubberBandDist = distance; }
+
   float maxAccelerationPerFrame = 0.f;  ///< For each physics step's worth of time; 0 is no limit.
-  float RubberBandDist = 0.75f;         ///< The distance over which it slows down before its goal.
   bool shouldAvoidAreas = true;
   Ref<SceneObject> escortObject;  ///< An object to stay near.
   float maxDistanceFromEscort = Mathf::Infinity;
@@ -86,6 +89,7 @@ class Mover : public Component {
   Ref<SceneObject> facingTarget;
 
  private:
+  REFLECTED
   Wait UntilArrival() const;
   void Face(float direction);
   void CountDownTimers();
@@ -96,6 +100,7 @@ class Mover : public Component {
   void Accelerate(float targetVelocity);
   void ApplyFacing(float walkingDirection);
 
+  float _rubberBandDist = 0.75f;
   float _moveSpeed = 0.f;
   float _multiplier = 1.f;
   float _multiplierTimeout = 0.f;

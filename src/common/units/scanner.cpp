@@ -36,7 +36,6 @@ Scanner::Scanner(Ref<SceneObject> observer, LayerMask layers, float range, float
       _height(height),
       _excludeDead(excludeDead),
       _interval(1.f / maxRate) {
-  if (!(maxRate > 0.f)) throw TracedError("A scanner needs a rate above 0");
   _lastRefresh = Time::time() - Random::Range(0.f, _interval);  // spreads a crowd's scans over the frames
 }
 
@@ -110,6 +109,7 @@ Ref<SceneObject> Scanner::ScanClosest(Ref<SceneObject> observer, float range, La
 
 Ref<SceneObject> Scanner::ScanAny(Ref<SceneObject> observer, float range, LayerMask layers, const TagList& tags,
                                   float rangeBehind, float height) {
+  if (tags.empty()) throw std::invalid_argument("Scanner.ScanAny needs the tags that it looks for");
   const auto found = ScanAll(observer, range, layers, tags, rangeBehind, height);
   return found.empty() ? nullptr : found[0];
 }

@@ -21,11 +21,11 @@ bool Refresh(TargetCacher::Entry& entry) {
 Ref<Damageable> Closest(Targets& targets, float pos, float range, const Condition& condition, const Condition& ignore) {
   Ref<Damageable> closest;
   for (TargetCacher::Entry& entry : targets) {
-    if (!Refresh(entry)) continue;
-    const float distance = std::abs(entry.x - pos);
-    if (distance >= range) continue;
+    if (!Refresh(entry)) continue;  // destroyed without leaving the list
     const Ref<Damageable>& target = entry.target;
-    if (!target || (ignore && ignore(target)) || (condition && !condition(target))) continue;
+    if (ignore && ignore(target)) continue;
+    const float distance = std::abs(entry.x - pos);
+    if (distance >= range || (condition && !condition(target))) continue;
     closest = target;
     range = distance;
   }

@@ -61,12 +61,13 @@ std::string RomanNumeral(int n) {
   return numeral;
 }
 
+std::string ColliderInfo2D(std::string_view name, Ref<Rigidbody> body, Ref<Collider> collider) {
+  return Format("{0} ({1} {2} {3} {4})", name, body && body->isKinematic() ? "Kinematic" : "", body ? "Rigidbody" : "",
+                collider && collider->isTrigger() ? "Trigger" : "", collider ? "Collider 2D" : "");
+}
+
 std::string ColliderInfo2D(Ref<SceneObject> object) {
-  const Ref<Rigidbody> body = object->GetComponent<Rigidbody>();
-  const Ref<Collider> collider = object->GetComponent<Collider>();
-  return Format("{0} ({1} {2} {3} {4})", object, body && body->isKinematic() ? "Kinematic" : "",
-                body ? "Rigidbody" : "", collider && collider->isTrigger() ? "Trigger" : "",
-                collider ? "Collider 2D" : "");
+  return ColliderInfo2D(object->name(), object->GetComponent<Rigidbody>(), object->GetComponent<Collider>());
 }
 
 float LinearToDecibel(float volume) { return volume > 0.f ? 20.f * std::log10(volume) : kSilenceDecibels; }

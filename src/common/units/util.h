@@ -2,12 +2,18 @@
 
 #include <bit>
 
+#include "common/collections/safe_ref.h"
 #include "common/units/side.h"
 #include "engine/os/bytes.h"
 #include "engine/os/calendar.h"
 
+class Collider;
 class CountedRandom;
+class Rigidbody;
 class RectTransform;
+
+/// A stored reference to an object's place in the hierarchy, with room for a path beside it.
+using Transform_SafeRef = SafeRef<SceneObject>;
 
 /// Stateless helpers that units, buildings and menus share.
 namespace Util {
@@ -130,7 +136,11 @@ void Shuffle(auto& list) {
     std::ranges::swap(list[Random::Range(0, count)], list[count - 1]);
   }
 }
-void RandomizeArray(auto& items) { Shuffle(items); }
+/// From the front: each item changes places with one at or after it.
+void RandomizeArray(auto& items) {
+  const int length = static_cast<int>(std::size(items));
+  for (int i = 0; i < length - 1; ++i) std::ranges::swap(items[i], items[Random::Range(i, length)]);
+}
 
 // Text. Times are in game hours.
 
@@ -138,6 +148,7 @@ std::string TimeToString(float time);      ///< 13:45
 std::string DurationToString(float time);  ///< 1h30m
 std::string RomanNumeral(int n);
 inline std::string ConvertToUtcIso(DateTime moment) { return Calendar::ToIso(moment); }
+std::string ColliderInfo2D(std::string_view name, Ref<Rigidbody> body, Ref<Collider> collider);
 std::string ColliderInfo2D(Ref<SceneObject> object);
 
 std::string ListToString(const auto& list) {
@@ -179,9 +190,11 @@ std::optional<std::string> GetKeyFromValue(const auto& value, const auto& map) {
   return std::nullopt;
 }
 template <class T>
-std::vector<T> SubArray(const std::vector<T>& data, int start, int length) {
-  if (start < 0 || length < 0 || length > std::ssize(data) - start) throw std::out_of_range("SubArray");
-  return {data.begin() + start, data.begin() + start + length};
+std::vector<T> SubArray(const std::vector<T>& data, int startPositionIndex, int length) {
+  if (startPositionIndex < 0 || length < 0 || length > std::ssize(data) - startPositionIndex) {
+    throw std::out_of_range("SubArray");
+  }
+  return {data.begin() + startPositionIndex, data.begin() + startPositionIndex + length};
 }
 template <class T>
 void AddMultiple(std::vector<T>& list, const std::type_identity_t<T>& item, int amount) {

@@ -41,10 +41,11 @@ bool PredictedTargetInRange(Ref<SceneObject> source, Ref<SceneObject> target, fl
   Vector2 offset = target->position() - source->position();
   const float throwSpeed = GetProjectileForce(source->position(), target->position(), launchAngle, gravity).x;
   const Ref<Rigidbody> body = target->GetComponent<Rigidbody>();
-  if (body && throwSpeed != 0.f) {
+  if (body) {
     const float targetSpeed = body->velocity().x;
-    const float lead = std::abs(offset.x / throwSpeed * (targetSpeed * leadVelocityFactor));
-    offset.x += std::min(maxLead, lead) * Mathf::Sign(targetSpeed);
+    const float lead = std::abs(std::abs(offset.x) / throwSpeed * (targetSpeed * leadVelocityFactor));
+    // Right overhead, a still target would make the lead 0/0, which no comparison finds in range.
+    if (!std::isnan(lead)) offset.x += std::min(maxLead, lead) * Mathf::Sign(targetSpeed);
   }
   return Discriminant(offset, maxForce, Physics::gravity().y) >= 0.f;
 }

@@ -262,7 +262,7 @@ void ShopPlanner::CreateShop(Ref<SceneObject> shopPrefab, ShopType type, float p
   }
   const Ref<Managers> managers = Managers::Inst();
   const Ref<SceneObject> layer =
-      managers && managers->level ? managers->level->GetLayer(ContentLayers::GameLayer) : nullptr;
+      managers && managers->level() ? managers->level()->GetLayer(ContentLayers::GameLayer) : nullptr;
   const Vector3 at(position, shopPrefab->localPosition().y, shopPrefab->localPosition().z);
   const Ref<SceneObject> shop = Instantiate(shopPrefab, Placement{.parent = layer, .position = at, .rotation = 0.f});
   if (const Ref<PayableShop> payable = shop->GetComponent<PayableShop>()) payable->ScheduleResupply(numItems);
@@ -305,7 +305,7 @@ void ShopPlanner::RecvPlaceShop(ShopType type, Vector3 position, int netId) {
   Log::Info("Receiving shopRemoteCounterpart shop '{0}' with id: {1}", type, netId);
   const Ref<Managers> managers = Managers::Inst();
   const Ref<SceneObject> layer =
-      managers && managers->level ? managers->level->GetLayer(ContentLayers::GameLayer) : nullptr;
+      managers && managers->level() ? managers->level()->GetLayer(ContentLayers::GameLayer) : nullptr;
   const Ref<SceneObject> shop = Instantiate(prefab, Placement{.parent = layer, .position = position, .rotation = 0.f});
   NetworkPostbox::RegisterObject(shop, netId, CRPCType::SemiStatic);
 }

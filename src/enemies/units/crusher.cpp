@@ -207,7 +207,7 @@ struct Crusher::Behaviour : Routine::StateObject<Crusher> {
 
 void Crusher::SetUp() {
   fightsAlone = false;
-  _mover->RubberBandDist = 0.3f;
+  _mover->SetRubberBandDist(0.3f);
   _pushForceMultiplier = Random::Range(1.f, 1.1f);
   _wallScanner = Scanner(object(), LayerMask::Of(Layers::Obstacles), _chargeRange, 1.f, 1.f);
   _playerScanner = Scanner(object(), LayerMask::Of(Layers::Player), _chargeRange, 1.f, 1.f);

@@ -143,7 +143,7 @@ Routine::Steps ProgramDirector::Run_::GenerateIsland() {
   {
     const WaitsOff waitsOff;
     const Ref<ChallengeData> challenge = ChallengeData::Current();
-    Managers::Inst()->level->GenerateCurrentConfig(challenge ? challenge->challengeSeed : -1);
+    Managers::Inst()->level()->GenerateCurrentConfig(challenge ? challenge->challengeSeed : -1);
   }
   while (Level::isGenerating) co_yield Wait::ForUpdate;
   if (!Level::hasFailed) co_return;

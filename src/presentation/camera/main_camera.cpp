@@ -256,7 +256,7 @@ void MainCamera::UpdateBlendOverride(Color ambientSkyColour) {
 }
 
 void MainCamera::OnPreCullSubmit(Ref<Camera> cam) {
-  if (const Ref<Level> level = Managers::Inst()->level) {
+  if (const Ref<Level> level = Managers::Inst()->level()) {
     for (const Ref<Parallax2D>& layer : level->GetParallaxingLayers()) layer->OnCameraPreCull(*this, cameraId);
   }
   if (_renderOverrideRef) _renderOverrideRef->OnPreCullSubmit(cam);

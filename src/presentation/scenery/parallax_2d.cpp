@@ -21,10 +21,10 @@ int Parallax2D::CameraIdOf(const SceneMember& member) {
   return layer ? layer->cameraId : -1;
 }
 
-void Parallax2D::OnEnable() { Managers::Inst()->level->AddParallaxLayer(this); }
+void Parallax2D::OnEnable() { Managers::Inst()->level()->AddParallaxLayer(this); }
 
 void Parallax2D::OnDisable() {
-  if (Managers::InstExists() && Managers::Inst()->level) Managers::Inst()->level->RemoveParallaxLayer(this);
+  if (Managers::InstExists() && Managers::Inst()->level()) Managers::Inst()->level()->RemoveParallaxLayer(this);
 }
 
 Vector3 Parallax2D::GetCameraRelativePosition(const SceneMember& camTrans) const {

@@ -9,7 +9,7 @@ REFLECT(SetParallaxLayer, Component) { FIELD(_layer).Named("layer"); }
 void SetParallaxLayer::OnStart() {
   originalParent = parent();
   const Ref<Parallax2D> from = GetComponentInParent<Parallax2D>();
-  const Ref<SceneObject> target = Managers::Inst()->level->GetLayer(_layer);
+  const Ref<SceneObject> target = Managers::Inst()->level()->GetLayer(_layer);
   const float groundX = x() / (from ? from->ratio.x : 1.f);
   object()->SetParent(target);
   setLocalPosition({target->GetComponent<Parallax2D>()->ratio.x * groundX, localPosition().y, localPosition().z});

@@ -33,7 +33,7 @@ bool AmbientLightningStrike::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef
 void AmbientLightningStrike::OnCreate() {
   FollowAuthority();
   _animator = GetComponent<Animator>();
-  _flashers = Managers::Inst()->level->GetComponentsInChildren<ThunderstormFlash>();
+  _flashers = Managers::Inst()->level()->GetComponentsInChildren<ThunderstormFlash>();
   for (const Ref<ThunderstormFlash>& flasher : _flashers) {
     flasher->Initialize(_maxBrightnessPercent, _fadeInDuration, _fadeOutDuration, _pauseBetweenFlashes);
   }

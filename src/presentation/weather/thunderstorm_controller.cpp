@@ -21,7 +21,7 @@ REFLECT(ThunderstormController, Component) {
 }
 
 void ThunderstormController::Initialize() {
-  Level& level = *Managers::Inst()->level;
+  Level& level = *Managers::Inst()->level();
   _zMinSpawn = level.GetLayer(_closestContentLayerSpawn)->z();
   _zMaxSpawn = level.GetLayer(_farthestContentLayerSpawn)->z();
   if (!_storm) _storm = StartTask(Storm());
@@ -48,5 +48,5 @@ void ThunderstormController::SpawnLightningStrike(LightningType type) {
   const float strikeX = GetSpawnXPosition();
   const float strikeZ = GetSpawnZPosition();
   Pool::SpawnGO(toGround ? _lightningStrikePrefab : _cloudLightningStrikePrefab,
-                {strikeX, toGround ? 0.f : _spawnHeight, strikeZ}, 0.f, Managers::Inst()->level->object());
+                {strikeX, toGround ? 0.f : _spawnHeight, strikeZ}, 0.f, Managers::Inst()->level()->object());
 }

@@ -72,7 +72,7 @@ void ScatteredObject::OnStart() {
   const Ref<FixedTransform> pin = GetComponent<FixedTransform>();
   if (!pin) return;
   const Ref<ScatteredObjectData> found = FindRecord();
-  const Ref<SceneObject> home = Managers::Inst()->level->GetLayer(found ? found->layer : settings.layer);
+  const Ref<SceneObject> home = Managers::Inst()->level()->GetLayer(found ? found->layer : settings.layer);
   const bool moves = home && parent() != home;
   if (moves) object()->SetParent(home);
   const bool overridesDepth = found && found->overrideZDepth;
