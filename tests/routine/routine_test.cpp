@@ -1,10 +1,12 @@
 #include "routine/routine.h"
 
+#include <bit>
 #include <thread>
 
 #include "engine/canvas/canvas_group.h"
 #include "routine/core/inspection.h"
 #include "routine/events/skein_behaviour_time.h"
+#include "routine/ready_made/exact_arguments.h"
 #include "routine/ready_made/skein_ui.h"
 #include "support/testing.h"
 
@@ -20,6 +22,21 @@ std::vector<std::string> TakeHeard() { return std::exchange(heard, {}); }
 void EnsureDriver() {
   if (!SkeinBehaviourTime::default_()) SkeinBehaviourTime::CreateDefault();
 }
+
+/// A responder that is not a routine, and so may let a failure out of its call.
+struct Listener : SkeinEvent::IResponder {
+  Listener(std::string label, bool fails) : label(std::move(label)), fails(fails) {}
+  void OnEvent() override {
+    ++calls;
+    if (fails) throw std::runtime_error("the listener broke");
+  }
+  void OnEventCancel(SkeinEvent&) override {}
+  const std::string& name() const override { return label; }
+
+  std::string label;
+  bool fails;
+  int calls = 0;
+};
 
 }  // namespace
 
@@ -65,6 +82,12 @@ class Drill : public Component {
   int quickFrame = -1, secondsFrame = -2;
   SkeinValue<int> level{0, "Level"};
   SkeinTrigger never{"Never"};
+
+  Routine::Steps ExpectBits(uint64_t& bits);
+  Routine::Steps ExpectShare(float& share);
+  Routine::Steps ExpectObject(Ref<SceneObject>& seen);
+  Routine::Steps AwaitHolder();
+  SkeinValue<Ref<SceneObject>> holder{nullptr, "Holder"};
 
   Routine::Steps WhereAmI();
   [[gnu::noinline]] void Locate();
@@ -296,6 +319,34 @@ ROUTINE(Drill::MixWaits);
 Routine::Steps Drill::MixWaits() {
   co_yield Wait(200, 1) | Wait::For().Seconds(1.f);  // a wait that names no clause of this routine
   heard.push_back("mixed");
+}
+
+constexpr uint64_t kBits = 0x1234'5678'9ABC'DEF0;
+
+ROUTINE(Drill::ExpectBits).Defaults(uint64_t{0});
+Routine::Steps Drill::ExpectBits(uint64_t& bits) {
+  co_yield Wait::For().ArgValueWithID(0, bits, primitive(kBits));
+  heard.push_back("bits");
+}
+
+ROUTINE(Drill::ExpectShare).Defaults(0.f);
+Routine::Steps Drill::ExpectShare(float& share) {
+  co_yield Wait::For().ArgValueWithID(0, share, primitive(std::bit_cast<int32_t>(0.75f), 0));
+  heard.push_back("share");
+}
+
+ROUTINE(Drill::ExpectObject);
+Routine::Steps Drill::ExpectObject(Ref<SceneObject>& seen) {
+  co_yield Wait::For().ArgValueWithID(0, seen, primitive(static_cast<int64_t>(expected->instanceId())));
+  heard.push_back("object");
+}
+
+ROUTINE(Drill::AwaitHolder);
+Routine::Steps Drill::AwaitHolder() {
+  co_yield Wait::Until().Entered(holder, expected);
+  heard.push_back("held");
+  co_yield Wait::Until().Entered(holder, expected, {.allowPreMetNow = true});  // it holds it already
+  heard.push_back("already held");
 }
 
 ROUTINE(Drill::WhereAmI);
@@ -705,4 +756,66 @@ TEST_F(RoutineTest, CombiningAWaitThatNamesNoClauseFailsTheRoutineAndTheGameGoes
   EXPECT_TRUE(mix->stopped());
   EXPECT_TRUE(log.Contains("'Drill.MixWaits' used an invalid wait!"));
   EXPECT_THAT(TakeHeard(), testing::IsEmpty());
+}
+
+TEST_F(RoutineTest, AResponderThatFailsIsReportedAndTheOthersAreStillCalled) {
+  SkeinTrigger bell("Bell");
+  const Routine::Shared<Listener> breaks(new Listener("Breaks", true));
+  const Routine::Shared<Listener> hears(new Listener("Hears", false));
+  bell.Push(*breaks);
+  bell.Push(*hears);
+  LogCapture log(LogCapture::ExpectFaults);
+  EXPECT_TRUE(bell.Happen(0.f, false));
+  EXPECT_EQ(hears->calls, 1);
+  EXPECT_TRUE(log.Contains("During 'Bell', 'Breaks' threw"));
+  bell.Pop(*breaks);
+  bell.Pop(*hears);
+}
+
+TEST_F(RoutineTest, AOneShotHookThatFailsIsReportedAndDoesNotRunAgain) {
+  SkeinTrigger bell("Bell");
+  const Routine::Shared<Listener> hears(new Listener("Hears", false));
+  bell.Push(*hears);
+  int hookRuns = 0;
+  bell.onNextPreHappen.Subscribe(this, [&] {
+    ++hookRuns;
+    throw std::runtime_error("the hook broke");
+  });
+  LogCapture log(LogCapture::ExpectFaults);
+  bell.Happen(0.f, false);
+  bell.Happen(0.f, false);
+  EXPECT_EQ(hookRuns, 1);
+  EXPECT_EQ(hears->calls, 2) << "the happening goes on";
+  EXPECT_TRUE(log.Contains("the hook broke"));
+  bell.Pop(*hears);
+}
+
+TEST_F(RoutineTest, AnObjectValueWaitIsMetByItsOwnChangeAndCountsAnObjectItHoldsAlready) {
+  const Ref<SceneObject> one = Spawn("components: {}");
+  drill->expected = one;
+  ISkein<> await = Skein::Create<&Drill::AwaitHolder>(drill.get());
+  await->Start();
+  drill->holder.setValue(one);
+  EXPECT_THAT(TakeHeard(), ElementsAre("held", "already held"));
+  EXPECT_TRUE(await->completed());
+  DestroyImmediate(one);
+}
+
+TEST_F(RoutineTest, AnExactArgumentIsAnnouncedWithItsWholeBitsOrItsObjectsId) {
+  const Ref<SceneObject> one = Spawn("components: {}");
+  drill->expected = one;
+  ISkein<uint64_t> bits = Skein::Create<&Drill::ExpectBits>(drill.get());
+  ISkein<float> share = Skein::Create<&Drill::ExpectShare>(drill.get());
+  ISkein<Ref<SceneObject>> object = Skein::Create<&Drill::ExpectObject>(drill.get());
+  bits->Start(0);
+  share->Start(0.f);
+  object->Start(nullptr);
+
+  ISkeinX::SetArg0(bits, kBits);
+  ISkeinX::SetArg0(share, 0.75f);
+  EXPECT_ANY_THROW(ISkeinX::SetArg0(object, Ref<SceneObject>()));
+  EXPECT_EQ(object->arg0(), nullptr) << "a missing object fails before the argument changes";
+  ISkeinX::SetArg0(object, one);
+  EXPECT_THAT(TakeHeard(), ElementsAre("bits", "share", "object"));
+  DestroyImmediate(one);
 }
