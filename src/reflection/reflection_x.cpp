@@ -41,7 +41,7 @@ bool IsIterator(std::type_index type) { return SkeinDynamicSupport::FindServer(t
 
 std::shared_ptr<const SkeinDynamicSupport::IServer> GetIteratorMethod(std::type_index iterType) {
   auto server = SkeinDynamicSupport::FindServer(iterType);
-  if (!server) Panic::Throw("Failed to find a corresponding method for iterator type {0}!", iterType.name());
+  if (!server) Panic::ReflectionX::ThrowMissingIteratorMethod(iterType);
   return server;
 }
 

@@ -1,10 +1,12 @@
 #include "routine/routine.h"
 
+#include <bit>
 #include <thread>
 
 #include "engine/canvas/canvas_group.h"
 #include "routine/core/inspection.h"
 #include "routine/events/skein_behaviour_time.h"
+#include "routine/ready_made/exact_arguments.h"
 #include "routine/ready_made/skein_ui.h"
 #include "support/testing.h"
 
@@ -20,6 +22,21 @@ std::vector<std::string> TakeHeard() { return std::exchange(heard, {}); }
 void EnsureDriver() {
   if (!SkeinBehaviourTime::default_()) SkeinBehaviourTime::CreateDefault();
 }
+
+/// A responder that is not a routine, and so may let a failure out of its call.
+struct Listener : SkeinEvent::IResponder {
+  Listener(std::string label, bool fails) : label(std::move(label)), fails(fails) {}
+  void OnEvent() override {
+    ++calls;
+    if (fails) throw std::runtime_error("the listener broke");
+  }
+  void OnEventCancel(SkeinEvent&) override {}
+  const std::string& name() const override { return label; }
+
+  std::string label;
+  bool fails;
+  int calls = 0;
+};
 
 }  // namespace
 
@@ -45,6 +62,41 @@ class Drill : public Component {
   Routine::Steps Blink();
   Routine::Steps AwaitBlink();
   Routine::Steps Expect(Ref<SceneObject>& seen);
+  Routine::Steps SkipThenTrigger();
+  Routine::Steps CallNothing();
+  Routine::Steps Count();
+  Routine::Steps CallCounted();
+  Routine::Steps EndSkipAndLoiter();
+  Routine::Steps Quick();
+  Routine::Steps CallBoth();
+  Routine::Steps Host();
+  Routine::Steps CallHost();
+
+  ISkein<> host, callHost;
+  bool hostStillExecuting = false;
+
+  Routine::Steps QuickSeconds();
+  Routine::Steps AwaitLevel();
+  Routine::Steps ExpectNumber(int& number);
+  Routine::Steps MixWaits();
+  int quickFrame = -1, secondsFrame = -2;
+  SkeinValue<int> level{0, "Level"};
+  SkeinTrigger never{"Never"};
+
+  Routine::Steps ExpectBits(uint64_t& bits);
+  Routine::Steps ExpectShare(float& share);
+  Routine::Steps ExpectObject(Ref<SceneObject>& seen);
+  Routine::Steps AwaitHolder();
+  SkeinValue<Ref<SceneObject>> holder{nullptr, "Holder"};
+
+  Routine::Steps WhereAmI();
+  [[gnu::noinline]] void Locate();
+  std::optional<Skein::Inspection::LogLine::Frame> located;
+
+  ISkein<> skipThenTrigger, callNothing, counted, countedCaller, skipEnder, quick, callBoth;
+  int selfTriggerAnswer = -1;
+  std::vector<Wait> callAnswers;
+  int countedRuns = 0, quickRuns = 0;
 
   ISkein<> blinker, blinkAwaiter;
   ISkein<Ref<SceneObject>> expecter;
@@ -185,6 +237,125 @@ Routine::Steps Drill::Expect(Ref<SceneObject>& seen) {
     expected = nullptr;  // and then waits for none
   }
 }
+
+ROUTINE(Drill::SkipThenTrigger);
+Routine::Steps Drill::SkipThenTrigger() {
+  co_yield Wait::For().Seconds(100.f);
+  co_yield Routine::StopSkipping;
+  selfTriggerAnswer = skipThenTrigger->TryTrigger();  // it is still executing, though no longer skipping
+  co_yield Wait::For().Seconds(100.f);
+}
+
+ROUTINE(Drill::CallNothing);
+Routine::Steps Drill::CallNothing() {
+  callAnswers.push_back(loiter->Call({.total = 0}));
+  Routine::SetWaitEnabled(false);
+  callAnswers.push_back(loiter->Call({.total = 0}));
+  Routine::SetWaitEnabled(true);
+  co_yield Wait::ForUpdate;
+}
+
+ROUTINE(Drill::Count);
+Routine::Steps Drill::Count() {
+  ++countedRuns;
+  co_yield Wait::For().Seconds(100.f);
+}
+
+ROUTINE(Drill::CallCounted);
+Routine::Steps Drill::CallCounted() { co_yield counted->Call(); }
+
+ROUTINE(Drill::EndSkipAndLoiter);
+Routine::Steps Drill::EndSkipAndLoiter() {
+  co_yield Routine::StopCallStackSkipping;
+  co_yield Wait::For().Seconds(100.f);
+}
+
+ROUTINE(Drill::Quick);
+Routine::Steps Drill::Quick() {
+  ++quickRuns;
+  co_return;
+}
+
+ROUTINE(Drill::CallBoth);
+Routine::Steps Drill::CallBoth() {
+  co_yield skipEnder->Call() | quick->Call();
+  heard.push_back("went on past both");
+}
+
+ROUTINE(Drill::Host);
+Routine::Steps Drill::Host() {
+  callHost->Trigger();  // which calls this very routine while its body runs
+  hostStillExecuting = host->executing();
+  co_yield Wait::For().Seconds(100.f);
+}
+
+ROUTINE(Drill::CallHost);
+Routine::Steps Drill::CallHost() {
+  co_yield Wait::UntilTriggered;
+  co_yield host->Call({.reset = false});
+}
+
+ROUTINE(Drill::QuickSeconds);
+Routine::Steps Drill::QuickSeconds() {
+  co_yield Wait::ForUpdate;
+  quickFrame = Time::frameCount();
+  co_yield Wait::For().Seconds(0.001f, {.allowPreMetLater = true});  // this frame's time already counts
+  secondsFrame = Time::frameCount();
+}
+
+ROUTINE(Drill::AwaitLevel);
+Routine::Steps Drill::AwaitLevel() {
+  co_yield Wait::Until().Entered(level, 3, {.check = never});
+  heard.push_back("level 3");
+}
+
+ROUTINE(Drill::ExpectNumber).Defaults(0);
+Routine::Steps Drill::ExpectNumber(int& number) {
+  co_yield Wait::For().ArgValue(0, -5);
+  heard.push_back(Format("got {0}", number));
+}
+
+ROUTINE(Drill::MixWaits);
+Routine::Steps Drill::MixWaits() {
+  co_yield Wait(200, 1) | Wait::For().Seconds(1.f);  // a wait that names no clause of this routine
+  heard.push_back("mixed");
+}
+
+constexpr uint64_t kBits = 0x1234'5678'9ABC'DEF0;
+
+ROUTINE(Drill::ExpectBits).Defaults(uint64_t{0});
+Routine::Steps Drill::ExpectBits(uint64_t& bits) {
+  co_yield Wait::For().ArgValueWithID(0, bits, primitive(kBits));
+  heard.push_back("bits");
+}
+
+ROUTINE(Drill::ExpectShare).Defaults(0.f);
+Routine::Steps Drill::ExpectShare(float& share) {
+  co_yield Wait::For().ArgValueWithID(0, share, primitive(std::bit_cast<int32_t>(0.75f), 0));
+  heard.push_back("share");
+}
+
+ROUTINE(Drill::ExpectObject);
+Routine::Steps Drill::ExpectObject(Ref<SceneObject>& seen) {
+  co_yield Wait::For().ArgValueWithID(0, seen, primitive(static_cast<int64_t>(expected->instanceId())));
+  heard.push_back("object");
+}
+
+ROUTINE(Drill::AwaitHolder);
+Routine::Steps Drill::AwaitHolder() {
+  co_yield Wait::Until().Entered(holder, expected);
+  heard.push_back("held");
+  co_yield Wait::Until().Entered(holder, expected, {.allowPreMetNow = true});  // it holds it already
+  heard.push_back("already held");
+}
+
+ROUTINE(Drill::WhereAmI);
+Routine::Steps Drill::WhereAmI() {
+  Locate();
+  co_yield Wait::ForUpdate;
+}
+
+void Drill::Locate() { located = Skein::Inspection::GetCurrentRoutineFrame(); }
 
 /// A routine with states, whose every wait also ends when `wanted` names another state.
 struct Drill::Watch : Routine::StateObject<Drill> {
@@ -483,4 +654,168 @@ TEST_F(RoutineTest, AnArgumentSetWithoutAnIdWakesTheWaitsForItsValue) {
   EXPECT_THAT(TakeHeard(), ElementsAre("the expected one", "none"));
   DestroyImmediate(one);
   DestroyImmediate(other);
+}
+
+TEST_F(RoutineTest, ARoutineThatStopsSkippingIsStillExecutingAndRefusesItsOwnTrigger) {
+  drill->skipThenTrigger = Skein::Create<&Drill::SkipThenTrigger>(drill.get());
+  drill->skipThenTrigger->Start();
+  drill->skipThenTrigger->Skip();
+  EXPECT_EQ(drill->selfTriggerAnswer, 0);
+  EXPECT_TRUE(drill->skipThenTrigger->running());
+  drill->skipThenTrigger->Stop();
+}
+
+TEST_F(RoutineTest, ACallOfNoTimesStartsFromOutsideAndAnswersNoneOrPreMetInside) {
+  drill->loiter = Skein::Create<&Drill::Loiter>(drill.get());
+  drill->callNothing = Skein::Create<&Drill::CallNothing>(drill.get());
+  drill->callNothing->Start();
+  EXPECT_THAT(drill->callAnswers, ElementsAre(Wait::PreMet, Wait::None));
+  EXPECT_FALSE(drill->loiter->running());
+
+  EXPECT_EQ(drill->loiter->Call({.total = 0}), Wait::None);
+  EXPECT_TRUE(drill->loiter->started()) << "outside every routine a call is a start";
+  drill->loiter->Stop();
+  drill->callNothing->Stop();
+}
+
+TEST_F(RoutineTest, ACalleePausedAsItStartsDoesNotRun) {
+  drill->counted = Skein::Create<&Drill::Count>(drill.get());
+  drill->countedCaller = Skein::Create<&Drill::CallCounted>(drill.get());
+  drill->counted->onPostStateChange().Subscribe(this, [&](Skein::State state) {
+    if (state == Skein::State::Started) drill->counted->Pause();
+  });
+  drill->countedCaller->Start();
+  EXPECT_EQ(drill->countedRuns, 0);
+  EXPECT_TRUE(drill->counted->paused());
+  drill->counted->onPostStateChange().UnsubscribeAll(this);
+  drill->countedCaller->Stop();
+}
+
+TEST_F(RoutineTest, ACalleeThatEndsTheSkipKeepsItsCallersEitherWaitPending) {
+  drill->skipEnder = Skein::Create<&Drill::EndSkipAndLoiter>(drill.get());
+  drill->quick = Skein::Create<&Drill::Quick>(drill.get());
+  drill->callBoth = Skein::Create<&Drill::CallBoth>(drill.get());
+  drill->callBoth->Skip();
+  EXPECT_TRUE(drill->callBoth->running());
+  EXPECT_EQ(drill->quickRuns, 0) << "the second operand is not reached once the skip has ended";
+  EXPECT_THAT(TakeHeard(), testing::IsEmpty());
+  drill->callBoth->Stop();
+  EXPECT_FALSE(drill->skipEnder->running());
+}
+
+TEST_F(RoutineTest, ARoutineCalledWhileItsBodyRunsGoesOnWithItsOwnStep) {
+  drill->host = Skein::Create<&Drill::Host>(drill.get());
+  drill->callHost = Skein::Create<&Drill::CallHost>(drill.get());
+  drill->callHost->Start();
+  drill->host->Start();
+  EXPECT_TRUE(drill->hostStillExecuting);
+  EXPECT_EQ(drill->host->caller(), drill->callHost);
+  drill->callHost->Stop();
+  EXPECT_FALSE(drill->host->running());
+}
+
+TEST_F(RoutineTest, TheCurrentRoutineFrameNamesTheRoutineWhoseBodyAsks) {
+  ISkein<> whereAmI = Skein::Create<&Drill::WhereAmI>(drill.get());
+  whereAmI->Start();
+  ASSERT_TRUE(drill->located);
+  EXPECT_EQ(drill->located->declaringTypeName, "Drill");
+  EXPECT_EQ(drill->located->methodName, "WhereAmI");
+  whereAmI->Stop();
+
+  drill->Locate();
+  EXPECT_FALSE(drill->located) << "outside every routine";
+}
+
+TEST_F(RoutineTest, ASecondsWaitThatMayBeMetAtOnceCountsTheFrameItWasYieldedIn) {
+  ISkein<> quick = Skein::Create<&Drill::QuickSeconds>(drill.get());
+  quick->Start();
+  RunFrames(3);
+  EXPECT_TRUE(quick->completed());
+  EXPECT_EQ(drill->secondsFrame, drill->quickFrame);
+}
+
+TEST_F(RoutineTest, AnEnteredWaitIsWokenByItsValueWhateverCheckItIsGiven) {
+  ISkein<> await = Skein::Create<&Drill::AwaitLevel>(drill.get());
+  await->Start();
+  drill->level.setValue(3);
+  EXPECT_THAT(TakeHeard(), ElementsAre("level 3"));
+}
+
+TEST_F(RoutineTest, AnArgumentWaitForANegativeNumberIsMetByThePlainSetter) {
+  ISkein<int> expect = Skein::Create<&Drill::ExpectNumber>(drill.get());
+  expect->Start(0);
+  expect->SetArg0(3);
+  expect->SetArg0(-5);
+  EXPECT_THAT(TakeHeard(), ElementsAre("got -5"));
+}
+
+TEST_F(RoutineTest, CombiningAWaitThatNamesNoClauseFailsTheRoutineAndTheGameGoesOn) {
+  LogCapture log(LogCapture::ExpectFaults);
+  ISkein<> mix = Skein::Create<&Drill::MixWaits>(drill.get());
+  mix->Start();
+  EXPECT_TRUE(mix->stopped());
+  EXPECT_TRUE(log.Contains("'Drill.MixWaits' used an invalid wait!"));
+  EXPECT_THAT(TakeHeard(), testing::IsEmpty());
+}
+
+TEST_F(RoutineTest, AResponderThatFailsIsReportedAndTheOthersAreStillCalled) {
+  SkeinTrigger bell("Bell");
+  const Routine::Shared<Listener> breaks(new Listener("Breaks", true));
+  const Routine::Shared<Listener> hears(new Listener("Hears", false));
+  bell.Push(*breaks);
+  bell.Push(*hears);
+  LogCapture log(LogCapture::ExpectFaults);
+  EXPECT_TRUE(bell.Happen(0.f, false));
+  EXPECT_EQ(hears->calls, 1);
+  EXPECT_TRUE(log.Contains("During 'Bell', 'Breaks' threw"));
+  bell.Pop(*breaks);
+  bell.Pop(*hears);
+}
+
+TEST_F(RoutineTest, AOneShotHookThatFailsIsReportedAndDoesNotRunAgain) {
+  SkeinTrigger bell("Bell");
+  const Routine::Shared<Listener> hears(new Listener("Hears", false));
+  bell.Push(*hears);
+  int hookRuns = 0;
+  bell.onNextPreHappen.Subscribe(this, [&] {
+    ++hookRuns;
+    throw std::runtime_error("the hook broke");
+  });
+  LogCapture log(LogCapture::ExpectFaults);
+  bell.Happen(0.f, false);
+  bell.Happen(0.f, false);
+  EXPECT_EQ(hookRuns, 1);
+  EXPECT_EQ(hears->calls, 2) << "the happening goes on";
+  EXPECT_TRUE(log.Contains("the hook broke"));
+  bell.Pop(*hears);
+}
+
+TEST_F(RoutineTest, AnObjectValueWaitIsMetByItsOwnChangeAndCountsAnObjectItHoldsAlready) {
+  const Ref<SceneObject> one = Spawn("components: {}");
+  drill->expected = one;
+  ISkein<> await = Skein::Create<&Drill::AwaitHolder>(drill.get());
+  await->Start();
+  drill->holder.setValue(one);
+  EXPECT_THAT(TakeHeard(), ElementsAre("held", "already held"));
+  EXPECT_TRUE(await->completed());
+  DestroyImmediate(one);
+}
+
+TEST_F(RoutineTest, AnExactArgumentIsAnnouncedWithItsWholeBitsOrItsObjectsId) {
+  const Ref<SceneObject> one = Spawn("components: {}");
+  drill->expected = one;
+  ISkein<uint64_t> bits = Skein::Create<&Drill::ExpectBits>(drill.get());
+  ISkein<float> share = Skein::Create<&Drill::ExpectShare>(drill.get());
+  ISkein<Ref<SceneObject>> object = Skein::Create<&Drill::ExpectObject>(drill.get());
+  bits->Start(0);
+  share->Start(0.f);
+  object->Start(nullptr);
+
+  ISkeinX::SetArg0(bits, kBits);
+  ISkeinX::SetArg0(share, 0.75f);
+  EXPECT_ANY_THROW(ISkeinX::SetArg0(object, Ref<SceneObject>()));
+  EXPECT_EQ(object->arg0(), nullptr) << "a missing object fails before the argument changes";
+  ISkeinX::SetArg0(object, one);
+  EXPECT_THAT(TakeHeard(), ElementsAre("bits", "share", "object"));
+  DestroyImmediate(one);
 }

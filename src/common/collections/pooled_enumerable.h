@@ -1,8 +1,7 @@
 #pragma once
 
-#include <stdexcept>
-
 #include "common/collections/resettable_enumerable.h"
+#include "routine/core/panic.h"
 
 /// A stepped sequence with a pool of enumerators: a loop takes a free one and gives it back, rewound, however it ends.
 template <class T>
@@ -36,9 +35,7 @@ class PooledEnumerable {
 
  private:
   static SteppedSequence<T> Validated(SteppedSequence<T> enumerable, int cap) {
-    if (!enumerable) throw std::invalid_argument("specified a null enumerable when constructing a PooledEnumerable!");
-    if (cap < 1 || cap > 100)
-      throw std::out_of_range("specified an invalid initial capacity when constructing an PooledEnumerable!");
+    Panic::Enumerable::ValidatePooled(bool(enumerable), cap);
     return enumerable;
   }
 

@@ -1,6 +1,21 @@
 #include "routine/core/clause.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 namespace {
+
+/// The kind of a condition as its class is called, such as "SkeinFlag".
+std::string KindOf(const SkeinCondition* condition) {
+  if (!condition) return "null";
+  const char* mangled = typeid(*condition).name();
+  const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr),
+                                                         &std::free);
+  return name ? name.get() : mangled;
+}
 
 std::string DescribeTarget(const SkeinValueBase& observed, int id, int comparison) {
   return Format("{0} Value Of ID {1}",
@@ -45,7 +60,7 @@ std::string DescribeCondition(const Skein::Clause& clause) {
     case Type::ForRealSeconds:
       return Format("For Real Seconds ({0} ({1}) On", seconds.totalSecs,
                     seconds.totalSecs - static_cast<float>(seconds.endTime - Time::realTimeAsDouble()));
-    case Type::ForCondValue: return Format("Until {0} Is {1} On", "SkeinCondition", clause.s.value);
+    case Type::ForCondValue: return Format("Until {0} Is {1} On", KindOf(clause.cond), clause.s.value);
     case Type::ForFuncValue: return Format("Until Func<bool> Is {0} On", clause.s.value);
     case Type::ForSkeinValue: return DescribeValueWait(clause);
     case Type::Subtotal: return "Until Subtotal of " + DescribeOperands(clause);

@@ -20,13 +20,50 @@ std::string TypeNameOf(const std::exception& failure) {
   return name ? name.get() : mangled;
 }
 
-/// "Peasant::Stun(int)" is the method "Stun" of "Peasant".
-LogLine::Frame FrameOf(std::string function) {
+std::string WithoutParameters(std::string function) {
   function.resize(std::min(function.find('('), function.size()));
-  const size_t scope = function.rfind("::");
-  if (scope == std::string::npos) return {"[unidentified type]", function.empty() ? "[unidentified method]" : function};
-  return {function.substr(0, scope), function.substr(scope + 2)};
+  return function;
 }
+
+/// The routine that the function is the body of, or a section or helper of its state object, named as the routine's
+/// method and the class that declares it: "Drill::Watch::Guard()" runs the routine "Watch" of "Drill".
+std::optional<LogLine::Frame> RoutineFrameOf(const std::string& function) {
+  constexpr std::string_view Anonymous = "(anonymous namespace)::";
+  std::string dotted = WithoutParameters(function);
+  if (dotted.starts_with(Anonymous)) dotted.erase(0, Anonymous.size());
+  for (size_t at = dotted.find("::"); at != std::string::npos; at = dotted.find("::", at)) dotted.replace(at, 2, ".");
+
+  SkeinDynamicSupport::ServerMap servers;
+  SkeinDynamicSupportAssembly::GetServers(servers);
+  for (const auto& [type, server] : servers) {
+    const std::string full = server->fullName();
+    for (const std::string& spelled : {full, full + "_"}) {
+      if (dotted == spelled || dotted.starts_with(spelled + "."))
+        return LogLine::Frame{server->ownerName, server->methodName};
+    }
+  }
+  return std::nullopt;
+}
+
+/// "Peasant::Stun(int)" is the method "Stun" of "Peasant"; a routine's frame is named after the routine.
+LogLine::Frame FrameOf(const std::string& function) {
+  if (std::optional<LogLine::Frame> routine = RoutineFrameOf(function)) return *std::move(routine);
+  const std::string name = WithoutParameters(function);
+  const size_t scope = name.rfind("::");
+  if (name.empty() || name.starts_with("0x")) return {"[unidentified type]", "[unidentified method]"};
+  if (scope == std::string::npos) return {"[unidentified type]", name};
+  return {name.substr(0, scope), name.substr(scope + 2)};
+}
+
+LogLine::Frame FrameOf(const Skein& routine) { return {routine.support().ownerName, routine.support().methodName}; }
+
+/// A routine's body has no name in the trace: it is the frame that the steps' advance calls.
+bool IsBodyFrame(const std::vector<std::string>& frames, size_t frame) {
+  return frame + 1 < frames.size() && frames[frame].starts_with("0x") &&
+         frames[frame + 1].starts_with("Routine::Steps::Advance(");
+}
+
+bool IsRoutineAdvance(const std::string& function) { return function.starts_with("Skein::Advance("); }
 
 }  // namespace
 
@@ -79,16 +116,53 @@ void Skein::LogException(const std::exception& failure) {
   LogLine line{.type = LogLine::Type::Exception,
                .general = Format("{0}: {1}", TypeNameOf(failure), message.substr(0, message.find('\n')))};
 
-  line.frames.push_back({_support->ownerName, _support->methodName, fileName, lineNumber});
-  const auto* traced = dynamic_cast<const TracedError*>(&failure);
-  for (const std::string& function : (traced ? traced->trace : StackTrace::Capture()).Functions()) {
-    line.frames.push_back(FrameOf(function));
+  // Where the failure was thrown, then where it was caught, without this function, `HandleException` and its caller.
+  // Bodies are told apart by the routines' own advances: the innermost one thrown from is this routine's, the others
+  // those still running around it.
+  if (const auto* traced = dynamic_cast<const TracedError*>(&failure)) {
+    const std::vector<std::string> thrown = traced->trace.Functions();
+    size_t advances = 0;
+    for (size_t frame = 0; frame < thrown.size(); ++frame) {
+      const bool outer = advances > 0 && advances <= _runningBodies.size();
+      if (IsBodyFrame(thrown, frame) && (advances == 0 || outer)) {
+        line.frames.push_back(FrameOf(advances == 0 ? *this : *_runningBodies[_runningBodies.size() - advances]));
+      } else {
+        line.frames.push_back(FrameOf(thrown[frame]));
+      }
+      if (IsRoutineAdvance(thrown[frame])) ++advances;
+    }
+  }
+  const std::vector<std::string> here = StackTrace::Capture().Functions();
+  size_t advances = 0;
+  for (size_t frame = 0; frame < here.size(); ++frame) {
+    const bool known = IsBodyFrame(here, frame) && advances < _runningBodies.size();
+    if (frame >= 3) {
+      line.frames.push_back(known ? FrameOf(*_runningBodies[_runningBodies.size() - 1 - advances])
+                                  : FrameOf(here[frame]));
+    }
+    if (IsRoutineAdvance(here[frame])) ++advances;
   }
   _log->Add(*this, std::move(line));
 }
 
 void Skein::ClearLog() {
   if (_log) _log->lines.clear();
+}
+
+std::optional<LogLine::Frame> Skein::Inspection::GetCurrentRoutineFrame() {
+  const std::vector<std::string> frames = StackTrace::Capture().Functions();
+  size_t advances = 0;
+  for (size_t frame = 0; frame < frames.size(); ++frame) {
+    std::optional<LogLine::Frame> routine;
+    if (IsBodyFrame(frames, frame) && advances < _runningBodies.size()) {
+      routine = FrameOf(*_runningBodies[_runningBodies.size() - 1 - advances]);
+    } else {
+      routine = RoutineFrameOf(frames[frame]);
+    }
+    if (IsRoutineAdvance(frames[frame])) ++advances;
+    if (frame >= 2 && routine) return routine;
+  }
+  return std::nullopt;
 }
 
 Skein::ID Skein::id() const {

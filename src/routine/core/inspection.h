@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,4 +83,7 @@ struct Skein::Inspection {
 
   bool operator==(const Inspection&) const = default;
   static bool Compare(const Inspection& l, const Inspection& r) { return l == r; }
+
+  /// The innermost frame of the current call stack that runs a routine's body, leaving out this call and its caller.
+  static std::optional<LogLine::Frame> GetCurrentRoutineFrame();
 };

@@ -1,6 +1,10 @@
 #include "routine/core/panic.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "routine/core/clause.h"
 
@@ -15,6 +19,12 @@ std::string FileOf(const std::string& path) {
   return path.empty() ? "[unknown file]" : path.substr(path.rfind('/') + 1);
 }
 std::string LineOf(int line, int unknown) { return line == unknown ? "[unknown line]" : std::to_string(line); }
+
+std::string ReadableName(std::type_index type) {
+  const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
+                                                         &std::free);
+  return name ? name.get() : type.name();
+}
 
 PanicException AtSource(std::string_view text, const Skein& rtn) {
   return Panic::Get(text, rtn, FileOf(rtn.fileName), LineOf(rtn.lineNumber, -1));
@@ -49,6 +59,14 @@ SkipFailException GetSkipFailException(const ::Skein& current, int clauseIdx, st
 
 void ThrowSupportFailure(std::string_view owner, std::string_view method, const std::exception& failure) {
   throw Get(failure, "Skein failed to use reflection to support {0}.{1}!\nException: {2}", owner, method, failure);
+}
+
+void ThrowSupportCastFailure(std::string_view stateType) {
+  Throw(
+      "The the method given to Skein.Create(...) was too different from the routine ({0}) it returned! To minimise the "
+      "chance of fallback or failure, please only directly pass routine methods (those using 'yield return') to "
+      "Skein.Create(...). This can also be caused by the method not using one or more of the parameters.",
+      stateType);
 }
 
 void ThrowResponderRemove(const SkeinEvent& evt) {
@@ -143,9 +161,16 @@ void ValidateClause(uint8_t ci, uint8_t rev, const ::Skein& rtn) {
 }
 
 void ValidateClausesNotFull(const ::Skein& rtn, int length) {
+  constexpr int MaxLength = std::numeric_limits<int16_t>::max();
+  FailIf(length >= MaxLength, "'{0}' tried to expand its clause array beyond the maximum of {1}!", rtn, MaxLength);
+}
+
+void ValidateClauseRoom(const ::Skein& rtn, int length) {
   FailIf(length >= ::Skein::MaxClauses, "'{0}' tried to expand its clause array beyond the maximum of {1}!", rtn,
          ::Skein::MaxClauses);
 }
+
+void ValidateSpecialYield(uint8_t /*idx*/) {}  // every code is accepted
 
 void ValidateClauseRevision(const ::Skein& rtn, uint8_t rev, uint8_t ci) {
   constexpr uint8_t MaxRevision = std::numeric_limits<uint8_t>::max();
@@ -238,4 +263,21 @@ void ValidateCreateDynamicMethod(std::string_view declaringType, std::string_vie
 
 void ThrowInvalidReturn(std::string_view value) { Throw("Attempted to emit invalid return value {0}!", value); }
 
+void ThrowMissingIteratorMethod(std::type_index type) {
+  Throw("Failed to find a corresponding method for iterator type {0}!", ReadableName(type));
+}
+
+void ValidateIteratorType(std::type_index type) {
+  FailIf(!SkeinDynamicSupport::FindServer(type), "Specified non-iterator type '{0}'!", ReadableName(type));
+}
+
 }  // namespace Panic::ReflectionX
+
+namespace Panic::Enumerable {
+
+void ValidatePooled(bool present, int cap) {
+  FailIf(!present, "specified a null enumerable when constructing a PooledEnumerable!");
+  FailIf(cap < 1 || cap > 100, "specified an invalid initial capacity when constructing an PooledEnumerable!");
+}
+
+}  // namespace Panic::Enumerable

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 #include "engine/engine.h"
 
@@ -58,6 +59,8 @@ CalleeStoppedException GetCalleeStoppedException(const ::Skein& caller, const ::
 SkipFailException GetSkipFailException(const ::Skein& current, int clauseIdx, std::string_view clause);
 
 [[noreturn]] void ThrowSupportFailure(std::string_view owner, std::string_view method, const std::exception& failure);
+/// `stateType` is the readable name of the state object's type.
+[[noreturn]] void ThrowSupportCastFailure(std::string_view stateType);
 [[noreturn]] void ThrowResponderRemove(const SkeinEvent& evt);
 void WarnSupportFailure(std::string_view owner, std::string_view method, const std::exception& failure);
 void WarnAssemblyInvalid(const ::Skein& rtn, const std::exception& failure, bool gonnaRebuild = false);
@@ -83,6 +86,9 @@ void ValidateArgIndex(const ::Skein& rtn, int arg);
 // Waits.
 void ValidateClause(uint8_t ci, uint8_t rev, const ::Skein& rtn);
 void ValidateClausesNotFull(const ::Skein& rtn, int length);
+/// The engine's own limit: a clause array holds 235 slots, since the codes above them are special.
+void ValidateClauseRoom(const ::Skein& rtn, int length);
+void ValidateSpecialYield(uint8_t idx);
 void ValidateClauseRevision(const ::Skein& rtn, uint8_t rev, uint8_t ci);
 void ValidateOperands(Wait wa, Wait wb, const ::Skein& rtn, bool isSequence);
 void ValidateWaitTotal(const ::Skein& rtn, int total);
@@ -107,6 +113,19 @@ void ValidateCreateDynamicMethod(std::string_view declaringType, std::string_vie
                                  bool getter);
 /// For a constant that no instruction can load; `value` is its text.
 [[noreturn]] void ThrowInvalidReturn(std::string_view value);
+[[noreturn]] void ThrowMissingIteratorMethod(std::type_index type);
+/// Whether the type is the state object of a routine that the engine knows.
+void ValidateIteratorType(std::type_index type);
+/// A state object's steps always yield `Routine::Yield`, so the typed check is the same.
+template <class T>
+void ValidateIteratorType(std::type_index type) {
+  ValidateIteratorType(type);
+}
 }  // namespace ReflectionX
+
+namespace Enumerable {
+/// `present` tells whether a sequence was given.
+void ValidatePooled(bool present, int cap);
+}  // namespace Enumerable
 
 }  // namespace Panic

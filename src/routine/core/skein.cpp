@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr size_t InitialOwnedEvents = 6;
+
 std::string ChooseName(std::string_view given, const std::string& defaultName) {
   if (given.empty()) return defaultName.empty() ? "Unnamed" : defaultName;
   return given.find("{0}") == std::string_view::npos ? std::string(given) : Format(given, defaultName);
@@ -32,6 +34,7 @@ Skein::Skein(Parts parts, const Routine::CreateOptions& options)
       _support(std::move(parts.support)),
       _iterator(std::move(parts.iterator)),
       _clauses(std::clamp(options.initWaitCap.value_or(_support->initialWaitCapacity), 0, MaxClauses)),
+      _ownedEvents(InitialOwnedEvents),
       _name(ChooseName(options.name, _support->defaultName)),
       _state(State::Stopped, _name + " State", this) {
   if (_support->usesGoto()) _latestGoto = std::make_unique<SkeinValue<int>>(0, _name + " Last Goto", this);
@@ -57,7 +60,7 @@ Wait Skein::Call(const Routine::CallOptions& options) {
 bool Skein::TakesArguments(const Routine::StartOptions& options) const { return !running() || options.resetIfStarted; }
 
 bool Skein::TakesArguments(const Routine::CallOptions& options) const {
-  return options.total != 0 && (inOne() || !running() || options.reset);
+  return inOne() ? options.total != 0 : !running() || options.reset;
 }
 
 Wait Skein::Launch(const Routine::StartOptions& options) {
@@ -76,13 +79,13 @@ Wait Skein::Launch(const Routine::StartOptions& options) {
 }
 
 Wait Skein::Launch(const Routine::CallOptions& options) {
-  if (options.total == 0) return Wait::PreMet;
   if (!inOne()) {
     return Launch(
         Routine::StartOptions{.resetIfStarted = options.reset, .skip = options.skip, .waitUntilCompleted = false});
   }
   Skein& caller = *current();
   if (!caller.waitEnabled) return Wait::None;
+  if (options.total == 0) return Wait::PreMet;
 
   const uint8_t ci = caller.GetClearClause();
   Clause& clause = caller._clauses[ci];
@@ -105,6 +108,11 @@ void Skein::Resume() { TryExecute({.contexts = ExecContext::Resume}); }
 void Skein::Reset() { TryExecute({.contexts = ExecContext::Reset}); }
 void Skein::OnEvent() { TryExecute({.contexts = ExecContext::Event}); }
 void Skein::OnEventCancel(SkeinEvent&) { Stop(); }
+
+void Skein::Own(SkeinEvent& event) {
+  if (_ownedEventCount == std::ssize(_ownedEvents)) _ownedEvents.resize((_ownedEvents.size() * 3 + 1) / 2);
+  _ownedEvents[_ownedEventCount++] = EventRef(event);
+}
 
 void Skein::AnnounceArgChange(int index, primitive waitID) {
   TryExecute({.contexts = ExecContext::ArgChange, .value = index, .argValWaitID = waitID});

@@ -178,7 +178,7 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
 
   template <class... Args>
   void Log(std::string_view format, const Args&... args) {
-    if (_log) LogGeneral(Format(format, args...));
+    LogGeneral(Format(format, args...));  // formatted even without a log, so that a bad format is found at once
   }
   void ClearLog();
 
@@ -233,13 +233,14 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
       CoroutineUpdate = 1 << 5,
       PostMove = 1 << 6,  ///< The wait under test was yielded in this very execution.
       Skip = 1 << 7,
-      AfterSkip = 1 << 8,
+      SkipClause = 1 << 8,  ///< Skip one given clause. Nothing sends it.
       FromCallee = 1 << 9,
       FromCaller = 1 << 10,
       Resume = 1 << 11,
       Reset = 1 << 12,
       Goto = 1 << 13,
       ArgChange = 1 << 14,
+      AfterSkip = 1 << 15,  ///< A skip ended during this execution, which goes on.
     };
   };
 
@@ -264,12 +265,13 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
 
   void OnEvent() override;
   void OnEventCancel(SkeinEvent& event) override;
-  void Own(SkeinEvent&) override {}
+  void Own(SkeinEvent& event) override;
 
   // skein_execution.cpp
   void TryExecute(const ExecParams& params);
   void HandleRequest();
   void Begin(uint16_t contexts);
+  void StartAsCallee();
   void Execute();
   bool Step();
   bool Advance(Routine::Yield& yielded);
@@ -283,7 +285,8 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
   void RecordGoto(int id);
   void MoveTo(int pc);
   void ApplyResetPoint();
-  void Finish(State state);
+  /// Clears every clause, or only the prime clause for a stop or completion that was requested from outside.
+  void Finish(State state, bool primeOnly = false);
   void HandleException(const std::exception& failure);
 
   // skein_clauses.cpp
@@ -302,7 +305,7 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
   bool IsArgChange(std::optional<int> arg, std::optional<primitive> waitID) const;
   bool ExecuteClause(uint8_t ci, bool& didGoto);
   bool SkipClause(uint8_t ci, bool& didGoto);
-  bool UpdateOperands(uint8_t ci, bool& didGoto);
+  bool UpdateOperands(uint8_t ci, bool& didGoto, bool inSkip = false);
   bool CalleeHasEnded(uint8_t ci) const;
   bool DriveCallee(uint8_t ci);
   bool SelectGoto(uint8_t ci);
@@ -322,6 +325,8 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
   void SetOperandDepth(Inspection& inspection, uint8_t ci, int depth, int& depthOrder) const;
 
   static inline Skein* _current = nullptr;
+  /// The routines whose bodies are on the call stack, innermost last; the stack trace cannot name their frames.
+  static inline std::vector<const Skein*> _runningBodies;
 
   ExecParams _execParams;
   bool _moving = false;
@@ -342,6 +347,8 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
   int _coroutineStack = 0;  ///< Started clauses that must be polled.
   int _pollingRun = 0;      ///< Tells the task that polls now from those that did before.
 
+  std::vector<EventRef> _ownedEvents;  ///< In creation order. Declared before the events that the routine owns.
+  int _ownedEventCount = 0;
   std::string _name;
   SkeinValue<State> _state;
   std::unique_ptr<SkeinValue<int>> _latestGoto;

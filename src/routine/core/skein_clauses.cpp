@@ -46,7 +46,7 @@ uint8_t Skein::GetClearClause() {
   const auto free = std::ranges::find(_clauses, Type::Clear, &Clause::type);
   const int ci = static_cast<int>(free - _clauses.begin());
   if (free == _clauses.end()) {
-    Panic::Skein::ValidateClausesNotFull(*this, ci);
+    Panic::Skein::ValidateClauseRoom(*this, ci);
     _clauses.resize(std::clamp((ci * 3 + 1) / 2, MinGrownClauses, MaxClauses));
     LogClauseExpansion(ci, static_cast<int>(_clauses.size()));
   }
@@ -113,7 +113,7 @@ Skein::ClauseStatus Skein::StartClause(uint8_t ci) {
   if (clause.type == Type::Call) {
     const ISkein<> callee = clause.callee;
     if (clause.s.cll.reset) callee->ApplyResetPoint();
-    callee->Begin(ExecContext::Start);
+    callee->StartAsCallee();
     return ClauseStatus::Started;
   }
   return clause.Has(Clause::AllowPreMet) ? ClauseStatus::Started : ClauseStatus::Pending;
@@ -219,19 +219,20 @@ bool Skein::ExecuteClause(uint8_t ci, bool& didGoto) {
 /// Stands in for the test while skipping. False only when a callee has ended the skip.
 bool Skein::SkipClause(uint8_t ci, bool& didGoto) {
   const Clause& clause = _clauses[ci];
-  if (clause.isOperator()) return UpdateOperands(ci, didGoto);
+  if (clause.isOperator()) return UpdateOperands(ci, didGoto, true);
   if (clause.type == Type::Call) return !clause.callee->running() || DriveCallee(ci);
   return true;
 }
 
-bool Skein::UpdateOperands(uint8_t ci, bool& didGoto) {
+/// In a skip, an operand that is still pending once the skip has ended leaves the clause pending at once.
+bool Skein::UpdateOperands(uint8_t ci, bool& didGoto, bool inSkip) {
   const Clause::Specific::OperatorData operation = _clauses[ci].s.opr;
   const bool inOrder = _clauses[ci].type == Type::Sequence;
   _clauses[ci].s.opr.subtally = 0;
   for (int slot = 0; slot < operation.count; ++slot) {
     if (UpdateClause(operation.operands[slot], didGoto) == ClauseStatus::AtTotal) {
       if (++_clauses[ci].s.opr.subtally == operation.subtotal) return true;
-    } else if (inOrder) {
+    } else if (inOrder || (inSkip && !skipping())) {
       break;
     }
   }

@@ -51,7 +51,7 @@ void Skein::TryExecute(const ExecParams& params) {
 
 void Skein::HandleRequest() {
   if (Because(ExecContext::Stop | ExecContext::Complete)) {
-    Finish(Because(ExecContext::Complete) ? State::Completed : State::Stopped);
+    Finish(Because(ExecContext::Complete) ? State::Completed : State::Stopped, true);
     return;
   }
   if (Because(ExecContext::Reset)) ApplyResetPoint();
@@ -75,6 +75,15 @@ void Skein::Begin(uint16_t contexts) {
   const ExecutionScope scope(*this);
   _execParams = {.contexts = contexts};
   SetState(State::Started);
+  Execute();
+}
+
+/// Unlike a start, the state changes first: whoever hears of it may pause or stop the callee before it runs.
+void Skein::StartAsCallee() {
+  SetState(State::Started);
+  if (!started()) return;
+  const ExecutionScope scope(*this);
+  _execParams = {.contexts = ExecContext::Start};
   Execute();
 }
 
@@ -126,7 +135,15 @@ bool Skein::Advance(Routine::Yield& yielded) {
     }
 
     _moving = true;
-    const bool hasYielded = _steps.Advance(yielded);
+    _runningBodies.push_back(this);
+    bool hasYielded = false;
+    try {
+      hasYielded = _steps.Advance(yielded);
+    } catch (...) {
+      _runningBodies.pop_back();
+      throw;
+    }
+    _runningBodies.pop_back();
     _moving = false;
     if (hasYielded) return true;
     if (!_stepsStale) MoveTo(_pc + 1);
@@ -174,7 +191,8 @@ bool Skein::ActOn(Routine::Yield yielded) {
     case SpecialIndex::GotoNext: return TakeGoto(latestGoto() << 1);
     case SpecialIndex::StopSkipping: EndSkipping(); return true;
     case SpecialIndex::StopCallStackSkipping:
-      for (Skein* routine = this; routine; routine = routine->_caller.get()) routine->EndSkipping();
+      for (Skein* routine = _caller.get(); routine; routine = routine->_caller.get()) routine->EndSkipping();
+      EndSkipping();
       return true;
     default: ClearAllClauses(); return true;
   }
@@ -267,8 +285,12 @@ void Skein::ApplyResetPoint() {
 }
 
 /// The state changes last, because whoever hears of it may start the routine again.
-void Skein::Finish(State state) {
-  ClearAllClauses();
+void Skein::Finish(State state, bool primeOnly) {
+  if (primeOnly) {
+    ClearPrimeClause(ClearMode::Plain);
+  } else {
+    ClearAllClauses();
+  }
   MoveTo(IServer::EndedPC);
   if (!_moving) _steps = {};
   if (state == State::Completed) _iterator->ResetLocals();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <concepts>
+#include <string>
 #include <utility>
 
+#include "engine/core/format.h"
 #include "routine/core/special_index.h"
 #include "routine/waits/wait.h"
 
@@ -18,6 +20,8 @@ struct Return {
     return *this;
   }
   operator const T&() const { return value; }
+
+  std::string ToString() const { return Format("{0}", value); }
 
   T value{};
 };

@@ -53,6 +53,7 @@ class SkeinBehaviour : public Component {
 
   virtual std::string skeinName() const { return name(); }
   virtual int initWaitCap() const { return 10; }
+  virtual int initResetPoint() const { return -1; }
   virtual std::string editorGroup() const { return "Default"; }
 
  private:

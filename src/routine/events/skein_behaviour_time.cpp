@@ -7,6 +7,7 @@ namespace {
 constexpr float SkipSeconds = 600.f;
 constexpr int DefaultUpdateListCap = 500;
 constexpr int SpacesPerIndent = 4;
+constexpr bool InPlayMode = true;  // this engine has no edit mode
 
 }  // namespace
 
@@ -17,6 +18,7 @@ REFLECT(SkeinBehaviourTime, Component) {
   FIELD(provideDefaultUpdates);
   FIELD(provideRealUpdates);
   FIELD(cancelOnDestroy);
+  FIELD(executeInEditMode);
   FIELD(dontDestroyOnLoad);
   FIELD(timeScale);
 }
@@ -46,7 +48,10 @@ SkeinTrigger& SkeinBehaviourTime::ChooseEvent(SkeinTrigger& shared, const char* 
   return *_ownEvents.emplace_back(std::make_unique<SkeinTrigger>(name() + suffix, this, capacity));
 }
 
+bool SkeinBehaviourTime::Fires() const { return InPlayMode || executeInEditMode; }
+
 void SkeinBehaviourTime::OnUpdate() {
+  if (!Fires()) return;
   if (std::exchange(_startSkip, false)) {
     _skipping = true;
     Skip();
@@ -57,11 +62,14 @@ void SkeinBehaviourTime::OnUpdate() {
 }
 
 void SkeinBehaviourTime::OnLateUpdate() {
+  if (!Fires()) return;
   if (provideRealUpdates) SkeinEvent::onRealLateUpdate().Trigger(Time::realDeltaTime());
   onLateUpdate().Trigger(Time::deltaTime() * timeScale);
 }
 
-void SkeinBehaviourTime::OnFixedUpdate() { onFixedUpdate().Trigger(Time::fixedDeltaTime() * timeScale); }
+void SkeinBehaviourTime::OnFixedUpdate() {
+  if (Fires()) onFixedUpdate().Trigger(Time::fixedDeltaTime() * timeScale);
+}
 
 void SkeinBehaviourTime::Skip() {
   const float frame = timeScale * skipDeltaTime;
@@ -76,6 +84,8 @@ void SkeinBehaviourTime::Skip() {
 }
 
 void SkeinBehaviourTime::OnDestroy() {
+  // A driver that was never activated chose no events and was never counted.
+  if (_count == 0 || !_onUpdate.isBound()) return;
   if (cancelOnDestroy) {
     onUpdate().Cancel();
     onLateUpdate().Cancel();

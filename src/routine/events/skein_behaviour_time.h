@@ -42,12 +42,14 @@ class SkeinBehaviourTime : public Component, public SkeinEvent::IOwner {
   bool provideDefaultUpdates = true;
   bool provideRealUpdates = true;
   bool cancelOnDestroy = true;
+  bool executeInEditMode = false;  ///< Also fire outside play mode.
   bool dontDestroyOnLoad = false;
   float timeScale = 1.f;
 
  private:
   void Own(SkeinEvent&) override {}
   SkeinTrigger& ChooseEvent(SkeinTrigger& shared, const char* suffix, int capacity);
+  bool Fires() const;
 
   static inline Ref<SkeinBehaviourTime> _default;
   static inline int _count = 0;

@@ -116,6 +116,12 @@ bool SkeinEvent::CallResponders(float deltaTime, bool skipping) {
   return true;
 }
 
+std::string SkeinEvent::Entry::ToString() const {
+  const Routine::Shared<IResponder>& previous = isDue ? responder : prevResponder;
+  return Format("R: {0} - PR: {1} - C{2}", responder ? responder->name() : "null", previous ? previous->name() : "null",
+                count);
+}
+
 SkeinEvent::Entry* SkeinEvent::FindEntry(const IResponder& responder) {
   const auto seat = std::ranges::find(responder._seats, this, &IResponder::Seat::event);
   return seat == responder._seats.end() ? nullptr : &_entries[seat->slot];

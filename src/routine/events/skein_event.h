@@ -106,6 +106,8 @@ class SkeinEvent {
     Routine::Shared<IResponder> prevResponder;  ///< Left this slot while it was due.
     int count = 0;
     bool isDue = false;  ///< The happening in progress has yet to call `responder`.
+
+    std::string ToString() const;
   };
 
   const Routine::Shared<Anchor>& anchor() const;
@@ -114,7 +116,7 @@ class SkeinEvent {
   size_t TakeFreeSlot();
   void Vacate(Entry& entry);
 
-  static inline SkeinEvent* _current = nullptr;
+  static inline thread_local SkeinEvent* _current = nullptr;  // each thread has its own happenings
 
   std::vector<Entry> _entries;       ///< The slots used so far.
   std::vector<uint32_t> _freeSlots;  ///< A heap of the empty ones among them, lowest first.

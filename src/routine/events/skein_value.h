@@ -41,8 +41,12 @@ template <class T>
 class SkeinValue final : public SkeinValueBase {
  public:
   SkeinValue() = default;
+  /// A value of a type without ids of its own keeps room for `initRespCap` watched values and 8 responders.
   explicit SkeinValue(T initVal, std::string valueName = {}, IOwner* owner = nullptr, int initRespCap = DefaultCapacity)
-      : SkeinValueBase(std::move(valueName), owner, initRespCap), _value(std::move(initVal)) {}
+      : SkeinValueBase(std::move(valueName), owner, IsOwnID || IsSceneObject ? initRespCap : DefaultCapacity),
+        _value(std::move(initVal)) {
+    if constexpr (!IsOwnID && !IsSceneObject) _watchedValues.reserve(static_cast<size_t>(std::max(initRespCap, 0)));
+  }
 
   const T& value() const { return _value; }
 
@@ -83,7 +87,7 @@ class SkeinValue final : public SkeinValueBase {
 
   std::optional<int> CompareValueToValueOfID(int id) const override {
     if constexpr (std::same_as<T, int>) return Compare(_value, id);
-    return TryGetValueID(_value) == id ? std::optional(0) : std::nullopt;
+    return GetValueID(_value) == id ? std::optional(0) : std::nullopt;
   }
 
   std::optional<int> CompareValuesOfIDs(int idA, int idB) const override {

@@ -206,7 +206,7 @@ const IteratorMethodInfo& GetIteratorMethodInfo(std::type_index iteratorType) {
   auto& cache = AnalysisCache();
   if (const auto found = cache.find(iteratorType); found != cache.end()) return *found->second;
   const auto server = FindServer(iteratorType);
-  if (!server) Panic::Throw("Failed to find a corresponding method for iterator type {0}!", iteratorType.name());
+  if (!server) Panic::ReflectionX::ThrowMissingIteratorMethod(iteratorType);
   return *cache.emplace(iteratorType, std::make_unique<IteratorMethodInfo>(server)).first->second;
 }
 

@@ -41,8 +41,9 @@ WaitOptions WokenBy(const SkeinEvent& event, WaitOptions options) {
   return options;
 }
 
-Wait WaitForTime(Type type, float seconds, const WaitOptions& options) {
-  return Build(type, {.total = seconds == 0 ? 0 : options.total}, Never, [&](Clause& clause) {
+Wait WaitForTime(Type type, float seconds, WaitOptions options) {
+  if (seconds == 0) options.total = 0;
+  return Build(type, options, Never, [&](Clause& clause) {
     clause.event = WakeUpEvent(options);
     clause.s.seconds.totalSecs = seconds;
   });

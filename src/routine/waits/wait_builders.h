@@ -43,11 +43,20 @@ Wait WaitUntilArgChange(std::optional<int> arg, std::optional<primitive> waitID,
 Wait WaitUntilTriggered(std::optional<int> arg, const WaitOptions& options);
 Wait WaitForSelector(std::function<int()> selector, const SelectorOptions& options);
 
+/// A value is declared on the observed value only once a clause is to be built for it.
 template <class T>
 Wait WaitForValue(const SkeinValue<T>& observed, const T& target, ValueTest test, const WaitOptions& options) {
   if (!CanBuildWaits()) return Wait::None;
-  const bool holds = test.enter && observed.CompareTo(target) == test.comparison;
+  const bool holds = options.allowPreMetNow && test.enter && observed.CompareTo(target) == test.comparison;
+  if (options.total == 0 || (options.total == 1 && holds)) return Wait::PreMet;
   return WaitForSkeinValue(observed, observed.Declare(target), test, holds, options);
+}
+
+/// Waits that the observed value itself wakes, whatever the caller asks.
+inline WaitOptions WokenByTheValue(WaitOptions options) {
+  options.check = {};
+  options.asCoroutine = false;
+  return options;
 }
 
 }  // namespace Routine::Detail
@@ -110,11 +119,11 @@ class Wait::IUntil {
 
   template <class T>
   Wait Entered(const SkeinValue<T>& observed, Target<T> value, const WaitOptions& options = {}) const {
-    return Routine::Detail::WaitForValue(observed, value, {}, options);
+    return Routine::Detail::WaitForValue(observed, value, {}, Routine::Detail::WokenByTheValue(options));
   }
   template <class T>
   Wait Exitted(const SkeinValue<T>& observed, Target<T> value, const WaitOptions& options = {}) const {
-    return Routine::Detail::WaitForValue(observed, value, {.enter = false}, options);
+    return Routine::Detail::WaitForValue(observed, value, {.enter = false}, Routine::Detail::WokenByTheValue(options));
   }
   template <class T>
   Wait Greater(const SkeinValue<T>& observed, Target<T> value, const WaitOptions& options = {}) const {
@@ -128,6 +137,8 @@ class Wait::IUntil {
   template <class T>
   Wait Switched(const SkeinValue<T>& observed, Target<T> left, Target<T> entered,
                 const WaitOptions& options = {}) const {
+    if (!Routine::Detail::CanBuildWaits()) return Wait::None;
+    if (options.total == 0) return Wait::PreMet;
     const int leftID = observed.Declare(left);
     return Routine::Detail::WaitForSwitch(observed, leftID, observed.Declare(entered), options);
   }
