@@ -77,4 +77,22 @@ TEST(Character, APooledCitizenStartsItsNextLifeUpAndGrabbable) {
   EXPECT_TRUE(again->CanBeGrabbedNow());
 }
 
+// A peasant saved while he lay stunned wakes from the load up and able to be hurt: the stun that kept him safe is not
+// saved, and nothing would end it.
+TEST(Character, APeasantSavedWhileStunnedCanBeHurtAfterTheLoad) {
+  LittleWorld world;
+  const Ref<Peasant> stunned = world.Spawn<Peasant>("Prefabs/Characters/Peasant", 0.f);
+  RunFrames(2);
+  stunned->Stun(1);
+  const SavedRecord body = stunned->GetComponent<Damageable>()->RetrieveData();
+  const SavedRecord self = stunned->GetComponent<Character>()->RetrieveData();
+
+  const Ref<Peasant> loaded = world.Spawn<Peasant>("Prefabs/Characters/Peasant", 3.f);
+  RunFrames(2);
+  loaded->GetComponent<Damageable>()->ApplyData(body);
+  loaded->GetComponent<Character>()->ApplyData(self);
+  RunSeconds(5.f);
+  EXPECT_FALSE(loaded->GetComponent<Damageable>()->invulnerable);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "citizens/pets/dog.h"
 #include "citizens/pets/dog_spawn.h"
+#include "engine/animation/animator.h"
 #include "saves/campaign_save_data.h"
 #include "units/droppables/coin.h"
 #include "units/little_world.h"
@@ -30,6 +31,20 @@ TEST(Dog, AFreedDogTakesToItsRescuerAndIsFreedOnce) {
   ASSERT_EQ(LittleWorld::Count<Dog>(), 1);
   EXPECT_EQ(LittleWorld::Find<Dog>()->preferedPlayer, 2);
   EXPECT_EQ(CampaignSaveData::current()->GetDogStatus()[spawn->dogIndex].preferedPlayer, 2);
+}
+
+// On the peer, whose dog only mirrors the host's, the end of one howl leaves the howling to the host: a boss day's
+// three howls are three there too.
+TEST(Dog, ThePeersDogHowlsUntilTheHostsStops) {
+  LittleWorld world;
+  const Ref<Dog> dog = Spawn("{extends: Prefabs/Characters/Dog}")->GetComponent<Dog>();
+  RunFrames(2);
+  dog->setEnabled(false);  // as on the peer
+  const Ref<Animator> animator = dog->GetComponent<Animator>();
+  const AnimationId howling("Howling");
+  animator->SetBool(howling, true);  // as the host's call sets it
+  ASSERT_TRUE(Content::CallMethod(dog->object(), "OnAnimHowlComplete"));
+  EXPECT_TRUE(animator->GetBool(howling));
 }
 
 }  // namespace
