@@ -70,7 +70,7 @@ std::optional<size_t> Baker::LoafOf(Ref<Beggar> beggar) const {
 
 float Baker::GetBreadPosition(Ref<Beggar> beggar) const {
   const std::optional<size_t> loaf = LoafOf(beggar);
-  return loaf && IsOnShelf(_breads[*loaf]) ? _breads[*loaf]->x() : x();
+  return loaf ? _breads[*loaf]->x() : x();
 }
 
 bool Baker::IsOnShelf(Ref<Droppable> bread) { return bread && bread->activeInHierarchy() && !bread->pickedUp(); }

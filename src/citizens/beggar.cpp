@@ -79,15 +79,17 @@ struct Beggar::Behaviour : Routine::StateObject<Beggar> {
   }
 
   Routine::Steps SetUp() {
-    co_yield Wait::ForUpdate;
     // A vagrant is slow: it acts one frame after whatever moved it to.
     Wait::setBasis([this](Wait wait) {
       const Wait either = wait | [this] { return Interruption(); };
       return either + Wait::For().Updates(1);
     });
+    co_yield Wait::ForUpdate;
   }
 
   Routine::Steps PlayerControl() {
+    // A monarch takes it over from its crouch.
+    if (self->_animator->GetBool(kStunned)) self->_animator.SetBool(kStunned, false);
     co_yield Wait::ForUpdate;
     if (self->ShouldCollectBread()) co_yield Routine::Goto(State::GoToBaker);
     co_yield Routine::Goto(self->ShouldPlayerControl() ? State::PlayerControl : State::Idle);
@@ -114,6 +116,7 @@ struct Beggar::Behaviour : Routine::StateObject<Beggar> {
     self->_mover->Stop();
     self->_animator.SetBool(kStunned, true);
     while (self->CanSeeEnemy()) co_yield Wait::For().Seconds(self->enemyScanInterval);
+    self->_animator.SetBool(kStunned, false);
     co_yield Routine::Goto(State::Idle);
   }
 
@@ -143,7 +146,6 @@ void Beggar::OnCreate() {
   _enemyScanner = Scanner(object(), LayerMask::Of(Layers::Enemies), kEnemySpotRange, 1.f, 6.f);
   _enemyScanner.SetExtraCondition([](Ref<SceneObject> enemy) { return !enemy->CompareTag(Tags::EnemySpawn); });
   behaviour = Skein::Create<Behaviour>(this);
-  behaviour->onGoto.Subscribe(this, &Beggar::OnStateChange);
   // Last: a peer with authority enables the component now, and its enable hook needs all of the above.
   FollowAuthority();
 }
@@ -160,7 +162,8 @@ void Beggar::OnEnable() {
 void Beggar::OnDisable() {
   if (Bearings::HasRealm()) Realm().RemoveBeggar(this);
   _character->wallet->OnPickupCoin.UnsubscribeAll(this);
-  LeaveCamp();
+  // It is off the camp's list, and still remembers where it lived.
+  if (camp) camp->RemoveBeggar(this);
   ForgetBaker();
   _enlistment.Discharge();
   behaviour->Stop();
@@ -169,10 +172,6 @@ void Beggar::OnDisable() {
 
 void Beggar::OnUpdate() {
   if (_eatingState == EatingState::Ate) BecomePeasant();
-}
-
-void Beggar::OnStateChange(int previous, int next) {
-  if (State(previous) == State::Duck && next != previous) _animator.SetBool(kStunned, false);
 }
 
 void Beggar::HandleOnPickupPlayerCoin() {
@@ -245,6 +244,11 @@ void Beggar::SetAnimation(int animCode) {
   if (NetworkBigBoss::HasWorldAuth()) return;
   if (animCode == kStunned) _animator->ResetTrigger(kEat);
   if (animCode == kStunned || animCode == kEat) _animator.ApplyReceived(animCode);
+}
+
+bool Beggar::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-registered already registered network component 'Beggar'!");
 }
 
 SavedRecord Beggar::RetrieveData() { return BeggarData{settler, DespawnOnLoad, _baker}; }

@@ -43,6 +43,7 @@ class Beggar : public Component,
                          bool sprintKeyDoubleTap) override;
   void UpdatePayState(bool payKey, bool payKeyDown, bool usingTouch) override;
   void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 
@@ -63,7 +64,6 @@ class Beggar : public Component,
  private:
   struct Behaviour;
   bool collectsForMonarch() const override { return false; }
-  void OnStateChange(int previous, int next);
   bool ShouldCollectBread() const;
   Ref<Coin> FindCoin();
   bool CanSeeEnemy();

@@ -28,6 +28,7 @@ namespace {
 constexpr float kCountInterval = 5.f;
 // Any vagrant this near counts as the camp's, wherever it came from.
 constexpr float kCampRadius = 5.f;
+constexpr float kTentMouthHeight = 0.875f;
 
 }  // namespace
 
@@ -72,7 +73,7 @@ void BeggarCamp::CountBeggars() {
 
 void BeggarCamp::SpawnBeggar() {
   // The tent's mouth is on the side that the camp faces.
-  const Vector3 tentMouth(x() + localScale().x, std::max(y(), Util::GroundY), z());
+  const Vector3 tentMouth(x() + localScale().x, y() + kTentMouthHeight, z());
   const Ref<Character> vagrant = Pool::Spawn(Managers::Inst()->holder->GetCharacterByTag(Tags::Beggar), tentMouth);
   vagrant->object()->SetParent(parent());
   vagrant->GetComponent<Beggar>()->camp = this;
@@ -93,3 +94,8 @@ void BeggarCamp::RecvSpawnCitizenHouse(int netId) {
 }
 
 void BeggarCamp::RecvDespawn() { Destroy(object()); }
+
+bool BeggarCamp::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-register already registered RPC component 'BeggarCamp'");
+}

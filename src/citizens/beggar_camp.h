@@ -12,6 +12,7 @@ class BeggarCamp : public Component, public IAuthorityReq, public IRPCable {
   void AddBeggar(Ref<Beggar> beggar) { _beggars.push_back(beggar); }
   void RemoveBeggar(Ref<Beggar> beggar) { std::erase(_beggars, beggar); }
   void SpawnBeggar();
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
 
   void OnCreate() override;
   void OnStart() override;

@@ -118,6 +118,8 @@ Ref<Character> Character::Grab() {
   _grabbed.setValue(true);
   OnGrabbed();
   if (!CompareTag(Tags::Peasant)) return DropEverything()->Grab();
+  // Whatever layer he is on, he goes back to it when he is let go.
+  _originalLayer = layer();
   Freeze();
   return this;
 }
@@ -245,6 +247,10 @@ Ref<SceneObject> Character::TurnIntoTroll() {
 }
 
 // Saves and the peer
+
+bool Character::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
 
 SavedRecord Character::RetrieveData() { return CharacterData{grabbed(), inert}; }
 

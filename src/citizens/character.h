@@ -89,6 +89,7 @@ class Character : public Component, public Persistent::IBehaviour, public Persis
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void ApplyDecay(double amount) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
 

@@ -83,9 +83,9 @@ void Character::ReceiveCharacterColours(Color skin, Color outfit, Color outfitSe
 }
 
 void Character::UpgradeTransitionFX() {
-  if (!transformSparklesPrefab) return;
   const Vector3 place = position() + kSparkleOffset;
-  if (const Ref<SceneObject> sparkles = Pool::SpawnGO(transformSparklesPrefab, place)) {
+  if (const Ref<SceneObject> sparkles =
+          transformSparklesPrefab ? Pool::SpawnGO(transformSparklesPrefab, place) : nullptr) {
     sparkles->SetParent(parent());
     sparkles->GetComponent<ParticleSystem>()->Play();
   }

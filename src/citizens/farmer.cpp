@@ -182,9 +182,12 @@ void Farmer::UpdatePayState(bool payKey, bool payKeyDown, bool) {
   } else if (payKey) {
     _startFarmingTimer += Time::deltaTime();
     if (_startFarmingTimer >= _startFarmingButtonHoldDuration) FarmForPlayer();
+  } else if (_downKeyPressed && _nextAttackTime < Time::time() &&
+             _startFarmingTimer < _startFarmingButtonHoldDuration / 2.f) {
+    // A tap; the timer is cleared on the frame after.
+    StrikeForPlayer();
+    _downKeyPressed = false;
   } else {
-    const bool wasTap = _downKeyPressed && _startFarmingTimer < _startFarmingButtonHoldDuration / 2.f;
-    if (wasTap && _nextAttackTime < Time::time()) StrikeForPlayer();
     _downKeyPressed = _shouldPlayerFarm = false;
     _startFarmingTimer = 0.f;
   }

@@ -112,7 +112,9 @@ struct Farmer::Behaviour : Routine::StateObject<Farmer> {
 
   // One stroke. While there is more to do, the selector leads back here from the next section.
   Routine::Steps Farming() {
+    if (!self->_farmland) co_yield Routine::Goto(State::Idling);
     co_yield UntilUpright();
+    // The field may have been taken away while it stood up.
     const Ref<Farmland> field = self->_farmland;
     if (!field) co_yield Routine::Goto(State::Idling);
 
@@ -158,6 +160,7 @@ struct Farmer::Behaviour : Routine::StateObject<Farmer> {
     const Wait arrival = bush->LeadHere(*self->_mover, bush->GetJobOffset(self), self->_runSpeed);
     co_yield arrival | isJobLost | Wait::Until().Triggered();
     if (Routine::IsBeingTriggered()) co_yield Routine::Goto(self->SelectState());
+    if (!self->_queuedJob) co_yield Routine::Goto(State::Idling);
     if (isJobLost()) {
       self->_queuedJob = nullptr;
       co_yield Routine::Goto(State::Foraging);
@@ -172,9 +175,10 @@ struct Farmer::Behaviour : Routine::StateObject<Farmer> {
       bush->StartJob(self);
       self->_mover->SetSpeed(0.f, offset < 0.f ? Side::Right : Side::Left);
       float left = std::max(self->_forageTime, bush->GetMinWorkTime());
-      for (; left > 0.f && bush && bush->JobAvailable(); left -= Time::deltaTime()) {
-        if (bush->IsFixedJobPosition()) self->setPosition(bush->PinnedPosition(offset, self->z()));
+      while (left > 0.f && bush && bush->JobAvailable()) {
         co_yield Wait::ForUpdate;
+        left -= Time::deltaTime();
+        if (bush && bush->IsFixedJobPosition()) self->setPosition(bush->PinnedPosition(offset, self->z()));
       }
     }
 

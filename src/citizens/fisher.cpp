@@ -64,7 +64,8 @@ struct Fisher::FishingRoutine : Routine::StateObject<Fisher> {
   Routine::Steps Catch() {
     self->currentJob->StartJob(self);
     co_yield self->DoFishingAction()->Call();
-    if (self->currentJob) co_yield self->DoPostFishing()->Call();
+    if (!self->currentJob) co_return;
+    co_yield self->DoPostFishing()->Call();
     // A fish that has left for its pool meanwhile is worth nothing.
     if (self->currentJob && self->currentJob->JobAvailable()) {
       self->currentJob->FinishJob(self);

@@ -45,7 +45,7 @@ constexpr int kFallDamage = 10;             // Enough for the longest stun.
 constexpr float kGetUpSeconds = 1.f;
 constexpr FloatRange kFleeSeconds{4.f, 6.f};
 constexpr float kShopLoiterRange = 1.5f;
-constexpr int kMinLoiterSeconds = 8, kMaxLoiterSeconds = 19;
+constexpr int kMinLoiterSeconds = 8, kMaxLoiterSeconds = 19;  // the latter left out
 
 }  // namespace
 
@@ -161,7 +161,7 @@ Routine::Steps Peasant::Loiter(float borderMargin) {
     _mover->SetGoalSpeed(Realm().IsWithinWalls(x()) ? walkSpeed : runSpeed);
     co_yield Wait::For().Seconds(1.f);
   }
-  co_yield Wait::For().Seconds(static_cast<float>(Random::Range(kMinLoiterSeconds, kMaxLoiterSeconds + 1)));
+  co_yield Wait::For().Seconds(static_cast<float>(Random::Range(kMinLoiterSeconds, kMaxLoiterSeconds)));
 }
 
 // Tools
@@ -226,6 +226,9 @@ void Peasant::EndStun() {
 
 void Peasant::SetAnimation(int animCode) {
   if (NetworkBigBoss::HasWorldAuth()) return;
+  // Each of the three moments clears the other two.
   if (animCode == kBump) _animator.ResetTriggers({kGround, kGetUp});
+  if (animCode == kGround) _animator.ResetTriggers({kGetUp, kBump});
+  if (animCode == kGetUp) _animator.ResetTriggers({kGround, kBump});
   _animator.ApplyReceived(animCode);
 }

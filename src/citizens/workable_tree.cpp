@@ -148,11 +148,15 @@ void WorkableTree::StopLeaves() {
 void WorkableTree::FadeOutTree() {
   for (const Ref<BaseSpriteFX>& sprite : GetComponentsInChildren<BaseSpriteFX>()) sprite->FadeOut(kFadeSeconds);
   HideMarks();
-  StopLeaves();
+  if (_leaves) std::exchange(_leaves, nullptr)->object()->SetParent(Managers::Inst()->world->gameLayer);
   Destroy(object(), kFadeSeconds);
 }
 
 // Saves and the peer
+
+bool WorkableTree::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
 
 SavedRecord WorkableTree::RetrieveData() { return WorkableTreeData{_marked, trunkRandRef->randomPick}; }
 

@@ -35,6 +35,7 @@ class WorkableTree : public Workable, public Persistent::IBehaviour, public IRPC
   WorkAnimation GetWorkAnimation() const override { return WorkAnimation::Cut; }
   bool OnJobFinish(Ref<Worker> worker) override;
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;

@@ -131,7 +131,7 @@ void Worker::SetCurrentWork(Ref<Workable> work) {
 }
 
 void Worker::ResetWorkState(bool keepWork) {
-  _animator.ResetTriggers({kHammer, kPush, kChopTree});
+  _animator.ResetTriggers({kHammer, kPush});
   _animator.Trigger(kDone);
   setZ(_originalZ);
   if (const Ref<Workable> work = _currentWork) {

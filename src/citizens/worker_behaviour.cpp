@@ -200,7 +200,7 @@ bool Worker::ShouldFlee() {
 
   const bool isInside = Realm().IsWithinWalls(x());
   if (canAttack && !isInside) {
-    const bool hasJustStruck = nextAttackTime > 0.f && Time::time() < nextAttackTime + fleeDurationAfterAttack;
+    const bool hasJustStruck = Time::time() < nextAttackTime + fleeDurationAfterAttack;
     return hasJustStruck || _enemyScanner.GetCount() > fleeIfMoreThanThisManyEnemies;
   }
   const Ref<SceneObject> enemy = _enemyScanner.GetClosest();

@@ -2,6 +2,7 @@
 #include "buildings/construction/workable_building.h"
 #include "buildings/farms/farmhouse.h"
 #include "buildings/farms/farmland.h"
+#include "common/scene/pool.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
 #include "realm/holder.h"
@@ -39,6 +40,21 @@ TEST(Cat, LedByTheCatCartToAFarmhouseItStaysThere) {
   }
   RunSeconds(20.f);
   EXPECT_LT(std::abs(cat->x() - farm->x()), 3.5f) << "and stays when the cart leaves";
+}
+
+// Cats come out of a pool: a farm's cat despawned is a wild cat in its next life.
+TEST(Cat, APooledCatIsBornWild) {
+  LittleWorld world;
+  const Ref<Cat> cat = world.Spawn<Cat>("Prefabs/Characters/Cat", 0.f);
+  RunFrames(2);
+  cat->domesticated = true;
+  Pool::Despawn(cat->object());
+  RunFrames(2);
+  const Ref<Cat> again = world.Spawn<Cat>("Prefabs/Characters/Cat", 5.f);
+  ASSERT_EQ(again, cat);
+  RunFrames(2);
+  EXPECT_FALSE(again->domesticated);
+  EXPECT_FALSE(again->farmHouse);
 }
 
 }  // namespace

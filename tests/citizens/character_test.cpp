@@ -2,6 +2,7 @@
 #include "citizens/beggar.h"
 #include "citizens/peasant.h"
 #include "citizens/worker.h"
+#include "common/scene/pool.h"
 #include "net/crpc_data.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
@@ -58,6 +59,40 @@ TEST(Character, TakesTheCatchUpOnlyWhenItHasTheRightLength) {
   client->ApplyCatchupData(record.data);
   EXPECT_EQ(client->GetComponent<Wallet>()->coins(), 3);
   EXPECT_EQ(client->skinColor(), host->skinColor());
+}
+
+// Citizens come out of a pool: what one life left behind, carried off the boat or kept out of reach, is not the next's.
+TEST(Character, APooledCitizenStartsItsNextLifeUpAndGrabbable) {
+  LittleWorld world;
+  const Ref<Character> peasant = world.Spawn<Character>("Prefabs/Characters/Peasant", 0.f);
+  RunFrames(2);
+  peasant->MakeUngrabbable(100.f);
+  peasant->BecomeInert();
+  Pool::Despawn(peasant->object());
+  RunFrames(2);
+  const Ref<Character> again = world.Spawn<Character>("Prefabs/Characters/Peasant", 3.f);
+  ASSERT_EQ(again, peasant);
+  RunFrames(2);
+  EXPECT_FALSE(again->inert);
+  EXPECT_TRUE(again->CanBeGrabbedNow());
+}
+
+// A peasant saved while he lay stunned wakes from the load up and able to be hurt: the stun that kept him safe is not
+// saved, and nothing would end it.
+TEST(Character, APeasantSavedWhileStunnedCanBeHurtAfterTheLoad) {
+  LittleWorld world;
+  const Ref<Peasant> stunned = world.Spawn<Peasant>("Prefabs/Characters/Peasant", 0.f);
+  RunFrames(2);
+  stunned->Stun(1);
+  const SavedRecord body = stunned->GetComponent<Damageable>()->RetrieveData();
+  const SavedRecord self = stunned->GetComponent<Character>()->RetrieveData();
+
+  const Ref<Peasant> loaded = world.Spawn<Peasant>("Prefabs/Characters/Peasant", 3.f);
+  RunFrames(2);
+  loaded->GetComponent<Damageable>()->ApplyData(body);
+  loaded->GetComponent<Character>()->ApplyData(self);
+  RunSeconds(5.f);
+  EXPECT_FALSE(loaded->GetComponent<Damageable>()->invulnerable);
 }
 
 }  // namespace

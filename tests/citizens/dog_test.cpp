@@ -1,5 +1,7 @@
 #include "citizens/pets/dog.h"
 #include "citizens/pets/dog_spawn.h"
+#include "engine/animation/animator.h"
+#include "saves/campaign_save_data.h"
 #include "units/droppables/coin.h"
 #include "units/little_world.h"
 
@@ -15,6 +17,34 @@ TEST(Dog, AMonarchsCoinFreesTheDogTiedUpInTheWoods) {
   coin->droppedBy = DropType::Player;
   ASSERT_TRUE(RunUntil([] { return LittleWorld::Count<Dog>() == 1; }, 5.f));
   EXPECT_NEAR(LittleWorld::Find<Dog>()->x(), 5.f, 1.5f);
+}
+
+// The dog takes to the monarch whose coin freed it, and one freed twice over (by a catch-up and then by the call) is
+// still one dog.
+TEST(Dog, AFreedDogTakesToItsRescuerAndIsFreedOnce) {
+  LittleWorld world;
+  const Ref<DogSpawn> spawn = world.Spawn<DogSpawn>("Prefabs/Characters/DogSpawn", 5.f);
+  RunFrames(2);
+  spawn->FreeDog(2);
+  spawn->FreeDog(0);
+  RunFrames(2);
+  ASSERT_EQ(LittleWorld::Count<Dog>(), 1);
+  EXPECT_EQ(LittleWorld::Find<Dog>()->preferedPlayer, 2);
+  EXPECT_EQ(CampaignSaveData::current()->GetDogStatus()[spawn->dogIndex].preferedPlayer, 2);
+}
+
+// On the peer, whose dog only mirrors the host's, the end of one howl leaves the howling to the host: a boss day's
+// three howls are three there too.
+TEST(Dog, ThePeersDogHowlsUntilTheHostsStops) {
+  LittleWorld world;
+  const Ref<Dog> dog = Spawn("{extends: Prefabs/Characters/Dog}")->GetComponent<Dog>();
+  RunFrames(2);
+  dog->setEnabled(false);  // as on the peer
+  const Ref<Animator> animator = dog->GetComponent<Animator>();
+  const AnimationId howling("Howling");
+  animator->SetBool(howling, true);  // as the host's call sets it
+  ASSERT_TRUE(Content::CallMethod(dog->object(), "OnAnimHowlComplete"));
+  EXPECT_TRUE(animator->GetBool(howling));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include "buildings/construction/workable_building.h"
 #include "buildings/farms/farmhouse.h"
 #include "buildings/farms/farmland.h"
+#include "common/scene/pool.h"
+#include "economy/wilds/forageable_bush.h"
+#include "economy/wilds/payable_bush.h"
 #include "realm/dominion.h"
 #include "realm/holder.h"
 #include "units/little_world.h"
@@ -37,6 +40,51 @@ TEST(Farmer, FarmsByDayAndAtNightSheltersAtARoofedFarmElseByTheCampfire) {
       EXPECT_LE(std::abs(farmer->x() - realm.campfirePosition), shelter.nearCampfire) << "by the campfire";
     }
   }
+}
+
+// A berry bush paid for by day, and a farmer without a field.
+class ForagingFarmer : public testing::Test {
+ protected:
+  void SetUp() override {
+    Managers::Inst()->dominion->isDaytime = true;
+    bush = Spawn("{extends: Prefabs/Environment/BerryBush, position: [6, 0.875, 0]}")->GetComponent<PayableBush>();
+    bush->Pay();
+    cluster = bush->GetComponentInChildren<ForageableBush>();
+  }
+
+  LittleWorld world;
+  Ref<PayableBush> bush;
+  Ref<ForageableBush> cluster;
+};
+
+// The forage job that a farmer is given as he joins the realm is his to keep.
+TEST_F(ForagingFarmer, KeepsTheJobHeIsGivenAsHeJoins) {
+  world.Spawn<Farmer>("Prefabs/Characters/Farmer", 2.f);
+  int frames = 0;
+  while (cluster->ActorsNeeded() > 0 && frames < 600) {
+    RunFrames();
+    ++frames;
+  }
+  EXPECT_LT(frames, 300) << "he walks straight there, not after his first idle pause";
+}
+
+// A farmer despawned in the middle of a step leaves the bush to the next one.
+TEST_F(ForagingFarmer, DespawnedAtTheBushHeLeavesItToTheNext) {
+  const Ref<Farmer> farmer = world.Spawn<Farmer>("Prefabs/Characters/Farmer", 2.f);
+  ASSERT_TRUE(RunUntil([&] { return cluster->ActorsNeeded() == 0; }, 20.f)) << "he starts a step";
+  Pool::Despawn(farmer->object());
+  EXPECT_EQ(cluster->ActorsNeeded(), 1);
+}
+
+// Called to a boat that is not there, a farmer goes on farming life.
+TEST(Farmer, SummonedToABoatThatIsNotThereHeGoesBackToIdling) {
+  LittleWorld world;
+  const Ref<Farmer> farmer = world.Spawn<Farmer>("Prefabs/Characters/Farmer", 2.f);
+  RunSeconds(1.f);
+  farmer->summonedToBoat = true;
+  RunSeconds(2.f);
+  EXPECT_NE(farmer->state(), Farmer::State::Inert);
+  EXPECT_FALSE(farmer->summonedToBoat);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "buildings/construction/workable_building.h"
 #include "buildings/siege/ballista.h"
 #include "buildings/siege/oil_fire_archer_tower.h"
+#include "citizens/workable_tree.h"
+#include "common/scene/pool.h"
 #include "enemies/units/troll.h"
 #include "engine/animation/animator.h"
 #include "units/little_world.h"
@@ -51,6 +53,23 @@ TEST(Worker, AtASiegeEnginesPostHeMindsNoTrollBelow) {
     EXPECT_EQ(worker->currentWork(), post) << "he stays at it";
     EXPECT_NEAR(worker->y(), post->GetWorkHeight(), 0.01f) << "up on the engine";
   }
+}
+
+// A worker who is despawned at his work leaves it to the others at once, not to himself.
+TEST(Worker, DespawnedAtHisWorkHeLeavesItToAnotherAtOnce) {
+  LittleWorld world;
+  Content::Define("Tests/Tree", "{extends: Prefabs/Environment/Tree, remove: [./Leaves]}");
+  const Ref<WorkableTree> tree = world.Spawn<WorkableTree>("Tests/Tree", 4.f);
+  const Ref<Worker> first = world.Spawn<Worker>("Prefabs/Characters/Worker", 3.f);
+  RunFrames(2);
+  tree->MarkForChopping(false);
+  ASSERT_TRUE(RunUntil([&] { return first->currentWork() == tree; }, 10.f));
+  const Ref<Worker> second = world.Spawn<Worker>("Prefabs/Characters/Worker", -20.f);
+  RunFrames(2);
+  ASSERT_FALSE(second->queuedWork());
+
+  Pool::Despawn(first->object());
+  EXPECT_EQ(second->queuedWork(), tree);
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ constexpr std::array definedByTests{
     "GivesUpAtOnce",
     "HookProbe",
     "LastingItem",
+    "RecordingController",
     "ReignEnderOnTheWayOut",
     "RisingPayable",
     "RoutineHostDummy",

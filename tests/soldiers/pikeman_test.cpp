@@ -1,7 +1,9 @@
 #include "soldiers/pikeman.h"
+#include "citizens/fish.h"
 #include "citizens/peasant.h"
 #include "common/scene/pool.h"
 #include "engine/physics/collider.h"
+#include "realm/dominion.h"
 #include "soldiers/pike_head.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
@@ -97,6 +99,27 @@ TEST(Pikeman, APooledPikemanKeepsNothingOfHisLastLife) {
   const Bytes record = again->GatherCatchupData().data;
   ASSERT_EQ(record.size(), 1u);
   EXPECT_EQ(record[0], 0) << "not aboard";
+}
+
+// A pikeman at a fish: the fish he leaves in mid-catch is there for the next one.
+class PikemanAtAFish : public testing::Test {
+ protected:
+  void SetUp() override {
+    Managers::Inst()->dominion->isDaytime = true;
+    pikeman = world.Spawn<Pikeman>("Prefabs/Characters/Pikeman", 3.f);
+    ASSERT_TRUE(RunUntil([&] { return pikeman->state() == Pikeman::State::Fishing; }, 5.f));
+    fish = world.Spawn<Fish>("Prefabs/Wildlife/Fish", 6.f);
+    ASSERT_TRUE(RunUntil([&] { return fish->ActorsNeeded() == 0; }, 60.f)) << "he casts at it";
+  }
+
+  LittleWorld world;
+  Ref<Fish> fish;
+  Ref<Pikeman> pikeman;
+};
+
+TEST_F(PikemanAtAFish, DespawnedInMidCatchHeLeavesTheFishToTheNext) {
+  Pool::Despawn(pikeman->object());
+  EXPECT_EQ(fish->ActorsNeeded(), 1);
 }
 
 }  // namespace

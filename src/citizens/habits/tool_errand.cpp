@@ -39,7 +39,9 @@ Routine::Steps ToolErrand::WaitForDay(float toolX) const {
   if (Bearings::IsBeyondWalls(toolX)) {
     const Side side = toolX > Bearings::WallX(Side::Right) ? Side::Right : Side::Left;
     const float speed = Bearings::IsBeyondWalls(mover.x()) ? runSpeed : walkSpeed;
-    co_yield mover.SetGoal(Bearings::WallX(side) - depthBehindWall.Random() * Sign(side), speed);
+    // A depth with equal ends is a place, not a draw.
+    const float depth = depthBehindWall.min == depthBehindWall.max ? depthBehindWall.min : depthBehindWall.Random();
+    co_yield mover.SetGoal(Bearings::WallX(side) - depth * Sign(side), speed);
   }
   co_yield Wait::Until().True(Realm().iIsSafe()) | Wait::For().Seconds(kPatienceSeconds);
 }

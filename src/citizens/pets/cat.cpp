@@ -140,6 +140,19 @@ void Cat::SpawnFollowEffect() {
   _followEffect.Send();
 }
 
+void Cat::SetAnimation(int animCode) {
+  if (NetworkBigBoss::HasWorldAuth()) return;
+  if (animCode == kJumping || animCode == kGrabbed || animCode == kSleeping) {
+    return animator->SetBool(animCode, ByteBuffer::ReadBool());
+  }
+  animator->SetTrigger(animCode);
+}
+
+bool Cat::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-registered already registered network component 'Cat'!");
+}
+
 SavedRecord Cat::RetrieveData() { return CatSaveData{followingPlayer, farmHouse, color, domesticated}; }
 
 void Cat::ApplyData(const SavedRecord& record) {

@@ -37,6 +37,8 @@ class Cat : public Component, public Persistent::IBehaviour, public IAnimReceive
   void SetFromSavedState(const CatSaveStatusData& data);
   State state() const { return fsm.current<State>(); }
 
+  void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;
@@ -91,6 +93,7 @@ class Cat : public Component, public Persistent::IBehaviour, public IAnimReceive
   static constexpr int kCatch = Animator::StringToHash("Catch");
   static constexpr int kPlay = Animator::StringToHash("Play");
   static constexpr int kGrabbed = Animator::StringToHash("Grabbed");
+  static constexpr int kJumping = Animator::StringToHash("Jumping");
   static constexpr int kSleeping = Animator::StringToHash("Sleeping");
 
   // The states (cat_behaviour.cpp)

@@ -67,7 +67,7 @@ void Cat::BuildStateMachine() {
 void Cat::OnChangeState(State from) {
   mover->Stop();
   if (from != State::FarmCating) return;
-  ResetPlayCoin();
+  if (playCoin) return ResetPlayCoin();
   animator.SetBool(kSleeping, false);
 }
 
@@ -84,12 +84,12 @@ StateMachine::Steps Cat::Roam() {
   co_yield StateMachine::WaitForSeconds(kRoamDelay);
   if (domesticated && !farmHouse) farmHouse = Realm().GetClosestFarmhouse(x());
 
-  float goal = Around(x(), kRoamRange);
-  if (const Ref<Forest> forest = FindClosestSuitableForest(x(), kMinForestSize, onlyRoamInWalledForests)) {
+  const Ref<Forest> forest = FindClosestSuitableForest(x(), kMinForestSize, onlyRoamInWalledForests);
+  const auto inForest = [&] {
     const Rect region = forest->GetRegion();
-    goal = Mathf::Clamp(Random::Range(region.min().x, region.max().x), x() - kRoamRange, x() + kRoamRange);
-  }
-  mover->SetGoalNoSkein(goal, walkSpeed);
+    return Mathf::Clamp(Random::Range(region.min().x, region.max().x), x() - kRoamRange, x() + kRoamRange);
+  };
+  mover->SetGoalNoSkein(forest ? inForest() : Around(x(), kRoamRange), walkSpeed);
   co_yield UntilArrived(mover, 5.f);
   co_yield StateMachine::WaitForSeconds(kRoamPause.Random());
 }

@@ -84,7 +84,7 @@ constexpr float kAlarmSpeed = 5.f;
 constexpr float kStandstillSpeed = 0.5f;
 // Once it barks, a threat must get this much further away before it calms down.
 constexpr float kAlarmedReachFactor = 1.2f;
-constexpr int kIdleClips = 3;
+constexpr int kIdleClips = 2;
 
 void NoteThreat(Sided<float>& nearest, float offset) {
   float& distance = nearest[offset > 0.f ? Side::Right : Side::Left];
@@ -312,6 +312,15 @@ void Dog::RecvEmbark(Side direction) {
 }
 
 // Saves and the peer
+
+void Dog::SetAnimation(int animCode) {
+  constexpr std::array kKnownCodes{kJump, kBarking, kGuarding, kHowling, kTaken, kSpeed, kIdleIndex};
+  if (std::ranges::count(kKnownCodes, animCode) > 0) _animator.ApplyReceived(animCode);
+}
+
+bool Dog::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attemped to re-register already registered RPC component 'Dog'!");
+}
 
 SavedRecord Dog::RetrieveData() { return DogData{color(), dogId, attackDirection}; }
 

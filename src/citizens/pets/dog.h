@@ -46,6 +46,8 @@ class Dog : public Component,
 
   void DoJumpOnBoat(Ref<Boat> boat);
 
+  void SetAnimation(int animCode) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;

@@ -109,6 +109,11 @@ void DogSpawn::SetDogColor(Color color) {
   if (trappedDog) trappedDog->setRecolorB(color);
 }
 
+bool DogSpawn::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-register already registered rpc component 'DogSpawn'");
+}
+
 SavedRecord DogSpawn::RetrieveData() { return DogSpawnData{_dogColor, dogIndex}; }
 
 void DogSpawn::ApplyData(const SavedRecord& record) {

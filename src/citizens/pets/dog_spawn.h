@@ -23,6 +23,7 @@ class DogSpawn : public Component, public Persistent::IBehaviour, public IAuthor
   void FreeDog(int player);
   bool isDogFreed() const;
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;
