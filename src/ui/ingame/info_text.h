@@ -45,6 +45,8 @@ class InfoText : public Component {
   void Setup();
   void SetControlScheme(ControlScheme scheme);
   void SetGlyphAction(int action);
+  /// The monarch whose controls the glyph shows: the nearest.
+  int ServedPlayerId() const;
 
   void OnCreate() override;
   void OnStart() override;
