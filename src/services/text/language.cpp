@@ -175,6 +175,8 @@ std::optional<ControlScheme> Language::PadSchemeByName(const Controller& joystic
   return std::nullopt;
 }
 
+int Language::InputPlayerOf(int monarchId) { return Managers::COOP_ENABLED && monarchId == 1 ? 1 : 0; }
+
 ControlScheme Language::ControlSchemeOf(int playerId) {
   if (playerId != 1) return _controlScheme;
   const Controller* used = Input::GetPlayer(1).lastActiveController();

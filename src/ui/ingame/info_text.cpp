@@ -157,19 +157,19 @@ void InfoText::PlaceGlyph() {
   }
 }
 
-void InfoText::HandleLanguageChanged() { SetControlScheme(Language::ControlSchemeOf(ServedPlayerId())); }
+void InfoText::HandleLanguageChanged() { SetControlScheme(Language::ControlSchemeOf(GlyphPlayer())); }
 
 void InfoText::SetControlScheme(ControlScheme scheme) {
   if (!_glyphAnimator || !_glyphAnimator->activeInHierarchy() || glyphPlacement == GlyphPlacement::None) return;
   _glyphAnimator->SetInteger(AnimatorParam::ControlScheme, ToBits(scheme));
   // On a shared keyboard the two players hold different keys.
-  _glyphAnimator->SetInteger(AnimatorParam::Player, ServedPlayerId());
+  _glyphAnimator->SetInteger(AnimatorParam::Player, GlyphPlayer());
 }
 
-int InfoText::ServedPlayerId() const {
+int InfoText::GlyphPlayer() const {
   if (!Managers::InstExists() || !Managers::Inst()->dominion) return 0;
   const Ref<Player> nearest = Managers::Inst()->dominion->GetNearestPlayer(x());
-  return nearest ? nearest->playerId : 0;
+  return Language::InputPlayerOf(nearest ? nearest->playerId : 0);
 }
 
 void InfoText::SetGlyphAction(int action) {

@@ -82,7 +82,7 @@ void Ghost::OnCreate() {
 
 void Ghost::OnEnable() {
   InitializeGhostControllerPairs();
-  SetControlScheme(Language::ControlSchemeOf(ServedPlayerId()));
+  SetControlScheme(Language::ControlSchemeOf(GlyphPlayer()));
   Language::OnLanguageChanged.Subscribe(this, &Ghost::OnLanguageChange);
   if (_behaviour && !_behaviour->running()) _behaviour->Start();
 }
@@ -110,7 +110,7 @@ void Ghost::OnDisable() {
 
 void Ghost::SetObjectHintText(Ref<GhostHintObjectText> objectText) {
   _objectHint = objectText;
-  SetControlScheme(Language::ControlSchemeOf(ServedPlayerId()));
+  SetControlScheme(Language::ControlSchemeOf(GlyphPlayer()));
 }
 
 void Ghost::RegisterWithDominion(bool ignoreAuth) {
@@ -195,20 +195,19 @@ void Ghost::SetControlScheme(ControlScheme scheme) {
   if (!_objectHint || !_objectHint->glyphAnimator) return;
   _objectHint->glyphAnimator->SetInteger(AnimatorParam::ControlScheme, static_cast<int>(scheme));
   // On a shared keyboard the two players hold different keys.
-  _objectHint->glyphAnimator->SetInteger(AnimatorParam::Player, ServedPlayerId());
+  _objectHint->glyphAnimator->SetInteger(AnimatorParam::Player, GlyphPlayer());
 }
 
 void Ghost::SetGlyphAction(GlyphAction action) {
   if (!_objectHint || !_objectHint->glyphAnimator) return;
-  SetControlScheme(Language::ControlSchemeOf(ServedPlayerId()));
+  SetControlScheme(Language::ControlSchemeOf(GlyphPlayer()));
   _objectHint->glyphAnimator->SetInteger(AnimatorParam::Action, static_cast<int>(action));
 }
 
-void Ghost::OnLanguageChange() { SetControlScheme(Language::ControlSchemeOf(ServedPlayerId())); }
+void Ghost::OnLanguageChange() { SetControlScheme(Language::ControlSchemeOf(GlyphPlayer())); }
 
-int Ghost::ServedPlayerId() const {
-  if (_currentPlayer) return _currentPlayer->playerId;
-  return playerTwo ? 1 : 0;
+int Ghost::GlyphPlayer() const {
+  return Language::InputPlayerOf(_currentPlayer ? _currentPlayer->playerId : playerTwo ? 1 : 0);
 }
 
 // Calls to the peer
