@@ -68,11 +68,10 @@ const std::vector<std::string_view> leftUnused{
     "NintendoSwitchControls",  // the controls of a handheld console that this build does not run on
     "OrthoSizer",  // holds a camera to a designed screen shape: every camera is sized by code, the views by the screen
                    // manager and the coin bags' by their render texture
-    "PersistentRouter",  // hands a child's record to a tree: the woods are laid out anew from the island's seed, and no
-                         // tree keeps a record
-    "PlaceholderSprite",          // stands in for art while a scene is laid out in an editor, and hides itself in play
+    "PersistentRouter",   // saves a child's record through its parent: every saved object of the game keeps its own
+                          // records, and the tree of the woods saves its trunk's look itself
+    "PlaceholderSprite",  // stands in for art while a scene is laid out in an editor, and hides itself in play
     "PrebuildRemoveSceneObject",  // marks objects for an editor's build step to strip; the game has no such step
-    "RandomizeTree",              // the trees take their looks from their sprites' own randomizers
     "SceneObjectEnablerList",  // shows and hides lists of objects that a scene keeps otherwise while it is laid out in
                                // an editor
     "SeasonalSprite",          // an empty mark that nothing reads
@@ -162,12 +161,9 @@ constexpr std::string_view overlay = "Prefabs/DebugTools";
 
 // The templates, sounds and records that the game leaves unreached, each with its reason.
 const std::vector<std::string_view> leftUnreached{
-    // A stable is a farmhouse that a horse keeper's hermit would make, kept by keepers who take up a tool that nothing
-    // sells yet.
+    // The stable and its keeper: nothing in the game builds a stable, hires its keeper or sells the keeper's tool.
     "Prefabs/Buildings and Interactive/Stable",
     "Prefabs/Characters/StableKeeper",
-    // Left when a vagrants' camp that stands in a forest loses its forest: the camps stand in glades of their own.
-    "Prefabs/Buildings and Interactive/CitizenHouse",
 };
 
 std::string Lower(std::string path) {

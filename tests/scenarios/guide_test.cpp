@@ -11,6 +11,7 @@
 #include "services/text/language.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
+#include "ui/menu/menu.h"
 #include "units/wallet/wallet.h"
 #include "wildlife/guide/ghost.h"
 #include "wildlife/guide/ghost_hint_data.h"
@@ -73,6 +74,39 @@ TEST(FirstIsland, TheGuideShowsTheWayToTheCamp) {
       },
       10.f);
   EXPECT_TRUE(movedOn) << "the guide still teaches the lit camp";
+  ROAD_ENDS(road);
+}
+
+// Two players on one keyboard hold different keys, and the guide shows each the key that is theirs: the second
+// player pays with K, not the first player's Down.
+TEST(FirstIsland, OnOneKeyboardTheGuideShowsEachPlayerTheirOwnKey) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const auto ghost = [] { return Scenes::FindComponent<Ghost>(); };
+  ASSERT_TRUE(game->RunUntil([&] { return ghost() && ghost()->CurrentHintData(); }, 20.f));
+  Menu::Inst()->HandleCoopToggle(true);
+  game->Run(0.5f);
+  const Ref<Player> first = game->monarch();
+  const Ref<Player> second = game->managers()->dominion->playerTwo;
+  ASSERT_TRUE(second && Managers::IsP2Active());
+  game->Tap(KeyCode::H);  // the second player's keys make the keyboard theirs
+
+  const float hint = ghost()->CurrentHintPosition();
+  const auto shown = [&](Ref<Player> near, Ref<Player> away, const char* glyph) {
+    away->setX(hint - 30.f);
+    near->setX(hint + 1.f);
+    return game->RunUntil(
+        [&] {
+          const Ref<GhostHintObjectText> words = ghost()->objectHint();
+          return words && !words->locText->textID.empty() && words->glyph->alpha() > 0.9f &&
+                 words->glyphAnimator->GetCurrentStateInfo().IsName(glyph);
+        },
+        15.f);
+  };
+  EXPECT_TRUE(shown(second, first, "Key2Pay")) << "the second player at the camp is shown K";
+  game->Show("guide-for-the-second-player");
+  EXPECT_TRUE(shown(first, second, "KeyPay")) << "the first player at the camp is shown Down";
   ROAD_ENDS(road);
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 // What the first island's layout leaves at its end and in its woods: the ruin below the eastern cliff that goes out of
-// sight while a monarch is in the cave, and woods that the vagrants' glades part.
+// sight while a monarch is in the cave, and woods that a clearing parts.
 TEST(IslandEdges, TheCliffRuinAndTheSplitWoodsStandWhereTheLayoutPutThem) {
   Scenario game;
   EXPECT_TRUE(Scenes::FindComponents<ForcedScatterObject>(true).empty());

@@ -127,6 +127,8 @@ def control_glyphs():
         "Up": 90,
         "Down": 270,
         **{name: name for name in (*"ADSWEQ", "Shift", "Enter", "Esc", "Space")},
+        # The second player's keys on a shared keyboard.
+        **{name: name for name in "KHI"},
     }
     pads = {
         "South": 270,
@@ -143,6 +145,8 @@ def control_glyphs():
     touches = {"Tap": (0, 0), "Swipe": (3, 0), "Down": (0, -1)}
     return {
         **{f"key{name}": [key(label, down) for down in (0, 1)] for name, label in keys.items()},
+        # The second player walks with J and L, which have no arrow to turn: one key and then the other.
+        "keyLJ": [key(label, down) for label in "LJ" for down in (0, 1)],
         **{f"pad{name}": [pad(kind, down) for down in (0, 1)] for name, kind in pads.items()},
         **{f"touch{name}": [touch(*move, down) for down in (0, 1)] for name, move in touches.items()},
     }

@@ -13,6 +13,8 @@ struct AnimatorParam {
   static constexpr int Action = AnimationId("Action");
   static constexpr int Reset = AnimationId("Reset");
   static constexpr int Opened = AnimationId("Opened");
+  /// Whose keys a keyboard prompt shows: 0 the first player's, 1 the second's.
+  static constexpr int Player = AnimationId("Player");
 };
 
 struct AnimationX {

@@ -31,6 +31,13 @@ void InputField::EndEdit() {
   onEndEdit(text);
 }
 
+void InputField::OnSubmit() {
+  if (!_isEditing) return BeginEdit();
+  EndEdit();
+  // Left selected and not editing, the field would hand its letters to the controls around it.
+  if (isSelected()) BeginEdit();
+}
+
 void InputField::OnDisable() {
   Selectable::OnDisable();
   if (std::exchange(_isEditing, false)) Input::SetTyping(false);

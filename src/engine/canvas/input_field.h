@@ -32,7 +32,8 @@ class InputField : public Selectable {
   void OnSelect() override { BeginEdit(); }
   void OnDeselect() override { EndEdit(); }
   void OnPointerClick() override { BeginEdit(); }
-  void OnSubmit() override { _isEditing ? EndEdit() : BeginEdit(); }
+  /// Return confirms what was typed; while the field stays selected it goes on taking the keys.
+  void OnSubmit() override;
   void OnUpdate() override;
   void OnLateUpdate() override;
   void OnDisable() override;

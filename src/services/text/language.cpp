@@ -4,6 +4,7 @@
 
 #include "common/scene/managers.h"
 #include "engine/core/utf8.h"
+#include "engine/input/input.h"
 #include "engine/input/input_player.h"
 #include "engine/os/device.h"
 #include "engine/render/font.h"
@@ -163,11 +164,29 @@ void Language::CheckLastControllerInput(const InputPlayer& player) {
   if (!controller || std::exchange(lastKnownController, controller) == controller) return;
   if (controller->type == ControllerType::Keyboard) return SetKeyboard();
   if (controller->type != ControllerType::Joystick) return;
+  if (const std::optional<ControlScheme> pad = PadSchemeByName(*controller)) SetControls(*pad);
+}
 
-  const std::string name = Utf8::ToLower(controller->name);
-  if (name.find("xinput") != name.npos) return SetXbox();
-  if (name.find("sony") != name.npos) return SetPS();
-  if (name.find("nintendo") != name.npos) return SetSwitch();
+std::optional<ControlScheme> Language::PadSchemeByName(const Controller& joystick) {
+  const std::string name = Utf8::ToLower(joystick.name);
+  if (name.find("xinput") != name.npos) return ControlScheme::Xbox;
+  if (name.find("sony") != name.npos) return ControlScheme::PS;
+  if (name.find("nintendo") != name.npos) return ControlScheme::Switch;
+  return std::nullopt;
+}
+
+int Language::InputPlayerOf(int monarchId) { return Managers::COOP_ENABLED && monarchId == 1 ? 1 : 0; }
+
+ControlScheme Language::ControlSchemeOf(int playerId) {
+  if (playerId != 1) return _controlScheme;
+  const Controller* used = Input::GetPlayer(1).lastActiveController();
+  if (!used) return _controlScheme;
+  if (used->type == ControllerType::Keyboard) return ControlScheme::Keyboard;
+  if (used->type != ControllerType::Joystick) return _controlScheme;
+  // A pad that its name does not tell apart shows the first player's pad pictures, or the common layout's.
+  const bool padInForce = _controlScheme == ControlScheme::Xbox || _controlScheme == ControlScheme::PS ||
+                          _controlScheme == ControlScheme::Switch;
+  return PadSchemeByName(*used).value_or(padInForce ? _controlScheme : ControlScheme::Xbox);
 }
 
 void Language::SetController(const Controller& joystick) {

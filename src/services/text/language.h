@@ -49,6 +49,13 @@ class Language {
   static void CheckLastControllerInput(const InputPlayer& player);
   /// Chooses between the two common layouts by the pad's model.
   static void SetController(const Controller& joystick);
+  /// The scheme whose pictures a hint for that input player shows. The first player's is the scheme in force; the
+  /// second player's follows the controller they used last, since on one keyboard or with a pad of their own they hold
+  /// other controls than the first.
+  static ControlScheme ControlSchemeOf(int playerId);
+  /// The input player whose controls a monarch's hints show: the second local player's own for the second monarch,
+  /// and this device's first player's for any other, as an online partner's monarch is driven from those.
+  static int InputPlayerOf(int monarchId);
 
   /// Fills `final` with the texts of `language`, each reduced to the one form that applies.
   static void InsertControls(Texts& final, const Texts& language, ControlScheme scheme, Gender gender);
@@ -57,6 +64,8 @@ class Language {
   static void UpdateCurrent();
   static void ApplyStoredChoice();
   static void StepLanguage(int step);
+  /// The scheme of a pad by its name, or none when the name does not tell.
+  static std::optional<ControlScheme> PadSchemeByName(const Controller& joystick);
 
   static inline bool _initialized = false;
   static inline std::vector<SystemLanguageMapping> _includedLanguages;

@@ -157,11 +157,19 @@ void InfoText::PlaceGlyph() {
   }
 }
 
-void InfoText::HandleLanguageChanged() { SetControlScheme(Language::controlScheme()); }
+void InfoText::HandleLanguageChanged() { SetControlScheme(Language::ControlSchemeOf(GlyphPlayer())); }
 
 void InfoText::SetControlScheme(ControlScheme scheme) {
   if (!_glyphAnimator || !_glyphAnimator->activeInHierarchy() || glyphPlacement == GlyphPlacement::None) return;
   _glyphAnimator->SetInteger(AnimatorParam::ControlScheme, ToBits(scheme));
+  // On a shared keyboard the two players hold different keys.
+  _glyphAnimator->SetInteger(AnimatorParam::Player, GlyphPlayer());
+}
+
+int InfoText::GlyphPlayer() const {
+  if (!Managers::InstExists() || !Managers::Inst()->dominion) return 0;
+  const Ref<Player> nearest = Managers::Inst()->dominion->GetNearestPlayer(x());
+  return Language::InputPlayerOf(nearest ? nearest->playerId : 0);
 }
 
 void InfoText::SetGlyphAction(int action) {
@@ -215,6 +223,7 @@ void InfoText::FadeIn(bool standHere) {
   _state = standHere ? State::ShowingStandHere : State::ShowingHint;
   if (_playSound && stepStartedSound) stepStartedSound->Play(position());
   CrossFade(alpha, FadeInSeconds);
+  HandleLanguageChanged();  // for the monarch it shows itself to
   if (!requireStandHere || distanceToMonarch() <= GlyphShownWithin) FadeGlyph(alpha, FadeInSeconds);
 }
 

@@ -45,6 +45,8 @@ class InfoText : public Component {
   void Setup();
   void SetControlScheme(ControlScheme scheme);
   void SetGlyphAction(int action);
+  /// The input player whose controls the glyph shows: the one of the nearest monarch.
+  int GlyphPlayer() const;
 
   void OnCreate() override;
   void OnStart() override;

@@ -6,11 +6,13 @@
 #include "common/scene/layers.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
+#include "common/units/animation_x.h"
 #include "common/units/require.h"
 #include "engine/animation/animator.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "monarch/player.h"
 #include "monarch/rider.h"
 #include "net/byte_buffer.h"
 #include "net/network_big_boss.h"
@@ -80,7 +82,7 @@ void Ghost::OnCreate() {
 
 void Ghost::OnEnable() {
   InitializeGhostControllerPairs();
-  SetControlScheme(Language::controlScheme());
+  SetControlScheme(Language::ControlSchemeOf(GlyphPlayer()));
   Language::OnLanguageChanged.Subscribe(this, &Ghost::OnLanguageChange);
   if (_behaviour && !_behaviour->running()) _behaviour->Start();
 }
@@ -108,7 +110,7 @@ void Ghost::OnDisable() {
 
 void Ghost::SetObjectHintText(Ref<GhostHintObjectText> objectText) {
   _objectHint = objectText;
-  SetControlScheme(Language::controlScheme());
+  SetControlScheme(Language::ControlSchemeOf(GlyphPlayer()));
 }
 
 void Ghost::RegisterWithDominion(bool ignoreAuth) {
@@ -191,16 +193,22 @@ void Ghost::SetLayer(GhostHintData::PlayerFollow playerFollow) {
 
 void Ghost::SetControlScheme(ControlScheme scheme) {
   if (!_objectHint || !_objectHint->glyphAnimator) return;
-  _objectHint->glyphAnimator->SetInteger(Animator::StringToHash("ControlScheme"), static_cast<int>(scheme));
+  _objectHint->glyphAnimator->SetInteger(AnimatorParam::ControlScheme, static_cast<int>(scheme));
+  // On a shared keyboard the two players hold different keys.
+  _objectHint->glyphAnimator->SetInteger(AnimatorParam::Player, GlyphPlayer());
 }
 
 void Ghost::SetGlyphAction(GlyphAction action) {
   if (!_objectHint || !_objectHint->glyphAnimator) return;
-  SetControlScheme(Language::controlScheme());
-  _objectHint->glyphAnimator->SetInteger(Animator::StringToHash("Action"), static_cast<int>(action));
+  SetControlScheme(Language::ControlSchemeOf(GlyphPlayer()));
+  _objectHint->glyphAnimator->SetInteger(AnimatorParam::Action, static_cast<int>(action));
 }
 
-void Ghost::OnLanguageChange() { SetControlScheme(Language::controlScheme()); }
+void Ghost::OnLanguageChange() { SetControlScheme(Language::ControlSchemeOf(GlyphPlayer())); }
+
+int Ghost::GlyphPlayer() const {
+  return Language::InputPlayerOf(_currentPlayer ? _currentPlayer->playerId : playerTwo ? 1 : 0);
+}
 
 // Calls to the peer
 

@@ -96,6 +96,8 @@ class Ghost : public Component, public IRPCable, public Persistent::IBehaviour {
   void SetControlScheme(ControlScheme scheme);
   void SetGlyphAction(GlyphAction action);
   void OnLanguageChange();
+  /// The input player whose controls the glyph shows: the one of the monarch the ghost serves.
+  int GlyphPlayer() const;
   void SendNewHint(Ref<GhostHintData> hint);
   void RecvNewHint(int index);
   void SendPlayer(bool playerOne);

@@ -122,7 +122,11 @@ Routine::Steps Ghost::SetObjectPositionAndText(Ref<GhostHintData> hintData, bool
       hintData && (isPlayerClose || IsOnGhost(hintData)) ? hintData->glyphAction : GlyphAction::None;
   const bool moved = std::abs(desired.x - text->x()) > MovedDistance || IsOnGhost(hintData);
   const bool keyChanged = text->locText->textID != key;
-  if (!moved && !keyChanged && hintTextAlpha() != 0.f) co_return;
+  if (!moved && !keyChanged && hintTextAlpha() != 0.f) {
+    // The words stay, but the player they serve may have changed, and with them the keys.
+    if (action != GlyphAction::None) SetGlyphAction(action);
+    co_return;
+  }
 
   const bool hasText = !key.empty();
   const float fadeOut = keyChanged && hasText ? QuickFade : SlowFade;

@@ -77,6 +77,16 @@ TEST_F(CanvasTest, AFieldEditsByCharactersAndKeepsLetterKeysToItself) {
   PressKey(KeyCode::Backspace);
   EXPECT_EQ(Part<InputField>("Field")->text, "wß");
   EXPECT_EQ(SelectedName(), "Field");
+  // Return confirms the text, and the field, still selected, goes on taking what is typed.
+  std::string confirmed;
+  Part<InputField>("Field")->onEndEdit.Subscribe(Part<InputField>("Field"),
+                                                 [&](const std::string& text) { confirmed = text; });
+  PressKey(KeyCode::Return);
+  EXPECT_EQ(confirmed, "wß");
+  Input::Feed::Text("s");
+  PressKey(KeyCode::S);
+  EXPECT_EQ(Part<InputField>("Field")->text, "wßs");
+  EXPECT_EQ(SelectedName(), "Field");
   PressKey(KeyCode::UpArrow);
   EXPECT_FALSE(Input::isTyping());
 }
