@@ -289,7 +289,7 @@ void PrependWarningSummary(std::string* log, int warningCount, Warning types) {
     text +=
         "\tMissingThisField:\n\t\tThe routine keeps no owner field, so it shows no owner and cannot stop with one,"
         "\n\t\talthough it is a member of a scene component."
-        "\n\t\tThis can be due to the method lacking any use of its fellow instance fields or methods.\n";
+        "\n\t\tThis can be due to the method lacking any tuse of its fellow instance fields or methods.\n";
   }
   if (has(Warning::UnresettableLocal)) {
     text +=
