@@ -204,8 +204,6 @@ bool Crown::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
   return IRPCable::BeginRegisteringRPCs(headerRef);
 }
 
-void Crown::GetSerializationData() { ByteBuffer::Write(int(crownType)); }
-
 SavedRecord Crown::RetrieveData() { return CrownSaveData{owningPlayer}; }
 
 void Crown::ApplyData(const SavedRecord& record) {

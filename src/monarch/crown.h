@@ -57,7 +57,6 @@ class Crown : public Component, public IRPCable, public Persistent::IBehaviour {
 
   bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   /// Its type alone; a joining client reads nothing of it.
-  void GetSerializationData() override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 

@@ -191,6 +191,7 @@ class Player : public Component, public Persistent::IBehaviour, public IControll
   void SendCrowned();
   void GetSerializationData() override;
   void DeserializeFromData() override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 

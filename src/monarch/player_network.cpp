@@ -123,7 +123,15 @@ void Player::SpawnPassenger(int netID) {
   PickUpPassenger(hermit, false);
 }
 
-SavedRecord Player::RetrieveData() { return PlayerIslandData{passenger, !hasCrown, playerId}; }
+SavedRecord Player::RetrieveData() {
+  // A riding hermit lives in the campaign's record, and the island keeps no link to him.
+  const bool isSaved = passenger && passenger->persistent() && passenger->persistent()->persistObject;
+  return PlayerIslandData{isSaved ? PersistentLink(passenger) : PersistentLink(), !hasCrown, playerId};
+}
+
+bool Player::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
 
 void Player::ApplyData(const SavedRecord& record) {
   const auto data = record.As<PlayerIslandData>();

@@ -22,7 +22,7 @@ void Rider::OnCreate() { animator = GetComponent<Animator>(); }
 void Rider::SetAPSpeed(float speed) { GetComponent<Animator>()->SetFloat("Speed", speed); }
 
 void Rider::SetCrown(CrownType type, Ref<Material> newCrownMaterial, Ref<Sprite> newCrownSprite, bool isEnabled) {
-  activeCrown = nullptr;
+  // A figure without the type keeps the crown it had, shown again below.
   for (const Ref<RiderCrown>& crown : allCrowns) {
     crown->object()->SetActive(crown->type == type);
     if (crown->type == type) activeCrown = crown;

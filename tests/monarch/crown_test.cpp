@@ -1,12 +1,16 @@
 #include "monarch/crown.h"
+#include "common/scene/pool.h"
 #include "economy/hermits/hermit.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
+#include "engine/render/sprite_renderer.h"
 #include "monarch/rider.h"
 #include "realm/dominion.h"
+#include "saves/global_save_data.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
 #include "units/wallet/wallet.h"
+#include "world/challenge/challenge_data.h"
 
 namespace {
 
@@ -107,5 +111,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, AHit,
                                          HitCase{"Crown", 0, false, DamageSource::Troll, 0, false, false},
                                          HitCase{"Stealer", 5, true, DamageSource::Stealer, 5, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A crown taken off the island during its slow flight leaves the world at full speed.
+TEST(Crown, OneTakenAwayInItsSlowFlightLeavesTheWorldAtFullSpeed) {
+  LittleWorld world;
+  const Ref<Crown> crown = world.Spawn<Crown>("Prefabs/Monarch/Crown", 0.f, 2.f);
+  RunSeconds(0.3f);
+  ASSERT_LT(Time::timeScale(), 1.f);
+  Pool::Despawn(crown->object());
+  RunFrames(2);
+  EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+// A crown flying to a head that is gone on the way stays where it was, and nothing fails.
+TEST(Crown, OneFlyingToAHeadThatGoesStaysWhereItWas) {
+  LittleWorld world;
+  const Ref<Crown> crown = world.Spawn<Crown>("Prefabs/Monarch/Crown", 0.f, 2.f);
+  ASSERT_TRUE(RunUntil([] { return Time::timeScale() == 1.f; }, 10.f));
+  RunSeconds(2.f);
+  const Ref<SceneObject> head = Spawn("{}");
+  head->setPosition({5.f, 3.f, 0.f});
+  crown->MoveToHead(head, Vector3(0.f), false);
+  RunFrames(2);
+  Destroy(head);
+  RunFrames(2);
+  const Vector3 where = crown->position();
+  RunSeconds(0.5f);
+  EXPECT_EQ(crown->position(), where);
+}
+
+// A monarch loaded crownless wears no crown and cannot be hurt, alone on his island.
+TEST(Crown, AMonarchLoadedCrownlessWearsNone) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  RunFrames();
+  monarch->ApplyData(PlayerIslandData{{}, true, 0});
+  EXPECT_FALSE(monarch->hasCrown);
+  EXPECT_FALSE(monarch->crownSprite()->enabled());
+  EXPECT_TRUE(monarch->GetComponent<Damageable>()->invulnerable);
+}
+
+// Given the cursed crown, a monarch who loses it wears no crown at all.
+TEST(Crown, AMonarchOfTheCursedCrownWhoLosesItWearsNone) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  RunFrames();
+  std::vector<int>& cursed = GlobalSaveData::loaded()->cursedChallengesCompleted;
+  for (int type = 0; type < ChallengeData::TotalChallengeTypes(); ++type) cursed.push_back(type);
+  monarch->SetupPlayerModel();  // the look rebuilt once the crown's type has changed
+  RunFrames();
+  const Ref<Rider> figure = monarch->GetComponentInChildren<Rider>();
+  ASSERT_EQ(figure->activeCrown->type, CrownType::Cursed);
+  monarch->LoseCrown(Vector2(1.f, 1.f), true, false);
+  for (const Ref<RiderCrown>& crown : figure->allCrowns)
+    EXPECT_FALSE(crown->activeInHierarchy() && crown->GetComponent<SpriteRenderer>()->enabled()) << int(crown->type);
+  cursed.clear();
+}
+
+// A figure asked for a crown it lacks shows its regular one as it was asked to: hidden for a crownless monarch.
+TEST(Crown, AFigureWithoutTheCrownAskedForFallsBackToItsRegularOneAsAsked) {
+  LittleWorld world;
+  const Ref<Rider> figure = Spawn(R"(
+components: {Rider: {riderModel: King, allCrowns: [./Crown]}}
+children: [{name: Crown, components: {SpriteRenderer: {}, RiderCrown: {type: Regular}}}])")
+                                ->GetComponent<Rider>();
+  figure->SetCrown(CrownType::Cursed, nullptr, nullptr, false);
+  ASSERT_TRUE(figure->activeCrown);
+  EXPECT_EQ(figure->activeCrown->type, CrownType::Regular);
+  EXPECT_FALSE(figure->activeCrown->GetComponent<SpriteRenderer>()->enabled());
+
+  const Ref<Rider> bare = Spawn("{components: {Rider: {riderModel: King}}}")->GetComponent<Rider>();
+  bare->SetCrown(CrownType::Regular, nullptr, nullptr, true);
+  EXPECT_FALSE(bare->activeCrown) << "and one with no crown at all gives up";
+}
 
 }  // namespace

@@ -62,6 +62,19 @@ TEST(SteedAbilities, SleipnirsOneSecondChargeLeavesFourFiresAndEnds) {
   EXPECT_EQ(LiveAreas(), 4) << "Within its cooldown it does not charge again";
 }
 
+// A monarch who leaves Sleipnir in the middle of its charge is no longer driven by it, and it lights no more fires.
+TEST(SteedAbilities, AMonarchWhoChangesSteedInMidChargeIsNoLongerDriven) {
+  LittleWorld world;
+  const Ref<Steed> sleipnir = Mount(world, "Prefabs/Steeds/Sleipnir");
+  const Ref<Player> monarch = sleipnir->rider;
+  monarch->SetActionState(PlayerActionState::ManualAttack, 1);
+  RunSeconds(0.35f);
+  const int fires = LiveAreas() + LittleWorld::Count<SleipnirSparks>();  // a spark in the air still lights its fire
+  monarch->Ride(world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", monarch->x()), false, false);
+  RunSeconds(1.f);
+  EXPECT_LE(LiveAreas(), fires) << "no new spark once he has left it";
+}
+
 // Breaking into a gallop, the burst horse bolts for ten seconds; it bolts again only once it has got its breath, and a
 // gallop that goes on does not set it off again.
 TEST(SteedAbilities, TheBurstHorseBoltsWhenItBreaksIntoAGallop) {

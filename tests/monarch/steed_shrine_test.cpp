@@ -3,6 +3,7 @@
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
 #include "monarch/steeds/steed_spawn.h"
+#include "saves/campaign_save_data.h"
 #include "saves/saved_record.h"
 #include "units/little_world.h"
 
@@ -70,6 +71,44 @@ TEST(SteedShrine, AMountedSteedFreesTheOldOneAndAStabledOneTakesItsPlace) {
   EXPECT_EQ(horseAgain->CurrentMode(), SteedMode::Free);
   EXPECT_EQ(stagAgain->CurrentMode(), SteedMode::Stabled);
   EXPECT_EQ(stagAgain->price, Steed::TamedPrice);
+}
+
+// On an island met for the first time, a shrine whose steed the campaign has freed elsewhere is spent but still
+// stands whole; the island's own record of it is what hides it.
+TEST(SteedShrine, OneSpentElsewhereStandsWholeUntilItsRecordSaysSo) {
+  LittleWorld world;
+  CampaignSaveData::current()->SetSteedStatus(SteedType::Bear, SteedPosition::Roaming);
+  const Ref<SteedSpawn> shrine = world.Spawn<SteedSpawn>("Prefabs/Steeds/ShrineBear", 10.f);
+  RunFrames(2);
+  const Ref<SpriteRenderer> likeness = shrine->FindChild("Figure")->GetComponent<SpriteRenderer>();
+  EXPECT_FALSE(shrine->CanPay(nullptr));
+  EXPECT_TRUE(likeness->enabled());
+  shrine->ApplyData(SteedSpawnData{6, false});
+  EXPECT_FALSE(likeness->enabled());
+}
+
+// Both peers free the same steed: the first listed form, and then the second.
+TEST(SteedShrine, ATwoFormShrineFreesItsFormsInTheOrderListed) {
+  LittleWorld world;
+  CampaignSaveData& campaign = *CampaignSaveData::current();
+  const Ref<SteedSpawn> shrine = world.Spawn<SteedSpawn>("Prefabs/Steeds/ShrineGriffin", 10.f);
+  RunFrames(2);
+  for (const SteedType type : {SteedType::P1Griffin, SteedType::P2Griffin}) {
+    shrine->Pay();
+    RunFrames();
+    const auto isFreed = [type](Ref<Steed> steed) { return steed->steedType == type; };
+    EXPECT_EQ(std::ranges::count_if(Scenes::FindComponents<Steed>(), isFreed), 1) << int(type);
+    EXPECT_EQ(campaign.GetSteedStatus(type).position, SteedPosition::Roaming) << int(type);
+  }
+}
+
+// A loaded steed wanders about the home its record gives, not about where it happens to stand.
+TEST(SteedShrine, ALoadedSteedKeepsTheHomeOfItsRecord) {
+  LittleWorld world;
+  const Ref<Steed> horse = world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", 3.f);
+  RunFrames();
+  horse->ApplyData(SteedData{SteedType::P1Default, SteedMode::Free, 10.f, false, 5});
+  EXPECT_EQ(horse->RetrieveData().As<SteedData>().homePosition, 10.f);
 }
 
 }  // namespace

@@ -60,11 +60,7 @@ void SteedSpawn::OnStart() {
   Payable::OnStart();
   if (ambientLoop && !(stopAmbientLoopOnSpawn && hasSpawned())) _ambientLoopEmitter = ambientLoop->PlayLooped(object());
   if (ShrineAnimator() || recolored) RememberPreviousRuler();
-  if (hasSpawned()) {
-    Hide();
-  } else {
-    steedPool = steeds;
-  }
+  if (!hasSpawned()) steedPool = steeds;
 }
 
 void SteedSpawn::OnDisable() {

@@ -59,7 +59,7 @@ Task SteedChargeFireAbility::AttackRoutine() {
     if (fires == RoaringFire) PlayAt(fireTrailSound, position());
     co_yield Task::Seconds(applySparksEverySeconds);
   }
-  steed->PlayTrigger(APManualAttackDone);
+  if (steed->HasLocalRider()) steed->PlayTrigger(APManualAttackDone);
   steed->isManualAttackInProgress = false;
 }
 

@@ -48,10 +48,10 @@ void SteedSpeedBoostAbility::Deactivate() {
   nextActivationTime = Time::time() + abilityCoolDown;
   if (rider) rider->mover->SetSpeedMultiplier(1.f, Mathf::Infinity);
   if (specialGallopSound) steed->gallopSound = defaultGallopSound;
+  PlayAt(abilityDeactivateSound, position());
   StopTask(activatedRoutine);
   StopTask(coolDownRoutine);
   if (!activeInHierarchy()) return;
-  PlayAt(abilityDeactivateSound, position());
   coolDownRoutine = StartTask(CoolDownRoutine());
 }
 
