@@ -4,7 +4,11 @@
 #include "engine/canvas/image.h"
 #include "flow/loading/biome_select.h"
 #include "flow/loading/loader.h"
+#include "flow/loading/loader_player.h"
 #include "flow/program_director.h"
+#include "monarch/rider.h"
+#include "monarch/steeds/steed.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
 #include "services/text/localized_text.h"
@@ -196,4 +200,22 @@ TEST(LoadingScreen, ALaunchFromAnotherSceneLoadsTheLoaderInItsPlace) {
   EXPECT_FALSE(Scenes::Find("elsewhere"));
   ASSERT_TRUE(Scenes::FirstLoaded());
   EXPECT_EQ(Scenes::FirstLoaded()->name(), "loader");
+}
+
+// A preview faded in before it was given any looks shows the Prince on the default horse, fully shown.
+TEST(LoadingScreen, APreviewFadedInWithoutLooksShowsThePrinceOnTheDefaultHorse) {
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(game.RunUntil([] { return Loader::InstExists(); }, 10.f));
+  const auto previews = Scenes::FindComponents<LoaderPlayer>(true);
+  const auto two = std::ranges::find(previews, LoaderPlayer::PlayerSlot::PlayerTwo, &LoaderPlayer::GetPlayerSlot);
+  ASSERT_NE(two, previews.end());
+  (*two)->Clean();
+  (*two)->object()->SetActive(true);
+  (*two)->FadeIn();
+  game.Run(0.6f);
+  ASSERT_TRUE((*two)->hasRider());
+  const Ref<Steed> steed = (*two)->GetComponentInChildren<Steed>();
+  ASSERT_TRUE(steed);
+  EXPECT_EQ(steed->activeRider->riderModel, RulerModel::Prince);
+  EXPECT_EQ(steed->GetComponentInChildren<SpriteRendererFX>()->alpha(), 1.f);
 }
