@@ -13,6 +13,7 @@
 #include "saves/campaign_save_data.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
+#include "ui/widgets/scroll_handler.h"
 
 namespace {
 
@@ -72,6 +73,33 @@ TEST(LoadingScreen, TheNameUnfoldsAsTheLoadingScreenComes) {
   EXPECT_NEAR(*grows - *came, 0.5f, 2 * GameDriver::frameSeconds);
   EXPECT_NEAR(*whole - *grows, 0.6f, 2 * GameDriver::frameSeconds);
   EXPECT_EQ(*heightWhileShown, 1.f);
+}
+
+// One drag along the strip moves the choice by one card, however many steps the finger takes and however long it
+// rests before it lifts.
+TEST(LoadingScreen, OneDragMovesTheChoiceByOneCard) {
+  GameDriver game(Scenario::InTestHome());
+  Ref<BiomeSelect> choice;
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        choice = Scenes::FindComponent<BiomeSelect>();
+        if (choice && choice->isShown()) return true;
+        game.PressOnTowardsPlay();
+        return false;
+      },
+      60.f));
+  game.ReleaseKeys();
+  game.Run(1.f);
+  const int first = choice->selectedBiome();
+  const Ref<ScrollHandler> strip = Scenes::FindComponent<ScrollHandler>();
+  ASSERT_TRUE(strip);
+  for (int step = 0; step < 10; ++step) {
+    strip->onDrag(-5.f);
+    game.Run(0.05f);
+  }
+  strip->onEndDrag();
+  game.Run(0.5f);
+  EXPECT_EQ(choice->selectedBiome(), first + 1);
 }
 
 class BiomeRead : public testing::TestWithParam<int> {};
