@@ -75,20 +75,27 @@ TEST(LoadingScreen, TheNameUnfoldsAsTheLoadingScreenComes) {
   EXPECT_EQ(*heightWhileShown, 1.f);
 }
 
-// One drag along the strip moves the choice by one card, however many steps the finger takes and however long it
-// rests before it lifts.
-TEST(LoadingScreen, OneDragMovesTheChoiceByOneCard) {
-  GameDriver game(Scenario::InTestHome());
+/// Presses on from the launch until the choice of biome shows, and gives it; none when it never comes.
+Ref<BiomeSelect> RunUntilTheBiomeChoice(GameDriver& game) {
   Ref<BiomeSelect> choice;
-  ASSERT_TRUE(game.RunUntil(
+  const bool shown = game.RunUntil(
       [&] {
         choice = Scenes::FindComponent<BiomeSelect>();
         if (choice && choice->isShown()) return true;
         game.PressOnTowardsPlay();
         return false;
       },
-      60.f));
+      60.f);
   game.ReleaseKeys();
+  return shown ? choice : nullptr;
+}
+
+// One drag along the strip moves the choice by one card, however many steps the finger takes and however long it
+// rests before it lifts.
+TEST(LoadingScreen, OneDragMovesTheChoiceByOneCard) {
+  GameDriver game(Scenario::InTestHome());
+  const Ref<BiomeSelect> choice = RunUntilTheBiomeChoice(game);
+  ASSERT_TRUE(choice);
   game.Run(1.f);
   const int first = choice->selectedBiome();
   const Ref<ScrollHandler> strip = Scenes::FindComponent<ScrollHandler>();
@@ -129,15 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Biomes, BiomeRead, testing::Values(0, 2),
 // takes the player back to the strip, where Normal is chosen.
 TEST(LoadingScreen, TheChoiceStartsAtNormalAndAsksAgainForPeaceful) {
   GameDriver game(Scenario::InTestHome());
-  ASSERT_TRUE(game.RunUntil(
-      [&] {
-        const Ref<BiomeSelect> choice = Scenes::FindComponent<BiomeSelect>();
-        if (choice && choice->isShown()) return true;
-        game.PressOnTowardsPlay();
-        return false;
-      },
-      60.f));
-  game.ReleaseKeys();
+  ASSERT_TRUE(RunUntilTheBiomeChoice(game));
   game.Run(1.f);
   const Ref<LocalizedText> difficulty = LoaderPart("BiomeSelect/Difficulty/Text")->GetComponent<LocalizedText>();
   const Ref<SceneObject> popup = LoaderPart("BiomeSelect/PeacefulPopup");
