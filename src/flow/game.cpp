@@ -56,6 +56,8 @@ ENUM_NAMES(GameRunFlag, None, Lost, TimeUp, SailAway, GreedDefeat, Disconnected,
 namespace {
 
 constexpr int lastSlowSdkLevel = 20;
+/// The version that the log of a run's creation names.
+constexpr std::string_view createdVersion = "1.1.18";
 constexpr float quickTravelDays = 10.f;
 
 }  // namespace
@@ -68,7 +70,7 @@ void Game::OnCreate() {
   Application::OnFocusChanged().Subscribe(this, [](bool focused) {
     if (!focused) ShowMenuIfInGame();
   });
-  Log::Error("Game created. Version: {0} Revision: {1} Hash: {2} Branch: {3}", BuildInfo::version, BuildInfo::revision,
+  Log::Error("Game created. Version: {0} Revision: {1} Hash: {2} Branch: {3}", createdVersion, BuildInfo::revision,
              BuildInfo::hash, BuildInfo::branch);
 }
 

@@ -93,7 +93,7 @@ Routine::Steps Game::WriteSaves(int land, bool includeGlobal, bool includeIsland
   }
   if (includeGlobal && islandIsSafe && Engagement::Inst()->UserIndexUpToDate()) {
     co_yield GlobalSaveData::TrySave()->Call();
-    failed = SaveLoadResultX::IsFailure(GlobalSaveData::TrySave()->popReturnValue());
+    failed = SaveLoadResultX::IsFailure(GlobalSaveData::TrySave()->popReturnValue()) || failed;
   }
   PlayfabManager::Inst()->EndTransaction("SaveGame");
 }
@@ -126,9 +126,7 @@ Routine::Steps Game::AskCoopEndPrompt_(Routine::Return<CoopEndPromptResponse>& r
   if (answer == CoopEndPromptResponse::StaySplitscreen) SendSecondaryInputTo(previousSecondary);
 }
 
-ROUTINE(Game::ShowCinematicRoutine)
-    .Slots("cinematicSequence", "hideCurtainPostCinematic")
-    .Defaults(CinematicSequenceID::CrownLoss, true);
+ROUTINE(Game::ShowCinematicRoutine).Slots("cinematicSequence", "hideCurtainPostCinematic");
 Routine::Steps Game::ShowCinematicRoutine(CinematicSequenceID cinematicSequence, bool hideCurtainPostCinematic) {
   const Ref<CurtainHandler> curtain = CurtainHandler::Inst();
   if (!curtain->CurtainIsActive()) {

@@ -85,7 +85,7 @@ void IntroSequence::EndIntro() {
   playerMovesSound->Play(Monarch()->position());
   Managers::Inst()->stats->SetBool(Stat::IntroDone, true);
   for (const Ref<Deer>& deer : _deer) {
-    if (deer && deer->activeInHierarchy()) deer->RunAwayFrom(Monarch());
+    if (deer) deer->RunAwayFrom(Monarch());
   }
   _introEnding->Start();
 }

@@ -4,11 +4,16 @@
 #include "engine/canvas/image.h"
 #include "flow/loading/biome_select.h"
 #include "flow/loading/loader.h"
+#include "flow/loading/loader_player.h"
 #include "flow/program_director.h"
+#include "monarch/rider.h"
+#include "monarch/steeds/steed.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
+#include "ui/widgets/scroll_handler.h"
 
 namespace {
 
@@ -70,6 +75,40 @@ TEST(LoadingScreen, TheNameUnfoldsAsTheLoadingScreenComes) {
   EXPECT_EQ(*heightWhileShown, 1.f);
 }
 
+/// Presses on from the launch until the choice of biome shows, and gives it; none when it never comes.
+Ref<BiomeSelect> RunUntilTheBiomeChoice(GameDriver& game) {
+  Ref<BiomeSelect> choice;
+  const bool shown = game.RunUntil(
+      [&] {
+        choice = Scenes::FindComponent<BiomeSelect>();
+        if (choice && choice->isShown()) return true;
+        game.PressOnTowardsPlay();
+        return false;
+      },
+      60.f);
+  game.ReleaseKeys();
+  return shown ? choice : nullptr;
+}
+
+// One drag along the strip moves the choice by one card, however many steps the finger takes and however long it
+// rests before it lifts.
+TEST(LoadingScreen, OneDragMovesTheChoiceByOneCard) {
+  GameDriver game(Scenario::InTestHome());
+  const Ref<BiomeSelect> choice = RunUntilTheBiomeChoice(game);
+  ASSERT_TRUE(choice);
+  game.Run(1.f);
+  const int first = choice->selectedBiome();
+  const Ref<ScrollHandler> strip = Scenes::FindComponent<ScrollHandler>();
+  ASSERT_TRUE(strip);
+  for (int step = 0; step < 10; ++step) {
+    strip->onDrag(-5.f);
+    game.Run(0.05f);
+  }
+  strip->onEndDrag();
+  game.Run(0.5f);
+  EXPECT_EQ(choice->selectedBiome(), first + 1);
+}
+
 class BiomeRead : public testing::TestWithParam<int> {};
 
 // The biome of a new campaign is read once it is chosen, before the island is built, and never on demand on the way.
@@ -97,15 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Biomes, BiomeRead, testing::Values(0, 2),
 // takes the player back to the strip, where Normal is chosen.
 TEST(LoadingScreen, TheChoiceStartsAtNormalAndAsksAgainForPeaceful) {
   GameDriver game(Scenario::InTestHome());
-  ASSERT_TRUE(game.RunUntil(
-      [&] {
-        const Ref<BiomeSelect> choice = Scenes::FindComponent<BiomeSelect>();
-        if (choice && choice->isShown()) return true;
-        game.PressOnTowardsPlay();
-        return false;
-      },
-      60.f));
-  game.ReleaseKeys();
+  ASSERT_TRUE(RunUntilTheBiomeChoice(game));
   game.Run(1.f);
   const Ref<LocalizedText> difficulty = LoaderPart("BiomeSelect/Difficulty/Text")->GetComponent<LocalizedText>();
   const Ref<SceneObject> popup = LoaderPart("BiomeSelect/PeacefulPopup");
@@ -196,4 +227,22 @@ TEST(LoadingScreen, ALaunchFromAnotherSceneLoadsTheLoaderInItsPlace) {
   EXPECT_FALSE(Scenes::Find("elsewhere"));
   ASSERT_TRUE(Scenes::FirstLoaded());
   EXPECT_EQ(Scenes::FirstLoaded()->name(), "loader");
+}
+
+// A preview faded in before it was given any looks shows the Prince on the default horse, fully shown.
+TEST(LoadingScreen, APreviewFadedInWithoutLooksShowsThePrinceOnTheDefaultHorse) {
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(game.RunUntil([] { return Loader::InstExists(); }, 10.f));
+  const auto previews = Scenes::FindComponents<LoaderPlayer>(true);
+  const auto two = std::ranges::find(previews, LoaderPlayer::PlayerSlot::PlayerTwo, &LoaderPlayer::GetPlayerSlot);
+  ASSERT_NE(two, previews.end());
+  (*two)->Clean();
+  (*two)->object()->SetActive(true);
+  (*two)->FadeIn();
+  game.Run(0.6f);
+  ASSERT_TRUE((*two)->hasRider());
+  const Ref<Steed> steed = (*two)->GetComponentInChildren<Steed>();
+  ASSERT_TRUE(steed);
+  EXPECT_EQ(steed->activeRider->riderModel, RulerModel::Prince);
+  EXPECT_EQ(steed->GetComponentInChildren<SpriteRendererFX>()->alpha(), 1.f);
 }

@@ -2,7 +2,7 @@
 
 /// Which game this is.
 struct BuildInfo {
-  /// The one version of the game: the log, the menus and `--version` all show it.
+  /// The version of the game that the menus and `--version` show.
   static constexpr const char* version = "1.0.2";
   /// Saves record it, and both peers of a co-op game must have the same.
   static constexpr int revision = 17375;

@@ -33,8 +33,9 @@ void CinematicSequence_CrownLoss::OnCreate() {
 }
 
 void CinematicSequence_CrownLoss::Init() {
-  Managers::Inst()->blender->AddStateP1(caveBlendState, 1.f, 1.f, 1.f);
-  Managers::Inst()->blender->AddStateP2(caveBlendState, 1.f, 1.f, 1.f);
+  _caveFaders = {Managers::Inst()->blender->AddStateP1(caveBlendState, 1.f, 1.f, 1.f),
+                 Managers::Inst()->blender->AddStateP2(caveBlendState, 1.f, 1.f, 1.f)};
+  for (const Blender::Fader& fader : _caveFaders) fader->weight = 1.f;
   animator->SetInteger("EnemyType", ToBits(CampaignSaveData::current()->currentReign.crownStolenBy));
 }
 
@@ -59,7 +60,10 @@ void CinematicSequence_CrownLoss::Anim_SetTarget(CrownTarget target) {
 }
 
 void CinematicSequence_CrownLoss::OnLateUpdate() {
-  if (!_crownTarget) return;
+  if (!_crownTarget) {
+    _crownVelocity = {};
+    return;
+  }
   if (_crownLocked) return crown->setPosition(_crownTarget->position());
 
   const Vector2 displacement = crown->position() - _crownTarget->position();

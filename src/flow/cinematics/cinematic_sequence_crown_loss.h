@@ -3,6 +3,7 @@
 #include "flow/cinematics/cinematic_sequence.h"
 
 class BlenderState;
+class BlenderStateFader;
 
 /// The thief carries the crown into the cave, where it passes from hand to hand.
 class CinematicSequence_CrownLoss : public CinematicSequence {
@@ -32,4 +33,5 @@ class CinematicSequence_CrownLoss : public CinematicSequence {
   Ref<SceneObject> _crownTarget;
   Vector2 _crownVelocity;
   bool _crownLocked = false;
+  std::array<std::shared_ptr<BlenderStateFader>, 2> _caveFaders;  ///< On the two players' blend stacks.
 };

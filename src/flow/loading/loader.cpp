@@ -34,6 +34,8 @@ REFLECT(Loader, Component) {
   FIELD(splashScreenXOffset);
   FIELD(splashScreenParallaxFactor);
   FIELD(splashScrollRight);
+  FIELD(biomeScreens);
+  FIELD(biomeSources);
   FIELD(challengeGroup);
   FIELD(challengeImage);
   FIELD(challengeSource);
@@ -52,6 +54,12 @@ constexpr std::array splashSeconds = {4.8f, 2.6f, 3.f};
 constexpr float cardFadeSeconds = 0.5f;
 
 std::vector<int> ActivePlayers() { return Managers::IsP2Active() ? std::vector{0, 1} : std::vector{0}; }
+
+bool IsKnown(const PlayerModel& model) {
+  const auto within = [](int value, auto total) { return value >= 0 && value < ToBits(total); };
+  return within(model.monarchType, RulerModel::Total) && within(model.steedType, SteedType::Total) &&
+         within(model.rulerItemType, ItemType::Total);
+}
 
 PlayerAppearence AppearanceOf(const PlayerModel& model) {
   PlayerAppearence appearance;
@@ -214,14 +222,21 @@ void Loader::UpdatePlayerAvatars() {
   // A steed is dressed in its biome's variant. Before the first biome is read (the launch randomises the monarchs while
   // it reads the global save) there is none to dress them for; the previews are dressed again once it is read.
   if (!BiomeHolder::Inst()->curBiomeData) return;
-  for (const int playerId : ActivePlayers()) {
-    if (NetworkBigBoss::HasWorldAuth()) {
-      DressFromCampaign(playerId);
-      continue;
-    }
+  if (NetworkBigBoss::HasWorldAuth()) {
+    const CampaignSaveData* campaign = CampaignSaveData::current();
+    if (!campaign) return;
+    DressFromCampaign(0);
+    if (Managers::IsP2Active() && campaign->player2Appearance.model != RulerModel::None) DressFromCampaign(1);
+    return;
+  }
+  // A client shows its host's monarchs, as the host has sent them.
+  for (const int playerId : {0, 1}) {
     const PlayerModel& model =
         playerId == 0 ? NetworkBigBoss::Instance()->p1Model : NetworkBigBoss::Instance()->p2Model;
-    if (model.monarchType == 0) continue;
+    if (!IsKnown(model)) {
+      Log::Error("The host sent monarch {0} in looks that this game does not have", playerId);
+      continue;
+    }
     PreviewOf(playerId)->SetAppearance(AppearanceOf(model), static_cast<SteedType>(model.steedType), nullptr);
   }
 }
@@ -230,7 +245,6 @@ void Loader::DressFromCampaign(int playerId) {
   const CampaignSaveData* campaign = CampaignSaveData::current();
   if (!campaign) return;
   const PlayerAppearence& appearance = playerId == 0 ? campaign->player1Appearance : campaign->player2Appearance;
-  if (appearance.model == RulerModel::None) return;
   PreviewOf(playerId)->SetAppearance(appearance, campaign->GetPlayerSteedType(playerId),
                                      GetPlayerOverrideSteed(playerId, *campaign));
 }
@@ -258,9 +272,10 @@ Routine::Steps Loader::AllowPlayerAppearanceReroll_() {
     co_return;
   }
   for (;;) {
-    const Wait rerolled = Wait::Until().Triggered();
-    co_yield rerolled | Wait::For().RealSeconds(RerollPlayerTimeout);
-    if (!rerolled.met()) co_return;
+    const Wait rerolledOne = Wait::Until().Triggered(0);
+    const Wait rerolledTwo = Wait::Until().Triggered(1);
+    co_yield rerolledOne | rerolledTwo | Wait::For().RealSeconds(RerollPlayerTimeout);
+    if (!rerolledOne.met() && !rerolledTwo.met()) co_return;
     const int playerId = Routine::TriggerArg();
     rerollAudio->Play();
     CampaignSaveData& campaign = *CampaignSaveData::current();

@@ -46,6 +46,8 @@ class Loader : public SingletonComponent<Loader, ILoader>, public ILoader {
  public:
   /// A demonstration build keeps its saves apart, under names of their own.
   static constexpr bool isDemo = false;
+  /// What a load is for.
+  enum class Task { StartNewGame, LoadGame, NextLand };
   static constexpr int TotalLoadSteps = 3;
   static constexpr float RerollPlayerTimeout = 3.f;
 
@@ -97,6 +99,9 @@ class Loader : public SingletonComponent<Loader, ILoader>, public ILoader {
   float splashScreenXOffset = 500.f;         ///< How far the front layer travels as it fades.
   float splashScreenParallaxFactor = 0.25f;  ///< The back layer's share of that.
   bool splashScrollRight = false;
+
+  std::vector<Ref<CanvasGroup>> biomeScreens;  ///< One for each biome.
+  std::vector<Ref<AudioSource>> biomeSources;
 
   Ref<CanvasGroup> challengeGroup;
   Ref<Image> challengeImage;

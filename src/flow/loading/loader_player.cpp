@@ -40,8 +40,7 @@ void ShowOnMenuLayer(Ref<SceneObject> object) {
 void LoaderPlayer::OnCreate() { fade = Skein::Create<&LoaderPlayer::FadeTo>(this); }
 
 void LoaderPlayer::SetAppearance(const PlayerAppearence& preview, SteedType steed, Ref<Steed> overrideSteed) {
-  const Ref<Steed> wanted = overrideSteed ? overrideSteed : Content::Find<Steed>(SteedX::GetPrefabPath(steed));
-  SetSteed(wanted ? wanted : defaultHorse);
+  SetSteed(overrideSteed ? overrideSteed : Content::Find<Steed>(SteedX::GetPrefabPath(steed)));
   SetModel(preview.model);
   SetRulerItem(preview.rulerItem);
   Recolor(preview);
@@ -50,7 +49,10 @@ void LoaderPlayer::SetAppearance(const PlayerAppearence& preview, SteedType stee
     const auto ability = _steed->activeRider->GetComponent<YsoldeRulerAbility>();
     _steed->activeRider->animator->SetController(ability ? ability->altAnimator : nullptr);
   }
-  for (const Ref<Animator>& animator : _steed->GetComponentsInChildren<Animator>(true)) animator->unscaledTime = true;
+  for (const Ref<Animator>& animator : _steed->GetComponentsInChildren<Animator>(true)) {
+    animator->unscaledTime = true;
+    animator->cullingMode = Animator::CullingMode::AlwaysAnimate;
+  }
   ChallengeHolder::Inst()->UpdateCrownMaterial();
   if (_crown) _crown->Renderer()->sharedMaterial = ChallengeHolder::Inst()->crownMaterialP1;
 
@@ -91,7 +93,8 @@ void LoaderPlayer::SetModel(RulerModel model) {
   _rider = SpriteOf(_steed->activeRider->object());
   _crown = _steed->activeRider->GetCrownRenderer<SpriteRendererFX>();
   _reins = SpriteOf(_steed->FindChild("HorseReins"));
-  for (const Ref<SpriteRendererFX>& sprite : sprites()) sprite->setAmbientResponse(0.f);
+  for (const Ref<SpriteRendererFX>& sprite : {_rider, _crown})
+    if (sprite) sprite->setAmbientResponse(0.f);
 }
 
 void LoaderPlayer::SetRulerItem(ItemType itemType) {

@@ -54,6 +54,7 @@ const Map::OpenRoutine& Map::Open() {
 ROUTINE(Map::Open_).Slots("mode", "unlockedLand", "targetDepth", "buttonPress");
 Routine::Steps Map::Open_(Mode mode, std::optional<int> unlockedLand, SkeinValueRef<int> targetDepth,
                           ButtonPress& buttonPress, Routine::Return<std::optional<int>>& result) {
+  this->mode = mode;
   object()->SetActive(true);
   for (const Ref<MapUnlock>& unlock : _unlocks) unlock->Hide();
   SetOpen(true);

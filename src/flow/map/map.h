@@ -52,6 +52,7 @@ class Map : public Component {
   Ref<Button> backButton, nextLandButton, previousLandButton, actionButton;
   Ref<AudioEmitter> showSound, hideSound, landUnveilSound, selectLandSound;
 
+  Mode mode = Mode::NewGame;  ///< Of the opening in hand.
   OpenRoutine _open;
   OrderedMap<int, Ref<MapLand>> _lands;
   std::vector<Ref<MapUnlock>> _unlocks;  ///< From the middle outwards.

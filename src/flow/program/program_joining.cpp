@@ -55,12 +55,14 @@ Routine::Steps ProgramDirector::Run_::JoiningGame() {
   co_yield Leave();
 }
 
-Routine::Steps ProgramDirector::Run_::AwaitHost(Wait awaited, float timeout, bool& joined) {
+Routine::Steps ProgramDirector::Run_::AwaitHost(Wait awaited, float timeout, bool& joined, std::string_view warning) {
   const Wait forced = Signalled(RunSignal::ForceDisconnect);
   const Wait timeUp = Wait::For().RealSeconds(timeout);
   co_yield awaited | forced | timeUp;
   joined = awaited.met() && !forced.met();
-  if (!joined) co_yield Disconnect();
+  if (joined) co_return;
+  if (!warning.empty()) Log::Warning(warning);
+  co_yield Disconnect();
 }
 
 Routine::Steps ProgramDirector::Run_::Connect(bool& joined) {
@@ -94,9 +96,7 @@ Routine::Steps ProgramDirector::Run_::ReceiveIsland(bool waitForever, bool& join
   if (CampaignSaveData::current()->challengeId >= 1) co_yield Loader::Inst()->ShowChallenge()->Call();
 
   Log::Info("Joining Game 05 - Requesting World Sync");
-  // A host that was lost while the scene loaded has nobody left to signal.
-  co_yield AwaitHost([] { return HostIsReadyToSendLand || !NetworkBigBoss::IsOnline(); }, nextIslandTimeout, joined);
-  joined = joined && NetworkBigBoss::IsOnline();
+  co_yield AwaitHost([] { return HostIsReadyToSendLand; }, nextIslandTimeout, joined);
   if (!joined) co_return;
   HostIsReadyToSendLand = false;
   Loader::Inst()->ShowProgress(ILoader::Step::GenerateOrLoad, 0.5f, true);
@@ -106,10 +106,9 @@ Routine::Steps ProgramDirector::Run_::ReceiveIsland(bool waitForever, bool& join
     co_yield Signalled(RunSignal::ClientCaughtUp);
     co_return;
   }
-  co_yield AwaitHost(Signalled(RunSignal::ClientCaughtUp), catchUpTimeout, joined);
-  if (joined) co_return;
-  Log::Warning("Client timed out waiting for host's catchup");
-  Log::Error("Joining Game 06 - Leaving Game");
+  co_yield AwaitHost(Signalled(RunSignal::ClientCaughtUp), catchUpTimeout, joined,
+                     "Client timed out waiting for host's catchup");
+  if (!joined) Log::Error("Joining Game 06 - Leaving Game");
 }
 
 Routine::Steps ProgramDirector::Run_::ActOnClientResult(GameResult result, bool& joined) {

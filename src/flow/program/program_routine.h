@@ -45,8 +45,9 @@ struct ProgramDirector::Run_ : Routine::StateObject<> {
   Routine::Steps ReceiveIsland(bool waitForever, bool& joined);
   Routine::Steps ActOnClientResult(GameResult result, bool& joined);
   Routine::Steps Leave();
-  /// Disconnects and clears `joined` unless `awaited` is met within so many real seconds, with no forced end before it.
-  Routine::Steps AwaitHost(Wait awaited, float timeout, bool& joined);
+  /// Disconnects and clears `joined` unless `awaited` is met within so many real seconds, with no forced end before it;
+  /// `warning`, when there is one, is logged before the disconnection.
+  Routine::Steps AwaitHost(Wait awaited, float timeout, bool& joined, std::string_view warning = {});
 
   // What the states share: program_routine.cpp
   Routine::Steps LoadMainScene();

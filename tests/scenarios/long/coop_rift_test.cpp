@@ -67,7 +67,8 @@ void HostWatches() {
 
 void Hold(KeyCode key, bool held) { Input::Feed::Key(key, held); }
 
-// The client's monarch pays the teleporter, steers its exit a little to the right and lands there.
+// The client's monarch pays the teleporter, steers its exit a little to the right and lands there with one press of
+// Pay: a key still held once he stands on the rift would pay the rift on into a teleporter of its own.
 std::string clientSaw;
 float landedAt = 0.f;
 int exitFrames = 0;
@@ -88,8 +89,10 @@ void ClientTeleports() {
       Hold(KeyCode::S, true);
       exitFrames = -1;
     }
+  } else if (exitFrames == -1) {
+    Hold(KeyCode::S, false);
+    exitFrames = -2;
   }
-  if (exitFrames == -1 && !exit) Hold(KeyCode::S, false);
   if (caughtUpFrames == LookFrame) {
     clientSaw = Rifts();
     CoopSession::Show("rift_on_client");
