@@ -55,6 +55,7 @@ constexpr float fadeSeconds = 0.5f;
 constexpr float atOnce = 1000.f;
 // The glyphs' "Action".
 constexpr int payGlyph = 2;
+constexpr int abilityGlyph = 7;
 
 }  // namespace
 
@@ -77,30 +78,28 @@ ROUTINE(BiomeSelect::BiomeSelect_).Waits(1).Slots("challengeData");
 Routine::Steps BiomeSelect::BiomeSelect_(Ref<ChallengeData> challengeData) {
   Log::Info("BIOME SELECT");
   Open(challengeData);
+  Animate(atOnce);
 
   int previous = -1;
-  bool firstFrame = true;
-  for (float elapsed = 0.f; !std::exchange(forceSelectBiome, false); firstFrame = false) {
+  for (float elapsed = 0.f; !std::exchange(forceSelectBiome, false);) {
     elapsed += Time::realDeltaTime();
     rootCanvasGroup->alpha = Mathf::Clamp01(elapsed / fadeSeconds);
     MoveSelection();
     SetControlScheme(Language::controlScheme());
-    selectButton->SetActive(true);
     CycleDifficulty();
     if (Confirm()) break;
     if (std::exchange(previous, selected) != selected) {
       TurnPage();
       _cards[selected]->audioSource->Play();
-      selectButton->SetActive(true);
-      selectGlyphAnimator->SetInteger(AnimatorParam::Action, payGlyph);
     }
-    Animate(firstFrame ? atOnce : Time::realDeltaTime());
+    Animate(Time::realDeltaTime());
     co_yield Wait::ForUpdate;
   }
 
   Collapse();
   co_yield Wait::For().Seconds(0.5f);
   co_yield OverRealSeconds(fadeSeconds, [this](float share) { rootCanvasGroup->alpha = 1.f - share; });
+  rootCanvasGroup->object()->SetActive(false);
   CampaignSaveData::current()->SetCurrentBiome(selectedBiome());
   CampaignSaveData::current()->difficultyLevel = BiomeHolder::Inst()->difficultyLevels.at(_difficulty).difficultyLevel;
 }
@@ -109,12 +108,6 @@ void BiomeSelect::Open(Ref<ChallengeData> challenge) {
   rootCanvasGroup->object()->SetActive(true);
   isInteractable = true;
   _offersDifficulty = !challenge;
-  buttonPromptsContainer->SetActive(false);
-  difficultyContainer->SetActive(false);
-  touchPromptsContainer->SetActive(true);
-  touchDifficultyContainer->SetActive(_offersDifficulty);
-  for (const Ref<Animator>& glyph : {selectGlyphAnimator, difficultyGlyphAnimator})
-    glyph->SetInteger(AnimatorParam::Action, payGlyph);
   _difficulty = DifficultyLevel::Normal;
   UpdateDifficultyText(_difficulty);
 
@@ -186,9 +179,18 @@ void BiomeSelect::UpdateDifficultyText(DifficultyLevel level) {
   touchDifficultyText->SetKey(key);
 }
 
+// Fingers get buttons to press, and everybody else is shown which keys to use.
 void BiomeSelect::SetControlScheme(ControlScheme scheme) {
-  for (const Ref<Animator>& glyph : {selectGlyphAnimator, difficultyGlyphAnimator})
+  const bool byTouch = scheme == ControlScheme::Touch;
+  touchPromptsContainer->SetActive(byTouch);
+  touchDifficultyContainer->SetActive(byTouch && _offersDifficulty);
+  buttonPromptsContainer->SetActive(!byTouch);
+  difficultyContainer->SetActive(!byTouch && _offersDifficulty);
+  selectButton->SetActive(true);
+  for (const Ref<Animator>& glyph : {selectGlyphAnimator, difficultyGlyphAnimator}) {
     glyph->SetInteger(AnimatorParam::ControlScheme, ToBits(scheme));
+    glyph->SetInteger(AnimatorParam::Action, glyph == selectGlyphAnimator ? payGlyph : abilityGlyph);
+  }
 }
 
 void BiomeSelect::HidePrompts() {
