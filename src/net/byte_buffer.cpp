@@ -16,11 +16,14 @@ std::array<uint8_t, kCapacity> internalBuffer;
 int cursor = 0;
 int maxSafeReadIndex = 0;  // The end of the data that is being read.
 
+// A write that fills the buffer to its last byte is reported too, although it fits.
 void RequireRoom(size_t length) {
-  if (length <= static_cast<size_t>(kCapacity - cursor)) return;
-  throw std::length_error(
+  if (length < static_cast<size_t>(kCapacity - cursor)) return;
+  const std::string overflow =
       Format("Array overflow detected! Incoming byte length: {0} | Current Index: {1} | Max Length: {2}", length,
-             cursor, kCapacity));
+             cursor, kCapacity);
+  if (length > static_cast<size_t>(kCapacity - cursor)) throw std::length_error(overflow);
+  if (length > 1) Log::Error("{0}", overflow);
 }
 
 template <class T>
@@ -65,7 +68,8 @@ void Write(const Vector4& value) { Write(value.x, value.y, value.z, value.w); }
 void Write(const Color& value) { WriteBytes(NetworkCompression::Downcast(value)); }
 
 void Write(std::string_view text) {
-  RequireRoom(sizeof(int16_t) + text.size());
+  if (sizeof(int16_t) + text.size() > static_cast<size_t>(kCapacity - cursor))
+    RequireRoom(sizeof(int16_t) + text.size());
   Write(static_cast<int16_t>(text.size()));
   WriteBytes(AsBytes(text));
 }

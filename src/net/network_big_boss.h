@@ -78,7 +78,6 @@ class NetworkBigBoss : public Component {
   Wait CallChangeToPia(float timeout);
 
   // Joining: register where to, then call Connect.
-  /// `address` may end in ":port".
   void RegisterPendingConnection(std::string address);
   void RegisterPendingConnection(int listIndex);
   /// For a platform layer that makes the connection itself.

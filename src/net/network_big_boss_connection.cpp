@@ -1,5 +1,3 @@
-#include <charconv>
-
 #include "common/scene/managers.h"
 #include "flow/game.h"
 #include "flow/program_director.h"
@@ -94,16 +92,18 @@ void NetworkBigBoss::RegisterPendingConnection(int listIndex) {
 void NetworkBigBoss::RegisterPendingConnection() { _pendingConnectionType = NetworkingConnectType::ViaUndefined; }
 
 void NetworkBigBoss::ConnectToIP(const std::string& address) {
-  if (!_engineNetRouter) return;
-  const size_t colon = address.find(':');
-  auto port = static_cast<uint16_t>(EngineNetRouter::port);
-  if (colon != std::string::npos) std::from_chars(address.data() + colon + 1, address.data() + address.size(), port);
-  _engineNetRouter->ConnectToIP(address.substr(0, colon), port);
+  if (_engineNetRouter) _engineNetRouter->ConnectToIP(address, EngineNetRouter::port);
 }
 
 void NetworkBigBoss::BeginPendingConnection() {
-  if (_pendingConnectionType == NetworkingConnectType::ViaIP) ConnectToIP(_pendingConnectionIP);
-  if (_pendingConnectionType == NetworkingConnectType::ViaListIndex) ConnectToProximityGame(_pendingConnectionIndex);
+  switch (_pendingConnectionType) {
+    case NetworkingConnectType::ViaIP: return ConnectToIP(_pendingConnectionIP);
+    case NetworkingConnectType::ViaListIndex: return ConnectToProximityGame(_pendingConnectionIndex);
+    case NetworkingConnectType::ViaUndefined:  // the platform layer connects by itself
+      if (_engineNetRouter) _engineNetRouter->ConnectionProd();
+      return;
+    case NetworkingConnectType::NONE: return;
+  }
 }
 
 ROUTINE(NetworkBigBoss::ConnectionProcess).Slots("connResult");
@@ -135,6 +135,7 @@ Routine::Steps NetworkBigBoss::ConnectionProcess(Routine::Return<ConnectionResul
   NetLog::Warning("Connection failed due to timeout");
   CurtainHandler::Inst()->SetCurtainModal("modalConnectionFailed");
   Disconnect();
+  _activeNetRouter->HandleFailedConnection();
   co_yield Wait::For().RealSeconds(kMessageSeconds);
   CurtainHandler::Inst()->HideCurtainText();
 }

@@ -84,7 +84,7 @@ void NetworkBigBoss::Server_OnClientDisconnected() {
 
 void NetworkBigBoss::RemovePlayerTwo() {
   const Ref<Player> two = Managers::Inst()->dominion->playerTwo;
-  if (!two || !two->activeSelf()) return;
+  if (!two) return;
   two->CancelTransaction();
   two->DropFloatingCoins();
   two->DumpPassenger(false);

@@ -30,7 +30,7 @@ Color UpcastToColor(ByteView bytes);
 std::array<int16_t, 3> Downcast(const Vector3& vector, float maxVal);
 Vector3 UpcastToVec3(std::span<const int16_t> values, float maxVal);
 
-/// Rotations are Euler angles in degrees.
+/// Rotations are Euler angles in degrees: DowncastRotation is the rotation form of Downcast.
 std::array<int16_t, 3> DowncastRotation(const Vector3& eulerAngles);
 Vector3 UpcastToQuaternion(std::span<const int16_t> values);
 

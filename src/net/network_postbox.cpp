@@ -217,7 +217,8 @@ CRPCHeaderRef NetworkPostbox::RegisterObject(Ref<SceneObject> obj, int netID, CR
   }
   const CRPCHeaderRef header = MakeHeader(obj, netID, type);
   if (!header) return nullptr;
-  if (holder) Log::Warning("Detected duplicate pseudodyn key {0} - object '{1}' is attempting override", netID, obj);
+  if (holder && type == CRPCType::Dynamic)
+    Log::Warning("Detected duplicate pseudodyn key {0} - object '{1}' is attempting override", netID, obj);
   table.Add(header);
   return header;
 }
@@ -238,9 +239,9 @@ CRPCHeaderRef NetworkPostbox::RekeyClashingObject(Ref<SceneObject> obj, int netI
 void NetworkPostbox::DeregisterObject(Ref<SceneObject> obj, int netID, CRPCType type) {
   const CRPCHeaderRef header = TableOf(type).Find(obj);
   if (!header) {
-    NetLog::Warning("Couldn't find object with ID {0}/{1}, ignoring deregister request.", netID, type);
+    Log::Warning("Couldn't find object with ID {0}/{1}, ignoring deregister request.", netID, type);
   } else if (header->netID != netID) {
-    NetLog::Error(
+    Log::Error(
         "Network ID mismatch on deregister request! Object '{0}' attempted deregister with ID {1}, but actually has ID "
         "{2} ({3})",
         obj, netID, header->netID, type);
@@ -394,18 +395,56 @@ void NetworkPostbox::MoveOutOfTheWay(const CRPCHeaderRef& header) {
 
 // ---- World authority
 
+namespace {
+
+std::string Describe(const Ref<IAuthorityReq>& component) {
+  return component ? Format("{0}", component.target()) : std::string("<gone>");
+}
+
+}  // namespace
+
 void NetworkPostbox::AddAuthDependentObject(Ref<IAuthorityReq> component) {
   auto& list = AuthorityDependentObjects;
-  if (list.size() == list.capacity()) std::erase(list, nullptr);  // sweep before it grows
+  if (list.size() == list.capacity()) {  // sweep before it grows
+    for (size_t index = list.size(); index-- > 0;) {
+      if (list[index]) continue;
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+      if (index < AuthObjectInfoStrings.size()) AuthObjectInfoStrings.erase(AuthObjectInfoStrings.begin() + index);
+    }
+  }
   list.push_back(component);
+  if (debugAuthorityDependentObjects) {
+    AuthObjectInfoStrings.resize(list.size() - 1);
+    AuthObjectInfoStrings.push_back(Describe(component));
+  }
 }
 
 void NetworkPostbox::RemoveAuthDependentObject(Ref<IAuthorityReq> component) {
-  std::erase(AuthorityDependentObjects, component);
+  auto& list = AuthorityDependentObjects;
+  for (size_t index = list.size(); index-- > 0;) {
+    if (list[index] != component) continue;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < AuthObjectInfoStrings.size()) AuthObjectInfoStrings.erase(AuthObjectInfoStrings.begin() + index);
+  }
 }
 
 void NetworkPostbox::AlterAuthState(bool state) {
-  for (const Ref<IAuthorityReq>& component : std::vector(AuthorityDependentObjects)) {
-    if (component) Guarded(component.target(), [&] { component->HandleAuthorityChange(state); });
+  try {
+    const std::vector<Ref<IAuthorityReq>> list = AuthorityDependentObjects;
+    for (size_t index = 0; index < list.size(); ++index) {
+      const Ref<IAuthorityReq>& component = list[index];
+      if (!component) continue;
+      try {
+        component->HandleAuthorityChange(state);
+      } catch (const std::exception& error) {
+        if (debugAuthorityDependentObjects) {
+          Log::Warning("Exception thrown during AuthorityChange for object {0} with info {1}", Describe(component),
+                       index < AuthObjectInfoStrings.size() ? AuthObjectInfoStrings[index] : std::string());
+        }
+        Log::Warning("{0}", error.what());
+      }
+    }
+  } catch (const std::exception& error) {
+    Log::Warning("Exception thrown during AuthorityChange: {0}", error.what());
   }
 }

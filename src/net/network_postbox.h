@@ -77,6 +77,9 @@ class NetworkPostbox : public FixedNetIds {
   static void AddAuthDependentObject(Ref<IAuthorityReq> component);
   static void RemoveAuthDependentObject(Ref<IAuthorityReq> component);
   static void AlterAuthState(bool state);
+  /// Keeps a description of each component of the authority list, for the log of a failed change.
+  static inline bool debugAuthorityDependentObjects = false;
+  static inline std::vector<std::string> AuthObjectInfoStrings;
 
  private:
   struct Table;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/engine.h"
 #include "net/crpc_data.h"
 
 /// The notices by which the object pools of the two peers stay in step.
@@ -48,6 +50,18 @@ struct PoolItemStatus {
 
 /// Everything that is out of one pool.
 struct PoolStatus {
+  PoolStatus() = default;
+  explicit PoolStatus(int poolID, std::vector<PoolItemStatus> items = {}) : poolID(poolID), items(std::move(items)) {}
+  /// The items startIndex .. endIndex - 1 of `core`, as far as it has them.
+  PoolStatus(const PoolStatus& core, int startIndex, int endIndex) : poolID(core.poolID) {
+    const int count = static_cast<int>(core.items.size());
+    const int first = std::clamp(startIndex, 0, count);
+    const int last = std::clamp(endIndex, first, count);
+    if (first != startIndex || last != endIndex)
+      Log::Error("Attempted to copy pool items {0} -> {1} of {2}", startIndex, endIndex, count);
+    items.assign(core.items.begin() + first, core.items.begin() + last);
+  }
+
   int poolID = 0;
   std::vector<PoolItemStatus> items;
 

@@ -81,7 +81,7 @@ void World::Init() {
   gameLayer = Scenes::FindWithTag("GameLayer");
   StaticCalls::WindTarget.Register(this, &World::RecvWindTarget);
   StaticCalls::Timescale.Register(this, &World::RecvTimescale);
-  StaticCalls::SpawnBoarBush.Register(this, &World::RecvBoarSpawn);
+  StaticCalls::SpawnBoarBush.Register(this, &World::RecvSpawnBoarBush);
   _forceUpdateFoliage = true;
   _snowUpdateTimer = snowUpdateCooldown;
 }

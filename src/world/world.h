@@ -154,7 +154,7 @@ class World : public Manager, public Persistent::IBehaviour {
   float BerryBushHalfWidth() const;
   bool CanPlaceBerryBush(float x) const;
   void PlaceBoarGroup();
-  void RecvBoarSpawn(Vector3 position);
+  void RecvSpawnBoarBush(Vector3 position);
 
   Ref<PayableBush> _berryBushPrefab;
   float _berryBushSpawnSeconds = 6.f;

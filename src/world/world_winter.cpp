@@ -137,11 +137,11 @@ void World::PlaceBoarGroup() {
   if (!IsQuietEnoughForBoars(x)) return;
 
   const Vector3 place(x, GroundLevelHeight, BoarGroupZ);
-  RecvBoarSpawn(place);
+  RecvSpawnBoarBush(place);
   boarSpawnGroup->Init(forest, place);
 }
 
-void World::RecvBoarSpawn(Vector3 position) {
+void World::RecvSpawnBoarBush(Vector3 position) {
   if (boarSpawnGroup) return Log::Info("Received boar spawn message, but we've already spawned one!");
   const Ref<SceneObject> prefab = BiomeData::GetAssetSwap(boarSpawnGroupPrefab);
   Pool::SpawnOrInstantiateGO(prefab, position, prefab->rotation(), gameLayer);

@@ -12,6 +12,8 @@
 #include "net/transport/messages.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
+#include "saves/campaign_save_data.h"
+#include "saves/prefs_save_data.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
 #include "ui/ingame/curtain_handler.h"
@@ -212,6 +214,24 @@ TEST(CoopClient, AFallenCliffGateGivesBackNothingOfItsOwnOnTheClient) {
   mouth->SpitOutGems();
   mouth->SpitOutHermits();
   EXPECT_EQ(realm.NumStolenGems, 2);
+}
+
+// What the host sends lands in stand-ins, made before the join goes on; the player's own settings come along.
+TEST(CoopClient, KeepsThePlayersOwnRecordsAndSettingsWhileJoined) {
+  Scenario game;
+  CampaignSaveData* own = CampaignSaveData::current();
+  const int ownReign = own->reign;
+  PrefsSaveData::loaded()->SetString("Language", "French");
+  PrefsSaveData::loaded()->SetFloat("MusicVolume", 0.25f);
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  ASSERT_TRUE(router->IsClient());
+
+  EXPECT_NE(CampaignSaveData::current(), own);
+  EXPECT_EQ(CampaignSaveData::current(), NetworkBigBoss::Instance()->clientCampaignStub());
+  EXPECT_EQ(PrefsSaveData::loaded()->GetString("Language"), "French");
+  EXPECT_FLOAT_EQ(PrefsSaveData::loaded()->GetFloat("MusicVolume"), 0.25f);
+  CampaignSaveData::current()->reign = ownReign + 5;
+  EXPECT_EQ(own->reign, ownReign);
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 #include "net/network_postbox.h"
 #include "net/raw_peer.h"
 #include "net/static_calls.h"
+#include "net/sync/position_sync.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "routine/routine.h"
 #include "saves/campaign_save_data.h"
 #include "services/audio/audio_emitter.h"
 #include "services/audio/audio_manager.h"
@@ -395,6 +397,88 @@ TEST(CoopHost, TellsTheClientWhichWayTheThicketFaces) {
     if (call.targetObjectID == NetworkPostbox::GetNetID(thicket)) directions.push_back(ByteBuffer::ReadShort());
   }
   EXPECT_THAT(directions, testing::ElementsAre(-1));
+}
+
+// The menu's networking panel asks for the router that is already in use while the open menu holds time still: the
+// wait ends at once, and not after a time-out that never passes.
+struct RouterSwitch {
+  static Routine::Steps Await() {
+    co_yield NetworkBigBoss::Instance()->CallChangeToEngineNet(1.f);
+    done = true;
+  }
+  static inline bool done = false;
+};
+
+TEST(CoopHost, AskingForTheRouterInUseEndsAtOnceWhileTimeStandsStill) {
+  HostedGame game;
+  ASSERT_TRUE(NetworkBigBoss::IsEngineNetActive());
+  RouterSwitch::done = false;
+  Time::setTimeScale(0.f);
+  const auto routine = Skein::Create<&RouterSwitch::Await>();
+  routine->Start();
+  EXPECT_TRUE(RunUntil([] { return RouterSwitch::done; }, 2.f));
+  Time::setTimeScale(1.f);
+}
+
+// A client may not spawn an object under a fixed id: the host's own player one keeps it.
+TEST(CoopHost, TakesNoSpawnOfTheClientUnderAFixedId) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> playerOne = game.managers()->dominion->playerOne->object();
+  ASSERT_EQ(NetworkPostbox::GetObjectFromID(NetworkPostbox::Player1ID, CRPCType::Dynamic), playerOne);
+  LogCapture log(LogCapture::ExpectFaults);
+  const PoolSpawn spawn{.poolID = 593, .dynSyncID = NetworkPostbox::Player1ID, .posX = game.monarch()->x()};
+  client.Send(WORLD_POOL_SPAWN, Serialize(PoolSpawnMessage(spawn)));
+  client.Idle(0.3f);
+  EXPECT_TRUE(log.Contains("Nothing may be spawned under the id 900"));
+  EXPECT_EQ(NetworkPostbox::GetObjectFromID(NetworkPostbox::Player1ID, CRPCType::Dynamic), playerOne);
+}
+
+// Asking to host again keeps the session and its client.
+TEST(CoopHost, HostingAgainKeepsTheSessionAndItsClient) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const int port = game.port();
+  EXPECT_TRUE(NetworkBigBoss::engineNetRouter()->StartHostingCore());
+  EXPECT_EQ(game.port(), port);
+  client.Idle(0.3f);
+  EXPECT_TRUE(game.hasClient());
+}
+
+// A peer that has joined a game cannot host one, and stays joined.
+TEST(CoopHost, AJoinedPeerCannotHost) {
+  Scenario game;
+  RawPeer host(game);
+  ASSERT_TRUE(host.Listen());
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  router->ConnectToIP("127.0.0.1", host.transport.port());
+  ASSERT_TRUE(host.Await(Kind::Connected, {}, 10.f));
+  LogCapture log(LogCapture::ExpectFaults);
+  EXPECT_FALSE(router->StartHostingCore());
+  EXPECT_TRUE(log.Contains("Failed to start hosting"));
+  host.Idle(0.2f);
+  EXPECT_TRUE(router->IsClient());
+}
+
+// Two of the host's own coins clash on an id with no client there: the second gets a fresh id and goes on telling
+// where it is.
+TEST(CoopHost, AClashOfItsOwnObjectsLeavesTheMovedOneSendingItsPosition) {
+  HostedGame game;
+  const Ref<SceneObject> first = game.Spawn("Prefabs/Objects/Coin", game.monarch()->x() + 2.f);
+  const Ref<SceneObject> second = game.Spawn("Prefabs/Objects/Coin", game.monarch()->x() + 3.f);
+  const int taken = NetworkPostbox::GetNetID(first);
+  ASSERT_GE(taken, NetworkPostbox::FirstCountedID);
+  ASSERT_TRUE(second->GetComponent<PositionSync>()->shouldSendSync);
+  NetworkPostbox::DeregisterObject(NetworkPostbox::GetHeaderFromDynamicObject(second));
+
+  LogCapture log(LogCapture::ExpectFaults);
+  const CRPCHeaderRef moved = NetworkPostbox::RegisterObject(second, taken, CRPCType::Dynamic);
+  ASSERT_TRUE(moved);
+  EXPECT_NE(moved->netID, taken);
+  EXPECT_EQ(NetworkPostbox::GetObjectFromID(taken, CRPCType::Dynamic), first);
+  EXPECT_TRUE(second->GetComponent<PositionSync>()->shouldSendSync);
 }
 
 }  // namespace

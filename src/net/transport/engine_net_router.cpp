@@ -36,10 +36,15 @@ void EngineNetRouter::Disconnect(const Callback& callback) {
     GoOffline();
     if (!hadClient) _boss->Server_OnClientDisconnected();
   } else {
-    if (IsClient()) Log::Info("Stopping Client");
+    const bool wasClient = IsClient();
     OnClientDisconnect();
+    if (wasClient) {
+      Log::Info("Stopping Client");
+      Log::Info("Closing Lobby");
+    }
   }
   if (callback) callback();
+  Log::Info("Setting Remote User Panel State");
 }
 
 void EngineNetRouter::ForceImmediateDisconnect() {

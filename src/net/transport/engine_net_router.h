@@ -31,6 +31,8 @@ class EngineNetRouter : public Component, public INetRouter {
   /// The port that this host listens on.
   int hostingPort() const { return _transport.port(); }
   void ConnectToIP(const std::string& ip, int hostPort);
+  /// A platform layer that makes the connection itself needs no prod from here.
+  void ConnectionProd() {}
   /// Tells the client to go, and closes at once.
   void ForceImmediateDisconnect();
   /// For a platform layer that has brought the session down itself.
@@ -93,6 +95,8 @@ class EngineNetRouter : public Component, public INetRouter {
 
   // engine_net_router_host.cpp
   Routine::Steps StartHosting_(Routine::Return<bool>& success);
+  /// Tells the player that no lobby could be opened, and lets the game run on.
+  static Routine::Steps LobbyFailed();
   void OnServerConnect(Connection conn);
   void OnServerDisconnect(Connection conn);
   void ForgetClient();
@@ -115,6 +119,7 @@ class EngineNetRouter : public Component, public INetRouter {
   void OnClientDisconnect();
   void DispatchOnClient(NetworkMessageCodes code, ByteView body);
   void DispatchCatchup(NetworkMessageCodes code, ByteView body);
+  void RecvLeaveNow(int reason);
   void RecvWorldInfo(const WorldInfoMessage& info);
   void RecvWorldSync(const WorldSyncMessage& chunk);
   void BuildReceivedWorld(const Bytes& packed);
@@ -129,7 +134,11 @@ class EngineNetRouter : public Component, public INetRouter {
   bool _hasClientCaughtUp = false;
 
   // As the host
+  static constexpr int connectTriggerArg = 99557762;      ///< Hosting has been tried.
+  static constexpr int connectFailedTriggerArg = 540986;  ///< A console's lobby could not be started.
   ISkeinReturn<bool> startHosting;
+  ISkein<> activeTriggerTarget;  ///< The hosting routine that waits for its console's layer.
+  bool done = false;
   JoinStage _joinStage = JoinStage::AwaitingHandshake;
   std::optional<double> _joinDeadline;  ///< The real time by which the client must have got further.
   TaskHandle worldSyncRoutine, catchupRoutine;

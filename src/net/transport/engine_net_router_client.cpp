@@ -42,8 +42,8 @@ void EngineNetRouter::OnClientConnect(Connection conn) {
 
 // The island's run notices that this peer has world authority again, and ends.
 void EngineNetRouter::OnClientDisconnect() {
-  GoOffline();
   _boss->Client_OnDisconnected();
+  GoOffline();
 }
 
 void EngineNetRouter::RequestWorldSync() {
@@ -56,9 +56,7 @@ void EngineNetRouter::RequestCatchup() { Send(INITIAL_CONNECT_CATCHUP_REQUEST); 
 void EngineNetRouter::DispatchOnClient(NetworkMessageCodes code, ByteView body) {
   if (DispatchCommon(code, body)) return;
   switch (code) {
-    case LEAVE_NOW:
-      Log::Info("Received immediate leave request");
-      return _boss->StartConnectionFailed(Deserialize<IntMessage>(body).value, true);
+    case LEAVE_NOW: return RecvLeaveNow(Deserialize<IntMessage>(body).value);
     case INITIAL_CONNECT_CLIENT_HANDSHAKE_ACK:
       return ProgramDirector::Signal(ProgramDirector::RunSignal::HandshakeComplete);
     case NOTIFY_CURRENT_BIOME: return RecvWorldInfo(Deserialize<WorldInfoMessage>(body));
@@ -96,6 +94,11 @@ void EngineNetRouter::DispatchCatchup(NetworkMessageCodes code, ByteView body) {
       return _boss->Client_OnCaughtUp();
     default: throw BadMessage("A client does not take it");
   }
+}
+
+void EngineNetRouter::RecvLeaveNow(int reason) {
+  Log::Info("Received immediate leave request");
+  _boss->StartConnectionFailed(reason, true);
 }
 
 void EngineNetRouter::RecvWorldInfo(const WorldInfoMessage& info) {

@@ -5,6 +5,7 @@
 #include "common/units/mover.h"
 #include "enemies/waves/enemy_manager.h"
 #include "engine/content/json.h"
+#include "engine/os/device.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "net/network_big_boss.h"
@@ -12,14 +13,18 @@
 #include "net/sync/position_sync.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
+#include "platform/playstation/ps4_session_manager.h"
 #include "platform/stats/stats.h"
+#include "platform/xbox/xbox_manager.h"
 #include "presentation/blend/blender.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
 #include "saves/island_save_data.h"
+#include "services/text/language.h"
 #include "ui/ingame/curtain_handler.h"
+#include "ui/menu/menu.h"
 #include "world/biome/biome_holder.h"
 #include "world/challenge/challenge_data.h"
 
@@ -48,20 +53,71 @@ void EngineNetRouter::Setup(Ref<NetworkBigBoss> boss) {
   Log::Info("EngineNet Router setup");
 }
 
+// A console's lobby is opened first; its layer then starts hosting by itself, and this routine waits for that.
 ROUTINE(EngineNetRouter::StartHosting_).Slots("success");
 Routine::Steps EngineNetRouter::StartHosting_(Routine::Return<bool>& success) {
+  activeTriggerTarget = ISkein<>(Skein::current());
+  done = false;
+  success = false;
+  const RuntimePlatform platform = Device::platform();
+  if (platform == RuntimePlatform::XboxOne && XboxManager::InstExists()) {
+    const Ref<XboxManager> xbox = XboxManager::Inst();
+    co_yield xbox->StartGenericLobby->Call();
+    if (!xbox->StartGenericLobby->popReturnValue()) {
+      Log::Info("Failed to launch a lobby");
+      co_yield LobbyFailed();
+      co_return;
+    }
+    Menu::Inst()->SetRemoteUserPanel(xbox->GetUsername(), "--");
+    Menu::Inst()->SetRemoteUserPanelState(true);
+    Log::Info("Started lobby, opening...");
+    xbox->OpenNetworkingLobby();
+    if (!done) co_yield Wait::Until().Triggered(connectFailedTriggerArg) | Wait::Until().Triggered(connectTriggerArg);
+    success = !(Routine::IsBeingTriggered() && Routine::TriggerArg() == connectFailedTriggerArg);
+    co_return;
+  }
+  if (platform == RuntimePlatform::PS4 && PS4SessionManager::Inst) {
+    const Ref<PS4SessionManager> sessions = PS4SessionManager::Inst;
+    co_yield sessions->openLobby->Call();
+    if (!sessions->openLobby->popReturnValue()) {
+      co_yield LobbyFailed();
+      co_return;
+    }
+    sessions->SetupUnetPS4();
+  }
   success = StartHostingCore();
-  co_return;
+}
+
+Routine::Steps EngineNetRouter::LobbyFailed() {
+  co_yield Menu::Inst()->showGenericDialog->Call(Language::Get("modalConnectionFailed"));
+  Menu::Inst()->Hide();
+  Time::setTimeScale(1.f);
 }
 
 bool EngineNetRouter::StartHostingCore() {
-  if (IsHost()) return true;
-  if (IsClient() || !_transport.StartHost(static_cast<uint16_t>(port), kMaxConnections)) {
-    NetLog::Critical("Failed to start hosting");
-    return false;
+  const auto finish = [this] {
+    done = true;
+    if (const ISkein<> waiting = activeTriggerTarget) waiting->TryTrigger(connectTriggerArg);
+  };
+  if (IsHost()) {
+    finish();
+    return true;
   }
-  Log::Info("Successfully began hosting on port {0}", hostingPort());
-  _role = Role::Host;
+  bool started = false;
+  try {
+    started = !IsClient() && _transport.StartHost(static_cast<uint16_t>(port), kMaxConnections);
+  } catch (...) {
+    finish();
+    throw;
+  }
+  if (started) {
+    Log::Info("Successfully began hosting on port {0}", hostingPort());
+    _role = Role::Host;
+  } else {
+    NetLog::Critical("Failed to start hosting");
+  }
+  finish();
+  if (!started) return false;
   _boss->Server_OnStart();
   return true;
 }
@@ -73,7 +129,7 @@ void EngineNetRouter::OnServerConnect(Connection conn) {
     NetLog::Warning("An incoming client attempted to join a full game.");
     return Refuse(conn, NetworkMessageParams::LEAVE_NOW_HOST_OCCUPIED);
   }
-  if (!_boss->joinAvailable || !Managers::InstExists()) {
+  if (!_boss->joinAvailable) {
     NetLog::Warning("Denied incoming join, due to unjoinable activity");
     return Refuse(conn, NetworkMessageParams::LEAVE_NOW_HOST_BUSY);
   }
@@ -103,6 +159,10 @@ void EngineNetRouter::ForgetClient() {
 
 void EngineNetRouter::Refuse(Connection conn, NetworkMessageParams reason) {
   Skein::Create<&EngineNetRouter::SendLeadNowAndDisconnect>()->Start(conn, ToBits(reason));
+  // The console's session shows who is there.
+  const RuntimePlatform platform = Device::platform();
+  if (platform == RuntimePlatform::XboxOne && XboxManager::InstExists()) XboxManager::Inst()->NotifyClientLeft();
+  if (platform == RuntimePlatform::PS4 && PS4SessionManager::Inst) PS4SessionManager::Inst->NotifyClientLeft();
 }
 
 ROUTINE(EngineNetRouter::SendLeadNowAndDisconnect)
@@ -205,7 +265,6 @@ Task EngineNetRouter::SendWorldInChunks() {
   }
   if (!payload) {
     Log::Error("Unable to get data to sent to client!");
-    _transport.Disconnect(targetConn);
     co_return;
   }
 
