@@ -47,7 +47,11 @@ TEST(SecondMonarchsSteed, ATwoFormShrineFreesEachMonarchsOwnFormAndTheSecondRide
   // their own asks.
   const Ref<Steed> theirs = Released(SteedType::P2Griffin);
   game.SetCoins(5);
-  ASSERT_TRUE(game.PayFor(Released(SteedType::P1Griffin))) << "the first monarch mounts the first form";
+  // The two forms may stand side by side: the first monarch comes at their own from the side away from the other, as a
+  // player would to have it chosen.
+  const Ref<Steed> ours = Released(SteedType::P1Griffin);
+  ASSERT_TRUE(game.RideTo(ours->x() + (ours->x() >= theirs->x() ? 1.5f : -1.5f)));
+  ASSERT_TRUE(game.PayFor(ours)) << "the first monarch mounts the first form";
   ASSERT_TRUE(game.RunUntil([&] { return game.monarch()->steed()->steedType == SteedType::P1Griffin; }, 5.f));
   second->setX(theirs->PlayerPayPoint());
   second->wallet()->setCoins(5);

@@ -124,6 +124,9 @@ Vector2 OilFireArcherTower::BestShot(Ref<SceneObject> target, Vector2 launchPoin
   if (distance > kLeadDistance && mover && first.x != 0.f) {
     const float drift = mover->velocity().x;
     aim.x += std::min(_maxLead, std::abs(distance / first.x * drift * leadFactor)) * Mathf::Sign(drift);
+    // A target coming at the tower is not led past the thrower's own feet: the shot would fall behind him.
+    const float side = Mathf::Sign(bounds.center().x - launchPoint.x);
+    if (Mathf::Sign(aim.x - launchPoint.x) != side) aim.x = bounds.center().x;
   }
   if (distance > _attackRange) aim.x = launchPoint.x + Mathf::Sign(bounds.center().x - launchPoint.x) * _attackRange;
   _lastTargetPosition = aim;
