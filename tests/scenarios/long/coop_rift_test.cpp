@@ -1,10 +1,12 @@
 #include "common/scene/managers.h"
 #include "common/units/util.h"
+#include "economy/payable_manager.h"
 #include "economy/teleporters/payable_teleporter.h"
 #include "economy/teleporters/teleporter_exit.h"
 #include "economy/teleporters/teleporter_rift.h"
 #include "engine/input/input.h"
 #include "monarch/player.h"
+#include "monarch/steeds/steed.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "playtest/playtest.h"
@@ -14,8 +16,11 @@
 namespace {
 
 constexpr uint16_t SessionPort = 37501;
-/// Past the camp's wall and tower sites, so that the exit lands on open ground where a rift may stand.
-constexpr float TeleporterX = 26.f;
+/// Past the camp's wall and tower sites: the search for open ground starts here.
+constexpr float CampEdge = 24.f;
+/// The teleporter, its exit's short steer to the right and the rift that the exit leaves need this much ground around
+/// them with nothing else for sale, or the monarch's coins go to a tree and no rift may stand.
+constexpr float OpenReach = 6.f;
 /// An id that neither peer gives out by itself: the teleporter stands on both islands, as one of the island's would.
 constexpr int TeleporterID = 900'000'000;
 constexpr int LookFrame = 1200;  // of the client's stay: by then it has teleported and its rift has reached the host
@@ -36,12 +41,28 @@ std::string Rifts() {
 
 int caughtUpFrames = 0;
 Ref<PayableTeleporter> teleporter;
+float teleporterX = 0.f;
+
+/// The first open ground past the camp, wherever the island's seed has put its trees. Both peers see the same island,
+/// so both find the same place. The monarchs, and the steeds that they ride, are in nobody's way.
+float OpenGround() {
+  std::array<Ref<Payable>, 8> buffer;
+  const auto inTheWay = [](const Ref<Payable>& payable) {
+    return !payable->GetComponent<Player>() && !payable->GetComponent<Steed>();
+  };
+  for (float x = CampEdge; x < CampEdge + 100.f; x += 1.f) {
+    const auto found = Managers::Inst()->payables->RetrievePayables(x + OpenReach / 2, OpenReach, buffer, true);
+    if (std::ranges::none_of(found, inTheWay)) return x;
+  }
+  return CampEdge;
+}
 
 // Both peers raise the same teleporter once the client has caught up, and count their frames from then on.
 bool Settled() {
   if (!Managers::InstExists() || !NetworkBigBoss::HasClientCaughtUp()) return false;
   if (++caughtUpFrames == 1) {
-    teleporter = PayableTeleporter::Place({TeleporterX, Util::GroundY, 0.f}, nullptr, TeleporterID);
+    teleporterX = OpenGround();
+    teleporter = PayableTeleporter::Place({teleporterX, Util::GroundY, 0.f}, nullptr, TeleporterID);
   }
   return true;
 }
@@ -115,7 +136,7 @@ TEST(CoopRift, TheRiftOfAClientsTeleportStandsOnBothPeers) {
 
   EXPECT_EQ(host, 0) << "the host logged a fault";
   ASSERT_GE(caughtUpFrames, LookFrame) << "the client did not play long enough";
-  EXPECT_GT(landedAt, TeleporterX + 2.f) << "the exit did not move away from the teleporter";
+  EXPECT_GT(landedAt, teleporterX + 2.f) << "the exit did not move away from the teleporter";
   ASSERT_THAT(clientSaw, testing::MatchesRegex("[0-9]+ at [0-9.]+\n")) << "the client left no rift, or more than one";
   EXPECT_EQ(ReadNotes(HostNotes()), clientSaw) << "the host's rift differs from the client's";
   ROAD_ENDS(coop.road);
