@@ -98,8 +98,9 @@ class Enemy : public Component,
 
   /// Puts out its fire, and keeps it from burning until it thaws or is spawned again.
   void MakeFireproof();
-  /// Shows the frost for half of `duration` and loses it over the other half. Ends early at death.
-  Task Thaw(float duration, Color color, float animatorSpeed = 0.f);
+  /// Shows the frost for half of `duration` and loses it over the other half, fireproof unless told otherwise. Ends
+  /// early at death.
+  Task Thaw(float duration, Color color, float animatorSpeed = 0.f, bool fireproof = true);
 
   EnemyData BaseData() const;
   void ApplyBaseData(const EnemyData& data);

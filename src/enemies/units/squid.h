@@ -80,7 +80,6 @@ class Squid : public Enemy {
   Ref<CircleCollider> _physicalCollider;
   Ref<PositionSync> _posSync;
   float _originalRadius = 0.f;
-  int _initialPhysicalLayer = 0;
 
   std::vector<Ref<Character>> _victims;
   Ref<Character> _grabTarget;

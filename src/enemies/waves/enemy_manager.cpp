@@ -192,9 +192,10 @@ bool EnemyManager::SpawnWave(Ref<Wave> wave, int targetDay, int multiplierDay, i
 }
 
 void EnemyManager::AnnounceWave(const Wave& wave, const std::vector<EnemyBlueprint>& enemies) {
-  if (std::ranges::find(enemies, EnemyType::Stealer, &EnemyBlueprint::type) != enemies.end()) {
-    PlayStealerWarning();
-    if (NetworkBigBoss::HasClientCaughtUp()) StaticCalls::CrownstealerSpawn.Send();
+  if (crownstealerSpawnedSound &&
+      std::ranges::find(enemies, EnemyType::Stealer, &EnemyBlueprint::type) != enemies.end()) {
+    crownstealerSpawnedSound->Play();
+    if (NetworkBigBoss::HasWorldAuth() && NetworkBigBoss::HasClientCaughtUp()) StaticCalls::CrownstealerSpawn.Send();
   }
   if ((wave.bossWave || wave.retaliationWave) && enemiesSpawnedSound) enemiesSpawnedSound->Play();
   if (wave.bossWave) StartRedMoon();
@@ -210,9 +211,11 @@ void EnemyManager::OpenPortal(Side side) {
 
 void EnemyManager::SpawnWaveImmediate(Ref<Wave> wave) {
   const Ref<Director> director = Managers::Inst()->director;
-  const Side chosen = Random::Value() < 0.5f ? Side::Left : Side::Right;
+  // A wave for both sides needs no draw.
+  const std::optional<Side> chosen =
+      wave->spawnOnBothSides ? std::nullopt : std::optional(Random::Value() < 0.5f ? Side::Left : Side::Right);
   for (const Side side : BothSides) {
-    if (side != chosen && !wave->spawnOnBothSides) continue;
+    if (chosen && side != *chosen) continue;
     SpawnWave(wave, director->CurrentDayForSpawning(), director->CurrentDaysSinceFirstLandingThisReign(),
               director->CurrentIslandDays(), side);
   }
