@@ -150,9 +150,13 @@ Task Enemy::Thaw(float duration, Color color, float animatorSpeed, bool fireproo
 void Enemy::AssumeControl(int playerId, Ref<IUnitController> unitController) {
   PlayerId = playerId;
   _unitController = unitController;
-  _controllerCall.Send(playerId);
-  if (playerId != 0) _cameraFocusCall.Send(playerId);
+  SendControllerRequest(playerId);
+  if (playerId != 0) SendCameraFocusRequest(playerId);
 }
+
+void Enemy::SendCameraFocusRequest(int playerId) { _cameraFocusCall.Send(playerId); }
+
+void Enemy::SendControllerRequest(int playerId) { _controllerCall.Send(playerId); }
 
 void Enemy::ReleaseControl() {
   _unitController = nullptr;

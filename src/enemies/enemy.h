@@ -59,6 +59,10 @@ class Enemy : public Component,
   virtual void HandleOnDayStart();
   virtual void OnFreeze(float freezeDuration, Color freezeColor);
 
+  /// From the authority, when a monarch takes the unit over: his camera, and his controller, are pointed at it.
+  void SendCameraFocusRequest(int playerId);
+  void SendControllerRequest(int playerId);
+
   Ref<IUnitController> GetCurrentController() override { return _unitController; }
   void AssumeControl(int playerId, Ref<IUnitController> unitController) override;
   void ReleaseControl() override;

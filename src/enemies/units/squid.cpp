@@ -126,7 +126,7 @@ void Squid::OnUpdate() {
   _flyTimeout -= Time::deltaTime();
   if (!IsDead()) {
     if (!ShouldPlayerControl()) _fsm.Update();
-    TryToGrabCitizen();
+    if (ShouldGrabCitizen()) GrabCitizen();
     const float rise = _rigidbody->velocity().y;
     if (_flyTimeout <= 0.f && _flyAltitude > y() + rise / 2.f && _fsm.current() != int(State::Frozen))
       _flap = StartTask(FlyUp());
@@ -173,14 +173,19 @@ bool Squid::TryToSwoopAt(Ref<Character> target) {
   return true;
 }
 
-void Squid::TryToGrabCitizen() {
-  if (_isGrabbing || IsFull()) return;
+bool Squid::ShouldGrabCitizen() {
+  if (_isGrabbing || IsFull()) return false;
   const Ref<Collider> touched = Physics::OverlapArea(TransformPoint(Vector3(hitBox.min(), 0.f)),
                                                      TransformPoint(Vector3(hitBox.max(), 0.f)), _citizenLayer);
   const Ref<Character> citizen = touched ? touched->GetComponent<Character>() : nullptr;
-  if (!citizen || !citizen->CanBeGrabbedNow() || IsUnderRoof(*citizen)) return;
+  if (!citizen || !citizen->CanBeGrabbedNow() || IsUnderRoof(*citizen)) return false;
+  _collidingCharacter = citizen;
+  return true;
+}
 
-  _grabTarget = citizen->Grab();
+void Squid::GrabCitizen() {
+  if (IsFull() || !_collidingCharacter) return;
+  _grabTarget = _collidingCharacter->Grab();
   if (!_grabTarget) return;
   _isGrabbing = true;
   _victims.push_back(_grabTarget);

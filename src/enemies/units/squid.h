@@ -61,7 +61,9 @@ class Squid : public Enemy {
   bool ShouldRetreat() const;
   Ref<Character> GetClosestTarget();
   bool TryToSwoopAt(Ref<Character> target);
-  void TryToGrabCitizen();
+  /// A citizen in the hands' reach, kept in `_collidingCharacter`.
+  bool ShouldGrabCitizen();
+  void GrabCitizen();
   Task FinalizeGrab(Ref<Character> target, Ref<SceneObject> carryPosition);
   void LetGo(Ref<Character> victim);
   void DropCargo() override { DropVictims(); }
@@ -83,6 +85,7 @@ class Squid : public Enemy {
 
   std::vector<Ref<Character>> _victims;
   Ref<Character> _grabTarget;
+  Ref<Character> _collidingCharacter;
   bool _isGrabbing = false;
   float _flyAltitude = 0.f;
   float _flyTimeout = 0.f;
