@@ -132,8 +132,8 @@ void Enemy::MakeFireproof() {
   if (const Ref<Ignitable> ignitable = GetComponent<Ignitable>()) ignitable->Extinguish();
 }
 
-Task Enemy::Thaw(float duration, Color color, float animatorSpeed) {
-  MakeFireproof();
+Task Enemy::Thaw(float duration, Color color, float animatorSpeed, bool fireproof) {
+  if (fireproof) MakeFireproof();
   _animator->speed = animatorSpeed;
   for (float elapsed = 0.f; elapsed < duration && !IsDead(); elapsed += Time::deltaTime()) {
     _spriteRenderer->color = Color::Lerp(color, _defaultColor, Mathf::InverseLerp(duration / 2.f, duration, elapsed));
@@ -142,7 +142,7 @@ Task Enemy::Thaw(float duration, Color color, float animatorSpeed) {
   _animator->speed = 1.f;
   if (IsDead()) co_return;
   _spriteRenderer->color = _defaultColor;
-  _damageable->EnableDamagedBy(_vulnerabilityToFire);
+  if (fireproof) _damageable->EnableDamagedBy(_vulnerabilityToFire);
 }
 
 // Being driven by a monarch
@@ -150,9 +150,13 @@ Task Enemy::Thaw(float duration, Color color, float animatorSpeed) {
 void Enemy::AssumeControl(int playerId, Ref<IUnitController> unitController) {
   PlayerId = playerId;
   _unitController = unitController;
-  _controllerCall.Send(playerId);
-  if (playerId != 0) _cameraFocusCall.Send(playerId);
+  SendControllerRequest(playerId);
+  if (playerId != 0) SendCameraFocusRequest(playerId);
 }
+
+void Enemy::SendCameraFocusRequest(int playerId) { _cameraFocusCall.Send(playerId); }
+
+void Enemy::SendControllerRequest(int playerId) { _controllerCall.Send(playerId); }
 
 void Enemy::ReleaseControl() {
   _unitController = nullptr;

@@ -59,6 +59,10 @@ class Enemy : public Component,
   virtual void HandleOnDayStart();
   virtual void OnFreeze(float freezeDuration, Color freezeColor);
 
+  /// From the authority, when a monarch takes the unit over: his camera, and his controller, are pointed at it.
+  void SendCameraFocusRequest(int playerId);
+  void SendControllerRequest(int playerId);
+
   Ref<IUnitController> GetCurrentController() override { return _unitController; }
   void AssumeControl(int playerId, Ref<IUnitController> unitController) override;
   void ReleaseControl() override;
@@ -98,8 +102,9 @@ class Enemy : public Component,
 
   /// Puts out its fire, and keeps it from burning until it thaws or is spawned again.
   void MakeFireproof();
-  /// Shows the frost for half of `duration` and loses it over the other half. Ends early at death.
-  Task Thaw(float duration, Color color, float animatorSpeed = 0.f);
+  /// Shows the frost for half of `duration` and loses it over the other half, fireproof unless told otherwise. Ends
+  /// early at death.
+  Task Thaw(float duration, Color color, float animatorSpeed = 0.f, bool fireproof = true);
 
   EnemyData BaseData() const;
   void ApplyBaseData(const EnemyData& data);

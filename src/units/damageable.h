@@ -75,6 +75,7 @@ class Damageable : public Component, public Persistent::IBehaviour, public Persi
 
   void HitFlash();
   void SetSpriteFX(std::vector<Ref<SpriteRendererFX>> spriteFXs) { _spriteFXs = std::move(spriteFXs); }
+  const std::vector<Ref<SpriteRendererFX>>& spriteFXs() const { return _spriteFXs; }
   /// A unit that a monarch drives dies quietly.
   bool ShouldPlayDeathSound() const;
   /// Fades the object out and despawns it.

@@ -84,6 +84,27 @@ TEST_F(AFarmhouse, AsAStableTakesTheNearestKeepersItHasPlacesFor) {
 
 using AStableKeeper = RealmTest;
 
+// He joins the nearest stable with a place as he comes into the world, before his record is read.
+TEST_F(AStableKeeper, LoadedGoesBackToTheStableHeWasSavedWith) {
+  const Ref<Farmhouse> near = SpawnFinished("Stable", 0.f);
+  const Ref<Farmhouse> far = SpawnFinished("Stable", 20.f);
+  RunFrames(2);
+  const auto spawnKeeper = [](float x) {
+    return Spawn(Format("{{extends: Prefabs/Characters/StableKeeper, position: [{0}, 0.875, 0]}}", x))
+        ->GetComponent<StableKeeper>();
+  };
+  const Ref<StableKeeper> saved = spawnKeeper(19.f);
+  RunFrames();
+  const SavedRecord record = saved->RetrieveData();
+
+  const Ref<StableKeeper> loaded = spawnKeeper(1.f);
+  RunFrames();
+  ASSERT_EQ(std::ranges::count(near->stableKeepers, loaded), 1);
+  loaded->ApplyData(record);
+  EXPECT_EQ(std::ranges::count(far->stableKeepers, loaded), 1);
+  EXPECT_EQ(std::ranges::count(near->stableKeepers, loaded), 0);
+}
+
 TEST_F(AStableKeeper, StrikesNoMoreEnemiesAtOnceThanHeMay) {
   const Ref<StableKeeper> keeper =
       Spawn("{extends: Prefabs/Characters/StableKeeper, components: {StableKeeper: {maxNumHitEnemies: 2}}}")

@@ -44,6 +44,14 @@ TEST_F(SteedTrap, HurtsEveryEnemyItCatchesOnEachBeat) {
   EXPECT_EQ(first->hitPoints(), 6);
 }
 
+TEST_F(SteedTrap, LaidUnderACrowdCatchesEveryOne) {
+  std::vector<Ref<Damageable>> crowd;
+  for (int i = 0; i < 40; ++i) crowd.push_back(SpawnEnemy(0.001f * static_cast<float>(i)));
+  const Ref<Trap> trap = SpawnTrap(0.f);
+  trap->DealDamage();
+  EXPECT_EQ(std::ranges::count_if(crowd, [](const Ref<Damageable>& one) { return one->hitPoints() == 8; }), 40);
+}
+
 TEST_F(SteedTrap, FromThePoolForgetsTheEnemiesOfItsLastLife) {
   const Ref<Damageable> enemy = SpawnEnemy(0.f);
   const Ref<Trap> trap = SpawnTrap(0.f);

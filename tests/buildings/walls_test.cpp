@@ -88,6 +88,15 @@ TEST_F(AWall, FallenLeavesItsWreck) {
   EXPECT_TRUE(Realm().walls().empty());
 }
 
+// The fall also arrives as the peer's message, which may come again before the wall is gone.
+TEST_F(AWall, ThatFallsTwiceInOneFrameLeavesOneWreck) {
+  const Ref<Wall> wall = SpawnWall();
+  wall->GetComponent<Damageable>()->ReceiveDamage(100, nullptr, DamageSource::Troll);
+  wall->DestroyWall(-1);
+  RunFrames();
+  EXPECT_EQ(Scenes::FindAllWithTag(Tags::WallWreck).size(), 1u);
+}
+
 TEST_F(AWall, ReplacedLeavesNoWreck) {
   const Ref<Wall> wall = SpawnWall();
   Destroy(wall->object());

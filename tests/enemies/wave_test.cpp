@@ -32,4 +32,28 @@ TEST(Wave, LeavesAClosedPortalOneTrollAtATime) {
   EXPECT_LT(LittleWorld::Find<Troll>()->x(), 19.f) << "and makes for the realm";
 }
 
+TEST(Wave, OfNobodyLetsTheHeldPortalClose) {
+  LittleWorld world;
+  const Ref<Portal> portal = world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  Content::Define("Tests/Waves/Nobody", "{type: Wave}");
+  RunFrames();
+  const Ref<EnemyManager> enemies = Managers::Inst()->enemies;
+  enemies->OpenPortal(Side::Right);
+  ASSERT_EQ(portal->state, Portal::State::Open);
+  enemies->SpawnWave(Content::Load<Wave>("Tests/Waves/Nobody"), 1, 1, 1, Side::Right);
+  RunFrames(2);
+  EXPECT_EQ(portal->state, Portal::State::Closed) << "it was held open for a wave that had nobody in it";
+}
+
+// The manager reckons its waves' centres only every 3 seconds.
+TEST(Wave, AUnitFromThePoolStartsAtItsWavesCentre) {
+  LittleWorld world;
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 10.f);
+  troll->distanceFromWaveCenter = 7.f;
+  troll->object()->SetActive(false);
+  troll->object()->SetActive(true);
+  troll->waveType = WaveType::Regular;
+  EXPECT_EQ(troll->GetWaveSpeedMultiplier(20.f, WaveType::Regular, 0.f), 1.f) << "not by its last life's distance";
+}
+
 }  // namespace

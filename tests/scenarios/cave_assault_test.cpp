@@ -359,6 +359,18 @@ TEST_F(CaveAssault, AFelledCliffGateLeavesNoRiftAndRebuildsItselfFromItsRubble) 
   ROAD_ENDS(island.road);
 }
 
+// A gate that falls while it defends itself queues no more defence: the queue would pour out when it stood again.
+TEST_F(CaveAssault, AFelledCliffGateQueuesNoDefenceForTheMonarchBesideIt) {
+  game->Teleport(gate->x() - 4.f);
+  ASSERT_TRUE(game->RunUntil([&] { return !Scenes::FindComponents<Troll>().empty(); }, 25.f)) << "it defends itself";
+  gateBody->ReceiveDamage(gateBody->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+  game->Run(2.f);
+  ASSERT_EQ(gate->state, Portal::State::Rebuilding);
+  game->Run(gate->defenseSpawnCooldown + 2.f);
+  EXPECT_TRUE(gate->spawnQueue().empty());
+  ROAD_ENDS(island.road);
+}
+
 // While a felled cliff gate rebuilds itself no wave can come out of it, and the bomb still goes in: the steady player's
 // knights fell it before the bomb is bought beside it.
 TEST_F(CaveAssault, ABombGoesInPastAFelledCliffGateThatSendsNoWave) {

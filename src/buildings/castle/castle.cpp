@@ -135,7 +135,7 @@ void Castle::SetStash(int coins) {
   const Vector3 place = stash->localPosition();
   stash->setLocalPosition({place.x, stashHeight.Evaluate(static_cast<float>(coins)), place.z});
   _currentCoinCount = coins;
-  if (!NetworkBigBoss::HasWorldAuth()) return;
+  if (!NetworkBigBoss::HasWorldAuth() || !NetworkBigBoss::HasClientCaughtUp()) return;
   if (!parentHeaderRef) return SendState();
   _stashCountCall.Send(coins);
 }
@@ -143,7 +143,7 @@ void Castle::SetStash(int coins) {
 void Castle::SetDoorOpen(bool open) {
   if (_animator) _animator->SetBool(kOpen, open);
   _currentDoorState = open;
-  if (!NetworkBigBoss::HasWorldAuth()) return;
+  if (!NetworkBigBoss::HasWorldAuth() || !NetworkBigBoss::HasClientCaughtUp()) return;
   if (!parentHeaderRef) return SendState();
   _doorStateCall.Send(open);
 }

@@ -2,6 +2,7 @@
 
 #include "buildings/castle/castle_level.h"
 #include "economy/shops/shop_type.h"
+#include "net/prefab_catchup.h"
 #include "net/rpcable.h"
 #include "saves/persistent.h"
 
@@ -17,7 +18,7 @@ struct CastleData {};
 
 /// One level of the camp as it grows into a castle. A level that has just been bought brings its shops, free walls and
 /// towers, the banker or the shield stands. It also shows the banker's stash and door, and makes the town's sounds.
-class Castle : public Component, public Persistent::IBehaviour, public IRPCable {
+class Castle : public Component, public Persistent::IBehaviour, public IPrefabCatchup, public IRPCable {
  public:
   using Level = CastleLevel;
 
@@ -31,7 +32,7 @@ class Castle : public Component, public Persistent::IBehaviour, public IRPCable 
   /// Applies what this level brings and, with `includePrevious`, what those below it did, less their free walls.
   void CatchupToLevel(bool includePrevious);
   /// For a castle that is put down at a high level without having grown to it.
-  void OnPrefabCatchup();
+  void OnPrefabCatchup() override;
 
   void OnCreate() override;
   void OnEnable() override;

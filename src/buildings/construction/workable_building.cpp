@@ -52,6 +52,7 @@ bool WorkableBuilding::OnJobFinish(Ref<Worker>) {
 void WorkableBuilding::OnStart() { BeginConstruction(); }
 
 void WorkableBuilding::BeginConstruction() {
+  if (hasStarted) return;
   _scaffolding = GetComponentInChildren<Scaffolding>(true);
   if (!_scaffolding) return Log::Error(object(), "Object '{0}' has no scaffolding!", name());
 
@@ -79,6 +80,7 @@ void WorkableBuilding::BeginConstruction() {
     Destroy(std::exchange(_scaffolding, nullptr)->object());
   }
 
+  hasStarted = true;
   // The client follows the host's progress.
   if (NetworkBigBoss::IsOnline() && !NetworkBigBoss::HasWorldAuth()) setEnabled(false);
 }
@@ -96,8 +98,11 @@ void WorkableBuilding::IncrementBuild(int addPoints) {
   PlayBuildingSound();
 
   const bool online = NetworkBigBoss::IsOnline();
-  if (online && NetworkBigBoss::IsClientPresent() && _scaffolding && IsNetworked(*this))
-    _progressCall.Send(_currentBuildPoints);
+  if (online && NetworkBigBoss::IsClientPresent() && _scaffolding && _progressCall.CanSend()) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(_currentBuildPoints);
+    _progressCall.SendWritten();
+  }
   if (_scaffolding) ShowProgress(_currentBuildPoints);
 
   if (underConstruction()) return;
@@ -139,7 +144,18 @@ void WorkableBuilding::ApplyData(const SavedRecord& record) {
   _currentBuildPoints = record.As<WorkableBuildingData>().currentBuildPoints;
 }
 
-void WorkableBuilding::ReceiveUpdateProgress(float points) {
+bool WorkableBuilding::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
+void WorkableBuilding::ReceiveUpdateProgress() {
+  if (const int received = ByteBuffer::PollDataAvailableLength(); received != ByteBuffer::GetSize<float>()) {
+    return Log::Error(this,
+                      "Incorrect data signature for function 'WorkableBuilding::ReceiveUpdateProgress'. Expected 4 "
+                      "bytes, but received {0}",
+                      received);
+  }
+  const float points = ByteBuffer::ReadFloat();
   if (!_scaffolding) return;
   PlayBuildingSound();
   ShowProgress(points);
@@ -149,8 +165,10 @@ void WorkableBuilding::GetSerializationData() { ByteBuffer::Write(_currentBuildP
 
 void WorkableBuilding::DeserializeFromData() {
   _currentBuildPoints = ByteBuffer::ReadFloat();
-  NetLog::Info("Building '{0}' received remote progress {1}/{2} ({3}%)", name(), _currentBuildPoints, buildPoints,
-               _currentBuildPoints / static_cast<float>(buildPoints) * 100.f);
+  // Shown at the Info level, among the errors.
+  constexpr NetLog::Channel progressLog{NetworkingLogLevel::Info, Log::Error};
+  progressLog("Building '{0}' received remote progress {1}/{2} ({3}%)", name(), _currentBuildPoints, buildPoints,
+              _currentBuildPoints / static_cast<float>(buildPoints) * 100.f);
   if (_scaffolding) ShowProgress(_currentBuildPoints);
   if (!underConstruction()) ConstructionComplete();
 }

@@ -30,6 +30,7 @@ class WorkableBuilding : public Workable, public Persistent::IBehaviour, public 
 
   void OnStart() override;
   void OnDestroy() override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
   void GetSerializationData() override;
@@ -51,13 +52,15 @@ class WorkableBuilding : public Workable, public Persistent::IBehaviour, public 
   void PlayBuildingSound();
   Task AutoBuild();
   void ConstructionComplete();
-  void ReceiveUpdateProgress(float points);
+  /// Checks its own length, so as to name itself when it is wrong.
+  void ReceiveUpdateProgress();
 
-  HostCall<float> _progressCall{this, &WorkableBuilding::ReceiveUpdateProgress};
+  HostCall<RawArguments> _progressCall{this, &WorkableBuilding::ReceiveUpdateProgress};
   HostCall<> _completionCall{this, &WorkableBuilding::ConstructionComplete};
 
   float _currentBuildPoints = 0.f;
   Ref<Scaffolding> _scaffolding;
   Ref<AudioEmitter> _buildSoundPlaying;
   float _buildSoundLastPlayed = 0.f;
+  bool hasStarted = false;
 };

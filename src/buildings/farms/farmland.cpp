@@ -11,7 +11,6 @@
 #include "engine/physics/physics.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "net/bad_message.h"
 #include "net/byte_buffer.h"
 #include "realm/dominion.h"
 #include "realm/holder.h"
@@ -171,9 +170,7 @@ void Farmland::EmpowerFarmland(bool grantFarming) {
 
 void Farmland::BecomeChild(Ref<Farmhouse> house, Ref<Farmland> parentField, Side direction) {
   farmable = true;
-  // Already listed, it needs no second round of the farmers' assignment.
-  Dominion& realm = Bearings::Realm();
-  if (!realm.Farmlands.contains(this)) realm.AddFarmland(this);
+  Bearings::Realm().AddFarmland(this);
   farmhouse = house;
   _parentField = parentField;
   _direction = direction;
@@ -258,8 +255,11 @@ void Farmland::ShowEmpowered(bool empowered) {
   if (const Ref<Animator> animator = GetComponent<Animator>()) animator->SetBool(APActivateBuff, empowered);
 }
 
+bool Farmland::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register network component 'Farmland'!");
+}
+
 void Farmland::RecvFarmlandState(int frame) {
-  if (frame < FrozenLooks) throw BadMessage(Format("no looks {0}", frame));
   if (frame < 0) return SetDecayedFrame(frame == FrozenLooks);
   SetFrame(frame);
 }

@@ -43,6 +43,7 @@ class Farmland : public Component, public Persistent::IBehaviour, public IRPCabl
   void OnDisable() override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
 

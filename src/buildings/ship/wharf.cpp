@@ -182,7 +182,7 @@ void Wharf::PlacePart() {
   if (piece) {
     const Vector3 target = part->TransformPoint(Vector3(part->centroid(), 0.f));
     piece->SetFake(true);
-    Tween::Move(piece->object(), {target.x, target.y, piece->z()}, kPlacingSeconds);
+    Tween::Move(piece->object(), target, kPlacingSeconds);
     Tween::Rotate(piece->object(), 0.f, kPlacingSeconds).OnComplete([piece] {
       if (piece && piece->activeInHierarchy()) Pool::Despawn(piece->object(), true);
     });

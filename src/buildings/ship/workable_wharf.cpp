@@ -22,4 +22,9 @@ bool WorkableWharf::OnJobFinish(Ref<Worker>) {
   return partNeedsMore;
 }
 
+bool WorkableWharf::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef,
+                                        "Attempted to re-register already registered RPC component 'WorkableWharf'!");
+}
+
 void WorkableWharf::RecvWorkDone() { _wharf->DoWork(); }

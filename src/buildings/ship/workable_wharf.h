@@ -15,6 +15,7 @@ class WorkableWharf : public Workable, public IRPCable {
   bool OnJobFinish(Ref<Worker> worker) override;
 
   void OnCreate() override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
 
  private:
   void RecvWorkDone();

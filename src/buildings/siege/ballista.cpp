@@ -37,7 +37,7 @@ REFLECT(Ballista, Workable) {
   FIELD(fireSound);
 }
 
-ENUM_NAMES(Ballista::State, Reloading, Ready);
+ENUM_NAMES(Ballista::State, Reloading, Firing, Ready);
 
 namespace {
 

@@ -15,7 +15,8 @@ class Ballista : public Workable, public IRPCable {
   REFLECTED
 
  public:
-  enum class State { Reloading = 0, Ready = 2 };
+  /// A shot goes from Ready straight back to Reloading: Firing is never entered.
+  enum class State { Reloading = 0, Firing = 1, Ready = 2 };
 
   State state() const { return _state; }
 

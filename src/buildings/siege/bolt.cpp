@@ -31,7 +31,7 @@ void Bolt::OnCreate() {
   _rigidbody = GetComponent<Rigidbody>();
   _collider = GetComponent<Collider>();
   _trail = GetComponentInChildren<TrailRenderer>(true);
-  _softsim = GetComponent<NetworkSoftSimulator>();
+  softsimComp = GetComponent<NetworkSoftSimulator>();
 }
 
 void Bolt::OnEnable() {
@@ -57,7 +57,7 @@ void Bolt::Launch() {
   _collider->setEnabled(true);
   setLocalScale(Vector3(1.f));
   _rigidbody->AddImpulse(shootForce * direction * _rigidbody->mass);
-  if (ShouldSend() && _softsim) _softsim->SendLaunch(shootForce * direction, 0.f, rotation());
+  if (ShouldSend() && softsimComp) softsimComp->SendLaunch(shootForce * direction, 0.f, rotation());
   object()->SetParent(Managers::Inst()->world->gameLayer);
   if (_trail) _trail->emitting = true;
 }

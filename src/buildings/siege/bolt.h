@@ -39,7 +39,7 @@ class Bolt : public Component, public ISoftsimReceiver, public IAuthorityReq {
   Ref<Rigidbody> _rigidbody;
   Ref<Collider> _collider;
   Ref<TrailRenderer> _trail;
-  Ref<NetworkSoftSimulator> _softsim;
+  Ref<NetworkSoftSimulator> softsimComp;
   OrderedSet<Ref<SceneObject>> _hitObjects;
   bool _stuck = false;
 };

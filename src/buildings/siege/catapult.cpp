@@ -383,9 +383,8 @@ Task Catapult::EndBuff(float duration) {
 void Catapult::ForceDeactivate() { Glow(kNoGlow, 0.f); }
 
 void Catapult::Glow(Color color, float duration) const {
-  for (const Ref<SpriteRendererFX>& sprite : GetComponentsInChildren<SpriteRendererFX>(true)) {
-    sprite->GlowOverlay(color, duration);
-  }
+  for (const Ref<SpriteRendererFX>& sprite : _damageable->spriteFXs())
+    if (sprite) sprite->GlowOverlay(color, duration);
 }
 
 // Wheels

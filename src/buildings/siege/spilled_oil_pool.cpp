@@ -79,7 +79,7 @@ void SpilledOilPool::Ignite() {
 
 Task SpilledOilPool::ScheduleDespawn() {
   co_yield Task::Seconds(_despawnTime);
-  if (isActiveAndEnabled() && !_ignited) FadeAway();
+  if (isActiveAndEnabled()) FadeAway();
 }
 
 void SpilledOilPool::FadeAway() { _spriteRendererFX->FadeOut(_fadeOutDuration, BaseSpriteFX::EndAction::Destroy); }

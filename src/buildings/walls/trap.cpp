@@ -22,7 +22,7 @@ namespace {
 constexpr int APActivate = Animator::StringToHash("Activate");
 constexpr int APExpire = Animator::StringToHash("Expire");
 constexpr float kIdleFadeSeconds = 0.08f;
-constexpr int kMostOverlaps = 32;
+constexpr int kFirstOverlaps = 32;
 
 bool IsCaughtBy(Ref<Damageable> damageable) { return damageable && damageable->IsDamagedBy(DamageSource::Trap); }
 
@@ -45,8 +45,11 @@ void Trap::OnEnable() {
   // The first look takes a box of half the trap's size.
   const Vector2 centre(x(), y());
   const Vector2 half(boxColliderRadiusX * 0.5f, boxColliderRadiusY * 0.5f);
-  std::array<Ref<Collider>, kMostOverlaps> found;
-  const int count = Physics::OverlapArea(centre - half, centre + half, LayerMask::All(), found);
+  // Every collider there, however many: the buffer grows until it has room to spare.
+  std::vector<Ref<Collider>> found(kFirstOverlaps);
+  int count = 0;
+  while ((count = Physics::OverlapArea(centre - half, centre + half, LayerMask::All(), found)) == std::ssize(found))
+    found.resize(found.size() * 2);
   StartTask(Expire(), "Expire");
   isActive = false;
   for (int index = 0; index < count; ++index) {

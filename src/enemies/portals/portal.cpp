@@ -1,6 +1,7 @@
 #include "enemies/portals/portal.h"
 
 #include "common/scene/managers.h"
+#include "common/units/require.h"
 #include "common/units/util.h"
 #include "economy/wilds/payable_tree.h"
 #include "enemies/portals/cliff_portal_state.h"
@@ -80,9 +81,9 @@ const int Portal::APDestroy = Animator::StringToHash("Destroy");
 const int Portal::APAttack = Animator::StringToHash("Attack");
 
 void Portal::OnCreate() {
-  _damageable = GetComponent<Damageable>();
-  _animator = GetComponent<Animator>();
-  _animSync = GetComponent<AnimationSync>();
+  _damageable = Require::Component<Damageable>(this);
+  _animator = Require::Component<Animator>(this);
+  _animSync = Require::Component<AnimationSync>(this);
   _cliffPortalState = GetComponent<CliffPortalState>();
   _threatScanner = MakeThreatScanner(object(), defenseTriggerRange);
   _closeThreatScanner = MakeThreatScanner(object(), attackTriggerRange);
@@ -133,11 +134,8 @@ void Portal::OnUpdate() {
   if (state == State::Rebuilding) UpdateRebuild();
   if (state != State::Open) return;
 
-  if (_spawnQueue.empty()) {
-    if (std::exchange(_closeAfterSpawn, false)) Close();
-  } else if (Time::time() >= _spawnNextAt) {
-    ReleaseNext();
-  }
+  if (!_spawnQueue.empty() && Time::time() >= _spawnNextAt) ReleaseNext();
+  if (_spawnQueue.empty() && std::exchange(_closeAfterSpawn, false)) Close();
 }
 
 CaveState Portal::AssaultState() const {
@@ -185,10 +183,7 @@ void Portal::RestartLoop() {
 
 void Portal::FadeLoop() { FadeAndForget(_loopEmitter, loopSoundFadeoutTime); }
 
-void Portal::PlayTrigger(int trigger) {
-  _animator->ResetAllTriggers();
-  _animSync->SetAndSendAnimationTrigger(_animator, trigger);
-}
+void Portal::PlayTrigger(int trigger) { _animSync->SetAndSendAnimationTrigger(_animator, trigger); }
 
 // The queue
 
@@ -236,12 +231,13 @@ Routine::Steps Portal::SpawnBehaviour() {
     PlayAt(provokedSound, position());
     _closeDelayTime.reset();
     co_yield Wait::For().Seconds(defenseSpawnDelay.Random());
+    // A portal that falls meanwhile queues nothing more: its queue would burst out when it stands again.
     while (IsStanding() && _threatScanner.IsAny()) {
       const bool isPlaying = IsRunPlaying();
       if (isPlaying) SendDefenceWave();
       co_yield isPlaying ? Wait::For().Seconds(defenseSpawnCooldown) : Wait::For().Updates(1);
     }
-    _closeAfterSpawn = true;
+    Close();
   }
 }
 
@@ -256,16 +252,22 @@ void Portal::SendDefenceWave() {
 ROUTINE(Portal::AttackBehaviour);
 Routine::Steps Portal::AttackBehaviour() {
   while (canAttack && _damageable->hitPoints() > 0 && NetworkBigBoss::HasWorldAuth()) {
-    if (!IsStanding() || !IsRunPlaying() || !_closeThreatScanner.IsAny()) {
+    if (!IsStanding() || !_closeThreatScanner.IsAny()) {
       co_yield Wait::For().Seconds(0.1f);
       continue;
     }
-    if (state == State::Closed) {
-      Open(false);
-    } else {
-      PlayTrigger(APAttack);
+    while (IsStanding() && _closeThreatScanner.IsAny()) {
+      if (!IsRunPlaying()) {
+        co_yield Wait::ForUpdate;
+        continue;
+      }
+      if (state == State::Closed) {
+        Open(false);
+      } else {
+        PlayTrigger(APAttack);
+      }
+      co_yield Wait::For().Seconds(attackCooldown);
     }
-    co_yield Wait::For().Seconds(attackCooldown);
   }
 }
 
@@ -282,7 +284,10 @@ void Portal::PassthroughAnimationSend(int animCode) { _animSync->Send(animCode);
 void Portal::SetAnimation(int animCode) {
   if (NetworkBigBoss::HasWorldAuth() || _damageable->invulnerable || animCode == Damageable::APDie) return;
   _animator->ResetAllTriggers();
-  if (animCode == APDestroy && type != Type::Cliff) playerBlocker->SetActive(false);
+  if (animCode == APDestroy) {
+    _animator->SetTrigger(APClose);
+    if (type != Type::Cliff) playerBlocker->SetActive(false);
+  }
   if (animCode == APOpen || animCode == APOpenAttack) RestartLoop();
   if (animCode == APClose) FadeLoop();
   _animator->SetTrigger(animCode);
@@ -308,6 +313,8 @@ void Portal::ApplyData(const SavedRecord& record) {
 
   if (data.state == State::Open) {
     Open(data.holdOpen);
+  } else if (data.state == State::Closed) {
+    Close();
   } else if (data.state == State::Rebuilding) {
     state = State::Rebuilding;
     _rebuildTimeRemaining = data.rebuildTimeRemaining;
@@ -315,6 +322,7 @@ void Portal::ApplyData(const SavedRecord& record) {
     SetCrumbleState();
   } else if (data.state == State::Destroyed) {
     SetDestroyed();
+    if (horseRearTriggerObject) horseRearTriggerObject->SetActive(false);
     if (type == Type::Cliff) return MakeImpassable(true);
     SetCrumbleState();
   }

@@ -8,6 +8,7 @@
 #include "engine/animation/tween.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "net/bad_message.h"
 #include "net/crpc_header.h"
 #include "net/crpc_stamp.h"
 #include "net/network_big_boss.h"
@@ -46,7 +47,6 @@ void Portal::ShowDamage() {
 }
 
 void Portal::ShowRuin() {
-  _animator->ResetAllTriggers();
   _animator->SetTrigger(APDestroy);
   for (const Ref<DebrisGroup>& group : debris) group->CrumblePercentage(1.f);
   if (type != Type::Cliff) playerBlocker->SetActive(false);
@@ -62,6 +62,11 @@ void Portal::HandleOnDeath() {
 
 void Portal::Crumble(int nextObjectNetId) {
   if (state == State::Crumbled) return;
+  // The rift is placed content like the portal, and the host names the id it gave it.
+  const CRPCType kind = parentHeaderRef ? parentHeaderRef->headerType : CRPCType::SemiStatic;
+  if (!NetworkBigBoss::HasWorldAuth() && type != Type::Cliff &&
+      (nextObjectNetId < 0 || NetworkPostbox::GetObjectFromID(nextObjectNetId, kind)))
+    throw BadMessage(Format("the rift's net id {0} is not free", nextObjectNetId));
   ShakeCameraAt(TransformPoint(RubblePoint));
   PlayAt(beachSpecificDestructionSound, position());
   FadeLoop();
@@ -76,11 +81,9 @@ void Portal::Crumble(int nextObjectNetId) {
     _chunksToRebuild = _allChunks;
     // A client must go on taking the host's animations, to see it rise again.
     _damageable->invulnerable = NetworkBigBoss::HasWorldAuth();
-    _crumbleCall.Send(-1);
   } else {
     state = State::Crumbled;
     _damageable->invulnerable = true;
-    if (horseRearTriggerObject) horseRearTriggerObject->SetActive(false);
     LeaveRift(nextObjectNetId);
     Managers::Inst()->dominion->RemovePortal(this);
     Destroy(object(), RuinLifetime);
@@ -124,7 +127,7 @@ void Portal::UpdateRebuild() {
     _damageable->Reset();
     state = State::Closed;
     PlayAt(rebuildCompleteSound, position());
-    OpenWithDelayedClose();
+    Open(false);
     spawnBehaviour->Start({.resetIfStarted = true});
   }
 }
@@ -140,7 +143,7 @@ Task Portal::RebuildSequence(Ref<Debris> chunk, float duration) {
 
   const Vector2 start = body->worldCenterOfMass();
   const Vector2 goal(x() + ChunkHoverPoint.x * localScale().x, ChunkHoverPoint.y);
-  grip->anchor = body->centerOfMass() + Vector2(0.f, 0.2f);
+  grip->anchor = body->centerOfMass() * Vector2(chunk->localScale()) + Vector2(0.f, 0.2f);
   grip->setEnabled(true);
   for (float elapsed = 0.f; elapsed < duration; elapsed += Time::deltaTime()) {
     grip->target = Mathf::Lerp(start, goal, 0.5f + 0.5f * elapsed / duration);
@@ -153,6 +156,7 @@ Task Portal::RebuildSequence(Ref<Debris> chunk, float duration) {
   body->setSimulated(false);
   spinner->SetActive(false);
   FadeAndForget(whirl, 0.8f);
+  spinner->SetParent(object());
   PlayAt(chunkMoveSound, soundPoint);
   chunk->setLocalRotation(0.f);
   Tween::LocalMove(chunk->object(), chunk->originalPosition, 0.5f).SetEase(Ease::InBack);
@@ -173,7 +177,10 @@ void Portal::SetCrumbleState() {
 
   const float rebuilt = RebuildDuration() > 0.f ? Mathf::Clamp01(1.f - _rebuildTimeRemaining / RebuildDuration()) : 0.f;
   const int inPlace = Mathf::FloorToInt(rebuilt * float(_allChunks.size()));
-  for (const Ref<Debris>& chunk : std::span(_allChunks).first(inPlace)) chunk->ResetPosition();
+  for (const Ref<Debris>& chunk : std::span(_allChunks).first(inPlace)) {
+    chunk->ResetPosition();
+    if (const Ref<Collider> collider = chunk->GetComponent<Collider>()) collider->setEnabled(false);
+  }
   _chunksToRebuild.assign(_allChunks.begin() + inPlace, _allChunks.end());
   if (!_chunksToRebuild.empty()) _nextChunkRebuildDelay = _rebuildTimeRemaining / float(_chunksToRebuild.size());
   UpdateLandSummary();
@@ -204,14 +211,13 @@ void Portal::MakeImpassable(bool isDestroyed) {
     ShowRuin();
   } else if (state != State::Destroyed) {
     state = State::Closed;
-    OpenWithDelayedClose();
-    if (enabled()) spawnBehaviour->Start();
+    Open(false);
   }
 }
 
 void Portal::SetDestroyed() {
   state = State::Destroyed;
-  _spawnQueue.clear();
   for (const Ref<Collider>& collider : portalColliders) collider->setEnabled(false);
+  if (playerBlocker) playerBlocker->SetActive(true);
   UpdateLandSummary();
 }

@@ -5,12 +5,14 @@
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/scene/pool_helpers.h"
+#include "common/scene/tags.h"
 #include "common/units/mover.h"
 #include "common/units/util.h"
 #include "enemies/portals/portal.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/sprite_renderer.h"
 #include "net/sync/position_sync.h"
 #include "platform/stats/stats.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
@@ -74,9 +76,10 @@ bool IsUnderRoof(const SceneMember& citizen) {
 
 void Squid::SetUp() {
   _posSync = GetComponent<PositionSync>();
-  _physicalCollider = GetComponentInChildren<CircleCollider>();
+  for (const Ref<SceneObject>& child : object()->children()) {
+    if (child->CompareTag(Tags::PhysicalCollider)) _physicalCollider = child->GetComponent<CircleCollider>();
+  }
   _originalRadius = _physicalCollider->radius();
-  _initialPhysicalLayer = _physicalCollider->layer();
   _citizenLayer = LayerMask::Of(Layers::Citizens);
   _citizenScanner = Scanner(object(), _citizenLayer, scanRange, ScansPerSecond, 1.f);
   _obstacleScanner = Scanner(object(), LayerMask::Of(Layers::Obstacles), ObstacleScanAhead, ScansPerSecond, 1.f);
@@ -87,6 +90,10 @@ void Squid::SetUp() {
   _fsm.AddState(State::Retreat, &Squid::RetreatSteps);
   _fsm.AddState(State::Frozen, &Squid::FreezeSteps, State::Chase);
   _fsm.AddTransition(State::Chase, &Squid::ShouldRetreat, State::Retreat);
+  for (const Ref<SceneObject>& carry : carryPositions) {
+    for (const Ref<SpriteRenderer>& sprite : carry->GetComponentsInChildren<SpriteRenderer>(true))
+      sprite->setEnabled(false);
+  }
 }
 
 void Squid::OnEnable() {
@@ -94,7 +101,6 @@ void Squid::OnEnable() {
   _isGrabbing = false;
   _flyAltitude = baseAltitude;
   _waveTargetOffset = Random::Range(-10.f, 2.f);
-  _physicalCollider->setLayer(_initialPhysicalLayer);
   _posSync->setEnabled(true);
   _fsm.GoToState(State::Chase);
   _damageable->OnDeath.Subscribe(this, &Squid::HandleOnDeath);
@@ -118,14 +124,13 @@ void Squid::OnDisable() {
 
 void Squid::OnUpdate() {
   _flyTimeout -= Time::deltaTime();
-  if (IsDead()) return;
-  if (!ShouldPlayerControl()) _fsm.Update();
-
-  const float rise = _rigidbody->velocity().y;
-  _animator->SetFloat(APVerticalSpeed, rise);
-  if (!_thaw) {
-    TryToGrabCitizen();
-    if (_flyTimeout <= 0.f && _flyAltitude > y() + rise / 2.f) _flap = StartTask(FlyUp());
+  if (!IsDead()) {
+    if (!ShouldPlayerControl()) _fsm.Update();
+    if (ShouldGrabCitizen()) GrabCitizen();
+    const float rise = _rigidbody->velocity().y;
+    if (_flyTimeout <= 0.f && _flyAltitude > y() + rise / 2.f && _fsm.current() != int(State::Frozen))
+      _flap = StartTask(FlyUp());
+    _animator->SetFloat(APVerticalSpeed, rise);
   }
   if (!ShouldPlayerControl()) _fsm.StepCoroutine();
 }
@@ -163,18 +168,24 @@ bool Squid::TryToSwoopAt(Ref<Character> target) {
   if (obstacle && std::abs(obstacle->x() - target->x()) < ShelterRange) return false;
 
   _flyAltitude = obstacle && Util::Between(obstacle->x(), x(), target->x()) ? baseAltitude : target->y();
-  _mover->SetGoalNoSkein(target->x(), moveSpeed);
+  // Set for the next pass; the pass does not wait on it.
+  (void)_mover->SetGoal(target->object(), moveSpeed);
   return true;
 }
 
-void Squid::TryToGrabCitizen() {
-  if (_isGrabbing || IsFull()) return;
+bool Squid::ShouldGrabCitizen() {
+  if (_isGrabbing || IsFull()) return false;
   const Ref<Collider> touched = Physics::OverlapArea(TransformPoint(Vector3(hitBox.min(), 0.f)),
                                                      TransformPoint(Vector3(hitBox.max(), 0.f)), _citizenLayer);
   const Ref<Character> citizen = touched ? touched->GetComponent<Character>() : nullptr;
-  if (!citizen || !citizen->CanBeGrabbedNow() || IsUnderRoof(*citizen)) return;
+  if (!citizen || !citizen->CanBeGrabbedNow() || IsUnderRoof(*citizen)) return false;
+  _collidingCharacter = citizen;
+  return true;
+}
 
-  _grabTarget = citizen->Grab();
+void Squid::GrabCitizen() {
+  if (IsFull() || !_collidingCharacter) return;
+  _grabTarget = _collidingCharacter->Grab();
   if (!_grabTarget) return;
   _isGrabbing = true;
   _victims.push_back(_grabTarget);
@@ -224,7 +235,6 @@ bool Squid::ShouldRetreat() const {
 StateMachine::Steps Squid::RetreatSteps() {
   AttackDone();
   PassThroughWalls(_physicalCollider);
-  _flyAltitude = baseAltitude;
 
   Ref<Portal> portal;
   while ((portal = Managers::Inst()->dominion->ClosestSpawnerOnSameSideOfCampfire(object()))) {
@@ -259,7 +269,7 @@ void Squid::OnFreeze(float freezeDuration, Color freezeColor) {
   if (_thaw || IsDead() || !activeInHierarchy()) return;
   Enemy::OnFreeze(freezeDuration, freezeColor);
   StopTask(_flap);
-  _thaw = StartTask(Thaw(freezeDuration, freezeColor));
+  _thaw = StartTask(Thaw(freezeDuration, freezeColor, 0.f, false));
   _fsm.GoToState(State::Frozen);
 }
 
@@ -267,13 +277,17 @@ StateMachine::Steps Squid::FreezeSteps() {
   _mover->Stop();
   _rigidbody->Halt();
   while (_thaw) co_yield StateMachine::NextFrame();
+  if (!IsDead()) _flap = StartTask(FlyUp());
 }
 
 void Squid::HandleOnDeath() {
   DropVictims();
   _posSync->setEnabled(false);
   GoLimp();
-  CountDeath();
+  _flyAltitude = 0.f;
+  Count(Stat::KilledEnemies, 1);
+  if (const Ref<Persistent> persistent = GetComponent<Persistent>()) persistent->DontPersistInstance();
+  ReleaseDriver();
 }
 
 /// Each peer lets it tumble by its own physics.
@@ -319,10 +333,10 @@ void Squid::UpdatePayState(bool payKey, bool payKeyDown, bool) {
 }
 
 SavedRecord Squid::RetrieveData() {
+  // Those that are gone, or that the island does not keep, are let go of here.
+  std::erase_if(_victims, [](const Ref<Character>& victim) { return !PersistentLink(victim).IsNotNull(); });
   SquidData data{BaseData(), _fsm.current(), {}};
-  for (const Ref<Character>& victim : _victims) {
-    if (const PersistentLink link(victim); link.IsNotNull()) data.victims.push_back(link);
-  }
+  for (const Ref<Character>& victim : _victims) data.victims.push_back(PersistentLink(victim));
   return data;
 }
 

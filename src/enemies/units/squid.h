@@ -61,7 +61,9 @@ class Squid : public Enemy {
   bool ShouldRetreat() const;
   Ref<Character> GetClosestTarget();
   bool TryToSwoopAt(Ref<Character> target);
-  void TryToGrabCitizen();
+  /// A citizen in the hands' reach, kept in `_collidingCharacter`.
+  bool ShouldGrabCitizen();
+  void GrabCitizen();
   Task FinalizeGrab(Ref<Character> target, Ref<SceneObject> carryPosition);
   void LetGo(Ref<Character> victim);
   void DropCargo() override { DropVictims(); }
@@ -80,10 +82,10 @@ class Squid : public Enemy {
   Ref<CircleCollider> _physicalCollider;
   Ref<PositionSync> _posSync;
   float _originalRadius = 0.f;
-  int _initialPhysicalLayer = 0;
 
   std::vector<Ref<Character>> _victims;
   Ref<Character> _grabTarget;
+  Ref<Character> _collidingCharacter;
   bool _isGrabbing = false;
   float _flyAltitude = 0.f;
   float _flyTimeout = 0.f;

@@ -162,12 +162,21 @@ std::vector<EnemyBlueprint> EnemyManager::GetEnemies(Ref<Wave> wave, int targetD
   const float multiplier = MultiplierFor(*wave, multiplierDay);
   std::vector<EnemyBlueprint> enemies;
   for (const auto& [kind, curve] : Kinds) {
-    const int day = kind == EnemyType::Stealer ? daysOnCurrentIsland : targetDay;
-    const int count = Mathf::RoundToInt(((*wave).*curve).Evaluate(float(day)) * multiplier);
-    enemies.insert(enemies.end(), size_t(std::max(0, count)),
-                   {kind, wave->type() == WaveType::Regular, _nextWaveID, wave->type()});
+    AddEnemies(kind, (*wave).*curve, kind == EnemyType::Stealer ? daysOnCurrentIsland : targetDay, multiplier, enemies);
+  }
+  // The wave's kind, and with it the dawn retreat that only a regular wave keeps.
+  for (EnemyBlueprint& blueprint : enemies) {
+    blueprint.waveType = wave->type();
+    blueprint.trollRetreatAtDawn = wave->type() == WaveType::Regular;
   }
   return enemies;
+}
+
+void EnemyManager::AddEnemies(EnemyType type, const Curve& curve, int targetDay, float multiplier,
+                              std::vector<EnemyBlueprint>& list) const {
+  const int count = Mathf::RoundToInt(curve.Evaluate(float(targetDay)) * multiplier);
+  if (count < 1) return;
+  list.insert(list.end(), size_t(count), EnemyBlueprint{type, true, _nextWaveID, WaveType::None});
 }
 
 bool EnemyManager::SpawnWave(Ref<Wave> wave, int targetDay, int multiplierDay, int daysOnCurrentIsland, Side side) {
@@ -192,9 +201,10 @@ bool EnemyManager::SpawnWave(Ref<Wave> wave, int targetDay, int multiplierDay, i
 }
 
 void EnemyManager::AnnounceWave(const Wave& wave, const std::vector<EnemyBlueprint>& enemies) {
-  if (std::ranges::find(enemies, EnemyType::Stealer, &EnemyBlueprint::type) != enemies.end()) {
-    PlayStealerWarning();
-    if (NetworkBigBoss::HasClientCaughtUp()) StaticCalls::CrownstealerSpawn.Send();
+  if (crownstealerSpawnedSound &&
+      std::ranges::find(enemies, EnemyType::Stealer, &EnemyBlueprint::type) != enemies.end()) {
+    crownstealerSpawnedSound->Play();
+    if (NetworkBigBoss::HasWorldAuth() && NetworkBigBoss::HasClientCaughtUp()) StaticCalls::CrownstealerSpawn.Send();
   }
   if ((wave.bossWave || wave.retaliationWave) && enemiesSpawnedSound) enemiesSpawnedSound->Play();
   if (wave.bossWave) StartRedMoon();
@@ -210,9 +220,11 @@ void EnemyManager::OpenPortal(Side side) {
 
 void EnemyManager::SpawnWaveImmediate(Ref<Wave> wave) {
   const Ref<Director> director = Managers::Inst()->director;
-  const Side chosen = Random::Value() < 0.5f ? Side::Left : Side::Right;
+  // A wave for both sides needs no draw.
+  const std::optional<Side> chosen =
+      wave->spawnOnBothSides ? std::nullopt : std::optional(Random::Value() < 0.5f ? Side::Left : Side::Right);
   for (const Side side : BothSides) {
-    if (side != chosen && !wave->spawnOnBothSides) continue;
+    if (chosen && side != *chosen) continue;
     SpawnWave(wave, director->CurrentDayForSpawning(), director->CurrentDaysSinceFirstLandingThisReign(),
               director->CurrentIslandDays(), side);
   }

@@ -62,6 +62,9 @@ class EnemyManager : public Manager, public Persistent::IBehaviour {
   /// `multiplierDay` is the day on the ramp that eases a reign into a new island.
   std::vector<EnemyBlueprint> GetEnemies(Ref<Wave> wave, int targetDay, int multiplierDay,
                                          int daysOnCurrentIsland) const;
+  /// One kind's share of a wave: the curve at `targetDay` times `multiplier`, halves to even.
+  void AddEnemies(EnemyType type, const Curve& curve, int targetDay, float multiplier,
+                  std::vector<EnemyBlueprint>& list) const;
   /// Queues the wave at that side's nearest portal. False when the portal cannot take it.
   bool SpawnWave(Ref<Wave> wave, int targetDay, int multiplierDay, int daysOnCurrentIsland, Side side);
   /// Holds that portal open, as a warning of the wave to come.
