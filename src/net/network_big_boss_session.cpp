@@ -167,7 +167,7 @@ void NetworkBigBoss::HandleRecvPoolDespawn(const PoolDespawn& despawn) {
 }
 
 void NetworkBigBoss::HandleRecvTimeData(float time, int day) {
-  Managers::Inst()->director->UpdateDateTimeFromNetwork({day, time});
+  Managers::Inst()->director->UpdateDateTimeFromNetwork({day, time, 0});
   Managers::Inst()->director->ClearAllEvents(true);
 }
 

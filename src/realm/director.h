@@ -115,6 +115,8 @@ class Director : public Manager, public Persistent::IBehaviour {
   const std::vector<DirectorEvent>& events() const { return _events; }
   std::string nextEventName() const { return _events.empty() ? "None" : _events.front().ToString(); }
   void AddEvent(DirectorEvent event);
+  /// Starts the season on the day after the last one scheduled.
+  void AddSeasonStartEvent(Season season);
   /// The schedule starts anew with tomorrow or, without `resetDay`, the day after.
   void ClearAllEvents(bool resetDay);
 

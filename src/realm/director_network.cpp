@@ -1,3 +1,5 @@
+#include <set>
+
 #include "common/scene/managers.h"
 #include "monarch/player.h"
 #include "net/network_big_boss.h"
@@ -111,10 +113,10 @@ void Director::AddClientsideDay(Ref<Day> day, const WeatherData& weather) {
 
 // ---- Catching up
 
-DominionDateTime Director::ExtractDateTime() const { return {TotalDaysInReign(), _currentTime}; }
+DominionDateTime Director::ExtractDateTime() const { return {TotalDaysInReign(), _currentTime, 0}; }
 
 std::vector<DominionDateTime> Director::ExtractIslandDateTimes() const {
-  return {{_islandDays, _currentTime}, {_landedOnIslandDay, _currentTime}};
+  return {{_islandDays, _currentTime, 0}, {_landedOnIslandDay, _currentTime, 0}};
 }
 
 void Director::UpdateDateTimeFromNetwork(const DominionDateTime& dateTime) {
@@ -137,10 +139,10 @@ void Director::UpdateIslandDateFromNetwork(const std::vector<DominionDateTime>& 
 // One record gives the client all four transitions of a day.
 std::vector<WeatherData> Director::ExtractQueuedWeatherEvents() const {
   std::vector<WeatherData> queued;
+  std::set<int> days;
   for (const DirectorEvent& event : _events) {
     if (event.type != DirectorEvent::Type::PushBlenderState || !event.blenderState()) continue;
-    const bool isRepeat = !queued.empty() && queued.back().dayNum == event.startDay;
-    if (isRepeat && event.startDay != TotalDaysInReign()) continue;
+    if (!days.insert(event.startDay).second && event.startDay != TotalDaysInReign()) continue;
     queued.push_back({event.startDay, event.blenderState()->weather, event.blenderState()->season});
   }
   return queued;

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kDaysPerBatch = 10;
+constexpr int kPossibleDayBufferSize = 100;  ///< Candidates that one pick can weigh.
 constexpr float kPortalWarningHours = 6.f;
 constexpr float kNoon = 12.f;
 
@@ -26,6 +27,8 @@ void Director::AddEvent(DirectorEvent event) {
   _events.push_back(std::move(event));
   _needsSort = true;
 }
+
+void Director::AddSeasonStartEvent(Season season) { AddEvent(DirectorEvent::StartSeason(_lastDayAdded + 1, season)); }
 
 void Director::SortEvents() { std::ranges::stable_sort(_events, {}, &DirectorEvent::date); }
 
@@ -94,6 +97,11 @@ Director::DayList Director::PickDays(const DayList& options, const DayList& biom
     std::ranges::copy_if(*list, std::back_inserter(candidates), [&](const Ref<Day>& day) {
       return day && day != excludeDay && HasAnyFlag(day->seasonOptions, season);
     });
+  }
+  if (std::ssize(candidates) > kPossibleDayBufferSize) {
+    Log::Error("Day {0} has {1} kinds of day to choose from; only the first {2} are taken", startDay, candidates.size(),
+               kPossibleDayBufferSize);
+    candidates.resize(kPossibleDayBufferSize);
   }
   if (candidates.empty()) {
     Log::Error("There is no day of the kind that day {0} needs in {1}", startDay, season);
@@ -174,7 +182,8 @@ void Director::AddTrackEvent(const TrackPlay& track) {
   if (time < 0.f) time += HoursPerDay;
   const int dayOffset = Mathf::FloorToInt(time / HoursPerDay);
   AddEvent(DirectorEvent::PlayTrack(_lastDayAdded + dayOffset, Util::Time24(time), track.soundTrack));
-  Managers::Inst()->audioManager->AddedDirectorEventForTrack(track.soundTrack);
+  if (Managers::InstExists() && Managers::Inst()->audioManager)
+    Managers::Inst()->audioManager->AddedDirectorEventForTrack(track.soundTrack);
 }
 
 // ---- What the events do

@@ -88,8 +88,6 @@ constexpr float DrivenRoarPause = 4.f;
 constexpr float WanderOffTime = 20.f;
 constexpr float DrivenStunPause = 10.f;
 
-int Draw(IntRange range) { return Random::Range(range.min, range.max + 1); }
-
 bool IsPlaying(Ref<Animator> animator, std::string_view state) {
   return animator->IsInTransition() || animator->GetCurrentStateInfo().IsName(state);
 }
@@ -298,7 +296,7 @@ Ref<SceneObject> Boar::FindPriorityChargeTarget() {
 
 void Boar::Trigger(int animTrigger) { _animSync->SetAndSendAnimationTrigger(_animator, animTrigger); }
 
-void Boar::DrawPuntCount() { _puntsLeftBeforeRoar = Draw(citizenPuntsBeforeRoar); }
+void Boar::DrawPuntCount() { _puntsLeftBeforeRoar = citizenPuntsBeforeRoar.Random(); }
 
 void Boar::OnAnimRunImpact() { _runSound = boarRun ? boarRun->Play(position()) : nullptr; }
 void Boar::OnAnimWalk() { _walkSound = boarWalk ? boarWalk->Play(position()) : nullptr; }

@@ -1,5 +1,6 @@
 #include "routine/events/typed_primitive.h"
 
+#include "common/scene/debug_x.h"
 #include "engine/os/calendar.h"
 #include "routine/waits/wait_id.h"
 #include "support/testing.h"
@@ -35,6 +36,16 @@ TEST(Primitive, TypedValuesReadByWidthAndSurviveTheStoredForm) {
 
   const SerializableTPrimitive stored = number;
   EXPECT_EQ(tprimitive(stored), number);
+}
+
+// A value made from its kind and bits opens an assertion scope and ends it at once, which leaves the mode off.
+TEST(Primitive, AValueMadeFromItsKindAndBitsEndsTheAssertionMode) {
+  for (const auto make : {+[] { return tprimitive(TypeCode::Int32, primitive(int32_t{3})).type; },
+                          +[] { return oprimitive(TypeCode::Int32, primitive(int32_t{3})).type; }}) {
+    const DebugX::DisposableThrowAsserts on(true);
+    EXPECT_EQ(make(), TypeCode::Int32);
+    EXPECT_FALSE(DebugX::ThrowingAsserts());
+  }
 }
 
 TEST(Primitive, ObjectPrimitivesCompareTextsByIdentityOrContent) {

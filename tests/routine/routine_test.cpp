@@ -114,6 +114,7 @@ class Drill : public Component {
   ISkein<> stopper;
 
   State wanted = State::Guard;
+  bool slowToTurn = false;  ///< The watch acts one update after its selector has chosen.
   int askResult = -1;
   int updates = 0, realUpdates = 0;
   std::vector<double> skippedDeltas;
@@ -371,7 +372,11 @@ struct Drill::Watch : Routine::StateObject<Drill> {
   }
 
   Routine::Steps SetUp() {
-    Routine::SelectWith([this] { return self->wanted; });
+    if (self->slowToTurn) {
+      Wait::setBasis([this](Wait wait) { return (wait | [this] { return self->wanted; }) + Wait::For().Updates(1); });
+    } else {
+      Routine::SelectWith([this] { return self->wanted; });
+    }
     co_return;
   }
   Routine::Steps Guard() { co_yield Stay("guard"); }
@@ -520,6 +525,27 @@ TEST_F(RoutineTest, ASelectorLeavesALongWaitAndTheLocalsSurviveTheJump) {
   EXPECT_EQ(drill->watch->latestGoto<Drill::State>(), Drill::State::Chase);
   EXPECT_THAT(gotos, testing::Contains(std::pair(1, 4)));
   EXPECT_THAT(gotos, testing::Contains(std::pair(4, 2)));
+  drill->watch->onGoto.UnsubscribeAll(this);
+  drill->watch->Stop();
+}
+
+// The jump is taken while the rest of the wait still runs; whoever follows the states hears of it all the same.
+TEST_F(RoutineTest, ASelectorThatJumpsInsideALongerWaitIsReportedOnceForEachJump) {
+  drill->slowToTurn = true;
+  drill->watch = Skein::Create<Drill::Watch>(drill.get());
+  std::vector<std::pair<int, int>> gotos;
+  drill->watch->onGoto.Subscribe(this, [&](int from, int to) { gotos.emplace_back(from, to); });
+
+  drill->watch->Start();
+  RunFrames(2);
+  gotos.clear();
+  drill->wanted = Drill::State::Flee;
+  RunFrames(3);
+  drill->wanted = Drill::State::Chase;
+  RunFrames(3);
+
+  EXPECT_THAT(TakeHeard(), ElementsAre("guard after 0 jumps", "flee after 1 jumps", "chase after 2 jumps"));
+  EXPECT_THAT(gotos, ElementsAre(std::pair(1, 4), std::pair(4, 2)));
   drill->watch->onGoto.UnsubscribeAll(this);
   drill->watch->Stop();
 }

@@ -38,7 +38,6 @@ constexpr FloatRange kPounceSeconds{2.f, 2.5f};
 constexpr FloatRange kNapSeconds{8.f, 32.f};
 
 float Around(float x, float range) { return x + Random::Range(-range, range); }
-int RollCount(IntRange range) { return Random::Range(range.min, range.max + 1); }
 
 bool IsAbout(Ref<Player> monarch) { return monarch && monarch->isActiveAndEnabled(); }
 
@@ -172,7 +171,7 @@ StateMachine::Steps Cat::Sleep() {
 }
 
 StateMachine::Steps Cat::HuntMice() {
-  for (int pounces = RollCount(mouseCatchAttempts); farmHouse && pounces > 0; --pounces) {
+  for (int pounces = mouseCatchAttempts.Random(); farmHouse && pounces > 0; --pounces) {
     if (farmHouse->farmlands.empty()) co_return;
     mover->SetGoalNoSkein(Around(RandomX::RandomElement(farmHouse->farmlands)->x(), kFieldRange), playSpeed);
     co_yield UntilArrived(mover);
@@ -187,7 +186,7 @@ StateMachine::Steps Cat::PlayWithCoin() {
   if (!playCoin) co_return;
   playCoin->OnPickedUp.Subscribe(this, &Cat::ResetPlayCoin);
 
-  for (int pushes = RollCount(numberOfPlaysPerCoin); hasPlayCoin() && pushes > 0; --pushes) {
+  for (int pushes = numberOfPlaysPerCoin.Random(); hasPlayCoin() && pushes > 0; --pushes) {
     StalkCoin();
     co_yield UntilArrived(mover);
     playingWithCoin = true;

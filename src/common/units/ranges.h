@@ -16,6 +16,9 @@ struct FloatRange {
 
 /// Both ends belong to the range.
 struct IntRange {
+  /// From `min` to `max`, both included, from the game's random source (not an island's seeded one).
+  int Random() const { return ::Random::Range(min, max + 1); }
+
   int min = 0;
   int max = 0;
 };

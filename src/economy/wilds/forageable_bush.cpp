@@ -35,8 +35,6 @@ namespace {
 constexpr Vector3 SparklesPlace{0.f, -0.1f, -0.001f};
 constexpr float CoinInterval = 0.2f;
 
-int DrawInclusive(IntRange range) { return Random::Range(range.min, range.max + 1); }
-
 }  // namespace
 
 void ForageableBush::OnCreate() {
@@ -74,7 +72,7 @@ void ForageableBush::GrowBerries() {
   ShowBerries(true);
   forageMarked = false;
   berriesHarvested = false;
-  berryHP = DrawInclusive(hpRange);
+  berryHP = hpRange.Random();
 }
 
 void ForageableBush::ShowBerries(bool shown) {
@@ -130,7 +128,7 @@ void ForageableBush::UpdateBerriesState(bool status) {
 }
 
 Routine::Steps ForageableBush::SpawnCoins() {
-  const int count = DrawInclusive(coinYield);
+  const int count = coinYield.Random();
   for (int i = 0; i <= count; ++i) {
     const Managers& managers = *Managers::Inst();
     const Ref<Coin> coin =

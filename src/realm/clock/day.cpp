@@ -25,8 +25,8 @@ REFLECT(Day, Asset) {
 }
 
 float TrackPlay::GetEndTime() const {
-  const float seconds = soundTrack->clips.at(0)->length() - trackAnchorInSeconds;
-  return anchorTime + seconds / Managers::Inst()->director->secondsPerInGameHour;
+  const float secondsPerHour = Managers::Inst()->director->secondsPerInGameHour;
+  return anchorTime - trackAnchorInSeconds / secondsPerHour + soundTrack->clips.at(0)->length() / secondsPerHour;
 }
 
 void Day::OnLoaded() {

@@ -43,6 +43,8 @@ DayType CycleData::GetDayType(int day) const {
   return day < TotalNumDays() ? DayType::recoveryDay : DayType::normalDay;
 }
 
+void SeasonData::Init() { cycleData.assign(1, CycleData{}); }
+
 int SeasonData::TotalNumDays() const {
   int days = 0;
   for (const CycleData& cycle : cycleData) days += cycle.TotalNumDays();
@@ -56,6 +58,14 @@ const CycleData* SeasonData::GetCycleForDay(int day, int& start) const {
     start += cycle.TotalNumDays();
   }
   return nullptr;
+}
+
+void YearData::Init() {
+  for (auto [data, season] : {std::pair{&springData, Season::Spring}, std::pair{&summerData, Season::Summer},
+                              std::pair{&autumnData, Season::Autumn}, std::pair{&winterData, Season::Winter}}) {
+    *data = SeasonData{.season = season};
+    data->Init();
+  }
 }
 
 int YearData::TotalNumDays() const {
@@ -74,7 +84,7 @@ const SeasonData* YearData::GetSeasonForDate(int day, int& start) const {
 }
 
 void LandData::OnLoaded() {
-  if (yearData.empty()) yearData.emplace_back();
+  if (yearData.empty()) yearData.emplace_back().Init();
   for (const YearData& year : yearData) {
     for (const SeasonData* season : SeasonsInOrder(year)) {
       for (const CycleData& cycle : season->cycleData) {

@@ -24,18 +24,22 @@ struct CycleData {
 };
 
 struct SeasonData {
+  /// A fresh season: one default cycle.
+  void Init();
   int TotalNumDays() const;
   /// Null past the last cycle.
   const CycleData* GetCycleForDay(int day, int& start) const;
 
   Season season = Season::Spring;
   int numCycles = 1;
-  std::vector<CycleData> cycleData{1};
+  std::vector<CycleData> cycleData;
   Ref<WaveProfile> waveProfile;
 };
 
 /// A year begins with spring.
 struct YearData {
+  /// A fresh year: its four seasons, each with one default cycle.
+  void Init();
   int TotalNumDays() const;
   /// Null past the end of winter.
   const SeasonData* GetSeasonForDate(int day, int& start) const;
@@ -59,7 +63,7 @@ class LandData : public Asset {
   /// The day, folded back into the years that are listed.
   int GetAdjustedYearDay(int day) const;
 
-  /// Refuses a calendar in which some day could not be found.
+  /// An empty calendar gets one fresh year. Refuses a calendar in which some day could not be found.
   void OnLoaded() override;
 
   std::vector<YearData> yearData;

@@ -8,15 +8,19 @@ namespace {
 // The numbers are part of the wire protocol.
 enum ListType : uint8_t { Regular, Boss, Recovery, First, BiomeRegular, BiomeRecovery, BiomeBoss };
 
-std::span<const Ref<Day>> ListOf(const Director& director, uint8_t type) {
+using Days = std::span<const Ref<Day>>;
+
+// Without a loaded biome its lists are absent.
+Days ListOf(const Director& director, uint8_t type) {
+  const Ref<BiomeData> biome = BiomeData::Current();
   switch (type) {
     case Regular: return director.regularDays;
     case Boss: return director.bossDays;
     case Recovery: return director.recoveryDays;
     case First: return director.firstDays;
-    case BiomeRegular: return BiomeData::Current()->regularDays;
-    case BiomeRecovery: return BiomeData::Current()->recoveryDays;
-    case BiomeBoss: return BiomeData::Current()->bossDays;
+    case BiomeRegular: return biome ? Days(biome->regularDays) : Days();
+    case BiomeRecovery: return biome ? Days(biome->recoveryDays) : Days();
+    case BiomeBoss: return biome ? Days(biome->bossDays) : Days();
     default: return {};
   }
 }

@@ -209,12 +209,14 @@ bool Skein::WaitOn(uint8_t ci) {
   return UpdatePrimeClause();
 }
 
-/// True when the wait is over and the routine goes on.
+/// True when the wait is over and the routine goes on. A jump taken by one part of the wait is reported at once, also
+/// while the rest of the wait still runs (a selector followed by one more update, say): it will not be taken again.
 bool Skein::UpdatePrimeClause() {
   const int previousGoto = latestGoto();
   bool didGoto = false;
+  ClauseStatus status = ClauseStatus::Pending;
   try {
-    if (UpdateClause(static_cast<uint8_t>(_primeClauseIdx), didGoto) == ClauseStatus::Pending) return false;
+    status = UpdateClause(static_cast<uint8_t>(_primeClauseIdx), didGoto);
   } catch (const ClauseFailure& failure) {
     try {
       std::rethrow_exception(failure.cause);
@@ -224,7 +226,7 @@ bool Skein::UpdatePrimeClause() {
     return false;
   }
   if (didGoto && started()) onGoto(previousGoto, latestGoto());
-  return started();
+  return status != ClauseStatus::Pending && started();
 }
 
 /// The first run stops here. Later ones begin in this very section, and so pass the mark again.

@@ -1,5 +1,6 @@
 #include "routine/events/typed_primitive.h"
 
+#include "common/scene/debug_x.h"
 #include "engine/os/calendar.h"
 
 ENUM_NAMES(TypeCode, Empty, Object, DBNull, Boolean, Char, SByte, Byte, Int16, UInt16, Int32, UInt32, Int64, UInt64,
@@ -50,6 +51,12 @@ std::string ToUtf8(char16_t unit) {
 }
 
 }  // namespace
+
+tprimitive::tprimitive(TypeCode code, primitive bits) {
+  const DebugX::DisposableThrowAsserts scope = DebugX::ThrowAsserts();
+  type = code;
+  prim = bits;
+}
 
 tprimitive::tprimitive(const PrimitiveValue& value) {
   std::visit(Overloaded{[](std::monostate) {},

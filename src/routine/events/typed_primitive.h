@@ -40,7 +40,8 @@ using PrimitiveValue = std::variant<std::monostate, bool, char16_t, int8_t, uint
 /// A `primitive` together with its kind.
 struct tprimitive {
   tprimitive() = default;
-  tprimitive(TypeCode code, primitive bits) : type(code), prim(bits) {}
+  /// Opens and at once ends an assertion scope, which leaves the assertion mode off.
+  tprimitive(TypeCode code, primitive bits);
   tprimitive(const PrimitiveValue& value);
   template <class T>
     requires std::is_arithmetic_v<T>

@@ -79,7 +79,7 @@ Task Level::LoadBlocksAndGenerate(Ref<LevelConfig> config, int seed) {
       return block->scene() != blocks;
     });
     hasFailed = !Guarded(this, [&] { Generate(candidates, config, seed); });
-    UnloadBlocks();
+    if (hasFailed) UnloadBlocks();  // what placed them has not got to it
   } else {
     Log::Error("The block scene {0} is missing, so no island can be built", BlocksSceneName);
     hasFailed = true;
@@ -93,8 +93,8 @@ void Level::Generate(const std::vector<Ref<LevelBlock>>& candidates, Ref<LevelCo
   CountedRandom& random = _cachedCurrentLayoutRandom.emplace(layout.localRandCache);
   Log::Info("Generating with seed {0}", _cachedCurrentLevelSeed);
 
-  for (const auto& [layerName, layer] : ValidateLayers()) layer->setX(0.f);  // a camera may have moved them meanwhile
   PlaceBlocks(layout.GetBlocks());
+  UnloadBlocks();
 
   std::vector<Ref<Tile>> tiles = GetComponentsInChildren<Tile>();
   std::ranges::stable_sort(tiles, {}, [](const Ref<Tile>& tile) { return tile->GetLeft(); });
@@ -127,8 +127,11 @@ void Level::PlaceBlocks(const std::vector<Ref<LevelBlock>>& blocks) {
   }
 }
 
+// The blocks are the scene's own top-level objects, so they go with it.
 void Level::UnloadBlocks() {
-  if (const Ref<Scene> blocks = Scenes::Find(BlocksSceneName)) Scenes::Unload(blocks);
+  const Ref<Scene> blocks = Scenes::Find(BlocksSceneName);
+  if (!blocks) return;
+  Scenes::Unload(blocks);
   AudioPool::Clean();
 }
 

@@ -97,6 +97,6 @@ Ref<SceneObject> LevelBlock::CloneObject(float posX, Ref<SceneObject> contentLay
   if (!copy) return nullptr;
   if (copy->CompareTag("Campfire")) realm.campfirePosition = copy->localPosition().x;
   Cloner::Pin(copy);
-  World::Current()->ImproveCharacterNameReadability(copy);
+  if (const Ref<World> world = World::Current()) world->ImproveCharacterNameReadability(copy);
   return copy;
 }

@@ -6,7 +6,8 @@ namespace {
 
 constexpr int SpreadTries = 10;
 
-int ResolveSeed(int desiredSeed) {
+int ResolveSeed(const Ref<LevelConfig>& config, int desiredSeed) {
+  if (!config) throw TracedError("LevelConfig is null");
   if (desiredSeed != -1) return desiredSeed;
   Log::Info("No random seed specified, generating random...");
   return Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
@@ -15,13 +16,10 @@ int ResolveSeed(int desiredSeed) {
 }  // namespace
 
 LevelLayout::LevelLayout(std::vector<Ref<LevelBlock>> availableBlocks, Ref<LevelConfig> config, int desiredSeed)
-    : cachedRandomSeed(ResolveSeed(desiredSeed)),
+    : cachedRandomSeed(ResolveSeed(config, desiredSeed)),
       localRandCache(cachedRandomSeed),
       _config(config),
       blocks(std::move(availableBlocks)) {
-  if (blocks.empty()) throw TracedError("availableBlocks is null");
-  if (!config) throw TracedError("LevelConfig is null");
-
   PlaceRequired();
   Log::Info("{0}: {1} REQUIRED blocks placed. Filled {2} / {3}", "LevelLayout", layout.size(), TotalWidth(),
             config->minLevelWidth);

@@ -72,8 +72,10 @@ void ScatteredObject::OnStart() {
   const Ref<FixedTransform> pin = GetComponent<FixedTransform>();
   if (!pin) return;
   const Ref<ScatteredObjectData> found = FindRecord();
-  const Ref<SceneObject> home = Managers::Inst()->level()->GetLayer(found ? found->layer : settings.layer);
-  const bool moves = home && parent() != home;
+  const std::string homeName = EnumName(settings.layer);
+  const Ref<SceneObject> home =
+      parent() && parent()->name() == homeName ? nullptr : Managers::Inst()->level()->GetLayer(settings.layer);
+  const bool moves = bool(home);
   if (moves) object()->SetParent(home);
   const bool overridesDepth = found && found->overrideZDepth;
   if (overridesDepth) pin->z = found->newZDepth;

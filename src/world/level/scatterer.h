@@ -9,6 +9,13 @@ class LevelConfig;
 class ScatteredObject;
 class Tile;
 
+namespace Extensions {
+/// Whether the span from `minX` to `maxX` lies within the rectangle's x range.
+inline bool Overlaps(const Rect& rect, float minX, float maxX) {
+  return rect.xMin() <= minX && minX < rect.xMax() && rect.xMin() < maxX && maxX <= rect.xMax();
+}
+}  // namespace Extensions
+
 /// Decorates a freshly laid island: trees, shrubs, building sites and backdrops, over the tiles that ask for them.
 class Scatterer {
  public:
