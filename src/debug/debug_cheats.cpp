@@ -195,13 +195,26 @@ void DebugCheats::OnUpdate() {
 }
 
 void DebugCheats::UpdateToggles() {
-  for (const Switch& toggle : Switches) SetButtonToggleStatus(toggle.method, toggle.flag != toggle.showsInverse);
+  const auto showSwitch = [this](std::string_view method) {
+    const Switch& toggle = *std::ranges::find_if(Switches, [&](const Switch& each) { return each.method == method; });
+    SetButtonToggleStatus(toggle.method, toggle.flag != toggle.showsInverse);
+  };
   SetButtonToggleStatus("OnButtonDayNightPause", Island().director->playing);
+  showSwitch("OnButtonHideShowCoinbag");
+  showSwitch("OnButtonHideShowHighlights");
   SetButtonToggleStatus("OnButtonAutoBuildEnabled", IsAutoBuilding());
   SetButtonToggleStatus("OnButtonInvulnerableRulers", GetPlayersInvunerable());
+  showSwitch("OnButtonSpawningEnabled");
+  showSwitch("OnButtonToggleTaxes");
   SetButtonToggleStatus("OnButtonShowFPS", overlay()->showsFPS());
+  showSwitch("OnButtonRemoveSteedAfterSwitch");
   SetButtonToggleStatus("OnButtonBrightForest", Island().ambient->debugBrightForest());
+  showSwitch("OnButtonDisableMovement");
+  showSwitch("OnButtonDisableFog");
+  showSwitch("OnButtonInfiniteStamina");
+  showSwitch("OnButtonDisableDayCounter");
   SetButtonToggleStatus("OnButtonInvunerableWalls", Wall::InvunerableWalls);
+  showSwitch("OnButtonDailyChallengeForceNewSeed");
 }
 
 // Monarchs
@@ -220,6 +233,7 @@ bool DebugCheats::GetPlayersInvunerable() {
 }
 
 void DebugCheats::OnButtonInvulnerableRulers() {
+  if (!PlayerOne()) return;
   const bool invulnerable = !GetPlayersInvunerable();
   for (const int id : {0, 1}) {
     const Ref<Player> monarch = Island().dominion->GetPlayer(id);
@@ -286,14 +300,15 @@ void DebugCheats::OnButtonControlLastSpawn() {
   const Ref<SceneObject> spawned = GetComponent<DebugSpawner>()->lastSpawned();
   if (!spawned) return;
   ReleaseLastControlledUnit();
-  _lastControlled = spawned->GetComponent<IUnitControllable>();
-  if (!_lastControlled) return;
+  const Ref<IUnitControllable> unit = spawned->GetComponent<IUnitControllable>();
+  if (!PlayerOne() || !unit) return;
+  _lastControlled = unit;
   PlayerOne()->SetInputRouting(true, GetComponent<DummyUnitController>(), _lastControlled);
   CameraMarshaller::Inst()->GetCameraForPlayerID(PlayerOne()->playerId)->SetTarget(spawned);
 }
 
 void DebugCheats::ReleaseLastControlledUnit() {
-  if (!_lastControlled) return;
+  if (!_lastControlled || !PlayerOne()) return;
   PlayerOne()->SetInputRouting(false, nullptr, nullptr);
   std::exchange(_lastControlled, nullptr)->ReleaseControl();
   CameraMarshaller::Inst()->GetCameraForPlayerID(PlayerOne()->playerId)->SetTarget(PlayerOne()->object());
@@ -374,21 +389,21 @@ Task DebugCheats::DestroyClosestCave() {
 
 void DebugCheats::OnButtonDefeatGreedNow() {
   if (!IsPlaying()) return;
-  overlay()->CloseIfOpen();
   Island().game->DefeatGreed(false);
+  overlay()->CloseIfOpen();
 }
 
 void DebugCheats::OnButtonChallengeEnd() {
   if (!IsPlaying()) return;
-  overlay()->CloseIfOpen();
   Island().game->OnChallengeEnd();
+  overlay()->CloseIfOpen();
 }
 
 void DebugCheats::OnButtonChallengeRankUp() {
   if (!IsPlaying()) return;
-  overlay()->CloseIfOpen();
   Island().stats->Increment(Stat::ChallengeRankP1);
   if (Island().dominion->playerTwo) Island().stats->Increment(Stat::ChallengeRankP2);
+  overlay()->CloseIfOpen();
 }
 
 void DebugCheats::OnButtonGetRandomIslandStats() {

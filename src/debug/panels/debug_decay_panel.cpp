@@ -38,7 +38,9 @@ REFLECT(DebugDecayPanel, Component) {
                 self.UpdateDecayPanel());
   BUTTON_ACTION("OnButtonDecayOverwriteOriginal", DecayConfiguration::Inst()->props = Campaign().decayProps;
                 self.UpdateDecayPanel());
-  BUTTON_ACTION("OnButtonDecayQuick", Managers::Inst()->game->QuickDecay(self.decayQuickDays));
+  BUTTON_ACTION(
+      "OnButtonDecayQuick",
+      if (Managers::InstExists() && Managers::Inst()->game) Managers::Inst()->game->QuickDecay(self.decayQuickDays));
   BUTTON_ACTION("OnButtonDecayScrollLogUp", self.ScrollLog(-ScrollStep));
   BUTTON_ACTION("OnButtonDecayScrollLogDown", self.ScrollLog(ScrollStep));
   METHOD(OnButtonDecayShowLog);
@@ -73,8 +75,8 @@ void DebugDecayPanel::OnButtonDecayLossPenaltyChange(int amount) {
 
 void DebugDecayPanel::OnButtonDecayLoseGameNow() {
   if (!IsPlaying()) return;
-  overlay()->CloseIfOpen();
   Managers::Inst()->game->Lose();
+  overlay()->CloseIfOpen();
 }
 
 void DebugDecayPanel::OnButtonDecayQuickDaysAdjust(int amount) {

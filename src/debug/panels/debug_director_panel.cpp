@@ -61,8 +61,8 @@ void DebugDirectorPanel::OnButtonDirector() {
 }
 
 void DebugDirectorPanel::OnUpdate() {
-  if (!directorPanel->activeInHierarchy() || !Managers::InstExists()) return;
-  UpdateMusic();
+  if (!directorPanel->activeInHierarchy() || !Managers::InstExists() || !Managers::Inst()->director) return;
+  if (Managers::Inst()->audioManager) UpdateMusic();
   UpdateSchedule();
   if (Managers::Inst()->game->currentLevelConfig) UpdateSpawning();
 }
