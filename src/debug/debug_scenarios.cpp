@@ -33,7 +33,7 @@ REFLECT(DebugScenarios, Component) {
   METHOD(OnButtonBuildSettlement);
 }
 
-ROUTINE(DebugScenarios::AutoBuilder).Named("DebugTools.AutoBuilder");
+ROUTINE(DebugScenarios::AutoBuilder).Named("DebugTools.AutoBuilder").Slots("time", "reset", "radius");
 
 namespace {
 
