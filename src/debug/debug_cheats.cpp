@@ -103,10 +103,10 @@ bool IsAutoBuilding() {
 }
 
 /// Logs what the cheat needs when it does not hold.
-bool RequirePlayable(std::string_view cheat) {
+bool RequirePlayable(std::string_view refusal) {
   const GameState state = Island().game->state();
   if (state == GameState::Playing || state == GameState::NetworkClientPlaying) return true;
-  Log::Error("'{0}' needs game to be in 'Playing' state.", cheat);
+  Log::Error("{0}", refusal);
   return false;
 }
 
@@ -282,14 +282,14 @@ void DebugCheats::OnButtonNextItemOfPower(int player) {
 }
 
 void DebugCheats::OnButtonDumpHermits() {
-  if (!RequirePlayable("Dump Hermits")) return;
+  if (!RequirePlayable("'Dump Hermits' needs game to be in 'Playing' state.")) return;
   for (const Ref<Player>& monarch : {PlayerOne(), Island().dominion->playerTwo}) {
     if (monarch) monarch->DumpPassenger(false);
   }
 }
 
 void DebugCheats::OnButtonTeleportToHermitCabin() {
-  if (!RequirePlayable("Teleport To Hermit Cabin")) return;
+  if (!RequirePlayable("'Teleport To Hermit Cabin' needs game to be in 'Playing' state.")) return;
   const Ref<Cabin> cabin = Scenes::FindComponent<Cabin>();
   if (!cabin) return Log::Error("There is no cabin!");
   LocalMonarch()->setX(cabin->x());

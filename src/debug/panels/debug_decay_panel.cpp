@@ -13,7 +13,9 @@ namespace {
 constexpr int DecayLogCropLineCount = 30;
 constexpr int ScrollStep = 3;
 constexpr int MostQuickDays = 10000;
-constexpr std::array LandNames = {"ONE", "TWO", "THREE", "FOUR", "FIVE"};
+constexpr std::array LandReductionTexts = {"LAND ONE REDUCTION:\n[{0:0}] DAYS", "LAND TWO REDUCTION:\n[{0:0}] DAYS",
+                                           "LAND THREE REDUCTION:\n[{0:0}] DAYS", "LAND FOUR REDUCTION:\n[{0:0}] DAYS",
+                                           "LAND FIVE REDUCTION:\n[{0:0}] DAYS"};
 
 CampaignSaveData& Campaign() { return *CampaignSaveData::current(); }
 
@@ -62,9 +64,8 @@ void DebugDecayPanel::UpdateDecayPanel() {
   const DecayConfiguration::Properties& shown = overridden ? Campaign().decayProps : DecayConfiguration::Inst()->props;
   decayEnabled->text = Format("DECAY ENABLED\n[{0}]", MarkOf(shown.enabled));
   decayLossPenalty->text = Format("LOSS PENALTY:\n[{0:0}] DAYS", shown.lossPenaltyDays);
-  for (int land = 0; land < std::ssize(LandNames); ++land) {
-    decayLandReductions[land]->text =
-        Format("LAND {1} REDUCTION:\n[{0:0}] DAYS", DecayConfiguration::GetLandReduction(land), LandNames[land]);
+  for (int land = 0; land < std::ssize(LandReductionTexts); ++land) {
+    decayLandReductions[land]->text = Format(LandReductionTexts[land], DecayConfiguration::GetLandReduction(land));
   }
 }
 
