@@ -1,6 +1,7 @@
 #include "debug/custom_logger.h"
 
 #include "engine/canvas/text.h"
+#include "engine/core/utf8.h"
 
 REFLECT(CustomLogger, Component) { FIELD(panel); }
 
@@ -17,6 +18,6 @@ void CustomLogger::OnCreate() {
 }
 
 void CustomLogger::HandleLog(const Log::Entry& entry) {
-  if (text->text.size() > LongestText) text->text.clear();
+  if (Utf8::Length(text->text) > LongestText) text->text.clear();
   if (entry.level == Log::Level::Error) text->text += Format("{0}\n", entry.message);
 }

@@ -63,6 +63,7 @@ void DebugCamera::OnButtonSaveCamPos(int slot) { _camPos.at(slot) = _camera->x()
 void DebugCamera::OnButtonLoadCamPos(int slot) { _camera->SetTarget(_camPos.at(slot), true); }
 
 void DebugCamera::OnButtonZoomCam(int dir) {
+  if (!Managers::InstExists()) return;
   Managers::Inst()->screen->SetZoom(Managers::Inst()->screen->Zoom() + dir);
 }
 

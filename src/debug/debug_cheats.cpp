@@ -103,10 +103,10 @@ bool IsAutoBuilding() {
 }
 
 /// Logs what the cheat needs when it does not hold.
-bool RequirePlayable(std::string_view cheat) {
+bool RequirePlayable(std::string_view refusal) {
   const GameState state = Island().game->state();
   if (state == GameState::Playing || state == GameState::NetworkClientPlaying) return true;
-  Log::Error("'{0}' needs game to be in 'Playing' state.", cheat);
+  Log::Error("{0}", refusal);
   return false;
 }
 
@@ -195,13 +195,26 @@ void DebugCheats::OnUpdate() {
 }
 
 void DebugCheats::UpdateToggles() {
-  for (const Switch& toggle : Switches) SetButtonToggleStatus(toggle.method, toggle.flag != toggle.showsInverse);
+  const auto showSwitch = [this](std::string_view method) {
+    const Switch& toggle = *std::ranges::find_if(Switches, [&](const Switch& each) { return each.method == method; });
+    SetButtonToggleStatus(toggle.method, toggle.flag != toggle.showsInverse);
+  };
   SetButtonToggleStatus("OnButtonDayNightPause", Island().director->playing);
+  showSwitch("OnButtonHideShowCoinbag");
+  showSwitch("OnButtonHideShowHighlights");
   SetButtonToggleStatus("OnButtonAutoBuildEnabled", IsAutoBuilding());
   SetButtonToggleStatus("OnButtonInvulnerableRulers", GetPlayersInvunerable());
+  showSwitch("OnButtonSpawningEnabled");
+  showSwitch("OnButtonToggleTaxes");
   SetButtonToggleStatus("OnButtonShowFPS", overlay()->showsFPS());
+  showSwitch("OnButtonRemoveSteedAfterSwitch");
   SetButtonToggleStatus("OnButtonBrightForest", Island().ambient->debugBrightForest());
+  showSwitch("OnButtonDisableMovement");
+  showSwitch("OnButtonDisableFog");
+  showSwitch("OnButtonInfiniteStamina");
+  showSwitch("OnButtonDisableDayCounter");
   SetButtonToggleStatus("OnButtonInvunerableWalls", Wall::InvunerableWalls);
+  showSwitch("OnButtonDailyChallengeForceNewSeed");
 }
 
 // Monarchs
@@ -220,6 +233,7 @@ bool DebugCheats::GetPlayersInvunerable() {
 }
 
 void DebugCheats::OnButtonInvulnerableRulers() {
+  if (!PlayerOne()) return;
   const bool invulnerable = !GetPlayersInvunerable();
   for (const int id : {0, 1}) {
     const Ref<Player> monarch = Island().dominion->GetPlayer(id);
@@ -268,14 +282,14 @@ void DebugCheats::OnButtonNextItemOfPower(int player) {
 }
 
 void DebugCheats::OnButtonDumpHermits() {
-  if (!RequirePlayable("Dump Hermits")) return;
+  if (!RequirePlayable("'Dump Hermits' needs game to be in 'Playing' state.")) return;
   for (const Ref<Player>& monarch : {PlayerOne(), Island().dominion->playerTwo}) {
     if (monarch) monarch->DumpPassenger(false);
   }
 }
 
 void DebugCheats::OnButtonTeleportToHermitCabin() {
-  if (!RequirePlayable("Teleport To Hermit Cabin")) return;
+  if (!RequirePlayable("'Teleport To Hermit Cabin' needs game to be in 'Playing' state.")) return;
   const Ref<Cabin> cabin = Scenes::FindComponent<Cabin>();
   if (!cabin) return Log::Error("There is no cabin!");
   LocalMonarch()->setX(cabin->x());
@@ -286,14 +300,15 @@ void DebugCheats::OnButtonControlLastSpawn() {
   const Ref<SceneObject> spawned = GetComponent<DebugSpawner>()->lastSpawned();
   if (!spawned) return;
   ReleaseLastControlledUnit();
-  _lastControlled = spawned->GetComponent<IUnitControllable>();
-  if (!_lastControlled) return;
+  const Ref<IUnitControllable> unit = spawned->GetComponent<IUnitControllable>();
+  if (!PlayerOne() || !unit) return;
+  _lastControlled = unit;
   PlayerOne()->SetInputRouting(true, GetComponent<DummyUnitController>(), _lastControlled);
   CameraMarshaller::Inst()->GetCameraForPlayerID(PlayerOne()->playerId)->SetTarget(spawned);
 }
 
 void DebugCheats::ReleaseLastControlledUnit() {
-  if (!_lastControlled) return;
+  if (!_lastControlled || !PlayerOne()) return;
   PlayerOne()->SetInputRouting(false, nullptr, nullptr);
   std::exchange(_lastControlled, nullptr)->ReleaseControl();
   CameraMarshaller::Inst()->GetCameraForPlayerID(PlayerOne()->playerId)->SetTarget(PlayerOne()->object());
@@ -374,21 +389,21 @@ Task DebugCheats::DestroyClosestCave() {
 
 void DebugCheats::OnButtonDefeatGreedNow() {
   if (!IsPlaying()) return;
-  overlay()->CloseIfOpen();
   Island().game->DefeatGreed(false);
+  overlay()->CloseIfOpen();
 }
 
 void DebugCheats::OnButtonChallengeEnd() {
   if (!IsPlaying()) return;
-  overlay()->CloseIfOpen();
   Island().game->OnChallengeEnd();
+  overlay()->CloseIfOpen();
 }
 
 void DebugCheats::OnButtonChallengeRankUp() {
   if (!IsPlaying()) return;
-  overlay()->CloseIfOpen();
   Island().stats->Increment(Stat::ChallengeRankP1);
   if (Island().dominion->playerTwo) Island().stats->Increment(Stat::ChallengeRankP2);
+  overlay()->CloseIfOpen();
 }
 
 void DebugCheats::OnButtonGetRandomIslandStats() {

@@ -17,7 +17,7 @@ Ref<Player> DebugComponent::LocalMonarch() {
 }
 
 bool DebugComponent::IsPlaying() {
-  return Managers::InstExists() && Managers::Inst()->game->state() == GameState::Playing;
+  return Managers::InstExists() && Managers::Inst()->game && Managers::Inst()->game->state() == GameState::Playing;
 }
 
 Text& DebugComponent::LabelOf(const std::string& binding) {

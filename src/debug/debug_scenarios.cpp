@@ -33,7 +33,7 @@ REFLECT(DebugScenarios, Component) {
   METHOD(OnButtonBuildSettlement);
 }
 
-ROUTINE(DebugScenarios::AutoBuilder).Named("DebugTools.AutoBuilder");
+ROUTINE(DebugScenarios::AutoBuilder).Named("DebugTools.AutoBuilder").Slots("time", "reset", "radius");
 
 namespace {
 
@@ -46,6 +46,10 @@ constexpr int KnightCount = 3;
 constexpr float CrownTheftDelay = 2.f;
 constexpr float SettlementSeconds = 20.f;
 constexpr float RadiusStep = 5.f;
+constexpr float BombLead = 6.f;
+constexpr float LowestBomb = -1.f;
+constexpr float HighestBomb = 5.f;
+constexpr float BoardingPause = 0.1f;
 
 bool HasForge() { return Managers::Inst()->shopPlanner->HasPlacedShop(ShopType::Forge); }
 
@@ -75,7 +79,10 @@ Ref<SceneObject> DebugScenarios::Spawn(std::string_view path) {
 
 Task DebugScenarios::GoToCaveAndSpawnBomb() {
   const Ref<BombablePortal> portal = Managers::Inst()->caveHelper->GetAnyGoodData().bombablePortal;
-  if (!portal) co_return;
+  if (!portal) {
+    co_yield Task::NextFrame();
+    co_return;
+  }
   const Ref<Player> monarch = Managers::Inst()->dominion->playerOne;
   const Side side = portal->side;
   PlaceFacing(monarch, portal->x() - CaveDistance * Sign(side), Sign(side));
@@ -102,8 +109,10 @@ Task DebugScenarios::GoToCaveAndSpawnBomb() {
     co_return;
   }
   const Ref<MainCamera> camera = CameraMarshaller::Inst()->GetCamera(0);
-  bomb->setPosition(DebugSpawner::PlaceAhead(*bomb, camera->x() - monarch->x()));
-  if (!camera->IsTarget(monarch->object())) bomb->setX(camera->x());
+  const bool followsMonarch = !camera->cameraTargets.empty() && camera->cameraTargets.front() == monarch->object();
+  const float ahead = followsMonarch ? BombLead * monarch->localScale().x : 0.f;
+  const Vector3 at = bomb->localPosition();
+  bomb->setPosition({camera->x() + ahead, Mathf::Clamp(at.y, LowestBomb, HighestBomb), at.z});
   bomb->SetExplicitSide(side);
 }
 
@@ -132,7 +141,8 @@ Task DebugScenarios::LaunchBoat(Ref<BoatSailPosition> sailPosition, bool board) 
   co_yield Task::Seconds(StepSeconds);
   Spawn("Prefabs/Objects/Boat");
   for (int i = 0; i < WorkerCount; ++i) Spawn("Prefabs/Characters/Worker");
-  co_yield Task::Seconds(StepSeconds + 0.1f);
+  co_yield Task::Seconds(StepSeconds);
+  co_yield Task::Seconds(BoardingPause);
   Managers::Inst()->dominion->ReassignWork();
   if (board) {
     sailPosition->BoatArrived(Scenes::FindComponent<Boat>());

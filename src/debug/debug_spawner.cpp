@@ -84,10 +84,7 @@ Vector3 DebugSpawner::PlaceAhead(const SceneMember& thing, float offset) {
 }
 
 Ref<SceneObject> DebugSpawner::DebugSpawn(Ref<SceneObject> prefab) {
-  const Ref<SceneObject> before = std::exchange(_lastSpawned, nullptr);
-  const Ref<SceneObject> spawned = SpawnPrefab(prefab, 0.f, Vector3(0.f), true, NoNetId);
-  if (!spawned) _lastSpawned = before;
-  return spawned;
+  return SpawnPrefab(prefab, 0.f, Vector3(0.f), true, NoNetId);
 }
 
 Ref<SceneObject> DebugSpawner::SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool isInitialSpawn,

@@ -15,7 +15,7 @@ class DebugSpawner : public DebugComponent {
  public:
   /// See IDebugTools. On a client, a pooled template is spawned by the host, and the answer is the spawn before.
   Ref<SceneObject> SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool isInitialSpawn, int netId);
-  /// Ahead of the monarch. None unless this peer has just made it.
+  /// Ahead of the monarch; answers as `SpawnPrefab` does.
   Ref<SceneObject> DebugSpawn(Ref<SceneObject> prefab);
   Ref<SceneObject> lastSpawned() const { return _lastSpawned; }
   /// At the height and depth of `thing`, `offset` past a spot in front of the local monarch.

@@ -76,11 +76,16 @@ std::optional<float> Closest(size_t rank) {
 }  // namespace
 
 void DebugTeleportButton::OnEnable() {
-  targetPosition = Managers::InstExists() ? TryGetTeleportLocationPosition(location) : std::nullopt;
+  targetPosition.reset();
+  FindTargetPosition();
+}
+
+void DebugTeleportButton::FindTargetPosition() {
+  if (Managers::InstExists() && Managers::Inst()->dominion) targetPosition = TryGetTeleportLocationPosition(location);
 }
 
 void DebugTeleportButton::TeleportPlayerToLocation(Ref<Player> player) {
-  OnEnable();
+  FindTargetPosition();
   if (!targetPosition) return;
   player->setX(*targetPosition);
   player->TeleportFlash();

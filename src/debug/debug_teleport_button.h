@@ -50,6 +50,8 @@ class DebugTeleportButton : public DebugButton {
   bool IsAvailable() const override { return targetPosition && DebugButton::IsAvailable(); }
 
  private:
+  /// Only on an island with a realm; elsewhere the last answer stands.
+  void FindTargetPosition();
   template <class T>
   std::optional<float> NextClosest();
 

@@ -105,7 +105,7 @@ ISkein<Engagement::ButtonPress> Engagement::ShowSoft() {
   return _showSoft;
 }
 
-ROUTINE(Engagement::Show_).Waits(1);
+ROUTINE(Engagement::Show_).Waits(1).Slots("buttonPress");
 Routine::Steps Engagement::Show_(ButtonPress) {
   if (!_profilePlatform) co_return;
   if (!IsUserSignedIn()) {
@@ -124,7 +124,7 @@ Routine::Steps Engagement::Show_(ButtonPress) {
   co_yield Wait::For().RealSeconds(GreetingSeconds);
 }
 
-ROUTINE(Engagement::ShowSoft_);
+ROUTINE(Engagement::ShowSoft_).Slots("buttonpress");
 Routine::Steps Engagement::ShowSoft_(ButtonPress) { co_return; }
 
 void Engagement::RefreshUserPanel() const {
@@ -163,22 +163,25 @@ void Engagement::HideEngagementText() {
   Skein::Create<&Engagement::FadeText>()->Start(prompt, 0.f, prompt->alpha(), FadeSeconds);
 }
 
-ROUTINE(Engagement::FadeText);
+ROUTINE(Engagement::FadeText).Slots("text", "endAlpha", "startAlpha", "duration");
 Routine::Steps Engagement::FadeText(Ref<Graphic> text, float endAlpha, float startAlpha, float duration) {
   return FadeTint(text, endAlpha, startAlpha, duration);
 }
 
-ROUTINE(Engagement::FadeImage).Named("Engagement.FadeSprite").Waits(1);
+ROUTINE(Engagement::FadeImage)
+    .Named("Engagement.FadeSprite")
+    .Waits(1)
+    .Slots("sprite", "endAlpha", "startAlpha", "duration");
 Routine::Steps Engagement::FadeImage(Ref<Graphic> sprite, float endAlpha, float startAlpha, float duration) {
   return FadeTint(sprite, endAlpha, startAlpha, duration);
 }
 
-ROUTINE(Engagement::FadeSprite).Waits(1);
+ROUTINE(Engagement::FadeSprite).Waits(1).Slots("sprite", "endAlpha", "startAlpha", "duration");
 Routine::Steps Engagement::FadeSprite(Ref<SpriteRenderer> sprite, float endAlpha, float startAlpha, float duration) {
   return FadeTint(sprite, endAlpha, startAlpha, duration);
 }
 
-ROUTINE(Engagement::FadePanel).Waits(1);
+ROUTINE(Engagement::FadePanel).Waits(1).Slots("panel", "targetAlpha", "duration");
 Routine::Steps Engagement::FadePanel(Ref<CanvasGroup> panel, float targetAlpha, float duration) {
   co_yield Fade(targetAlpha, panel->alpha, duration, [panel](float alpha) { panel->alpha = alpha; });
   if (targetAlpha == 0.f) {

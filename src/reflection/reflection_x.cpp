@@ -32,7 +32,7 @@ int PrimitiveSize(const TypeInfo& type) {
   using Kind = TypeInfo::Kind;
   if (&type == &TypeOf<char>()) return sizeof(char16_t);
   if (type.kind != Kind::Bool && type.kind != Kind::Integer && type.kind != Kind::Float && type.kind != Kind::Double) {
-    Panic::Throw("{0} is not a primitive type", type.name);
+    throw std::logic_error("");
   }
   return static_cast<int>(type.size);
 }
@@ -45,11 +45,20 @@ std::shared_ptr<const SkeinDynamicSupport::IServer> GetIteratorMethod(std::type_
   return server;
 }
 
-std::vector<OptionalFieldInfo> GetIteratorParameterFields(std::type_index iteratorType) {
-  std::vector<OptionalFieldInfo> parameters;
-  const auto server = GetIteratorMethod(iteratorType);
-  for (const auto& slot : server->slots) parameters.push_back({slot.type, slot.name, &slot});
-  return parameters;
+namespace {
+
+Generator<OptionalFieldInfo> WalkParameterFields(std::type_index iteratorType,
+                                                 std::shared_ptr<const SkeinDynamicSupport::IServer> method) {
+  if (!method) method = GetIteratorMethod(iteratorType);
+  for (const SkeinDynamicSupport::FieldInfo& slot : method->slots)
+    co_yield OptionalFieldInfo{slot.type, slot.name, &slot};
+}
+
+}  // namespace
+
+Enumerable<OptionalFieldInfo> GetIteratorParameterFields(std::type_index iteratorType,
+                                                         std::shared_ptr<const SkeinDynamicSupport::IServer> method) {
+  return Enumerable<OptionalFieldInfo>::Of(&WalkParameterFields, iteratorType, std::move(method));
 }
 
 }  // namespace ReflectionX

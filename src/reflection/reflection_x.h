@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/enumerable.h"
 #include "engine/engine.h"
 #include "routine/support/descriptor.h"
 
@@ -67,7 +68,10 @@ int PrimitiveSize(const TypeInfo& type);
 bool IsIterator(std::type_index type);
 /// The descriptor that names the routine's method and its class. Throws when the type is no state object.
 std::shared_ptr<const SkeinDynamicSupport::IServer> GetIteratorMethod(std::type_index iterType);
-std::vector<OptionalFieldInfo> GetIteratorParameterFields(std::type_index iteratorType);
+/// One entry per argument of the routine, in order, with the slot that holds it. Lazy: nothing is looked up until the
+/// first step of a walk, where a missing `method` is found from the type (and a type that is no state object throws).
+Enumerable<OptionalFieldInfo> GetIteratorParameterFields(
+    std::type_index iteratorType, std::shared_ptr<const SkeinDynamicSupport::IServer> method = nullptr);
 
 /// A conversion between numbers and enumerations that throws when the value does not fit.
 template <class T>

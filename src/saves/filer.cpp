@@ -84,7 +84,7 @@ void Filer::ChooseAgent() {
   if (isBlocked || !state().ownAgent->onCompatiblePlatform()) state().ownAgent = std::make_unique<DummyAgent>();
 }
 
-ROUTINE(Filer::Init_);
+ROUTINE(Filer::Init_).Slots("success");
 Steps Filer::Init_(Return<bool>& success) {
   if (isInitialised()) {
     Log::Warning(
@@ -112,7 +112,7 @@ Steps Filer::Init_(Return<bool>& success) {
   state().TryGetExists = Skein::Create<&Filer::TryGetExists_>();
 }
 
-ROUTINE(Filer::TryLoad_).Waits(1);
+ROUTINE(Filer::TryLoad_).Waits(1).Slots("filename");
 Steps Filer::TryLoad_(std::string filename, Return<LoadResult>& result) {
   const Turn turn;
   co_yield turn.UntilItHasCome();
@@ -124,7 +124,7 @@ Steps Filer::TryLoad_(std::string filename, Return<LoadResult>& result) {
   co_yield SaveCall::Await(result.value, State::agent().TryLoadRoutine(), filename);
 }
 
-ROUTINE(Filer::TrySave_).Waits(1);
+ROUTINE(Filer::TrySave_).Waits(1).Slots("filename", "title", "details", "stream");
 Steps Filer::TrySave_(std::string filename, std::string title, std::string details, Bytes stream,
                       Return<Result>& result) {
   const Turn turn;
@@ -138,7 +138,7 @@ Steps Filer::TrySave_(std::string filename, std::string title, std::string detai
   if (result.value == (Result::Save | Result::Success)) OnFileSaved(filename, stream);
 }
 
-ROUTINE(Filer::TryDelete_).Waits(1);
+ROUTINE(Filer::TryDelete_).Waits(1).Slots("filename");
 Steps Filer::TryDelete_(std::string filename, Return<Result>& result) {
   const Turn turn;
   co_yield turn.UntilItHasCome();
@@ -148,7 +148,7 @@ Steps Filer::TryDelete_(std::string filename, Return<Result>& result) {
   OnFileDeleted(filename);
 }
 
-ROUTINE(Filer::TryGetExists_).Waits(1);
+ROUTINE(Filer::TryGetExists_).Waits(1).Slots("filename");
 Steps Filer::TryGetExists_(std::string filename, Return<bool>& result) {
   co_yield SaveCall::Await(result.value, State::agent().TryGetExistsRoutine(), filename);
 }

@@ -10,14 +10,25 @@ using Routine::Steps;
 using Result = SaveLoadResult;
 
 // The rows are named as the storage agents of the other platforms are.
-ROUTINE(Filer::FileAgent::TryLoad).Named("DotNetAgent.Filer.IAgent.TryLoad").Waits(0);
-ROUTINE(Filer::FileAgent::TrySave).Named("DotNetAgent.Filer.IAgent.TrySave").Waits(0);
-ROUTINE(Filer::FileAgent::TryDelete).Named("DotNetAgent.Filer.IAgent.TryDelete").Waits(0);
-ROUTINE(Filer::FileAgent::TryGetExists).Named("DotNetAgent.Filer.IAgent.TryGetExists").Waits(0);
-ROUTINE(Filer::DummyAgent::TryLoad).Named("DummyAgent.Filer.IAgent.TryLoad").Waits(0).NoOwner();
-ROUTINE(Filer::DummyAgent::TrySave).Named("DummyAgent.Filer.IAgent.TrySave").Waits(0).NoOwner();
-ROUTINE(Filer::DummyAgent::TryDelete).Named("DummyAgent.Filer.IAgent.TryDelete").Waits(0).NoOwner();
-ROUTINE(Filer::DummyAgent::TryGetExists).Named("DummyAgent.Filer.IAgent.TryGetExists").Waits(0).NoOwner();
+ROUTINE(Filer::FileAgent::TryLoad).Named("DotNetAgent.Filer.IAgent.TryLoad").Waits(0).Slots("filename");
+ROUTINE(Filer::FileAgent::TrySave)
+    .Named("DotNetAgent.Filer.IAgent.TrySave")
+    .Waits(0)
+    .Slots("filename", "title", "details", "stream");
+ROUTINE(Filer::FileAgent::TryDelete).Named("DotNetAgent.Filer.IAgent.TryDelete").Waits(0).Slots("filename");
+ROUTINE(Filer::FileAgent::TryGetExists).Named("DotNetAgent.Filer.IAgent.TryGetExists").Waits(0).Slots("filename");
+ROUTINE(Filer::DummyAgent::TryLoad).Named("DummyAgent.Filer.IAgent.TryLoad").Waits(0).NoOwner().Slots("filename");
+ROUTINE(Filer::DummyAgent::TrySave)
+    .Named("DummyAgent.Filer.IAgent.TrySave")
+    .Waits(0)
+    .NoOwner()
+    .Slots("filename", "title", "details", "stream");
+ROUTINE(Filer::DummyAgent::TryDelete).Named("DummyAgent.Filer.IAgent.TryDelete").Waits(0).NoOwner().Slots("filename");
+ROUTINE(Filer::DummyAgent::TryGetExists)
+    .Named("DummyAgent.Filer.IAgent.TryGetExists")
+    .Waits(0)
+    .NoOwner()
+    .Slots("filename");
 
 bool Filer::FileAgent::onCompatiblePlatform() const {
   if (!Device::IsConsole()) return true;

@@ -190,7 +190,7 @@ void GlobalSaveData::SetAsideAll() {
   ClearLoaded();
 }
 
-ROUTINE(GlobalSaveData::TryDeleteCampaign_).Waits(1);
+ROUTINE(GlobalSaveData::TryDeleteCampaign_).Waits(1).Slots("campaignIndex");
 Steps GlobalSaveData::TryDeleteCampaign_(int campaignIndex, Return<Result>&) {
   if (!_loaded() || loaded()->isClientDummy()) co_return;
   const CloudTransaction transaction("DeleteCampaign");
@@ -201,7 +201,7 @@ Steps GlobalSaveData::TryDeleteCampaign_(int campaignIndex, Return<Result>&) {
   co_yield SaveCall::Await(saved, TrySave());
 }
 
-ROUTINE(GlobalSaveData::TryDeleteChallenge_).Waits(1);
+ROUTINE(GlobalSaveData::TryDeleteChallenge_).Waits(1).Slots("challengeID");
 Steps GlobalSaveData::TryDeleteChallenge_(int challengeID, Return<Result>&) {
   const CampaignSaveData* run = _loaded() ? loaded()->FindCampaignForChallengeId(challengeID) : nullptr;
   if (!run) co_return;

@@ -97,7 +97,7 @@ const ISkeinReturn<int, int, bool>& IslandSaveData::TryGetExists() {
   return SaveCall::Shared<&IslandSaveData::TryGetExists_>();
 }
 
-ROUTINE(IslandSaveData::TryLoad_).Waits(1);
+ROUTINE(IslandSaveData::TryLoad_).Waits(1).Slots("campaignIndex", "land", "challengeId");
 Steps IslandSaveData::TryLoad_(int campaignIndex, int land, int challengeId, Return<Result>& result) {
   result = Result::None;
   const std::string filename = GetFilePropsForLand(campaignIndex, land, challengeId).filename;
@@ -125,7 +125,7 @@ Result IslandSaveData::Install(ByteView file) {
   return Filer::LoadFail(Result::MissingData);
 }
 
-ROUTINE(IslandSaveData::TrySave_).Waits(1);
+ROUTINE(IslandSaveData::TrySave_).Waits(1).Slots("campaign", "land", "challengeId");
 Steps IslandSaveData::TrySave_(int campaign, int land, int challengeId, Return<Result>& result) {
   result = Result::None;
   const FileProps props = GetFilePropsForLand(campaign, land, challengeId);
@@ -148,7 +148,7 @@ Steps IslandSaveData::TrySave_(int campaign, int land, int challengeId, Return<R
   Log::Info("IslandSaveData {0}", result.value);
 }
 
-ROUTINE(IslandSaveData::TryDelete_).Waits(1);
+ROUTINE(IslandSaveData::TryDelete_).Waits(1).Slots("campaign", "land", "challengeId");
 Steps IslandSaveData::TryDelete_(int campaign, int land, int challengeId, Return<Result>& result) {
   Log::Info("Try delete campaign: {0} challenge: {1} land: {2}", campaign, challengeId, land);
   result = Result::None;
@@ -164,7 +164,7 @@ Steps IslandSaveData::TryDelete_(int campaign, int land, int challengeId, Return
   Log::Info("IslandSaveData {0}", result.value);
 }
 
-ROUTINE(IslandSaveData::TryGetExists_).Waits(1);
+ROUTINE(IslandSaveData::TryGetExists_).Waits(1).Slots("campaign", "land");
 Steps IslandSaveData::TryGetExists_(int campaign, int land, Return<bool>& result) {
   co_yield SaveCall::Await(result.value, Filer::TryGetExists(), GetFilePropsForLand(campaign, land, 0).filename);
 }

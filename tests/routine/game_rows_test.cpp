@@ -70,3 +70,10 @@ TEST(GameRows, TheConsoleLayersHaveTheirOwnRoutinesAndNoneOfTheConsoles) {
 }
 
 }  // namespace
+
+// Each routine of the game comes once: the registry adds every descriptor it counts to an empty map.
+TEST(GameRows, TheRegistryAddsEveryDescriptorItCountsUnderItsOwnStateObject) {
+  SkeinDynamicSupport::ServerMap servers;
+  SkeinDynamicSupportAssembly::GetServers(servers);
+  EXPECT_EQ(std::ssize(servers), SkeinDynamicSupportAssembly::GetServerCount());
+}

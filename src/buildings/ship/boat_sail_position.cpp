@@ -21,7 +21,7 @@ REFLECT(BoatSailPosition, Payable) {
   FIELD(GemBankChest);
 }
 
-ROUTINE(BoatSailPosition::BoatSailRoutine);
+ROUTINE(BoatSailPosition::BoatSailRoutine).Slots("payingPlayer");
 ROUTINE(BoatSailPosition::HintRoutine);
 ROUTINE(BoatSailPosition::DelayBoatRefUpdate);
 

@@ -7,7 +7,7 @@ REFLECT(AnimationEventBroadcaster, Component) { METHOD(BroadcastAnimationEvent);
 
 void AnimationX::ResetAllTriggers(Ref<Animator> animator) { animator->ResetAllTriggers(); }
 
-ROUTINE(AnimationX::TriggerAnimationRoutine);
+ROUTINE(AnimationX::TriggerAnimationRoutine).Slots("animator", "triggerParamID", "exitAtAnimEnd", "exitTrigger");
 Routine::Steps AnimationX::TriggerAnimationRoutine(Ref<Animator> animator, std::optional<int> triggerParamID,
                                                    bool exitAtAnimEnd, EventRefTo<SkeinTrigger> exitTrigger) {
   constexpr int kFramesToEnterState = 2;

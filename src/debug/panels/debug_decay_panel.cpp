@@ -13,7 +13,9 @@ namespace {
 constexpr int DecayLogCropLineCount = 30;
 constexpr int ScrollStep = 3;
 constexpr int MostQuickDays = 10000;
-constexpr std::array LandNames = {"ONE", "TWO", "THREE", "FOUR", "FIVE"};
+constexpr std::array LandReductionTexts = {"LAND ONE REDUCTION:\n[{0:0}] DAYS", "LAND TWO REDUCTION:\n[{0:0}] DAYS",
+                                           "LAND THREE REDUCTION:\n[{0:0}] DAYS", "LAND FOUR REDUCTION:\n[{0:0}] DAYS",
+                                           "LAND FIVE REDUCTION:\n[{0:0}] DAYS"};
 
 CampaignSaveData& Campaign() { return *CampaignSaveData::current(); }
 
@@ -38,7 +40,9 @@ REFLECT(DebugDecayPanel, Component) {
                 self.UpdateDecayPanel());
   BUTTON_ACTION("OnButtonDecayOverwriteOriginal", DecayConfiguration::Inst()->props = Campaign().decayProps;
                 self.UpdateDecayPanel());
-  BUTTON_ACTION("OnButtonDecayQuick", Managers::Inst()->game->QuickDecay(self.decayQuickDays));
+  BUTTON_ACTION(
+      "OnButtonDecayQuick",
+      if (Managers::InstExists() && Managers::Inst()->game) Managers::Inst()->game->QuickDecay(self.decayQuickDays));
   BUTTON_ACTION("OnButtonDecayScrollLogUp", self.ScrollLog(-ScrollStep));
   BUTTON_ACTION("OnButtonDecayScrollLogDown", self.ScrollLog(ScrollStep));
   METHOD(OnButtonDecayShowLog);
@@ -60,9 +64,8 @@ void DebugDecayPanel::UpdateDecayPanel() {
   const DecayConfiguration::Properties& shown = overridden ? Campaign().decayProps : DecayConfiguration::Inst()->props;
   decayEnabled->text = Format("DECAY ENABLED\n[{0}]", MarkOf(shown.enabled));
   decayLossPenalty->text = Format("LOSS PENALTY:\n[{0:0}] DAYS", shown.lossPenaltyDays);
-  for (int land = 0; land < std::ssize(LandNames); ++land) {
-    decayLandReductions[land]->text =
-        Format("LAND {1} REDUCTION:\n[{0:0}] DAYS", DecayConfiguration::GetLandReduction(land), LandNames[land]);
+  for (int land = 0; land < std::ssize(LandReductionTexts); ++land) {
+    decayLandReductions[land]->text = Format(LandReductionTexts[land], DecayConfiguration::GetLandReduction(land));
   }
 }
 
@@ -73,8 +76,8 @@ void DebugDecayPanel::OnButtonDecayLossPenaltyChange(int amount) {
 
 void DebugDecayPanel::OnButtonDecayLoseGameNow() {
   if (!IsPlaying()) return;
-  overlay()->CloseIfOpen();
   Managers::Inst()->game->Lose();
+  overlay()->CloseIfOpen();
 }
 
 void DebugDecayPanel::OnButtonDecayQuickDaysAdjust(int amount) {

@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::array DayLabels = {"Yesterday", "Today", "Tomorrow", "Tomorrow +1"};
 
-std::string Forecast(int day, int islandDays, int multiplierDays) {
+std::string AddSpawninfoToText(int day, int islandDays, int multiplierDays) {
   const Ref<Director> director = Managers::Inst()->director;
   const Ref<WaveProfile> profile = director->GetWaveProfileForDay(day);
   const DayType type = director->GetDay(day);
@@ -61,8 +61,12 @@ void DebugDirectorPanel::OnButtonDirector() {
 }
 
 void DebugDirectorPanel::OnUpdate() {
-  if (!directorPanel->activeInHierarchy() || !Managers::InstExists()) return;
-  UpdateMusic();
+  if (directorPanel->activeInHierarchy()) UpdateDirectorPanel();
+}
+
+void DebugDirectorPanel::UpdateDirectorPanel() {
+  if (!Managers::InstExists() || !Managers::Inst()->director) return;
+  if (Managers::Inst()->audioManager) UpdateMusic();
   UpdateSchedule();
   if (Managers::Inst()->game->currentLevelConfig) UpdateSpawning();
 }
@@ -108,8 +112,8 @@ void DebugDirectorPanel::UpdateSpawning() {
   for (int offset = -1; const char* label : DayLabels) {
     const int day = director->CurrentSchedulerDay() + offset;
     text += Format("\n----{2} day {0} {1} )", day, director->GetDay(day), label);
-    text += Forecast(day, director->CurrentIslandDays() + offset,
-                     director->CurrentDaysSinceFirstLandingThisReign() + offset);
+    text += AddSpawninfoToText(day, director->CurrentIslandDays() + offset,
+                               director->CurrentDaysSinceFirstLandingThisReign() + offset);
     ++offset;
   }
 }

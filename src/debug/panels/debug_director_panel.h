@@ -10,6 +10,7 @@ class DebugDirectorPanel : public DebugComponent {
 
  public:
   void OnUpdate() override;
+  void UpdateDirectorPanel();
 
  private:
   void OnButtonDirector();

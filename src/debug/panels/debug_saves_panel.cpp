@@ -69,7 +69,7 @@ void UpdateCompletedChallengeText(Text& label, ChallengeData::ChallengeType type
 void DebugSavesPanel::OnCreate() { StaticCalls::DebugTech.Register(this, &DebugSavesPanel::RecvDebugTech); }
 
 void DebugSavesPanel::OnUpdate() {
-  if (savesPanel->activeInHierarchy()) UpdateLabels();
+  if (savesPanel->activeInHierarchy()) UpdateSavesPanel();
 }
 
 void DebugSavesPanel::OnButtonSaves() {
@@ -77,11 +77,15 @@ void DebugSavesPanel::OnButtonSaves() {
   overlay()->ShowPanel(savesPanel);
 }
 
-void DebugSavesPanel::UpdateLabels() {
+void DebugSavesPanel::UpdateFakeFailureButtons() {
   LabelOf("OnButtonToggleFakeSaveFailure").text =
       Filer::fakeSaveFailure ? "DISABLE FAKE SAVE FAILURE" : "ENABLE FAKE SAVE FAILURE";
   LabelOf("OnButtonToggleFakeLoadFailure").text =
       Filer::fakeLoadFailure ? "DISABLE FAKE LOAD FAILURE" : "ENABLE FAKE LOAD FAILURE";
+}
+
+void DebugSavesPanel::UpdateSavesPanel() {
+  UpdateFakeFailureButtons();
   Tick(LabelOf("OnButtonProtectCursedChallenges"), ChallengeHolder::Inst()->protectCursedChallenges);
   UpdateCompletedChallengeText(*completedSkullChallengeText, ChallengeData::ChallengeType::SkullIsland);
   UpdateCompletedChallengeText(*completedPlagueChallengeText, ChallengeData::ChallengeType::PlagueIsland);
@@ -153,8 +157,11 @@ void DebugSavesPanel::OnButtonUnlockAllDieties() {
 }
 
 void DebugSavesPanel::OnButtonUnlockRuler(int modelInteger) {
-  const auto model = static_cast<RulerModel>(modelInteger);
-  Campaign().SetRulerLockState(model, Flipped(Campaign().GetRulerStatus(model).lockState));
+  UnlockRulerIfAvailable(static_cast<RulerModel>(modelInteger), Campaign());
+}
+
+void DebugSavesPanel::UnlockRulerIfAvailable(RulerModel model, CampaignSaveData& csd) {
+  csd.SetRulerLockState(model, Flipped(csd.GetRulerStatus(model).lockState));
 }
 
 void DebugSavesPanel::OnButtonUnlockAllAshfieldsRulers() {

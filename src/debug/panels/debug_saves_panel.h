@@ -3,6 +3,9 @@
 #include "debug/debug_component.h"
 #include "realm/technology_age.h"
 
+class CampaignSaveData;
+enum class RulerModel;
+
 /// Saves and loads, fakes storage failures, and changes what the campaign has unlocked.
 class DebugSavesPanel : public DebugComponent {
   REFLECTED
@@ -21,7 +24,9 @@ class DebugSavesPanel : public DebugComponent {
   static void LoadSlot(size_t slot);
   void ToggleSavingEnabled();
   Task DisableSavingAgain();
-  void UpdateLabels();
+  void UpdateSavesPanel();
+  void UpdateFakeFailureButtons();
+  static void UnlockRulerIfAvailable(RulerModel model, CampaignSaveData& csd);
 
   void OnButtonUnlockDiety(int deityInteger);
   void OnButtonUnlockAllDieties();

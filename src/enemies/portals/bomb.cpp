@@ -206,7 +206,7 @@ void Bomb::ShowDamage() { _animator->SetInteger("Damage", _damageable->initialHi
 void Bomb::OnDeath() { Assault()->SetBombDestroyed(); }
 
 /// The countdown and the blast are the assault's.
-ROUTINE(Bomb::ExplosionRoutine);
+ROUTINE(Bomb::ExplosionRoutine).Slots("_isInstant");
 Routine::Steps Bomb::ExplosionRoutine(bool instant) {
   enemyObject->SetActive(!instant);
   _mover->rigidbody->setKinematic(true);

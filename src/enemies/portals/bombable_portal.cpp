@@ -97,7 +97,7 @@ void BombablePortal::Activate() { ActivatePortal(Scenes::FindComponent<Player>()
 void BombablePortal::ActivatePortal(Ref<Player> player) { _intoCave->Start(player); }
 bool BombablePortal::IsSwirling() const { return _intoCave->started(); }
 
-ROUTINE(BombablePortal::IntoCaveRoutine);
+ROUTINE(BombablePortal::IntoCaveRoutine).Slots("activatingPlayer");
 Routine::Steps BombablePortal::IntoCaveRoutine(Ref<Player>) {
   const Ref<Managers> managers = Managers::Inst();
   const std::array monarchs{managers->dominion->playerOne, managers->dominion->playerTwo};

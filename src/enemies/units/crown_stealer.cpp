@@ -58,6 +58,7 @@ struct CrownStealer::Behaviour : Routine::StateObject<CrownStealer> {
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
     routine.Logged()
+        .Slots("startState")
         .Section<&Behaviour::SetUp>()
         .Section<&Behaviour::Begin>()
         .Section<&Behaviour::Frozen>(State::Frozen)

@@ -71,6 +71,7 @@ struct Crusher::Behaviour : Routine::StateObject<Crusher> {
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
     routine.Logged()
+        .Slots("startState")
         .Section<&Behaviour::SetUp>()
         .Section<&Behaviour::Begin>()
         .Section<&Behaviour::PlayerControl>(State::PlayerControl)

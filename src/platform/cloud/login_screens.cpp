@@ -156,7 +156,7 @@ void LoginScreens::UpdateMenuButtonAvaliability() {
   Menu::Inst()->cloudSavePanel->object()->SetActive(PlayfabManager::IsUserSignedIn() || isAlone);
 }
 
-ROUTINE(LoginScreens::ShowLoginScreen_);
+ROUTINE(LoginScreens::ShowLoginScreen_).Slots("targetDepth");
 Routine::Steps LoginScreens::ShowLoginScreen_(SkeinValueRef<int> targetDepth) {
   _ssoLoginPanel->SetActive(UseAccountLinking);
   SetupLoginNavigation(UseAccountLinking);
@@ -188,7 +188,7 @@ Routine::Steps LoginScreens::ShowLoginScreen_(SkeinValueRef<int> targetDepth) {
   }
 }
 
-ROUTINE(LoginScreens::ShowLogoutScreen_);
+ROUTINE(LoginScreens::ShowLogoutScreen_).Slots("targetDepth");
 Routine::Steps LoginScreens::ShowLogoutScreen_(SkeinValueRef<int> targetDepth) {
   RaiseDepth();
   CloseAllExcept(Logout, FirstFocusLogout);

@@ -95,7 +95,7 @@ void CameraMarshaller::StartSplitCameras(bool bypassFadeOut) {
 
 void CameraMarshaller::StartMergeCameras() { mergeCameras->Start(true, {.resetIfStarted = true}); }
 
-ROUTINE(CameraMarshaller::SplitCameras).Defaults(false);
+ROUTINE(CameraMarshaller::SplitCameras).Defaults(false).Slots("bypassFadeOut");
 Routine::Steps CameraMarshaller::SplitCameras(bool bypassFadeOut) {
   if (!bypassFadeOut) co_yield FadeCurtain(0.f, 1.f);
 
@@ -119,7 +119,7 @@ Routine::Steps CameraMarshaller::SplitCameras(bool bypassFadeOut) {
   Managers::Inst()->touchControls->SetCoopActive(true);
 }
 
-ROUTINE(CameraMarshaller::MergeCameras).Defaults(false);
+ROUTINE(CameraMarshaller::MergeCameras).Defaults(false).Slots("bypassFadeOut");
 Routine::Steps CameraMarshaller::MergeCameras(bool bypassFadeOut) {
   if (!bypassFadeOut) co_yield FadeCurtain(0.f, 1.f);
 

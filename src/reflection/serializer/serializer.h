@@ -195,6 +195,11 @@ class Serializer {
   };
 
   /// One stored field, flattened out of the structures that enclose it.
+  /// Orders (name, count) pairs by name, case aside first. The closing table of a log sorts by count instead.
+  struct NameSorter {
+    bool operator()(const std::pair<std::string, int>& a, const std::pair<std::string, int>& b) const;
+  };
+
   struct FieldProperties {
     const FieldInfo* field = nullptr;
     std::vector<std::shared_ptr<const Attribute>> attribs;

@@ -52,7 +52,7 @@ std::string CodeName(TypeCode code) {
   return index < std::size(names) ? names[index] : Format("{0}", index);
 }
 
-void WriteValue(std::ofstream& out, const Value& value) {
+void LogMemberReadWrite(std::ofstream& out, const Value& value) {
   if (value.code == TypeCode::Object && value.index() == Serializer::excluded) {
     out << "excluded\n";
   } else if (value.code == TypeCode::Object && value.index() >= 0) {
@@ -109,10 +109,10 @@ void LogDeconstructionStart() {
 
 std::string ObjectText(const DeconstructedObject& obj) {
   const std::string name = Serializer::TypeName(*obj.type);
-  if (obj.text) return name + " \"" + obj.text->substr(0, 13) + "\"";
+  if (obj.text) return name + " \"" + Utf8::Left(*obj.text, 13) + "\"";
   if (obj.engine) {
     if (std::this_thread::get_id() != S().mainThreadID) return name + " (can't stringify off the main thread)";
-    return name + " " + obj.engine->name().substr(0, 15);
+    return name + " " + Utf8::Left(obj.engine->name(), 15);
   }
   return name;
 }
@@ -141,14 +141,14 @@ void LogObjectDeconstruct(int idx, int ownerIdx) {
   if (obj.hint == Hint::Array) {
     *out << "size: (" << obj.type->count(obj.address) << ")";
   } else if (obj.text) {
-    *out << "\"" << obj.text->substr(0, 13) << "\"";
+    *out << "\"" << Utf8::Left(*obj.text, 13) << "\"";
   } else if (obj.hint == Hint::Type) {
     const auto* ref = static_cast<const Serial::TypeRef*>(obj.shared);
     *out << (ref->type ? Serializer::TypeName(*ref->type) : "");
   } else if (std::this_thread::get_id() != state->mainThreadID) {
     *out << "(can't stringify off the main thread)";
   } else {
-    *out << (obj.engine ? obj.engine->name() : name).substr(0, 15);
+    *out << Utf8::Left(obj.engine ? obj.engine->name() : name, 15);
   }
   if (const auto* sceneObject = obj.engine ? dynamic_cast<const SceneObject*>(obj.engine) : nullptr) {
     for (int i = 0; i < state->prefabQty; ++i) {
@@ -209,7 +209,7 @@ void LogRegularMemberReadWrite(size_t pos, const std::string& name, const Value&
   *out << Format("{0:D7}: \t", pos);
   WriteFixed(*out, 15, name);
   *out << " = ";
-  WriteValue(*out, value);
+  LogMemberReadWrite(*out, value);
 }
 
 void LogArrMemberReadWrite(size_t pos, int ind, const std::string& name, const Value& value) {
@@ -218,14 +218,24 @@ void LogArrMemberReadWrite(size_t pos, int ind, const std::string& name, const V
   *out << Format("{0:D7}: \t[{1:D2}] => ", pos, ind);
   WriteFixed(*out, 15, name);
   *out << " = ";
-  WriteValue(*out, value);
+  LogMemberReadWrite(*out, value);
 }
 
 void LogListMemberReadWrite(size_t pos, int mi, const Value& value) {
   std::ofstream* out = Out();
   if (!out) return;
   *out << Format("{0:D7}: \t[{1:D2}] => ", pos, mi);
-  WriteValue(*out, value);
+  LogMemberReadWrite(*out, value);
+}
+
+// The form of a dictionary entry; no stored kind is a dictionary, so nothing writes it.
+void LogDictMemberReadWrite(size_t pos, const Value& key, const Value& value) {
+  std::ofstream* out = Out();
+  if (!out) return;
+  *out << Format("{0:D7}: \tkey => ", pos);
+  LogMemberReadWrite(*out, key);
+  *out << Format("{0:D7}: \tval => ", pos);
+  LogMemberReadWrite(*out, value);
 }
 
 void LogFailedReacquisition(const TypeInfo& type, const std::string& path, int idx) {
@@ -244,3 +254,9 @@ void LogException(const std::exception& exc, int idx) {
 }
 
 }  // namespace SerializerDetail
+
+bool Serializer::NameSorter::operator()(const std::pair<std::string, int>& a,
+                                        const std::pair<std::string, int>& b) const {
+  const std::string lowerA = Utf8::ToLower(a.first), lowerB = Utf8::ToLower(b.first);
+  return lowerA != lowerB ? lowerA < lowerB : a.first < b.first;
+}

@@ -388,7 +388,7 @@ class ReaderRun {
       try {
         ApplyField(*entry, owner, member.val);
       } catch (const std::exception& error) {
-        Log::Error("Wowwee: {0} of {1}: {2}", member.name, obj.type->name, error.what());
+        Log::Error("Wowwee");
       }
     }
   }
@@ -408,7 +408,7 @@ class ReaderRun {
       entry.SetPrimitive(owner, value.code, value.prim);
       return;
     }
-    ApplyValue(entry.type(), entry.In(owner), value);
+    ReconstructMemberValue(entry.type(), entry.In(owner), value);
   }
 
   std::shared_ptr<Serial::Shared> Box(const TypeInfo& type) {
@@ -417,7 +417,7 @@ class ReaderRun {
   }
 
   /// Sets a member value into a value of the type at the address.
-  void ApplyValue(const TypeInfo& type, void* address, const Value& value) {
+  void ReconstructMemberValue(const TypeInfo& type, void* address, const Value& value) {
     if (IsExcluded(value)) return;
     const bool ptr = Serial::Detail::IsPtr(type);
     if (value.code == TypeCode::Empty || value.code == TypeCode::DBNull || value.code == TypeCode::Decimal ||
@@ -541,8 +541,8 @@ class ReaderRun {
         const Value& key = _s.deconMems[record.memIdx + k].val;
         const Value& value = _s.deconMems[record.memIdx + k + 1].val;
         type.addEntry(
-            container, [&](void* into) { ApplyValue(*type.key, into, key); },
-            [&](void* into) { ApplyValue(*type.element, into, value); });
+            container, [&](void* into) { ReconstructMemberValue(*type.key, into, key); },
+            [&](void* into) { ReconstructMemberValue(*type.element, into, value); });
       }
       return;
     }
@@ -575,7 +575,7 @@ class ReaderRun {
     if (!IsValueElement(element)) {
       for (int k = 0; k < record.length; ++k) {
         const Value& value = _s.deconMems[record.memIdx + k].val;
-        type.visitElement(container, k, [&](void* into) { ApplyValue(element, into, value); });
+        type.visitElement(container, k, [&](void* into) { ReconstructMemberValue(element, into, value); });
       }
       return;
     }

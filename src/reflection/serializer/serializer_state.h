@@ -146,6 +146,7 @@ void LogObjectReadWrite(size_t pos, int idx, const TypeInfo& type);
 void LogRegularMemberReadWrite(size_t pos, const std::string& name, const Value& value);
 void LogArrMemberReadWrite(size_t pos, int ind, const std::string& name, const Value& value);
 void LogListMemberReadWrite(size_t pos, int mi, const Value& value);
+void LogDictMemberReadWrite(size_t pos, const Value& key, const Value& value);
 void LogFailedReacquisition(const TypeInfo& type, const std::string& path, int idx);
 void LogFailedReconstruction(const TypeInfo& type, int idx);
 void LogException(const std::exception& exc, int idx);

@@ -262,10 +262,10 @@ class Walker {
       }
       if (type.kind == Kind::Map) {
         const TypeInfo& entryType = cursor % 2 == 0 ? *type.key : *type.element;
-        const Value value = ValueOf(entryType, _frames[top].elements[cursor], idx);
+        const Value value = DeconstructObjectMember(entryType, _frames[top].elements[cursor], idx);
         _s.deconMems[slot].val = value;
       } else if (obj.elementSize == 1 && !IsValueElement(*type.element)) {
-        const Value value = ValueOf(*type.element, _frames[top].elements[cursor], idx);
+        const Value value = DeconstructObjectMember(*type.element, _frames[top].elements[cursor], idx);
         _s.deconMems[slot].val = value;
       } else {
         const auto& fields = Serializer::GetTypeProperties(type.element)->fields;
@@ -299,7 +299,7 @@ class Walker {
 
   Value FieldValue(const Serializer::FieldProperties& entry, const void* owner, int ownerIdx) {
     if (entry.isPrimitive) return {entry.typeCode, entry.GetPrimitive(owner)};
-    return ValueOf(entry.type(), entry.In(owner), ownerIdx);
+    return DeconstructObjectMember(entry.type(), entry.In(owner), ownerIdx);
   }
 
   Value CustomValue(const Serializer::MemberValue& custom, int ownerIdx) {
@@ -327,7 +327,7 @@ class Walker {
   }
 
   /// The member value of a value of the type at the address.
-  Value ValueOf(const TypeInfo& type, const void* address, int ownerIdx) {
+  Value DeconstructObjectMember(const TypeInfo& type, const void* address, int ownerIdx) {
     if (Serializer::IsConvertableToPrimitve(type)) {
       Serializer::FieldProperties entry;
       FieldInfo field;
@@ -342,7 +342,7 @@ class Walker {
         const auto [heldType, held] = type.held(address);
         if (!held) return {};
         if (Serial::Detail::IsPtr(type)) return SharedValue(*AsShared(*heldType, held), ownerIdx);
-        return ValueOf(*heldType, held, ownerIdx);
+        return DeconstructObjectMember(*heldType, held, ownerIdx);
       }
       case Kind::Reference: return EngineValue(static_cast<const Handle*>(address)->target(), ownerIdx);
       default: return Value::Index(Meet({&type, address}, ownerIdx));
@@ -384,6 +384,10 @@ void WorkOutPasses(State& s) {
 void SerializeSceneObjectDefault(BinaryWriter& writer, const SceneObject& object) {
   writer.WriteString(SceneNameOf(object));
   writer.WriteString(ScenePath(&object));
+}
+
+void SerializeComponentDefault(BinaryWriter& writer, const Component& component) {
+  SerializeSceneObjectDefault(writer, *component.object());
 }
 
 void SerializePrefabInstanceDefault(BinaryWriter& writer, const Serializer_Prefab& marker) {
@@ -524,7 +528,7 @@ void WriteObject(State& s, BinaryWriter& writer, int idx) {
   } else if (obj.hint == Hint::Component) {
     const auto& component = *dynamic_cast<const Component*>(obj.engine);
     sceneObjectSerializer ? sceneObjectSerializer->SerializeComponent(writer, component)
-                          : SerializeSceneObjectDefault(writer, *component.object());
+                          : SerializeComponentDefault(writer, component);
   } else if (obj.hint == Hint::Array) {
     WriteArray(s, writer, obj);
     return;

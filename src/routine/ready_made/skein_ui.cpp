@@ -27,7 +27,7 @@ Routine::Steps Animate(Params params, float from, float to, Apply apply) {
 
 }  // namespace
 
-ROUTINE(SkeinUI::Fade).Waits(1);
+ROUTINE(SkeinUI::Fade).Waits(1).Slots("params");
 Routine::Steps SkeinUI::Fade(FadeParams params) {
   co_yield Animate(params, params.startAlpha, params.endAlpha, [&](float alpha) {
     if (params.graphic) params.graphic->setAlpha(alpha);
@@ -35,7 +35,7 @@ Routine::Steps SkeinUI::Fade(FadeParams params) {
   });
 }
 
-ROUTINE(SkeinUI::CountUpwards).Waits(1);
+ROUTINE(SkeinUI::CountUpwards).Waits(1).Slots("params");
 Routine::Steps SkeinUI::CountUpwards(CountUpwardsParams params) {
   const auto show = [&](int number) { params.text->text = FormatArg(number).ToString(params.format); };
   co_yield Animate(params, 0.f, static_cast<float>(params.total), [&](float count) { show(Mathf::RoundToInt(count)); });

@@ -147,7 +147,13 @@ SkeinDynamicSupport::IServer& Add(SkeinDynamicSupport::IServer server) {
 int GetServerCount() { return static_cast<int>(LinkedServers().size()); }
 
 void GetServers(SkeinDynamicSupport::ServerMap& servers) {
-  for (const auto& server : LinkedServers()) servers.emplace(server->iteratorType, server);
+  for (const auto& server : LinkedServers()) {
+    const auto [entry, added] = servers.emplace(server->iteratorType, server);
+    if (!added) {
+      Log::Fault("The routines {0} and {1} are declared for one state object; {0} keeps it", entry->second->fullName(),
+                 server->fullName());
+    }
+  }
 }
 
 }  // namespace SkeinDynamicSupportAssembly

@@ -24,8 +24,8 @@ REFLECT(AudioEmitter, Component) {
   FIELD(netPlayerSpatialSound);
 }
 
-ROUTINE(AudioEmitter::FadeInInternal).Defaults(0.8f);
-ROUTINE(AudioEmitter::FadeOutInternal).Defaults(0.8f);
+ROUTINE(AudioEmitter::FadeInInternal).Defaults(0.8f).Slots("duration");
+ROUTINE(AudioEmitter::FadeOutInternal).Defaults(0.8f).Slots("duration");
 
 namespace {
 

@@ -58,8 +58,8 @@ REFLECT(ChallengeMenu, Component) {
 }
 
 ROUTINE(ChallengeMenu::ShowRoutine);
-ROUTINE(ChallengeMenu::ShowDetailsRoutine);
-ROUTINE(ChallengeMenu::ShowPromptRoutine);
+ROUTINE(ChallengeMenu::ShowDetailsRoutine).Slots("buttonIdx");
+ROUTINE(ChallengeMenu::ShowPromptRoutine).Slots("promptTextKey");
 
 namespace {
 

@@ -12,7 +12,7 @@ REFLECT(CurtainHandler, Component) {
   FIELD(curtainText);
 }
 
-ROUTINE(CurtainHandler::CurtainFade).Waits(1);
+ROUTINE(CurtainHandler::CurtainFade).Waits(1).Slots("startAlpha", "endAlpha", "duration");
 
 void CurtainHandler::OnCreate() {
   SingletonComponent::OnCreate();

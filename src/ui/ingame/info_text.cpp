@@ -35,12 +35,12 @@ REFLECT(InfoText, Component) {
   FIELD(_applicableBiomes);
 }
 
-ROUTINE(InfoText::ShowInternal).Waits(1);
+ROUTINE(InfoText::ShowInternal).Waits(1).Slots("pos", "delay", "duration");
 ROUTINE(InfoText::FadeOutInternal).Waits(1);
-ROUTINE(InfoText::CrossfadeTextRoutine).Waits(1);
+ROUTINE(InfoText::CrossfadeTextRoutine).Waits(1).Slots("alpha", "duration");
 ROUTINE(InfoText::SwapToHint).Waits(1);
 ROUTINE(InfoText::SwapToStandHere).Waits(1);
-ROUTINE(InfoText::TapOnCoins).Waits(1);
+ROUTINE(InfoText::TapOnCoins).Waits(1).Slots("payable");
 
 namespace {
 

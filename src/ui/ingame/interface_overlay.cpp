@@ -38,9 +38,9 @@ REFLECT(InterfaceOverlay, Component) {
   FIELD(continueGlyph);
 }
 
-ROUTINE(InterfaceOverlay::DayCounterShow);
+ROUTINE(InterfaceOverlay::DayCounterShow).Slots("numDays");
 ROUTINE(InterfaceOverlay::GameOverShow);
-ROUTINE(InterfaceOverlay::Deactivate);
+ROUTINE(InterfaceOverlay::Deactivate).Slots("delay");
 
 namespace {
 

@@ -48,7 +48,7 @@ REFLECT(MapTimelineMenu, Component) {
 }
 
 ROUTINE(MapTimelineMenu::ShowRoutine).Slots("targetDepth", "openOptions", "result");
-ROUTINE(MapTimelineMenu::SetFocusedReignRoutine);
+ROUTINE(MapTimelineMenu::SetFocusedReignRoutine).Slots("newFocusedReign");
 
 namespace {
 

@@ -31,7 +31,7 @@ REFLECT(Credits, Component) {
   METHOD_AS("OnButtonClose", (self.Abort(), Menu::Inst()->HideOne()));
 }
 
-ROUTINE(Credits::Play_);
+ROUTINE(Credits::Play_).Slots("duration", "backgroundAlpha", "targetDepth", "abort");
 
 namespace {
 

@@ -287,7 +287,7 @@ void CoinBag::StartHideLater(float delay) {
   _hideLater->Start(delay, {.resetIfStarted = true});
 }
 
-ROUTINE(CoinBag::HideLater).Waits(1);
+ROUTINE(CoinBag::HideLater).Slots("delay");
 Routine::Steps CoinBag::HideLater(float delay) {
   co_yield Wait::For().Seconds(delay);
   StartHide();

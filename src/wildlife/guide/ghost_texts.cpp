@@ -10,9 +10,12 @@
 #include "wildlife/guide/ghost_hint_object_text.h"
 
 ROUTINE(Ghost::ShowObjectText).Waits(1);
-ROUTINE(Ghost::SetObjectPositionAndText).Waits(1).Defaults(nullptr, false, 0.f);
+ROUTINE(Ghost::SetObjectPositionAndText)
+    .Waits(1)
+    .Defaults(nullptr, false, 0.f)
+    .Slots("hintData", "isPlayerClose", "desiredX");
 ROUTINE(Ghost::BeckonTextRoutine);
-ROUTINE(Ghost::SetBeckonTextPosition).Waits(1).Defaults(nullptr, false);
+ROUTINE(Ghost::SetBeckonTextPosition).Waits(1).Defaults(nullptr, false).Slots("hintData", "isPlayerClose");
 ROUTINE(Ghost::BeckonDirectionRoutine).Waits(1);
 
 namespace {

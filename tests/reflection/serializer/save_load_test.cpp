@@ -81,11 +81,25 @@ TEST(SaveLoad, SlotsAreSavedLoadedAndDeletedOnTheCallingThread) {
   ASSERT_TRUE(SaveLoad::GetMetadata(metadata, 1));
   EXPECT_EQ(metadata.header.title, "Day 3");
 
+  // So does one whose file cannot be written.
+  std::filesystem::create_directory(folder + "/Slot2.new");
+  auto later = Serial::Make<SzSaved>();
+  later->coins = 30;
+  {
+    LogCapture log;
+    EXPECT_EQ(Code(SaveLoad::Save(Header("Day 4"), later.get(), collect, 1, true)), 648);
+  }
+  std::filesystem::remove(folder + "/Slot2.new");
+  EXPECT_EQ(Code(SaveLoad::Load(collect, 1, nullptr, true)), 80);
+  EXPECT_EQ(SaveLoad::GetAndClearLastLoadedObject<SzSaved>()->coins, 12);
+  ASSERT_TRUE(SaveLoad::GetMetadata(metadata, 1));
+  EXPECT_EQ(metadata.header.title, "Day 3");
+
   EXPECT_EQ(Code(SaveLoad::Delete(collect, 1, true)), 100);
   EXPECT_EQ(Code(SaveLoad::Load(collect, 1, nullptr, true)), 1168);
   EXPECT_EQ(Code(SaveLoad::Load(collect, 2, nullptr, true)), 1168) << "never saved";
   EXPECT_FALSE(SaveLoad::DataSavedInSlot(1));
-  EXPECT_THAT(results, testing::ElementsAre(76, 80, 648, 80, 100, 1168, 1168));
+  EXPECT_THAT(results, testing::ElementsAre(76, 80, 648, 80, 648, 80, 100, 1168, 1168));
 }
 
 TEST(SaveLoad, StreamsAndUsageErrors) {
