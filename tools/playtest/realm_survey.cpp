@@ -317,6 +317,16 @@ float RealmSurvey::Desire(Ref<Payable> payable) const {
     // A wood that has grown over the next wall's site keeps it from being built: the trees nearest it are felled.
     return IsOverWantedWallSite(payable->x()) ? 65.f : 0.f;
   }
+  // A vagrants' camp whose woods were felled has left a house, whose residents come out for a coin as the vagrants did.
+  // One is called out only with a bow's price besides: the last coin spent on a peasant who has no tool to take up
+  // earned nothing, and the bow that would have hunted was never bought.
+  if (payable.Is<CitizenHousePayable>()) {
+    int bow = 0;
+    for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) {
+      if (shop->itemPrefab && shop->itemPrefab->CompareTag(Tags::Bow)) bow = std::max(bow, shop->price);
+    }
+    return _monarch->coins() >= payable->price + bow ? DesireForRecruit() : 0.f;
+  }
   return payable.Is<Merchant>() ? 60.f : 0.f;
 }
 
