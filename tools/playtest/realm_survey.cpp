@@ -8,10 +8,12 @@
 #include "buildings/ship/wharf.h"
 #include "buildings/ship/wreck_placeholder.h"
 #include "buildings/walls/wall.h"
+#include "citizens/beggar_camp.h"
 #include "citizens/character.h"
 #include "common/scene/managers.h"
 #include "common/scene/tags.h"
 #include "economy/border/payable_border.h"
+#include "economy/citizen_house_payable.h"
 #include "economy/merchant/merchant.h"
 #include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
@@ -189,10 +191,11 @@ std::string RealmSurvey::Summary() const {
   };
   return Format(
       "coins {0}, archers {1}, workers {2}, peasants {3}, farmers {4}, squires {5}, knights {6}, castle {7}, "
-      "walls {8}/{9}, stone {10}, iron {11}, escorts {12}/{13}",
+      "walls {8}/{9}, stone {10}, iron {11}, escorts {12}/{13}, vagrants' camps {14}, citizen houses {15}",
       _monarch->coins(), Count(Tags::Archer), Count(Tags::Worker), Count(Tags::Peasant), Count(Tags::Farmer),
       Count(Tags::Squire), Count(Tags::Knight), _castleLevel, wallLevel(Side::Left), wallLevel(Side::Right),
-      Realm().StoneBuildingUnlocked(), Realm().IronBuildingUnlocked(), EscortOf(Side::Left), EscortOf(Side::Right));
+      Realm().StoneBuildingUnlocked(), Realm().IronBuildingUnlocked(), EscortOf(Side::Left), EscortOf(Side::Right),
+      Scenes::FindComponents<BeggarCamp>().size(), Scenes::FindComponents<CitizenHousePayable>().size());
 }
 
 // What a standing cave's assault still waits for, that the log may tell why no bomb is bought.
@@ -313,6 +316,16 @@ float RealmSurvey::Desire(Ref<Payable> payable) const {
     if (_isRoomWanted && Realm().IsWithinWalls(payable->x())) return 65.f;
     // A wood that has grown over the next wall's site keeps it from being built: the trees nearest it are felled.
     return IsOverWantedWallSite(payable->x()) ? 65.f : 0.f;
+  }
+  // A vagrants' camp whose woods were felled has left a house, whose residents come out for a coin as the vagrants did.
+  // One is called out only with a bow's price besides: the last coin spent on a peasant who has no tool to take up
+  // earned nothing, and the bow that would have hunted was never bought.
+  if (payable.Is<CitizenHousePayable>()) {
+    int bow = 0;
+    for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) {
+      if (shop->itemPrefab && shop->itemPrefab->CompareTag(Tags::Bow)) bow = std::max(bow, shop->price);
+    }
+    return _monarch->coins() >= payable->price + bow ? DesireForRecruit() : 0.f;
   }
   return payable.Is<Merchant>() ? 60.f : 0.f;
 }
