@@ -133,8 +133,8 @@ void InfoText::OnDestroy() {
 
 void InfoText::Setup() {
   Log::Info("Setup run for {0}", name());
-  PlaceGlyph();
   HandleLanguageChanged();
+  PlaceGlyph();
   const Wording wording = WordingOf(hint);
   if (wording.glyphAction) SetGlyphAction(*wording.glyphAction);
   _currentHintTextKey = wording.key;
@@ -143,6 +143,7 @@ void InfoText::Setup() {
 
 void InfoText::PlaceGlyph() {
   glyph->object()->SetActive(glyphPlacement != GlyphPlacement::None);
+  if (glyphPlacement == GlyphPlacement::None) return;
   if (glyphPlacement != GlyphPlacement::OnPayable) {
     const Vector3 place = glyph->localPosition();
     return glyph->setLocalPosition(
