@@ -117,6 +117,7 @@ void InfoText::OnCreate() {
   _hide = Skein::Create<&InfoText::FadeOutInternal>(this);
   _tapOnCoins = Skein::Create<&InfoText::TapOnCoins>(this);
   _crossfade = Skein::Create<&InfoText::CrossfadeTextRoutine>(this);
+  _clearTweener = [this] { _tweener = {}; };
   CrossFade(0.f, 0.f);
   Managers::Inst()->tutorial->hintInfos.push_back(this);
   setEnabled(false);
@@ -272,6 +273,7 @@ Routine::Steps InfoText::CrossfadeTextRoutine(float targetAlpha, float duration)
 void InfoText::FadeGlyph(float targetAlpha, float duration) {
   _tweener.Kill();
   _tweener = Tween::To(this, glyph->alpha(), targetAlpha, duration, [this](float faded) { glyph->setAlpha(faded); });
+  _tweener.OnComplete(_clearTweener);
 }
 
 Routine::Steps InfoText::TapOnCoins(Ref<Payable> payable) {
