@@ -77,6 +77,8 @@ class RemoteCallBase {
   bool CanSend() const;
   /// Sends what has been written to ByteBuffer as this call's arguments.
   void SendWritten() const;
+  /// Its place in the object's table, or -1 until the object is registered.
+  int functionID() const { return _functionID; }
 
  protected:
   RemoteCallBase(IRPCable& owner, SentBy sender, CallOrder order, std::function<void()> receive, const void* handler);

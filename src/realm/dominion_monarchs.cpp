@@ -159,8 +159,16 @@ Ref<Ghost> Dominion::GetGhost(bool forPlayerTwo) {
     if (candidate->playerTwo == forPlayerTwo) ghost = candidate;
   }
   if (ghost) return ghost;
-  ghost = Pool::Spawn(ghostPrefab, ghostPrefab->localPosition(), 0.f, Managers::Inst()->world->gameLayer);
-  if (ghost) ghost->playerTwo = forPlayerTwo;
+  // A new ghost files itself as it is created, before it is told whom it serves: each slot keeps its own ghost.
+  Ref<Ghost>& otherGhost = forPlayerTwo ? mainGhost : playerTwoGhost;
+  const Ref<Ghost> other = otherGhost;
+  const Ref<Ghost> spawned =
+      Pool::Spawn(ghostPrefab, ghostPrefab->localPosition(), 0.f, Managers::Inst()->world->gameLayer);
+  if (!spawned) return nullptr;
+  spawned->playerTwo = forPlayerTwo;
+  if (forPlayerTwo) spawned->waitForPlayer = false;
+  otherGhost = other;
+  ghost = spawned;
   return ghost;
 }
 

@@ -26,7 +26,7 @@ constexpr float StepSeconds = 5.f;
 void AquaticPopulationController::OnStart() {
   if (!NetworkBigBoss::HasWorldAuth()) return;
   _population = {};
-  _spawnRoutine = Skein::Create<&AquaticPopulationController::SpawningRoutine>(this, {.startNow = true});
+  spawnRoutine = Skein::Create<&AquaticPopulationController::SpawningRoutine>(this, {.startNow = true});
 }
 
 Routine::Steps AquaticPopulationController::SpawningRoutine() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "net/authority_req.h"
 #include "routine/handles.h"
 #include "wildlife/population.h"
 
-/// Keeps fish in the river along the realm, and replaces the oldest now and then so that they follow its borders.
-class AquaticPopulationController : public Component {
+/// Keeps fish in the river along the realm, and replaces the oldest now and then so that they follow its borders. It
+/// works only under world authority, which it checks at its start; it asks for no news of later changes.
+class AquaticPopulationController : public Component, public IAuthorityReq {
  public:
   int PopulationCount() { return _population.Count(); }
 
@@ -21,5 +23,5 @@ class AquaticPopulationController : public Component {
   void SpawnCreature(float xPos);
 
   Population _population;
-  ISkein<> _spawnRoutine;
+  ISkein<> spawnRoutine;
 };

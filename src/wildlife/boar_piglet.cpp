@@ -20,17 +20,17 @@ constexpr float RestSeconds = 2.f;
 void BoarPiglet::OnCreate() {
   _animator = GetComponent<Animator>();
   _animSync = GetComponent<AnimationSync>();
-  _rigidbody = GetComponent<Rigidbody>();
+  _rigidbody2D = GetComponent<Rigidbody>();
   _mover = Require::Component<Mover>(object());
   // It has no physics until it has sprung out of the ground.
-  if (_rigidbody) _rigidbody->setSimulated(false);
+  if (_rigidbody2D) _rigidbody2D->setSimulated(false);
   _popup = GetComponent<Popup>();
   if (_popup) _popup->popupCompleted.Subscribe(this, &BoarPiglet::PopupCompleted);
   FollowAuthority();
 }
 
 void BoarPiglet::PopupCompleted() {
-  if (_rigidbody) _rigidbody->setSimulated(true);
+  if (_rigidbody2D) _rigidbody2D->setSimulated(true);
   if (_popup) _popup->popupCompleted.Unsubscribe(this, &BoarPiglet::PopupCompleted);
 }
 

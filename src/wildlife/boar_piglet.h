@@ -39,7 +39,7 @@ class BoarPiglet : public Component, public IAuthorityReq, public IAnimReceiver,
   Ref<Animator> _animator;
   Ref<AnimationSync> _animSync;
   Ref<Popup> _popup;
-  Ref<Rigidbody> _rigidbody;
+  Ref<Rigidbody> _rigidbody2D;
   FloatRange _habitat;
   bool _habitatSet = false;
 };

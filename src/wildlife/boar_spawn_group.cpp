@@ -40,7 +40,7 @@ bool IsLingering(Ref<Player> monarch) {
 }  // namespace
 
 void BoarSpawnGroup::OnCreate() {
-  _forestItem = GetComponent<ForestItem>();
+  selfItemComp = GetComponent<ForestItem>();
   RegisterWithNetworkBoss();
   if (const Ref<Managers> managers = Managers::Inst()) managers->world->NotifyBoarBushSpawned(this);
   HandleAuthorityChange(NetworkBigBoss::HasWorldAuth());
@@ -49,10 +49,10 @@ void BoarSpawnGroup::OnCreate() {
 
 void BoarSpawnGroup::Init(Ref<Forest> forest, Vector3) {
   parentForest = forest;
-  if (forest && _forestItem) {
-    _forestItem->SetForest(forest);
-    forest->Add(_forestItem);
-    Log::Info("{0}", _forestItem->DistanceFromForestEdge());
+  if (forest && selfItemComp) {
+    selfItemComp->SetForest(forest);
+    forest->Add(selfItemComp);
+    Log::Info("{0}", selfItemComp->DistanceFromForestEdge());
   }
   if (!NetworkBigBoss::HasWorldAuth()) return Log::Error("Attempted to create boar as client!");
   SpawnPiglets();
@@ -76,13 +76,13 @@ void BoarSpawnGroup::SpawnPiglets() {
 void BoarSpawnGroup::NotePlayer(Ref<Collider> collider, bool isNear) {
   if (!NetworkBigBoss::HasWorldAuth() || !collider->CompareTag(Tags::Player)) return;
   const Ref<Player> monarch = collider->GetComponentInParent<Player>();
-  if (!monarch || monarch->playerId < 0 || monarch->playerId >= static_cast<int>(_playersNear.size())) return;
-  _playersNear[monarch->playerId] = isNear ? monarch : nullptr;
+  if (!monarch || monarch->playerId < 0 || monarch->playerId >= static_cast<int>(playerRefs.size())) return;
+  playerRefs[monarch->playerId] = isNear ? monarch : nullptr;
 }
 
 void BoarSpawnGroup::OnUpdate() {
   if (_spawnedBoar || !NetworkBigBoss::HasWorldAuth()) return;
-  if (!IsLingering(_playersNear[0]) && !IsLingering(_playersNear[1])) {
+  if (!IsLingering(playerRefs[0]) && !IsLingering(playerRefs[1])) {
     _timeSpentNearBabies = 0.f;
     return;
   }
@@ -119,7 +119,7 @@ void BoarSpawnGroup::OnDestroy() {
       if (piglet) Pool::Despawn(piglet);
     }
   }
-  if (parentForest && _forestItem) parentForest->RemoveAndUpdate(_forestItem);
+  if (parentForest && selfItemComp) parentForest->RemoveAndUpdate(selfItemComp);
   if (spawnedBoar) spawnedBoar->Retreated.Unsubscribe(this, &BoarSpawnGroup::ResetBoarTrigger);
   if (Managers::InstExists() && NetworkBigBoss::HasWorldAuth()) _destroySelf.Send();
   NetworkPostbox::DeregisterObject(object(), FixedNetIds::BoarBush, CRPCType::Dynamic);
@@ -139,5 +139,5 @@ void BoarSpawnGroup::ApplyData(const SavedRecord& record) {
   _spawnedBoar = data.hasSpawned;
   _timeSpentNearBabies = data.timeSpentNearBabies;
   if (const Ref<Managers> managers = Managers::Inst()) parentForest = managers->world->GetForestForPosition(x());
-  if (_forestItem) _forestItem->SetForest(parentForest);
+  if (selfItemComp) selfItemComp->SetForest(parentForest);
 }

@@ -48,8 +48,8 @@ class BoarSpawnGroup : public Component, public IAuthorityReq, public Persistent
   Task CooldownAndReset();
   void RecvDestroySelf();
 
-  Ref<ForestItem> _forestItem;
-  std::array<Ref<Player>, 2> _playersNear;  ///< By player id.
+  Ref<ForestItem> selfItemComp;
+  std::array<Ref<Player>, 2> playerRefs;  ///< By player id.
   float _timeSpentNearBabies = 0.f;
   bool _spawnedBoar = false;  ///< It stays spent if that boar is killed.
 

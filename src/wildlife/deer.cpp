@@ -107,16 +107,17 @@ void Deer::BuildStateMachine() {
   _fsm.AddTransition(State::Wander, &Deer::ShouldFollowPlayer, State::FollowPlayer, true);
   _fsm.AddTransition(State::Eat, &Deer::ShouldFollowPlayer, State::FollowPlayer, false);
   _fsm.AddTransition(State::Look, &Deer::ShouldFollowPlayer, State::FollowPlayer, true);
-  _fsm.AddTransition(State::Look, [] { return Random::Value() < ShouldEatChance; }, State::Eat, false);
+  _fsm.AddTransition(State::Look, &Deer::ShouldEat, State::Eat, false);
   _fsm.AddTransition(State::Look, &Deer::ShouldWalkAway, State::WalkAway, false);
 }
 
 void Deer::OnStart() {
-  if (const Ref<SpriteRendererFX> renderFX = GetComponent<SpriteRendererFX>()) {
+  _renderFX = GetComponent<SpriteRendererFX>();
+  if (_renderFX) {
     const float shadeA = Random::Range(0.f, LastKeyTime(colorA));
-    renderFX->setRecolorA(colorA.Evaluate(shadeA));
+    _renderFX->setRecolorA(colorA.Evaluate(shadeA));
     const float shadeB = Random::Range(0.f, LastKeyTime(colorB));
-    renderFX->setRecolorB(colorB.Evaluate(shadeB));
+    _renderFX->setRecolorB(colorB.Evaluate(shadeB));
   }
   FollowAuthority();
 }
@@ -127,7 +128,7 @@ void Deer::OnEnable() {
     if (!_damageable->isDead) RunAwayFrom(hitter);
   });
   _damageable->OnDeath.Subscribe(this, &Deer::HandleOnDeath);
-  _habitat.reset();
+  _habitatSet = false;
 }
 
 void Deer::OnDisable() {
@@ -157,6 +158,8 @@ bool IsThreat(Ref<SceneObject> seen) {
 }
 
 }  // namespace
+
+bool Deer::ShouldEat() const { return Random::Value() < ShouldEatChance; }
 
 bool Deer::ShouldWalkAway() {
   _threat = _alertScanner.GetClosest();
@@ -222,12 +225,15 @@ StateMachine::Steps Deer::WalkAway() {
 StateMachine::Steps Deer::RunAway() {
   _isRunningAway = true;
   SetEating(false);
-  if (!_habitat) _habitat = ChooseHabitat();
-  const float outside = std::max(x() - _habitat->max, _habitat->min - x());
+  if (!_habitatSet) {
+    _habitat = ChooseHabitat();
+    _habitatSet = true;
+  }
+  const float outside = std::max(x() - _habitat.max, _habitat.min - x());
   bool goHome = !_threat;
   if (!goHome && outside > StrayDistance) goHome = Random::Value() < ReturnHomeChance;
   if (goHome) {
-    _mover->SetGoalNoSkein(_habitat->Random(), runSpeed);
+    _mover->SetGoalNoSkein(_habitat.Random(), runSpeed);
     while (_mover->movingToGoal()) co_yield StateMachine::NextFrame();
   } else {
     _mover->SetSpeed(runSpeed, FleeDirection());
@@ -248,7 +254,7 @@ StateMachine::Steps Deer::FollowPlayer() {
   const Ref<Player> monarch = Bearings::Realm().GetNearestPlayer(x(), false);
   if (!monarch) co_return;
   SpawnHearts();
-  _spawnHearts.Send();
+  _recvHeartSpawn.Send();
   (void)_mover->SetGoal(monarch->object(), walkSpeed, FollowStopShort, Mover::OffsetMode::Distance);
   while (monarch && monarch->activeInHierarchy() && AttractsDeer(monarch) && !monarch->IsTransformed()) {
     co_yield StateMachine::WaitForSeconds(FollowPause.Random());
@@ -307,12 +313,6 @@ void Deer::HandleOnDeath() {
 }
 
 void Deer::SetAnimation(int animCode) {
-  // The damageable announces the death as a bare trigger.
-  const std::optional<bool> value = ByteBuffer::Read<std::optional<bool>>();
-  if (value) {
-    _animator->SetBool(animCode, *value);
-  } else {
-    _animator->SetTrigger(animCode);
-  }
+  _animator->SetBool(animCode, ByteBuffer::Read<bool>());
   if (animCode == Damageable::APDie) _damageable->FadeRecvDeath();
 }

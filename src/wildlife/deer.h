@@ -10,6 +10,7 @@ class AudioEmitter;
 class Damageable;
 class Mover;
 class Player;
+class SpriteRendererFX;
 
 /// The archers' best game. It grazes in the forest, shuns people, and follows a steed that charms it.
 class Deer : public Component, public IAuthorityReq, public IAnimReceiver, public IRPCable {
@@ -42,6 +43,7 @@ class Deer : public Component, public IAuthorityReq, public IAnimReceiver, publi
   REFLECTED
 
   void BuildStateMachine();
+  bool ShouldEat() const;
   bool ShouldWalkAway();
   bool ShouldRunAway();
   bool ShouldFollowPlayer() const;
@@ -59,6 +61,7 @@ class Deer : public Component, public IAuthorityReq, public IAnimReceiver, publi
   int FleeDirection() const;
   void SetEating(bool eating);
   void SpawnHearts();
+  void RecvHeartSpawn() { SpawnHearts(); }
   void HandleOnDeath();
 
   Vector2 _coinDropForce;  ///< Its x goes either way.
@@ -73,8 +76,10 @@ class Deer : public Component, public IAuthorityReq, public IAnimReceiver, publi
   StateMachine _fsm;
 
   Ref<SceneObject> _threat;
-  std::optional<FloatRange> _habitat;  ///< Where it runs back to.
+  FloatRange _habitat;  ///< Where it runs back to.
+  bool _habitatSet = false;
+  Ref<SpriteRendererFX> _renderFX;
   bool _isRunningAway = false;
 
-  HostCall<> _spawnHearts{this, &Deer::SpawnHearts};
+  HostCall<> _recvHeartSpawn{this, &Deer::RecvHeartSpawn};
 };

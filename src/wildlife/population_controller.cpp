@@ -41,7 +41,13 @@ void PopulationController::OnUpdate() {
 
   const Rect region = _gaps->GetRegion();
   if (region.width <= minimumRegionSize) return;
-  const int wanted = static_cast<int>(std::ceil(region.width * TargetDensity()));
+  _hasSpecialSpawnDensityInWinter = CanSpawnWinterCritters();
+  if (Managers::Inst()->world->IsWinter()) {
+    _targetDensity = _hasSpecialSpawnDensityInWinter ? winterDensitySpecial : winterDensityDefault;
+  } else {
+    _targetDensity = density;
+  }
+  const int wanted = static_cast<int>(std::ceil(region.width * _targetDensity));
   if (wanted - PopulationCount() > 0) SpawnCreature(region);
 }
 
@@ -49,11 +55,6 @@ bool PopulationController::CanSpawnWinterCritters() {
   const Ref<ChallengeData> challenge = ChallengeData::Current();
   if (challenge && challenge->GetOption(OptionalBehaviours::BerriesSpawnWinterCritters)) return true;
   return CampaignSaveData::GetDeityStatus(Deity::Farmer) == DeityStatus::Activated;
-}
-
-float PopulationController::TargetDensity() const {
-  if (!Managers::Inst()->world->IsWinter()) return density;
-  return CanSpawnWinterCritters() ? winterDensitySpecial : winterDensityDefault;
 }
 
 void PopulationController::SpawnCreature(const Rect& region) {

@@ -28,12 +28,13 @@ class PopulationController : public Component, public IAuthorityReq {
 
  private:
   static bool CanSpawnWinterCritters();
-  float TargetDensity() const;
   void SpawnCreature(const Rect& region);
   Ref<SceneObject> GetPrefabToSpawn() const;
 
   Ref<GAPS> _gaps;
   Population _population;
   float _elapsedTime = 0.f;
-  float _actualUpdateInterval = 0.f;  ///< A little off, so that the controllers do not all act at once.
+  float _actualUpdateInterval = 0.f;             ///< A little off, so that the controllers do not all act at once.
+  bool _hasSpecialSpawnDensityInWinter = false;  ///< At the last check.
+  float _targetDensity = 0.f;                    ///< Of the last check.
 };

@@ -18,7 +18,7 @@ class BareRealm : public testing::Test {
 components: {Managers: {}}
 children:
   - {name: Stats, components: {Stats: {}}}
-  - {name: Dominion, components: {Dominion: {}}}
+  - {name: Dominion, components: {Dominion: {ghostPrefab: Prefabs/Wildlife/Ghost}}}
   - {name: JobPriorities, components: {JobPriorities: {}}}
   - {name: TargetCacher, components: {TargetCacher: {}}}
   - {name: World, components: {World: {enabled: false}}}

@@ -21,6 +21,25 @@
 
 namespace {
 
+// Player two's guide, made when a hint asks for it, takes its own place in the realm and leaves the first guide in its
+// own.
+TEST(FirstIsland, TheSecondPlayersGuideLeavesTheFirstGuideInItsPlace) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Dominion& realm = *game->managers()->dominion;
+  ASSERT_TRUE(game->RunUntil([&] { return bool(realm.mainGhost); }, 20.f));
+  const Ref<Ghost> first = realm.mainGhost;
+  const Ref<Ghost> second = realm.GetGhost(true);
+  ASSERT_TRUE(second && second != first);
+  game->Run(0.5f);
+  EXPECT_EQ(realm.mainGhost, first);
+  EXPECT_EQ(realm.playerTwoGhost, second);
+  EXPECT_EQ(realm.GetGhost(false), first);
+  EXPECT_FALSE(second->RetrieveData().As<GhostData>().waitForPlayer);
+  ROAD_ENDS(road);
+}
+
 // On a new island the guide takes up the camp's hint, fades in beside the monarch and leads the way there.
 TEST(FirstIsland, TheGuideShowsTheWayToTheCamp) {
   Road road;

@@ -123,6 +123,7 @@ TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
     EXPECT_EQ(Panel("Options")->alpha, 0.f);
     EXPECT_TRUE(Menu::IsMenuShown());
     EXPECT_EQ(Panel("Main")->alpha, 1.f) << "Back closes only the options";
+    EXPECT_EQ(menu()->GetComponent<CanvasGroup>()->alpha, 1.f) << "and the menu around the main panel stays in sight";
 
     for (const auto& [button, panel] : {std::pair("Campaign", "Campaigns"), std::pair("Challenges", "Challenges"),
                                         std::pair("Multiplayer", "Networking")}) {
@@ -174,6 +175,23 @@ TEST(MenuBackOut, APanelLeftAsItOpensStillCloses) {
       EXPECT_EQ(Time::timeScale(), 1.f) << button << " left " << frames << " frames after the press";
     }
   }
+}
+
+// Credits left to roll to their end give the panel under them back its place: one Back then closes the menu.
+TEST(MenuBackOut, CreditsThatRollToTheirEndLeaveOneBackToCloseTheMenu) {
+  Scenario game;
+  game.Tap(KeyCode::Escape);
+  ASSERT_TRUE(game.RunUntil([] { return Menu::IsMenuShown(); }, 2.f));
+  game.Run(0.5f);
+  const Ref<Menu> menu = Menu::Inst();
+  (void)Credits::Inst()->Play()->Call(2.f, 1.f, menu->targetDepth);
+  game.Frame();
+  EXPECT_EQ(menu->targetDepth.value(), 2);
+  ASSERT_TRUE(game.RunUntil([] { return !Credits::Inst()->playing(); }, 20.f));
+  EXPECT_EQ(menu->targetDepth.value(), 1);
+  game.Tap(KeyCode::Escape);
+  game.Run(0.8f);
+  EXPECT_FALSE(Menu::IsMenuShown()) << "one Back closes the menu";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Menus, testing::Values(MenuSize{1280, 720}, MenuSize{1920, 1080}),

@@ -25,7 +25,7 @@ children:
   - {name: Stats, components: {Stats: {}}}
   - {name: CaveHelper, components: {CaveHelper: {}}}
   - {name: World, components: {World: {}}}
-  - {name: Dominion, components: {Dominion: {}}}
+  - {name: Dominion, components: {Dominion: {ghostPrefab: Prefabs/Wildlife/Ghost}}}
   - {name: ShopPlanner, components: {ShopPlanner: {}}}
   - {name: JobPriorities, components: {JobPriorities: {}}}
   - {name: PrefabManager, components: {PrefabManager: {templateFolders: [Prefabs/Buildings and Interactive]}}}

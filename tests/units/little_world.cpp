@@ -48,7 +48,7 @@ children:
             promoteSparklesPrefab: Prefabs/Effects/PromoteSparkles
       - {extends: Prefabs/Managers/Stats}
       - {extends: Prefabs/Managers/PoolManager}
-      - {name: Dominion, components: {Dominion: {}}}
+      - {name: Dominion, components: {Dominion: {ghostPrefab: Prefabs/Wildlife/Ghost}}}
       - {extends: Prefabs/Managers/Director}
       - {extends: Prefabs/Managers/ComponentCacher}
       - {name: Tutorial, components: {TutorialManager: {}}}

@@ -61,7 +61,8 @@ Routine::Steps ChallengeRankupMenu::ShowRoutine(Routine::Return<ChallengeRankupP
 
   for (const Ref<Button>& button : buttons()) button->object()->SetActive(!IsGuest());
   const bool isMidGame = Managers::Inst()->game->state() == GameState::Playing;
-  animator->Play(isMidGame ? "RankUp" : "ShowRank_NoFanfare");
+  // The field is declared for the template; the states play on the panel's own animator.
+  GetComponent<Animator>()->Play(isMidGame ? "RankUp" : "ShowRank_NoFanfare");
   currentResult = ChallengeRankupPanelResult::None;
   const PanelLevel level = PanelLevel::Open(menu->targetDepth);
   ShowRank();
@@ -96,11 +97,14 @@ void ChallengeRankupMenu::ShowRank() {
 
 /// The selection cannot leave the three buttons.
 void ChallengeRankupMenu::OnUpdate() {
-  if (!restartButton->activeInHierarchy()) return;
+  const auto shown = [](const Ref<Button>& button) { return button->activeInHierarchy(); };
+  if (std::ranges::none_of(buttons(), shown)) return;
   const Ref<Menu> menu = Menu::Inst();
-  if (std::ranges::any_of(buttons(), [](const Ref<Button>& button) { return button->isSelected(); })) {
-    lastSelectedGameObj = menu->CurrentSelectedSceneObject();
-  } else if (showRoutine->running()) {
+  const Ref<SceneObject> selected = menu->CurrentSelectedSceneObject();
+  const auto holdsSelection = [&](const Ref<Button>& button) { return shown(button) && button->object() == selected; };
+  if (std::ranges::any_of(buttons(), holdsSelection)) {
+    lastSelectedGameObj = selected;
+  } else {
     menu->SetCurrentSelectedSceneObject(lastSelectedGameObj ? lastSelectedGameObj : restartButton->object());
   }
 }

@@ -1,6 +1,10 @@
 #include "ui/challenges/two_players_required_prompt.h"
 
+#include "common/units/require.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/event_system.h"
+#include "engine/input/controller.h"
+#include "engine/input/input.h"
 #include "net/network_big_boss.h"
 #include "ui/menu/menu.h"
 #include "ui/menu/panel_stack.h"
@@ -17,6 +21,8 @@ ROUTINE(TwoPlayersRequiredPrompt::ShowTwoPlayersRequiredPrompt_).Slots("buttonPr
 
 void TwoPlayersRequiredPrompt::Init() {
   showTwoPlayersRequiredPrompt = Skein::Create<&TwoPlayersRequiredPrompt::ShowTwoPlayersRequiredPrompt_>();
+  eventSys = Require::UniqueSceneObjectWithTag("EventSystem")->GetComponent<EventSystem>();
+  controllingPlayer = &Input::GetPlayer(0);
 }
 
 void TwoPlayersRequiredPrompt::OnStart() {
@@ -24,7 +30,11 @@ void TwoPlayersRequiredPrompt::OnStart() {
   if (!network || !network->enableNetworking) inviteFriendButton->object()->SetActive(false);
 }
 
-void TwoPlayersRequiredPrompt::OnUpdate() { Menu::Inst()->SelectUnlessPointing(focusElement); }
+void TwoPlayersRequiredPrompt::OnUpdate() {
+  const Controller* used = controllingPlayer->lastActiveController();
+  const bool isPointing = used && used->type == ControllerType::Mouse;
+  if (!isPointing && !eventSys->currentSelected()) eventSys->SetSelected(focusElement);
+}
 
 void TwoPlayersRequiredPrompt::OnButtonCoop() {
   showTwoPlayersRequiredPrompt->SetArg0(TwoPlayersRequiredPromptReturn::Coop);

@@ -29,9 +29,10 @@ bool CurtainHandler::CurtainIsActive() const { return curtain->activeInHierarchy
 
 void CurtainHandler::SetCurtainActive(bool active) { curtain->object()->SetActive(active); }
 
-void CurtainHandler::SetActiveAndLog(bool active) {
+void CurtainHandler::SetActiveAndLog(bool active, bool asError) {
   SetCurtainActive(active);
-  Log::Info("Set Curtain: {0}", active ? "ACTIVE" : "INACTIVE");
+  const char* state = curtain->object()->activeSelf() ? "ACTIVE" : "INACTIVE";
+  asError ? Log::Error("Set Curtain: {0}", state) : Log::Info("Set Curtain: {0}", state);
 }
 
 float CurtainHandler::GetCurtainAlpha() const { return curtain->alpha(); }
@@ -39,7 +40,7 @@ float CurtainHandler::GetCurtainAlpha() const { return curtain->alpha(); }
 void CurtainHandler::SetCurtainAlpha(float alpha) { curtain->setAlpha(alpha); }
 
 void CurtainHandler::FadeIn(float duration) {
-  // A curtain that is away comes in from nothing, whatever alpha it was left with.
+  // A curtain that is away comes in from nothing: switching it off put back the alpha it was made with, the opaque one.
   const bool wasAway = !CurtainIsActive();
   SetCurtainActive(true);
   if (wasAway) SetCurtainAlpha(0.f);
@@ -73,12 +74,13 @@ Wait CurtainHandler::CallCurtainFade(float startAlpha, float endAlpha, float dur
 }
 
 Routine::Steps CurtainHandler::CurtainFade(float startAlpha, float endAlpha, float duration) {
-  SetActiveAndLog(true);
+  SetActiveAndLog(true, true);
+  SetCurtainAlpha(startAlpha);
   for (float timer = 0.f; timer < duration;) {
     timer += Time::deltaTime();
     SetCurtainAlpha(Mathf::Lerp(startAlpha, endAlpha, timer / duration));
     co_yield Wait::ForUpdate;
   }
   SetCurtainAlpha(endAlpha);
-  if (endAlpha <= 0.f) SetActiveAndLog(false);
+  if (endAlpha <= 0.f) SetActiveAndLog(false, true);
 }

@@ -32,7 +32,8 @@ class CurtainHandler : public SingletonComponent<CurtainHandler> {
 
  private:
   Routine::Steps CurtainFade(float startAlpha, float endAlpha, float duration);
-  void SetActiveAndLog(bool active);
+  /// The fade reports its switching at error level, the modal at information level.
+  void SetActiveAndLog(bool active, bool asError = false);
 
   ISkein<float, float, float> curtainFade;
 };

@@ -117,6 +117,7 @@ void InfoText::OnCreate() {
   _hide = Skein::Create<&InfoText::FadeOutInternal>(this);
   _tapOnCoins = Skein::Create<&InfoText::TapOnCoins>(this);
   _crossfade = Skein::Create<&InfoText::CrossfadeTextRoutine>(this);
+  _clearTweener = [this] { _tweener = {}; };
   CrossFade(0.f, 0.f);
   Managers::Inst()->tutorial->hintInfos.push_back(this);
   setEnabled(false);
@@ -133,8 +134,8 @@ void InfoText::OnDestroy() {
 
 void InfoText::Setup() {
   Log::Info("Setup run for {0}", name());
-  PlaceGlyph();
   HandleLanguageChanged();
+  PlaceGlyph();
   const Wording wording = WordingOf(hint);
   if (wording.glyphAction) SetGlyphAction(*wording.glyphAction);
   _currentHintTextKey = wording.key;
@@ -143,6 +144,7 @@ void InfoText::Setup() {
 
 void InfoText::PlaceGlyph() {
   glyph->object()->SetActive(glyphPlacement != GlyphPlacement::None);
+  if (glyphPlacement == GlyphPlacement::None) return;
   if (glyphPlacement != GlyphPlacement::OnPayable) {
     const Vector3 place = glyph->localPosition();
     return glyph->setLocalPosition(
@@ -271,6 +273,7 @@ Routine::Steps InfoText::CrossfadeTextRoutine(float targetAlpha, float duration)
 void InfoText::FadeGlyph(float targetAlpha, float duration) {
   _tweener.Kill();
   _tweener = Tween::To(this, glyph->alpha(), targetAlpha, duration, [this](float faded) { glyph->setAlpha(faded); });
+  _tweener.OnComplete(_clearTweener);
 }
 
 Routine::Steps InfoText::TapOnCoins(Ref<Payable> payable) {

@@ -77,6 +77,8 @@ class InfoText : public Component {
   Ref<TextMesh> _label;
   Ref<Animator> _glyphAnimator;
   Tween _tweener;
+  /// Forgets the glyph's fade once it has run.
+  std::function<void()> _clearTweener;
   Tween _tweenerMove;
   ISkein<ShowPos, float, std::optional<float>> _show;
   ISkein<> _hide;

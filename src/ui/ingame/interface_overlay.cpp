@@ -49,7 +49,6 @@ constexpr float VignetteFadeSeconds = 1.f;
 constexpr float DayFadeInSeconds = 0.3f;
 constexpr float DayShownSeconds = 10.f;
 constexpr float DayFadeOutSeconds = 1.f;
-constexpr float SaveIconFadeDuration = 2.f;
 /// The overlay stays on a moment longer than its fades.
 constexpr float DeactivateMargin = 0.02f;
 
@@ -75,10 +74,22 @@ void InterfaceOverlay::OnCreate() {
   gameOverShow = Skein::Create<&InterfaceOverlay::GameOverShow>(this);
   dayCounterShow = Skein::Create<&InterfaceOverlay::DayCounterShow>(this);
   iconFade = Skein::Create<&SkeinUI::Fade>();
+  _gameOverMessage = gameOverText->GetComponent<LocalizedText>();
+  const auto saveIconFade = [this](float from, float to) {
+    return SkeinUI::FadeParams{.canvas = saveIconGroup,
+                               .startAlpha = from,
+                               .endAlpha = to,
+                               .duration = saveIconFadeDuration,
+                               .easeType = MathfX::SineRemapEaseType::Out};
+  };
+  fadeInParams = saveIconFade(0.f, 1.f);
+  fadeOutParams = saveIconFade(1.f, 0.f);
 }
 
 void InterfaceOverlay::OnEnable() {
   FadeTexts(0.f);
+  // The result's sparkles from an earlier showing stay away.
+  particles->object()->SetActive(false);
   saveIconGroup->alpha = 0.f;
   continuePrompt->alpha = 0.f;
 }
@@ -109,7 +120,6 @@ void InterfaceOverlay::FadeTexts(float duration) {
        std::array<Ref<Graphic>, 4>{dayCounter, gameOverText, gameOverDays, gameOverDaysPanel}) {
     part->CrossFadeAlpha(0.f, duration);
   }
-  particles->object()->SetActive(false);
 }
 
 // The end of a run
@@ -132,7 +142,7 @@ void InterfaceOverlay::StartFullscreenResultNotification(GameRunFlag ending) {
   _showingEnding = true;
   // The day's number stands where the message goes.
   dayCounter->CrossFadeAlpha(0.f, DayFadeInSeconds);
-  if (const char* key = ResultKeyOf(ending)) gameOverText->GetComponent<LocalizedText>()->SetKey(key);
+  if (const char* key = ResultKeyOf(ending)) _gameOverMessage->SetKey(key);
   gameOverShow->Start({.waitUntilCompleted = false});
 }
 
@@ -185,20 +195,15 @@ Routine::Steps InterfaceOverlay::DayCounterShow(int numDays) {
 
 // Saving
 
-void InterfaceOverlay::FadeSaveIcon(float from, float to) {
+void InterfaceOverlay::FadeSaveIcon(const SkeinUI::FadeParams& fade) {
   iconFade->Stop();
-  iconFade->Start(SkeinUI::FadeParams{.canvas = saveIconGroup,
-                                      .startAlpha = from,
-                                      .endAlpha = to,
-                                      .duration = SaveIconFadeDuration,
-                                      .easeType = MathfX::SineRemapEaseType::Out},
-                  {.waitUntilCompleted = false});
+  iconFade->Start(fade, {.waitUntilCompleted = false});
 }
 
 void InterfaceOverlay::ShowSaveIcon() {
   if (DebugDisable) return;
   Activate();
-  if (numShowSaveIconCalls++ == 0) FadeSaveIcon(0.f, 1.f);
+  if (numShowSaveIconCalls++ == 0) FadeSaveIcon(fadeInParams);
 }
 
 void InterfaceOverlay::HideSaveIcon() {
@@ -207,7 +212,7 @@ void InterfaceOverlay::HideSaveIcon() {
   }
   numShowSaveIconCalls = std::max(numShowSaveIconCalls - 1, 0);
   if (numShowSaveIconCalls > 0) return;
-  FadeSaveIcon(1.f, 0.f);
+  FadeSaveIcon(fadeOutParams);
   const bool isBusy = _deactivate->running() || dayCounterShow->running() || _showingEnding;
-  if (!isBusy) Hide(SaveIconFadeDuration);
+  if (!isBusy) Hide(saveIconFadeDuration);
 }

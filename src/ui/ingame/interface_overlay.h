@@ -3,17 +3,16 @@
 #include "engine/animation/tween.h"
 #include "engine/engine.h"
 #include "routine/handles.h"
+#include "routine/ready_made/skein_ui.h"
 
 class Animator;
 class AudioEmitter;
 class CanvasGroup;
 class Image;
+class LocalizedText;
 class RectTransform;
 class Text;
 enum class GameRunFlag;
-namespace SkeinUI {
-struct FadeParams;
-}
 
 /// What lies over the island: the day's number at dawn, the vignette and message at a run's end, and the save icon. Its
 /// object is active only while something shows.
@@ -45,7 +44,7 @@ class InterfaceOverlay : public Component {
   Routine::Steps GameOverShow();
   Routine::Steps Deactivate(float delay);
   void FadeTexts(float duration);
-  void FadeSaveIcon(float from, float to);
+  void FadeSaveIcon(const SkeinUI::FadeParams& fade);
   void FadeVignette(float alpha, float duration);
   void Activate();
 
@@ -77,4 +76,8 @@ class InterfaceOverlay : public Component {
   ISkein<> gameOverShow;
   ISkein<int> dayCounterShow;
   ISkein<SkeinUI::FadeParams> iconFade;
+  static constexpr float saveIconFadeDuration = 2.f;
+  SkeinUI::FadeParams fadeInParams;
+  SkeinUI::FadeParams fadeOutParams;
+  Ref<LocalizedText> _gameOverMessage;
 };

@@ -1,6 +1,8 @@
 #include "ui/ingame/modal_handler.h"
 
+#include "common/units/require.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/event_system.h"
 #include "engine/canvas/selectable.h"
 #include "routine/routine.h"
 
@@ -14,12 +16,14 @@ ROUTINE(ModalHandler::FadePanel).Slots("panel", "targetAlpha", "duration");
 namespace {
 
 constexpr float FadeSeconds = 0.2f;
-constexpr Routine::StartOptions ReplacingAnyFade{.resetIfStarted = true, .waitUntilCompleted = false};
+/// A fade that runs decides where the panel ends.
+constexpr Routine::StartOptions UnlessFading{.waitUntilCompleted = false};
 
 }  // namespace
 
 void ModalHandler::OnCreate() {
   SingletonComponent::OnCreate();
+  _eventSystem = Require::UniqueSceneObjectWithTag("EventSystem")->GetComponent<EventSystem>();
   fadePanel = Skein::Create<&ModalHandler::FadePanel>(this);
   disconnectNotifyModal->object()->SetActive(false);
 }
@@ -28,11 +32,11 @@ void ModalHandler::ShowPanel(Ref<CanvasGroup> panel) {
   _openPanel = panel;
   panel->object()->SetActive(true);
   panel->interactable = true;
-  fadePanel->Start(panel, 1.f, FadeSeconds, ReplacingAnyFade);
+  fadePanel->Start(panel, 1.f, FadeSeconds, UnlessFading);
 }
 
 void ModalHandler::HidePanel() {
-  if (_openPanel) fadePanel->Start(std::exchange(_openPanel, nullptr), 0.f, FadeSeconds, ReplacingAnyFade);
+  if (_openPanel) fadePanel->Start(std::exchange(_openPanel, nullptr), 0.f, FadeSeconds, UnlessFading);
 }
 
 Routine::Steps ModalHandler::FadePanel(Ref<CanvasGroup> panel, float targetAlpha, float duration) {
@@ -46,7 +50,8 @@ Routine::Steps ModalHandler::FadePanel(Ref<CanvasGroup> panel, float targetAlpha
   if (targetAlpha == 0.f) {
     panel->object()->SetActive(false);
     panel->interactable = false;
-  } else if (const Ref<Selectable> first = panel->GetComponentInChildren<Selectable>()) {
-    first->Select();
+  } else if (targetAlpha == 1.f) {
+    if (const Ref<Selectable> first = panel->GetComponentInChildren<Selectable>())
+      _eventSystem->SetSelected(first->object());
   }
 }

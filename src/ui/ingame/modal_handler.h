@@ -4,6 +4,7 @@
 #include "routine/handles.h"
 
 class CanvasGroup;
+class EventSystem;
 
 class IModalHandler {
  public:
@@ -28,5 +29,6 @@ class ModalHandler : public SingletonComponent<ModalHandler, IModalHandler>, pub
   Routine::Steps FadePanel(Ref<CanvasGroup> panel, float targetAlpha, float duration);
 
   ISkein<Ref<CanvasGroup>, float, float> fadePanel;
+  Ref<EventSystem> _eventSystem;
   Ref<CanvasGroup> _openPanel;
 };

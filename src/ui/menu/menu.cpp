@@ -35,7 +35,6 @@ constexpr float MusicFadeSeconds = 0.8f;
 constexpr float ShownFromAlpha = 0.95f;
 constexpr float MinDpi = 50.f;
 constexpr float MaxDpi = 750.f;
-constexpr std::string_view SaveFailurePanelName = "Save Failure Prompt";
 
 void Show(Ref<SceneMember> part, bool show) { part->object()->SetActive(show); }
 
@@ -47,6 +46,11 @@ std::vector<Ref<Material>*> EffectSlots() {
 }
 
 }  // namespace
+
+const int Menu::APIn = Animator::StringToHash("In");
+const int Menu::APOut = Animator::StringToHash("Out");
+const int Menu::APOutEmpty = Animator::StringToHash("OutEmpty");
+const int Menu::APInEmpty = Animator::StringToHash("InEmpty");
 
 void Menu::OnCreate() {
   fullscreenMaterial = Material::Copy(fullscreenMaterial);
@@ -93,11 +97,11 @@ void Menu::CreateRoutines() {
   showMapAndTimeline = Skein::Create<&Menu::ShowMapAndTimeline_>(this);
   showQuitPopup = Skein::Create<&Menu::ShowQuitPopup_>(this);
   updateEffect = Skein::Create<&Menu::UpdateEffect>(this);
+  fadePanel = Skein::Create<&Menu::FadePanel>(this);
 }
 
 void Menu::OnEnable() {
   _enabledFrame = Time::frameCount();
-  Unlock();
   SetMenuInput(true);
   updateEffect->Start();
   RebuildHeraldry();
@@ -112,6 +116,7 @@ void Menu::OnEnable() {
   CampaignSaveData::OnCoatOfArmsChanged.Subscribe(this, &Menu::UpdateShieldButton);
   _mouseMoved = false;
   _lastMousePos = Input::mousePosition();
+  RefreshMainButtons();
 }
 
 void Menu::OnDisable() {
@@ -147,8 +152,11 @@ void Menu::SelectScale() {
 }
 
 void Menu::OnUpdate() {
+  _controller = _controllingPlayer ? _controllingPlayer->lastActiveController() : nullptr;
+  _controllerType = _controller ? _controller->type : GetDefaultControllerType();
   fullScreenToggle->isOn = Screen::fullScreen();
-  if (Managers::InstExists()) UpdateOptionTexts();
+  if (!Managers::InstExists()) return;
+  UpdateOptionTexts();
 
   if (!_mouseMoved && Input::mousePosition() != _lastMousePos) {
     _mouseMoved = true;
@@ -217,14 +225,14 @@ Wait Menu::Fade(Ref<CanvasGroup> panel, bool fadeIn, bool hideRestartOptions) {
 Routine::Steps Menu::FadePanel(Ref<CanvasGroup> panel, bool fadeIn, bool hideRestartOptions) {
   const float startAlpha = panel->alpha;
   const float targetAlpha = fadeIn ? 1.f : 0.f;
-  panel->interactable = false;
   if (fadeIn) {
     _canvasGroup->alpha = 1.f;
     Show(panel, true);
-    if (panel->name() == SaveFailurePanelName) Show(panel->object()->GetChild(0)->GetChild(2), !hideRestartOptions);
   } else {
+    panel->interactable = false;
     Select(continueButton);
   }
+  if (panel->name() == SaveFailurePanelName) Show(panel->object()->GetChild(0)->GetChild(2), !hideRestartOptions);
 
   // The blazon editor goes with the menu's object, which may be switched off under it.
   for (float elapsed = 0.f; elapsed < PanelFadeSeconds && panel;) {
@@ -234,13 +242,14 @@ Routine::Steps Menu::FadePanel(Ref<CanvasGroup> panel, bool fadeIn, bool hideRes
   }
   if (!panel) co_return;
 
-  panel->interactable = fadeIn;
   Show(panel, fadeIn);
+  if (!fadeIn) co_return;  // the root's alpha stays: the main panel may still be showing under this one
+  panel->interactable = true;
   if (const Ref<Selectable> first = FirstControlOf(panel)) Select(first);
 }
 
 Wait Menu::ShowSavePromptPanel(bool show, bool call) {
-  return call ? Fade(savePromptPanel, show) : Skein::Create<&Menu::FadePanel>(this)->Start(savePromptPanel, show);
+  return call ? fadePanel->Call(savePromptPanel, show, false) : fadePanel->Start(savePromptPanel, show, false);
 }
 
 Routine::Steps Menu::SaveBeforeLeaving() {

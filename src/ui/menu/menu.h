@@ -29,6 +29,8 @@ class Text;
 class Toggle;
 class TouchPlayerHandler;
 enum class ControllerType;
+class Controller;
+class RectTransform;
 enum class NetworkingSearchMode;
 
 /// The pause menu, and the host of every prompt and dialog. See docs/menus.md.
@@ -102,6 +104,10 @@ class Menu : public SingletonComponent<Menu> {
   enum class NetworkingPanelResult { None, Join, Disconnect };
   enum class CampaignsPanelResult { None, RestartCampaign, LoadCampaign0, LoadCampaign1, LoadCampaign2 };
 
+  /// The states of the menu's animator: with its main panel, without it ("Empty"), and hidden.
+  static const int APIn, APOut, APOutEmpty, APInEmpty;
+  static constexpr std::string_view SaveFailurePanelName = "Save Failure Prompt";
+
   /// The main panel opens and closes.
   static inline Event<> OnMenuOpen;
   static inline Event<> OnMenuHide;
@@ -129,6 +135,11 @@ class Menu : public SingletonComponent<Menu> {
   /// Takes two sets, and whether the credits follow.
   ISkein<StatsPanel::StatSet, StatsPanel::StatSet, bool> showStatsAndCredits;
   ISkein<BlazonEditorPress> showBlazonEditor;
+  /// Fades one panel in or out; each fade that runs beside others (a Hide closes several panels) is a routine of its
+  /// own, made by Fade.
+  ISkein<Ref<CanvasGroup>, bool, bool> fadePanel;
+  const ISkeinReturn<ChallengePanelResult>& ShowChallengePanel() const { return showChallengesPanel; }
+  const ISkeinReturn<ChallengeRankupPanelResult>& showChannelEndPanel() const { return showChallengeRankUpPanel; }
 
   // The panel stack
   /// How many panels are open.
@@ -178,6 +189,8 @@ class Menu : public SingletonComponent<Menu> {
   void OnPointerEnter(Ref<SceneObject> control);
   void OnPointerExit() { _lastSelected = nullptr; }
   void OnCancel();
+  void ShortcutNavigations() {}
+  void OnMove() {}
 
   // Settings that others read
   bool coopAllowed = true;
@@ -275,6 +288,8 @@ class Menu : public SingletonComponent<Menu> {
   void PressMain(MainButtonPress press);
   void RebuildHeraldry();
   void RefreshMainPanel();
+  /// Which of the main buttons can be used, and the difficulty caption.
+  void RefreshMainButtons();
   void UpdateShieldButton();
   Color GetDayColor(Color current) const;
   void OnButtonContinue();
@@ -288,7 +303,8 @@ class Menu : public SingletonComponent<Menu> {
   // Options and the blazon editor: menu_options.cpp
   Routine::Steps ShowOptionsPanel_(OptionsButtonPress& buttonPress, std::string& textInput, bool& toggleInput,
                                    Routine::Return<OptionsResult>& result);
-  void ApplyOption(OptionsButtonPress press, const std::string& textInput, bool toggleInput);
+  /// False for a press that names no option.
+  bool ApplyOption(OptionsButtonPress press, const std::string& textInput, bool toggleInput);
   void UpdateOptionTexts();
   void RefreshZoom();
   void PressOption(OptionsButtonPress press);
@@ -460,6 +476,15 @@ class Menu : public SingletonComponent<Menu> {
   Ref<CanvasGroup> challengeRankUpPanel;
   Ref<CanvasGroup> twoPlayersRequiredPrompt;
   Ref<StatsPanel> statsPanel;
+  /// Side by side: a panel, and the button to select when it shows with nothing selected.
+  std::vector<Ref<CanvasGroup>> canvasGroups;
+  std::vector<Ref<Button>> canvasGroupsButtons;
+  // Declared by the template, and read by nothing.
+  Ref<CanvasGroup> confirmNetworkLossPanel;
+  Ref<CanvasGroup> mapAndTimelinePanel;
+  Ref<Button> fakeBlazonButton;
+  Ref<RectTransform> rootNetConnectUI_AllowJoin;
+  Ref<Toggle> splitscreenToggle;
 
   ISkeinReturn<OptionsButtonPress, std::string, bool, OptionsResult> showOptionsPanel;
   ISkeinReturn<NetworkingButtonPress, bool, std::string, NetworkingPanelResult> showNetworkingPanel;
@@ -475,6 +500,11 @@ class Menu : public SingletonComponent<Menu> {
   Ref<AudioEmitter> _menuMusicEmitter;
   Ref<SceneObject> _lastSelected;
   InputPlayer* _controllingPlayer = nullptr;
+  /// That player's last active controller, and its kind (the mouse without one).
+  const Controller* _controller = nullptr;
+  ControllerType _controllerType{};
+  /// Read by the selection rules; nothing writes it.
+  Ref<CanvasGroup> _openPanel;
   Vector2 _lastMousePos{0.f};
   /// The Escape that opens the menu must not also close it.
   int _enabledFrame = -1;

@@ -4,6 +4,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/input_field.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/canvas/toggle.h"
 #include "engine/render/material.h"
@@ -123,6 +124,13 @@ REFLECT(Menu, Component) {
   FIELD(challengeRankUpPanel);
   FIELD(twoPlayersRequiredPrompt);
   FIELD(statsPanel);
+  FIELD(canvasGroups);
+  FIELD(canvasGroupsButtons);
+  FIELD(confirmNetworkLossPanel);
+  FIELD(mapAndTimelinePanel);
+  FIELD(fakeBlazonButton);
+  FIELD(rootNetConnectUI_AllowJoin);
+  FIELD(splitscreenToggle);
 
   METHOD(SetOpenAnimationCompleted);
   METHOD_AS("OnButtonHideCurrentPanel", self.HideOne());

@@ -103,16 +103,16 @@ void Menu::OpenMainPanel(int playerId, bool interactable) {
   mainMenu->SetActive(true);
   Managers::Inst()->audioManager->Pause();
   Managers::Inst()->audioManager->MuteGameSound();
+  UpdateMenuStatus();
   if (Device::IsMobile()) Engagement::Inst()->CatchupToFastSignin(0);
   if (NetworkBigBoss::HasWorldAuth() && !NetworkBigBoss::IsClientPresent()) Time::setTimeScale(0.f);
   coopStopButton->object()->SetActive(Managers::COOP_ENABLED && playerId == 1);
 
   object()->SetActive(true);
-  UpdateMenuStatus();
   OnMenuOpen();
   openSound->Play();
   StartMenuMusic();
-  _animator->SetTrigger("In");
+  _animator->SetTrigger(APIn);
   menuBackoutAllowed = true;
   setInteractable(interactable);
 }
@@ -128,7 +128,7 @@ void Menu::CloseMainPanel(float previousTimeScale) {
   closeSound->Play();
   StopMenuMusic();
   _menuMusicEmitter = nullptr;
-  _animator->SetTrigger("Out");
+  _animator->SetTrigger(APOut);
   _interactable = false;
 }
 
@@ -190,10 +190,15 @@ void Menu::CloseWith(MainResult choice, MainResult& result) {
 Routine::Steps Menu::SaveFromMainPanel(bool thenQuit, MainResult& result) {
   const auto save = Managers::Inst()->game->saveGameWithFailurePrompt;
   co_yield save->Call();
-  switch (save->peekReturnValue()) {
-    case SaveFailureResponse::RestartIsland: result = MainResult::RestartIsland; break;
-    case SaveFailureResponse::RestartCampaign: result = MainResult::RestartCampaign; break;
-    default: result = thenQuit ? MainResult::Quit : MainResult::None;
+  const SaveFailureResponse answer = save->peekReturnValue();
+  if (MenuX::IsRestart(answer)) {
+    result = answer == SaveFailureResponse::RestartCampaign ? MainResult::RestartCampaign : MainResult::RestartIsland;
+  } else if (thenQuit) {
+    result = MainResult::Quit;
+  } else if (answer == SaveFailureResponse::ContinueAnyway) {
+    result = MainResult::None;
+  } else {
+    co_return;  // the menu stays
   }
   Hide();
 }
@@ -248,23 +253,31 @@ void Menu::OnButtonLeaderboards() {
 // What the panel shows
 
 void Menu::UpdateMenuStatus() {
-  const Ref<CaveHelper> caves = Managers::InstExists() ? Managers::Inst()->caveHelper : nullptr;
-  if (!caves) return Log::Error("Something was null during a menu update: '{0}'", "there is no island");
-  UpdateNetworkingStatus();
+  try {
+    UpdateNetworkingStatus();
 
-  const bool isHost = NetworkBigBoss::HasWorldAuth();
-  campaignButton->interactable = newGamebutton->interactable = challengeButton->interactable = isHost;
-  if (menuShield) menuShield->editorButton->interactable = isHost;
-  saveButton->interactable = saveAndQuitButton->interactable = isHost && !caves->InCave();
+    const bool isHost = NetworkBigBoss::HasWorldAuth();
+    campaignButton->interactable = newGamebutton->interactable = challengeButton->interactable = isHost;
+    if (menuShield && menuShield->editorButton) menuShield->editorButton->interactable = isHost;
+    const bool maySave = isHost && !Managers::Inst()->caveHelper->InCave();
+    for (const Ref<Button>& button : {saveButton, saveAndQuitButton}) {
+      if (button->activeSelf()) button->interactable = maySave;
+    }
 
-  const Ref<ChallengeData> challenge = ChallengeData::Current();
-  mapButton->object()->SetActive(!challenge);
-  challengeQuickButton->object()->SetActive(bool(challenge));
-  if (challenge) {
-    challengeQuickButton->GetComponent<Image>()->sprite = challenge->menuSmallImage;
-    challengeQuickButton->spriteState.highlighted = challenge->menuSmallImageHighlighted;
+    const Ref<ChallengeData> challenge = ChallengeData::Current();
+    if (challenge) {
+      mapButton->object()->SetActive(false);
+      challengeQuickButton->GetComponent<Image>()->sprite = challenge->menuSmallImage;
+      challengeQuickButton->spriteState.highlighted = challenge->menuSmallImageHighlighted;
+      challengeQuickButton->object()->SetActive(true);
+    } else {
+      mapButton->object()->SetActive(true);
+      challengeQuickButton->object()->SetActive(false);
+    }
+    UpdateShieldNavigation();
+  } catch (const TracedError& missing) {
+    Log::Error("Something was null during a menu update: '{0}'", missing.what());
   }
-  UpdateShieldNavigation();
 }
 
 void Menu::RebuildHeraldry() {
@@ -294,16 +307,25 @@ void Menu::RefreshMainPanel() {
   islandDayCounter->text = DayNumeral(director->CurrentIslandDays());
   islandDayCounter->color = GetDayColor(islandDayCounterNormalDay);
   UpdateShieldButton();
+}
 
+void Menu::RefreshMainButtons() {
   const bool isHost = NetworkBigBoss::HasWorldAuth();
-  splitScreenCoopTablet->object()->SetActive(isHost && !coopStopButton->activeSelf());
-  splitScreenCoopTablet->interactable = isHost && !NetworkBigBoss::IsClientPresent() && !ChallengeData::InSpChallenge();
+  const bool online = NetworkBigBoss::IsOnline();
+  splitScreenCoopTablet->object()->SetActive(isHost);
+  splitScreenCoopTablet->interactable =
+      (!online || (isHost && !NetworkBigBoss::IsClientPresent())) && !ChallengeData::InSpChallenge();
+  // While co-op is on, the same button ends it.
   splitScreenCoopTablet->GetComponent<LocalizedText>()->SetKey(Managers::COOP_ENABLED ? "menuCoopEnd" : "menuCoop");
   challengeButton->interactable = isHost;
   multiplayerButton->interactable = !Managers::COOP_ENABLED;
 
-  difficultyContainer->SetActive(!GlobalSaveData::loaded()->InChallenge());
-  difficultyLocText->SetKey(BiomeHolder::Inst()->difficultyLevels.at(campaign->difficultyLevel).difficultyName);
+  const GlobalSaveData* global = GlobalSaveData::loaded();
+  difficultyContainer->SetActive(!global || !global->InChallenge());
+  const CampaignSaveData* campaign = CampaignSaveData::current();
+  if (campaign && BiomeHolder::Inst()) {
+    difficultyLocText->SetKey(BiomeHolder::Inst()->difficultyLevels.at(campaign->difficultyLevel).difficultyName);
+  }
 }
 
 Color Menu::GetDayColor(Color current) const { return ColorOfToday(current, textColorBossDay, textColorRecoveryDay); }
@@ -338,25 +360,37 @@ void Menu::ShowUserPanel(const IUserProfilePlatform& profile, const std::string&
 void Menu::UpdateShieldNavigation() {
   if (!menuShield) return;
   const Ref<Button> shield = menuShield->editorButton;
-  const bool inChallenge = challengeQuickButton->activeSelf();
+  const bool inChallenge = bool(ChallengeData::Current());
   const Ref<Button> sideButton = inChallenge ? challengeQuickButton : mapButton;
-  const Ref<Button> cloud = cloudSavesEnabled ? cloudSavePanel->GetComponentInChildren<Button>(true) : nullptr;
-  const Ref<Button> belowShield = cloud ? cloud : shield;
+  const Ref<Button> cloud = cloudSavePanel->GetComponentInChildren<Button>(true);
+  const bool hasCloud = cloudSavesEnabled && cloud;
+  const std::array<Ref<Button>, 7> mainColumn{continueButton, saveAndQuitButton, saveButton,   multiplayerButton,
+                                              campaignButton, challengeButton,   newGamebutton};
 
-  for (const Ref<Button>& button : mainButtons->GetComponentsInChildren<Button>(true)) {
-    button->navigation.selectOnRight = shield;
-    button->navigation.selectOnLeft = sideButton;
+  // Each link changes one direction and keeps the others.
+  for (const Ref<Button>& button : mainColumn) button->navigation.selectOnRight = shield;
+  if (hasCloud) {
+    cloud->navigation.selectOnUp = cloud->navigation.selectOnDown = shield;
+    cloud->navigation.selectOnRight = sideButton;
+    shield->navigation.selectOnUp = shield->navigation.selectOnDown = cloud;
   }
-  shield->navigation = {
-      .selectOnUp = cloud, .selectOnDown = cloud, .selectOnLeft = continueButton, .selectOnRight = sideButton};
-  sideButton->navigation = {.selectOnLeft = inChallenge ? belowShield : shield, .selectOnRight = continueButton};
-  if (cloud) cloud->navigation = {.selectOnUp = shield, .selectOnDown = shield, .selectOnRight = sideButton};
+  shield->navigation.selectOnLeft = continueButton;
+  shield->navigation.selectOnRight = sideButton;
+  continueButton->navigation.selectOnLeft = sideButton;
+  if (inChallenge) {
+    challengeQuickButton->navigation.selectOnLeft = cloudSavesEnabled ? cloud : shield;
+    challengeQuickButton->navigation.selectOnRight = continueButton;
+    for (const Ref<Button>& button : mainColumn) button->navigation.selectOnLeft = challengeQuickButton;
+  }
 
-  Ref<Button> firstUserButton;
-  for (const Ref<Button>& button : {googlePlayButton, switchPlayerButton, achievementsButton, leaderboardsButton}) {
-    if (!button->activeInHierarchy()) continue;
-    button->navigation = {.selectOnUp = shield, .selectOnDown = belowShield};
-    if (cloud) cloud->navigation.selectOnUp = button;
-    if (!firstUserButton) shield->navigation.selectOnDown = firstUserButton = button;
+  if (!userPanel->activeInHierarchy() || !cloud) return;
+  const std::array<Ref<Button>, 4> userButtons{googlePlayButton, switchPlayerButton, achievementsButton,
+                                               leaderboardsButton};
+  for (const Ref<Button>& button : userButtons) {
+    button->navigation.selectOnUp = shield;
+    button->navigation.selectOnDown = cloudSavesEnabled ? cloud : shield;
+    if (button->activeSelf()) cloud->navigation.selectOnUp = button;
   }
+  const auto shown = std::ranges::find_if(userButtons, [](const Ref<Button>& b) { return b->activeInHierarchy(); });
+  if (shown != userButtons.end()) shield->navigation.selectOnDown = *shown;
 }

@@ -79,7 +79,8 @@ Routine::Steps Menu::StartHosting() {
       co_yield check->Call();
       SetLoadingPanel(false);
     }
-    if (!check || !check->popReturnValue()) {
+    // Without a check there is nothing to fail.
+    if (check && !check->popReturnValue()) {
       UpdateMenuStatus();
       co_return;
     }
@@ -99,7 +100,7 @@ Routine::Steps Menu::StopHosting() {
     SetNetworkBusy(true);
     co_yield NetworkBigBoss::Instance()->CallDisconnect(DisconnectTimeout);
     SetNetworkBusy(false);
-    rootNetConnectUI_JoinAllowed->isOn = false;
+    if (hasPartner) rootNetConnectUI_JoinAllowed->isOn = false;
   }
   if (hasPartner) Select(networkingBackButton);
 }
@@ -108,7 +109,8 @@ Routine::Steps Menu::StartLocalCommunication() {
   if (!rootNetConnectUI_JoinAllowed->isOn && (!NetworkBigBoss::IsEngineNetActive() || NetworkBigBoss::HasWorldAuth())) {
     // Starting local wireless play is up to a platform that has it.
     Log::Error("Activating Pia...");
-    UpdateMenuStatus();
+    SetNetworkBusy(true);
+    SetNetworkBusy(false);
     co_return;
   }
   rootNetConnectUI_LocalEnabled->isOn = false;
@@ -128,8 +130,9 @@ Routine::Steps Menu::StopLocalCommunication() {
     rootNetConnectUI_LocalEnabled->isOn = true;
     co_yield showClientEjectConfirmPanel->Call();
     if (!showClientEjectConfirmPanel->popReturnValue()) co_return;
+  } else {
+    rootNetConnectUI_SearchProximity->interactable = false;
   }
-  rootNetConnectUI_SearchProximity->interactable = false;
   SetNetworkBusy(true);
   co_yield NetworkBigBoss::Instance()->CallChangeToEngineNet(RouterChangeTimeout);
   SetNetworkBusy(false);
@@ -168,7 +171,6 @@ void Menu::UpdateNetworkingStatus() {
   const bool hasPartner = NetworkBigBoss::IsClientPresent();
   const bool mayTakePartner = isHost && !Managers::COOP_ENABLED && !ChallengeData::InSpChallenge();
 
-  CoopToggle->isOn = Managers::COOP_ENABLED;
   rootNetConnectUI_Disconnect->SetActive(!isHost);
   rootNetConnectUI_JoinAllowed->interactable = mayTakePartner && !wireless;
   rootNetConnectUI_JoinAllowed->isOn = online && isHost;

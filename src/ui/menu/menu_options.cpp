@@ -21,6 +21,7 @@ ROUTINE(Menu::ShowBlazonEditor_).Slots("press");
 namespace {
 
 constexpr float VolumeStep = 0.1f;
+constexpr float VolumeSteps = 10.f;  // shown from 0 to 10
 /// From this redraw of a single colour on, a player who is still not satisfied is offered any colour at all.
 constexpr int FreeColoursFromDraw = 10;
 
@@ -62,8 +63,7 @@ Routine::Steps Menu::ShowOptionsPanel_(OptionsButtonPress& buttonPress, std::str
     co_yield panel.UntilPressOrClosed(0);
     PlayPressSound();
     if (panel.isClosed()) break;
-    ApplyOption(buttonPress, textInput, toggleInput);
-    anyOptionChanged = true;
+    if (ApplyOption(buttonPress, textInput, toggleInput)) anyOptionChanged = true;
   }
 
   if (anyOptionChanged) {
@@ -76,33 +76,39 @@ Routine::Steps Menu::ShowOptionsPanel_(OptionsButtonPress& buttonPress, std::str
   InactiveInputDetector::Inst()->EndSuppress();
 }
 
-void Menu::ApplyOption(OptionsButtonPress press, const std::string& textInput, bool toggleInput) {
+bool Menu::ApplyOption(OptionsButtonPress press, const std::string& textInput, bool toggleInput) {
   const Ref<AudioManager> audio = Managers::Inst()->audioManager;
   const Ref<ScreenManager> screen = Managers::Inst()->screen;
   switch (press) {
-    case OptionsButtonPress::NextLanguage: return Language::SetNextLanguage();
-    case OptionsButtonPress::PreviousLanguage: return Language::SetPreviousLanguage();
-    case OptionsButtonPress::ToggleFullscreen: screen->SetFullScreen(toggleInput); return RefreshZoom();
-    case OptionsButtonPress::ZoomUp: return screen->SetZoom(screen->Zoom() + 1);
-    case OptionsButtonPress::ZoomDown: return screen->SetZoom(screen->Zoom() - 1);
-    case OptionsButtonPress::SplitToggled: return CameraMarshaller::Inst()->ToggleSplitOrientation();
-    case OptionsButtonPress::SoundUp: return audio->setSoundVolume(audio->soundVolume() + VolumeStep);
-    case OptionsButtonPress::SoundDown: return audio->setSoundVolume(audio->soundVolume() - VolumeStep);
-    case OptionsButtonPress::MusicUp: return audio->setMusicVolume(audio->musicVolume() + VolumeStep);
-    case OptionsButtonPress::MusicDown: return audio->setMusicVolume(audio->musicVolume() - VolumeStep);
-    case OptionsButtonPress::BlazonInput: blazonInput->text = Utf8::ToUpper(textInput); return;
+    case OptionsButtonPress::NextLanguage: Language::SetNextLanguage(); return true;
+    case OptionsButtonPress::PreviousLanguage: Language::SetPreviousLanguage(); return true;
+    case OptionsButtonPress::ToggleFullscreen:
+      screen->SetFullScreen(toggleInput);
+      RefreshZoom();
+      return true;
+    case OptionsButtonPress::ZoomUp: screen->SetZoom(screen->Zoom() + 1); return true;
+    case OptionsButtonPress::ZoomDown: screen->SetZoom(screen->Zoom() - 1); return true;
+    case OptionsButtonPress::SplitToggled: CameraMarshaller::Inst()->ToggleSplitOrientation(); return true;
+    case OptionsButtonPress::SoundUp: audio->setSoundVolume(audio->soundVolume() + VolumeStep); return true;
+    case OptionsButtonPress::SoundDown: audio->setSoundVolume(audio->soundVolume() - VolumeStep); return true;
+    case OptionsButtonPress::MusicUp: audio->setMusicVolume(audio->musicVolume() + VolumeStep); return true;
+    case OptionsButtonPress::MusicDown: audio->setMusicVolume(audio->musicVolume() - VolumeStep); return true;
+    case OptionsButtonPress::BlazonInput: blazonInput->text = Utf8::ToUpper(textInput); return true;
     case OptionsButtonPress::SetBlazon:
+      // Text that does not read as arms changes nothing, and still counts.
       if (const std::optional<CoatOfArms> coat = CoatOfArms::ParseBlazon(blazonInput->text)) {
         CampaignSaveData::current()->setCoatOfArms(*coat);
         HideOne();
       }
+      return true;
   }
+  return false;
 }
 
 void Menu::UpdateOptionTexts() {
   const Ref<AudioManager> audio = Managers::Inst()->audioManager;
-  soundVolume->text = Format("{0}", Mathf::RoundToInt(audio->soundVolume() / VolumeStep));
-  musicVolume->text = Format("{0}", Mathf::RoundToInt(audio->musicVolume() / VolumeStep));
+  soundVolume->text = Format("{0}", Mathf::RoundToInt(audio->soundVolume() * VolumeSteps));
+  musicVolume->text = Format("{0}", Mathf::RoundToInt(audio->musicVolume() * VolumeSteps));
   zoom->text = Format("{0}x", Managers::Inst()->screen->Zoom());
   if (CameraMarshaller::InstExists()) {
     split->text = CameraMarshaller::Inst()->IsSplitOrientationHorizontal() ? "HORIZONTAL" : "VERTICAL";
@@ -138,7 +144,7 @@ void Menu::SetBlazonEditorPress(BlazonEditorPress press) { showBlazonEditor->Set
 Routine::Steps Menu::ShowBlazonEditor_(BlazonEditorPress& press) {
   const PanelLevel panel = PanelLevel::Open(targetDepth);
   InactiveInputDetector::Inst()->Suppress();
-  co_yield Fade(blazonEditorPanel, true);
+  co_yield Fade(blazonEditorPanel, true, true);
   Select(blazonBackButton);
 
   bool blazonChanged = false;
@@ -157,5 +163,5 @@ Routine::Steps Menu::ShowBlazonEditor_(BlazonEditorPress& press) {
     CampaignSaveData::current()->AlertCoatOfArmsChange();
   }
   InactiveInputDetector::Inst()->EndSuppress();
-  co_yield Fade(blazonEditorPanel, false);
+  co_yield Fade(blazonEditorPanel, false, true);
 }

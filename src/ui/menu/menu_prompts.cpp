@@ -100,7 +100,7 @@ Routine::Steps Menu::ShowSaveFailurePrompt_(bool hideRestartOptions, SaveFailure
   const float previousTimeScale = NetworkBigBoss::IsClientPresent() ? Time::timeScale() : StopTime();
   PushedObjects pushed = HideMainPanelParts(false);
   pushed.Push(object(), true);
-  if (!showMainPanel->running()) _animator->Play("Out", 1.f);
+  if (!showMainPanel->running()) _animator->Play(APOut, 1.f);
 
   bool answered = false;
   co_yield AwaitAnswer(saveFailurePanel, 1, hideRestartOptions, answered);
@@ -119,7 +119,7 @@ void Menu::WordCoopQuestion(Ref<CanvasGroup> panel, const char* byController, co
 Menu::PushedObjects Menu::BeginCoopPrompt() {
   SetActivePlayer(0);
   object()->SetActive(true);
-  _animator->Play("Out", 1.f);
+  _animator->Play(APOut, 1.f);
   return HideMainPanelParts(true);
 }
 
@@ -164,7 +164,7 @@ Routine::Steps Menu::ShowGenericDialog_(std::string message, GenericDialogueType
   const float previousTimeScale = StopTime();
   PushedObjects pushed = HideMainPanelParts(true);
   object()->SetActive(true);
-  _animator->Play("InEmpty", 1.f);
+  _animator->Play(APInEmpty, 1.f);
 
   const Ref<SceneObject> box = genericDialogText->parent();
   Misc::FindDeepChild(box, "OkCancelOptions")->SetActive(type == GenericDialogueType::OkCancel);
@@ -182,7 +182,7 @@ Routine::Steps Menu::ShowGenericDialog_(std::string message, GenericDialogueType
 
   pushed.Restore();
   if (mainMenu->activeSelf()) {
-    _animator->Play("In", 1.f);
+    _animator->Play(APIn, 1.f);
     SetOpenAnimationCompleted();
   } else if (!overOtherScreen) {
     object()->SetActive(false);

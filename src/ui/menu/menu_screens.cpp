@@ -52,14 +52,15 @@ Routine::Steps Menu::ShowCampaignsPanel_(Routine::Return<CampaignsPanelResult>& 
       UntilCompleted(cards.at(2)->Run()) | panel.UntilClosed();
   PlayPressSound();
 
+  // The first card, in slot order, that has finished decides; the others end by themselves when the depth falls.
   for (int slot = 0; slot < std::ssize(cards); ++slot) {
     const auto run = cards[slot]->Run();
-    if (!run->completed()) {
-      run->Stop();
-    } else if (run->popReturnValue()) {
+    if (!run->completed()) continue;
+    if (run->popReturnValue()) {
       const auto load = static_cast<CampaignsPanelResult>(ToBits(CampaignsPanelResult::LoadCampaign0) + slot);
       result = slot == GlobalSaveData::loaded()->currentCampaign() ? CampaignsPanelResult::RestartCampaign : load;
     }
+    break;
   }
   co_yield Fade(saveDataPanel, false);
 }
@@ -67,7 +68,7 @@ Routine::Steps Menu::ShowCampaignsPanel_(Routine::Return<CampaignsPanelResult>& 
 /// Brings the menu up without its main panel.
 void Menu::ShowEmptyFrame() {
   object()->SetActive(true);
-  _animator->SetTrigger("InEmpty");
+  _animator->SetTrigger(APInEmpty);
 }
 
 Routine::Steps Menu::ShowChallengesPanel_(Routine::Return<ChallengePanelResult>& result) {
@@ -108,11 +109,11 @@ Routine::Steps Menu::ShowChallengeRankUpPanel_(Routine::Return<ChallengeRankupPa
   result = show->popReturnValue();
   co_yield Fade(challengeRankUpPanel, false);
 
-  _animator->SetTrigger("OutEmpty");
+  _animator->SetTrigger(APOutEmpty);
   co_yield Wait::For().RealSeconds(ClosingSeconds);
   // The list of challenges that follows keeps the world standing.
   if (result.value != ChallengeRankupPanelResult::ChallengeMenu) Time::setTimeScale(1.f);
-  if (!showMainPanel->running()) object()->SetActive(false);
+  object()->SetActive(false);
 }
 
 Routine::Steps Menu::ShowTwoPlayersRequiredPrompt_(Routine::Return<TwoPlayersRequiredPromptReturn>& result) {
@@ -162,7 +163,7 @@ Routine::Steps Menu::ShowMapAndTimeline_(MapTimelineOptions openOptions, Routine
 Routine::Steps Menu::ShowStatsAndCredits_(StatsPanel::StatSet stats0, StatsPanel::StatSet stats1, bool rollCredits) {
   PushedObjects pushed = HideMainPanelParts(true);
   object()->SetActive(true);
-  _animator->Play("Out", 1.f);
+  _animator->Play(APOut, 1.f);
   OnMenuNavigate();
 
   co_yield statsPanel->Play()->Call(stats0, true);

@@ -42,6 +42,8 @@ class ProximityListHandler : public SingletonComponent<ProximityListHandler, IPr
                              public IProximityListHandler {
  public:
   static constexpr int PageSize = 4;
+  /// Declared for a row that reports its own activation; the rows here call OnEntrySelected instead.
+  using EntryActivationCallback = std::function<void(int index)>;
 
   std::array<Ref<ProximityEntry>, PageSize> entries;
   Ref<Button> backButtonRef;

@@ -14,16 +14,24 @@ class StatsPanel : public Component {
  public:
   static constexpr int RowCount = 5;
 
-  /// An index outside the five rows throws.
-  class StatSet {
-   public:
-    void Set(int index, Stat stat, float value) { _rows.at(index) = {stat, value}; }
-    Stat GetStat(int index) const { return _rows.at(index).first; }
-    float GetVal(int index) const { return _rows.at(index).second; }
+  /// Five statistics with their values. An index outside the five rows throws.
+  struct StatSet {
+    void Set(int index, Stat stat, float value) {
+      *std::array{&stat0, &stat1, &stat2, &stat3, &stat4}[Row(index)] = stat;
+      *std::array{&val0, &val1, &val2, &val3, &val4}[Row(index)] = value;
+    }
+    Stat GetStat(int index) const { return std::array{stat0, stat1, stat2, stat3, stat4}[Row(index)]; }
+    float GetVal(int index) const { return std::array{val0, val1, val2, val3, val4}[Row(index)]; }
     bool operator==(const StatSet&) const = default;
 
+    Stat stat0{}, stat1{}, stat2{}, stat3{}, stat4{};
+    float val0 = 0.f, val1 = 0.f, val2 = 0.f, val3 = 0.f, val4 = 0.f;
+
    private:
-    std::array<std::pair<Stat, float>, RowCount> _rows{};
+    static size_t Row(int index) {
+      if (index < 0 || index >= RowCount) throw std::invalid_argument("A set of statistics has rows 0 to 4");
+      return static_cast<size_t>(index);
+    }
   };
 
   Ref<CanvasGroup> canvasGroup;

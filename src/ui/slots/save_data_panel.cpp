@@ -1,9 +1,12 @@
 #include "ui/slots/save_data_panel.h"
 
+#include "common/units/require.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/event_system.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/core/utf8.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
@@ -64,6 +67,9 @@ Routine::Steps DeleteCampaign(int slot) {
 }  // namespace
 
 void SaveDataPanel::OnCreate() {
+  _menu = GetComponentInParent<Menu>();
+  _eventSystem = Require::UniqueSceneObjectWithTag("EventSystem")->GetComponent<EventSystem>();
+  patternMaterial = pattern->OwnMaterial();
   for (const Ref<Text>& text : {DifficultyText, LandsUnlockedText, LandsCompletedText}) {
     text->GetComponent<LocalizedText>()->updateText = false;
   }
@@ -128,7 +134,7 @@ void SaveDataPanel::Press(ButtonPress press) { run->SetArg1(press); }
 
 Routine::Steps SaveDataPanel::Run_(SkeinValueRef<int> targetDepth, ButtonPress& buttonPress,
                                    Routine::Return<bool>& result) {
-  const Ref<Menu> menu = Menu::Inst();
+  const Ref<Menu> menu = _menu;
   result = false;
   while (!result.value) {
     co_yield Wait::Until().ArgChange(PressArgument);
@@ -158,7 +164,7 @@ Routine::Steps SaveDataPanel::Run_(SkeinValueRef<int> targetDepth, ButtonPress& 
 /// The campaign that is being played is not deleted here: the program restarts it.
 Routine::Steps SaveDataPanel::AskToDelete(SkeinValueRef<int> targetDepth, ButtonPress& buttonPress,
                                           bool& restartsCurrent) {
-  const Ref<Menu> menu = Menu::Inst();
+  const Ref<Menu> menu = _menu;
   ContinueGamePanel->SetActive(false);
   ConfirmationPanel->SetActive(true);
   confirmationText->SetKey("saveSlotNewGameConfirm");

@@ -5,6 +5,9 @@
 #include "routine/handles.h"
 
 class Button;
+class Material;
+class EventSystem;
+class Menu;
 class CampaignSaveData;
 class Image;
 class LocalizedText;
@@ -65,5 +68,8 @@ class SaveDataPanel : public Component {
 
   int slotNum = 0;
   bool hasSetSlotNum = false;
+  Ref<Menu> _menu;
+  Ref<EventSystem> _eventSystem;
+  Ref<Material> patternMaterial;  ///< The card's own copy.
   ISkeinReturn<SkeinValueRef<int>, ButtonPress, bool> run;
 };

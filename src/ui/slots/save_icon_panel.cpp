@@ -80,17 +80,16 @@ Routine::Steps SaveIconPanel::ScrollRoutine() {
   const auto numIcons = std::ranges::count_if(_iconList, [](const auto& icon) { return icon.second->activeSelf(); });
   if (numIcons <= MostThatNeverScroll) co_return;
 
-  const float totalDistance = std::max(static_cast<float>(numIcons - maxVisibleIcons) * iconSpacing, 0.f);
+  const float totalDistance = static_cast<float>(numIcons - maxVisibleIcons) * iconSpacing;
   while (true) {
-    co_yield Drift(0.f, -totalDistance);
-    co_yield Drift(-totalDistance, 0.f);
+    co_yield Drift(totalDistance, false);
+    co_yield Drift(totalDistance, true);
   }
 }
 
-Routine::Steps SaveIconPanel::Drift(float from, float to) {
-  for (float x = from; x != to;) {
-    x = Mathf::MoveTowards(x, to, Time::realDeltaTime() * scrollSpeed);
-    GetComponent<RectTransform>()->anchoredPosition.x = RoundToPixels(x);
+Routine::Steps SaveIconPanel::Drift(float totalDistance, bool back) {
+  for (float d = 0.f; d < totalDistance; d += Time::realDeltaTime() * scrollSpeed) {
+    GetComponent<RectTransform>()->anchoredPosition.x = RoundToPixels(back ? -(totalDistance - d) : -d);
     co_yield Wait::ForUpdate;
   }
   co_yield Wait::For().RealSeconds(PauseSeconds);

@@ -26,7 +26,8 @@ class SaveIconPanel : public Component {
  private:
   void ShowIcon(const std::string& name, bool show);
   Routine::Steps ScrollRoutine();
-  Routine::Steps Drift(float from, float to);
+  /// Scrolls the whole distance, to the left or back again, and rests.
+  Routine::Steps Drift(float totalDistance, bool back);
 
   OrderedMap<std::string, Ref<SceneObject>> _iconList;
   ISkein<> _scrollRoutine;

@@ -24,15 +24,17 @@ Ref<SceneObject> CardTemplateFor(int slot, Ref<SceneObject> plain) {
 
 }  // namespace
 
-Ref<SaveDataPanel> SaveMenu::GetPanel(int num) const { return num >= 0 && num < SlotCount ? _slots[num] : nullptr; }
+Ref<SaveDataPanel> SaveMenu::GetPanel(int num) const {
+  return num == 0 ? slotOne : num == 1 ? slotTwo : num == 2 ? slotThree : nullptr;
+}
 
 void SaveMenu::OnEnable() {
   for (int slot = 0; slot < SlotCount; ++slot) {
-    if (_slots[slot]) DestroyImmediate(_slots[slot]->object());
-    _slots[slot] =
-        Instantiate(CardTemplateFor(slot, savePanelPrefab->object()), object())->GetComponent<SaveDataPanel>();
-    _slots[slot]->SetSlotNum(*this, slot);
+    Ref<SaveDataPanel>& card = *slots()[slot];
+    if (card) DestroyImmediate(card->object());
+    card = Instantiate(CardTemplateFor(slot, savePanelPrefab->object()), object())->GetComponent<SaveDataPanel>();
+    card->SetSlotNum(*this, slot);
   }
   backButton->object()->SetSiblingIndex(object()->childCount() - 1);
-  backButton->navigation.selectOnUp = backButton->navigation.selectOnDown = _slots[0]->firstButton();
+  backButton->navigation.selectOnUp = backButton->navigation.selectOnDown = slotOne->firstButton();
 }

@@ -18,6 +18,10 @@ class SaveMenu : public Component {
 
   void OnEnable() override;
 
+  Ref<SaveDataPanel> slotOne;
+  Ref<SaveDataPanel> slotTwo;
+  Ref<SaveDataPanel> slotThree;
+
  private:
-  std::array<Ref<SaveDataPanel>, SlotCount> _slots;
+  std::array<Ref<SaveDataPanel>*, SlotCount> slots() { return {&slotOne, &slotTwo, &slotThree}; }
 };

@@ -1,5 +1,6 @@
 #include "ui/widgets/horizontal_arrow_key.h"
 
+#include "common/units/require.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
 #include "flow/map/map.h"
@@ -17,82 +18,90 @@ REFLECT(HorizontalArrowKey, ArrowKey) {}
 
 REFLECT(HorizontalArrowKeyMap, ArrowKey) {}
 
+const int ArrowKey::APNormal = Animator::StringToHash("Normal");
+const int ArrowKey::APDisabled = Animator::StringToHash("Disabled");
+const int ArrowKey::APHighlighted = Animator::StringToHash("Highlighted");
+const int ArrowKey::APPressed = Animator::StringToHash("Pressed");
+
 void ArrowKey::OnCreate() {
-  _button = GetComponent<Button>();
+  _button = Require::Component<Button>(object());
+  _menu = Scenes::FindComponent<Menu>();
   _animator = GetComponent<Animator>();
 }
 
 void ArrowKey::OnPointerExit() {
-  if (other->_selected) ShowLook("Highlighted");
+  if (other->_selected && _animator) ShowLook(APHighlighted, {APNormal});
 }
 
 bool ArrowKey::isPushed() const {
-  return Menu::Inst()->GetActiveButtonDown(InputActionIds::Horizontal, direction == Direction::Left);
+  return _menu->GetActiveButtonDown(InputActionIds::Horizontal, direction == Direction::Left);
 }
 
-void ArrowKey::ShowLook(std::string_view look) {
+void ArrowKey::ShowLook(int look, std::initializer_list<int> resets) {
   if (!_animator) return;
-  _animator->ResetAllTriggers();
+  for (const int reset : resets) _animator->ResetTrigger(reset);
   _animator->SetTrigger(look);
 }
 
-std::string_view ArrowKey::restingLook() const { return _button->interactable ? "Normal" : "Disabled"; }
+int ArrowKey::restingLook() const { return _button->interactable ? APNormal : APDisabled; }
 
 void HorizontalArrowKey::OnUpdate() {
-  if (isPairSelected() && isPushed() && _button->IsInteractable()) StartTask(Press());
+  if (isPairSelected() && isPushed()) StartTask(Press());
 }
 
 void HorizontalArrowKey::OnSelect() {
   _selected = true;
-  ShowPartnerLook("Highlighted");
+  if (_animator) ShowPartnerLook(APHighlighted, {APNormal});
 }
 
 void HorizontalArrowKey::OnDeselect() {
   _selected = false;
   StopAllTasks();
-  RestPartner();
+  if (_animator) ShowPartnerLook(partnerRestingLook(), {APNormal, APPressed, APHighlighted});
 }
 
 Task HorizontalArrowKey::Press() {
   _button->Click();
-  ShowLook("Pressed");
+  if (!_animator) co_return;
+  ShowLook(APPressed, {APNormal, APHighlighted});
   co_yield Task::RealSeconds(PressSeconds);
-  ShowLook(isPairSelected() ? "Highlighted" : restingLook());
+  ShowLook(isPairSelected() ? APHighlighted : restingLook());
 }
 
 void HorizontalArrowKeyMap::OnCreate() {
-  ArrowKey::OnCreate();
   _map = GetComponentInParent<Map>();
+  _button = Require::Component<Button>(object());
+  _menu = Scenes::FindComponent<Menu>();
+  _animator = Require::Component<Animator>(object());
 }
 
 void HorizontalArrowKeyMap::OnUpdate() {
-  const Ref<Menu> menu = Menu::Inst();
   const Navigation& links = _button->navigation;
   if (isPushed()) {
     StartTask(Press());
-  } else if (menu->GetActiveButtonDown(InputActionIds::Vertical, true)) {
+  } else if (_menu->GetActiveButtonDown(InputActionIds::Vertical, true)) {
     if (links.selectOnDown) links.selectOnDown->Select();
-  } else if (menu->GetActiveButtonDown(InputActionIds::Vertical, false)) {
+  } else if (_menu->GetActiveButtonDown(InputActionIds::Vertical, false)) {
     if (links.selectOnUp) links.selectOnUp->Select();
-  } else if (menu->GetActiveButtonDown(InputActionIds::Submit, false)) {
+  } else if (_menu->GetActiveButtonDown(InputActionIds::Submit, false)) {
     _map->OnButtonAction();
   }
 }
 
 void HorizontalArrowKeyMap::OnSelect() {
   _selected = true;
-  ShowPartnerLook("Normal");
+  ShowPartnerLook(APNormal, {APHighlighted});
 }
 
 void HorizontalArrowKeyMap::OnDeselect() {
   _selected = false;
-  RestPartner();
+  ShowPartnerLook(partnerRestingLook());
 }
 
 Task HorizontalArrowKeyMap::Press() {
   _button->Click();
   _button->Select();
-  ShowLook("Pressed");
+  ShowLook(APPressed, {APNormal, APHighlighted});
   co_yield Task::RealSeconds(PressSeconds);
-  ShowLook("Normal");
+  ShowLook(APNormal, {APPressed});
 }

@@ -5,6 +5,7 @@
 class Animator;
 class Button;
 class Map;
+class Menu;
 
 /// One of a pair of arrow buttons that a sideways push presses, as if it had been tapped.
 class ArrowKey : public CanvasEventHandler {
@@ -20,14 +21,17 @@ class ArrowKey : public CanvasEventHandler {
  protected:
   static constexpr float PressSeconds = 0.1f;
 
-  bool isPushed() const;
-  /// Sets the trigger of that look, in place of any other.
-  void ShowLook(std::string_view look);
-  std::string_view restingLook() const;
-  bool isPairSelected() const { return _selected || other->_selected; }
-  void ShowPartnerLook(std::string_view look) { other->ShowLook(look); }
-  void RestPartner() { other->ShowLook(other->restingLook()); }
+  static const int APNormal, APDisabled, APHighlighted, APPressed;
 
+  bool isPushed() const;
+  /// Resets the triggers named, then sets the look's own.
+  void ShowLook(int look, std::initializer_list<int> resets = {});
+  int restingLook() const;
+  bool isPairSelected() const { return _selected || other->_selected; }
+  void ShowPartnerLook(int look, std::initializer_list<int> resets = {}) { other->ShowLook(look, resets); }
+  int partnerRestingLook() const { return other->restingLook(); }
+
+  Ref<Menu> _menu;
   Ref<Button> _button;
   Ref<Animator> _animator;
   bool _selected = false;

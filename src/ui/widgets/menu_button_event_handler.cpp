@@ -4,10 +4,18 @@
 
 REFLECT(MenuButtonEventHandler, CanvasEventHandler) {}
 
-void MenuButtonEventHandler::OnPointerEnter() { Menu::Inst()->OnPointerEnter(object()); }
+void MenuButtonEventHandler::OnCreate() { _menu = Scenes::FindComponent<Menu>(); }
 
-void MenuButtonEventHandler::OnPointerExit() { Menu::Inst()->OnPointerExit(); }
+Ref<Menu> MenuButtonEventHandler::hub() {
+  // A control made before the menu was loaded finds it when it is first used.
+  if (!_menu) _menu = Menu::Inst();
+  return _menu;
+}
 
-void MenuButtonEventHandler::OnSelect() { Menu::Inst()->OnSelect(object()); }
+void MenuButtonEventHandler::OnPointerEnter() { hub()->OnPointerEnter(object()); }
 
-void MenuButtonEventHandler::OnCancel() { Menu::Inst()->OnCancel(); }
+void MenuButtonEventHandler::OnPointerExit() { hub()->OnPointerExit(); }
+
+void MenuButtonEventHandler::OnSelect() { hub()->OnSelect(object()); }
+
+void MenuButtonEventHandler::OnCancel() { hub()->OnCancel(); }

@@ -8,8 +8,9 @@ class ScrollHandler : public CanvasEventHandler {
   enum class ScrollType { Horizontal, Vertical };
 
   ScrollType scrollType = ScrollType::Horizontal;
+  using FloatEvent = Event<float>;
   /// Given the screen pixels moved since the last event.
-  Event<float> onDrag;
+  FloatEvent onDrag;
   Event<> onEndDrag;
 
   bool takesDrags() const override { return true; }

@@ -89,9 +89,6 @@ void Ghost::OnEnable() {
 
 void Ghost::OnStart() {
   if (!HasAuthority()) return;
-  // Whoever spawned it has said by now which monarch it serves.
-  if (playerTwo) waitForPlayer = false;
-  RegisterWithDominion(false);
   if (ObjectHintTextPrefab) {
     const Ref<GhostHintObjectText> text =
         Pool::Spawn(ObjectHintTextPrefab, ObjectHintTextPrefab->localPosition(), 0.f, parent());
@@ -215,7 +212,7 @@ int Ghost::GlyphPlayer() const {
 void Ghost::SendNewHint(Ref<GhostHintData> hint) {
   if (!HasAuthority() || !_newHint.CanSend()) return;
   const int index = Managers::Inst()->tutorial->GetIndexForHint(hint);
-  Log::Info("{0} Sending hint with index: {1} rpc {2}", playerLabel(), index, netID());
+  Log::Info("{0} Sending hint with index: {1} rpc {2}", playerLabel(), index, _newHint.functionID());
   _newHint.Send(index);
 }
 
@@ -227,7 +224,7 @@ void Ghost::RecvNewHint(int index) {
 
 void Ghost::SendPlayer(bool playerOne) {
   if (!HasAuthority() || !_changePlayer.CanSend()) return;
-  Log::Info("[GHOST] Sending player {0} rpc {1}", playerOne ? "P1" : "P2", netID());
+  Log::Info("[GHOST] Sending player {0} rpc {1}", playerOne ? "P1" : "P2", _changePlayer.functionID());
   _changePlayer.Send(playerOne);
 }
 

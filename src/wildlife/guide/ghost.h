@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monarch/player_types.h"
+#include "net/authority_req.h"
 #include "net/rpcable.h"
 #include "routine/handles.h"
 #include "saves/persistent.h"
@@ -25,7 +26,7 @@ struct GhostData {
 
 /// The spirit of an earlier monarch, who leads the player to what should be done next. The host picks the best of the
 /// hints that triggers have queued; a client is told which, and shows it with a ghost of its own.
-class Ghost : public Component, public IRPCable, public Persistent::IBehaviour {
+class Ghost : public Component, public IAuthorityReq, public IRPCable, public Persistent::IBehaviour {
  public:
   using MovementStyle = GhostMovementStyle;
   enum class OrientationStyle { orientateToCentre, orientateToGoal, orientateToPlayer, orientateRandomly };

@@ -1,11 +1,9 @@
 #include "wildlife/guide/ghost_hint_data.h"
 
-#include "common/scene/managers.h"
 #include "economy/payable.h"
 #include "engine/render/sprite.h"
 #include "platform/stats/stats.h"
 #include "world/biome/biome_data.h"
-#include "world/challenge/challenge_data.h"
 
 ENUM_NAMES(GlyphAction, None, Move, Throw, Pay, Run, SkipIntro, PayAlt, TriggerRulerAbility);
 ENUM_NAMES(GhostMovementStyle, Default, StayAtTrigger);
@@ -50,9 +48,4 @@ REFLECT(GhostHintData, Asset) {
 
 Ref<Payable> GhostHintData::PayableLink() const {
   return _payableLink ? BiomeData::GetPrefabSwap(_payableLink) : nullptr;
-}
-
-bool GhostHintData::StatsAllow() const {
-  if (ChallengeData::Current() && !displayInChallenges) return false;
-  return Achievement::CheckAll(statRequirements, *Managers::Inst()->stats);
 }

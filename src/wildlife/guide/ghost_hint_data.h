@@ -48,8 +48,6 @@ class GhostHintData : public Asset {
 
   /// What the hint is about, as the present biome has it.
   Ref<Payable> PayableLink() const;
-  /// Its statistics allow it, and a challenge does not forbid it.
-  bool StatsAllow() const;
 
   // When
   bool isValid = true;

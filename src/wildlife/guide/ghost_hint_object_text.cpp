@@ -35,8 +35,10 @@ void GhostHintObjectText::SetOffset(Vector3 offset) {
 void GhostHintObjectText::SetMainGhost(bool isMain) {
   _mainGhost = isMain;
   if (activeInHierarchy()) StartTask(TryRegisterWithGhost());
-  _sendMain.Send(_mainGhost);
+  SendMain();
 }
+
+void GhostHintObjectText::SendMain() { _recvMainIndex.Send(_mainGhost); }
 
 void GhostHintObjectText::GetSerializationData() { ByteBuffer::Write(_mainGhost); }
 

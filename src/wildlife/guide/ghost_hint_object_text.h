@@ -14,6 +14,8 @@ class GhostHintObjectText : public Component, public IRPCable {
   /// Whether it serves the main ghost, or player two's.
   bool MainGhost() const { return _mainGhost; }
   void SetMainGhost(bool isMain);
+  /// Tells the peer's copy which ghost it serves.
+  void SendMain();
 
   /// Shifts the text and the glyph from where the template has them.
   void SetOffset(Vector3 offset);
@@ -29,10 +31,11 @@ class GhostHintObjectText : public Component, public IRPCable {
 
  private:
   Task TryRegisterWithGhost();
+  void RecvMain(bool isMain) { SetMainGhost(isMain); }
 
   bool _mainGhost = false;
   Vector3 _glyphHome;
   Vector3 _textHome;
 
-  HostCall<bool> _sendMain{this, &GhostHintObjectText::SetMainGhost};
+  HostCall<bool> _recvMainIndex{this, &GhostHintObjectText::RecvMain};
 };

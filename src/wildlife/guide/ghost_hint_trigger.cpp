@@ -41,17 +41,17 @@ Ref<GhostHintData> FindHint(const std::string& name) {
 void GhostHintTrigger::OnStart() {
   if (!hintData) return Log::Warning(object(), "No hint data for object {0}", object()->name());
   _behaviour = Skein::Create<&GhostHintTrigger::Behaviour>(this, {.startNow = true});
-  _requeueOnEnable = false;
+  requeOnEnable = false;
 }
 
 void GhostHintTrigger::OnEnable() {
-  if (_requeueOnEnable && _behaviour) _behaviour->Start({.resetIfStarted = true});
+  if (requeOnEnable && _behaviour) _behaviour->Start({.resetIfStarted = true});
 }
 
 void GhostHintTrigger::OnDisable() {
-  if (_registeredGhost) {
-    _registeredGhost->RemoveFromQueue(this);
-    _requeueOnEnable = true;
+  if (registeredGhost) {
+    registeredGhost->RemoveFromQueue(this);
+    requeOnEnable = true;
   }
 }
 
@@ -61,15 +61,13 @@ Routine::Steps GhostHintTrigger::Behaviour() {
   while (true) {
     const Ref<Dominion> realm = Managers::InstExists() ? Managers::Inst()->dominion : nullptr;
     if (realm) {
-      if (_registeredGhost && (!_activateOnlyWhenPlayerNear || IsPlayerCloseEnough())) {
-        _registeredGhost->AddToQueue(this);
-        _requeueOnEnable = false;
+      if (registeredGhost && (!_activateOnlyWhenPlayerNear || IsPlayerCloseEnough())) {
+        registeredGhost->AddToQueue(this);
+        requeOnEnable = false;
         co_return;
       }
       const bool forPlayerTwo = hintData && hintData->playerFollow == GhostHintData::PlayerFollow::PlayerTwoOnly;
-      // A realm without a guide of its own has none to give.
-      const Ref<Ghost> known = forPlayerTwo ? realm->playerTwoGhost : realm->mainGhost;
-      if (known || realm->ghostPrefab) _registeredGhost = realm->GetGhost(forPlayerTwo);
+      registeredGhost = realm->GetGhost(forPlayerTwo);
     }
     co_yield Wait::ForUpdate;
   }

@@ -35,7 +35,7 @@ class GhostHintTrigger : public Component, public Persistent::IBehaviour {
   bool _activateOnlyWhenPlayerNear = false;
   float _activationDistance = 3.f;
 
-  Ref<Ghost> _registeredGhost;
-  bool _requeueOnEnable = false;
+  Ref<Ghost> registeredGhost;
+  bool requeOnEnable = false;  ///< It left the queue when it was disabled.
   ISkein<> _behaviour;
 };
