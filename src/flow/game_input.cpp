@@ -98,8 +98,7 @@ void Game::CheckForPause(InputPlayer& input, int playerId) {
   if (!input.GetButtonDown(InputActionIds::Start) || state() == State::Menu) return;
   if (state() == State::GreedDefeat) return Credits::Inst()->Abort();
   TryShowMenu(playerId, true);
-  // A phone's Back button arrives as Escape. On a keyboard Escape is the way to the menu, and asks nothing.
-  if (Device::IsMobile() && Input::GetKeyDown(KeyCode::Escape)) Menu::Inst()->ShowConfirmQuitPopup();
+  if (Input::GetKeyDown(KeyCode::Escape)) Menu::Inst()->ShowConfirmQuitPopup();
 }
 
 void Game::TryShowMenu(int playerId, bool interactable) {

@@ -62,6 +62,10 @@ constexpr float kLevelSettleSeconds = 0.5f;
 void Dominion::Init() {
   _campfireWorldPosition.reset();
   ResetLists();
+  Forest::OnForestSizeChanged.Subscribe(this, &Dominion::HandleOnForestSizeChanged);
+  // The run manager comes after the realm in the managers' order, so it is not theirs to give yet.
+  if (const Ref<Game> game = Scenes::FindComponent<Game>())
+    game->OnP2JoinLeave.Subscribe(this, &Dominion::HandleOnP2JoinLeave);
   SetupBGComponent();
   RegisterWithNetworkBoss();
   RegisterStaticCalls();
@@ -74,8 +78,7 @@ void Dominion::ResetLists() {
   const auto clear = [](auto&... rosters) { (rosters.clear(), ...); };
   clear(_characters, _beggars, _workers, _farmers, _archers, _knights, _pikemen, _berserkers, _stableKeepers,
         spawnedSteeds);
-  clear(_walls, _orderedWalls.left, _orderedWalls.right, _towers, _guardSlots, _portals, Farmlands, _farmHouses,
-        BeggarCamps);
+  clear(_walls, _towers, _guardSlots, _portals, Farmlands, _farmHouses, BeggarCamps);
   clear(steedSpawns, _payableShields, _payableTrees);
 }
 
@@ -108,10 +111,7 @@ Task Dominion::FinishLevelLoad() {
 }
 
 void Dominion::OnEnable() {
-  Forest::OnForestSizeChanged.Subscribe(this, &Dominion::HandleOnForestSizeChanged);
   CampaignSaveData::OnPlayerAppearenceChanged.Subscribe(this, &Dominion::UpdatePlayerAvatars);
-  if (const Ref<Game> game = Managers::Inst()->game)
-    game->OnP2JoinLeave.Subscribe(this, &Dominion::HandleOnP2JoinLeave);
   if (HasAuth()) OnDayStart.Subscribe(this, &Dominion::CheckDeityExpiration);
 }
 
@@ -121,6 +121,8 @@ void Dominion::OnDisable() {
   if (const Ref<Game> game = Managers::Inst()->game) game->OnP2JoinLeave.UnsubscribeAll(this);
   OnDayStart.UnsubscribeAll(this);
 }
+
+void Dominion::OnDestroy() { DeregisterWithNetworkBoss(); }
 
 // ---- Citizens and animals
 

@@ -198,7 +198,7 @@ class Dominion : public Manager, public Persistent::IBehaviour, public IAuthorit
   Ref<Farmland> GetClosestFarmland(float x) const;
   /// Nearest to the campfire first.
   const List<HidingSpot>& GetHidingSpotList(Side side) const { return hidingSpots[side]; }
-  Ref<PayableShield> GetPayableShieldLeftToRight(int index) const { return _payableShields[index]; }
+  Ref<PayableShield> GetPayableShieldLeftToRight(int index) const { return _payableShields.items().at(index); }
   int NumPayableShields() const { return static_cast<int>(_payableShields.size()); }
   /// False once the portals of all caves are destroyed.
   bool SpawningEnabled() const;
@@ -207,7 +207,9 @@ class Dominion : public Manager, public Persistent::IBehaviour, public IAuthorit
   static bool CheckIfIntersectSingle(float x, float minDistance, const auto& member) {
     return member && std::abs(member->x() - x) < minDistance;
   }
-  static bool CheckIfIntersect(float x, float minDistance, const auto& members) {
+  /// Also drops a member that is gone from the caller's set.
+  static bool CheckIfIntersect(float x, float minDistance, auto& members) {
+    members.erase_if([](const auto& one) { return !one; });
     return std::ranges::any_of(members, [&](const auto& one) { return CheckIfIntersectSingle(x, minDistance, one); });
   }
 
@@ -288,7 +290,7 @@ class Dominion : public Manager, public Persistent::IBehaviour, public IAuthorit
 
   /// While a horn call holds, that is the answer for both sides.
   GuardPosition GetGuardPosition(Side side, bool useIntactWall = true) const;
-  bool HasOverrideGuardPosition() const { return _hornCall.has_value(); }
+  bool HasOverrideGuardPosition() const { return _hasOverrideGuardPosition; }
   /// Calls the guards to a wall until the realm is safe. Repeating the call ends it, and answers false.
   bool TryHornCall(float tempGuardPosition, Ref<Wall> tempGuardWall, float hornWallOffset);
 
@@ -400,6 +402,7 @@ class Dominion : public Manager, public Persistent::IBehaviour, public IAuthorit
   void OnEnable() override;
   void OnUpdate() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   // ---- Settings
 
@@ -417,11 +420,6 @@ class Dominion : public Manager, public Persistent::IBehaviour, public IAuthorit
   Ref<Ghost> ghostPrefab;
 
  private:
-  struct HornCall {
-    GuardPosition guard;
-    Ref<Wall> wall;
-  };
-
   /// Unlike GetBorderSideForPosition, this counts the centre itself as left.
   Side SideOfWall(float x) const { return x > campfirePosition ? Side::Right : Side::Left; }
   Task FinishLevelLoad();
@@ -495,12 +493,16 @@ class Dominion : public Manager, public Persistent::IBehaviour, public IAuthorit
   JobAssigner _jobAssigner;
 
   SkeinValue<bool> _isSafe{false};
-  std::optional<HornCall> _hornCall;
+  // The guard line that a horn call holds, until the next call toggles it or the realm is safe.
+  bool _hasOverrideGuardPosition = false;
+  Side _overrideGuardSide = Side::Left;
+  float _overrideGuardPosition = 0.f;
+  Ref<Wall> _overrideGuardWall;
   float _moveBordersTime = Mathf::MaxValue;
   float _calculateBordersDelay = 0.f;
 
-  Ref<SceneObject> _bgProxy;
-  Sided<int> _cachedBGIndex;  ///< The outermost segments of the camp.
+  Sided<int> _cachedBGIndex;     ///< The outermost segments of the camp.
+  int _cachedBGCentreIndex = 0;  ///< The segment nearest to the centre; -1 without segments.
 
   bool clientsideStoneTechCapture = false;
   bool clientsideIronTechCapture = false;

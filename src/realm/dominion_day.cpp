@@ -81,7 +81,7 @@ void Dominion::BecomeSafe() {
   ReassignFishing();
   DistributeArchers();
   OnBecameSafe();
-  _hornCall.reset();
+  _hasOverrideGuardPosition = false;
 }
 
 void Dominion::BecomeUnsafe() {

@@ -38,17 +38,20 @@ class Lineup {
 // ---- The horn
 
 Dominion::GuardPosition Dominion::GetGuardPosition(Side side, bool useIntactWall) const {
-  if (_hornCall) return _hornCall->guard;
+  if (_hasOverrideGuardPosition) return {_overrideGuardSide, _overrideGuardPosition};
   return {side, useIntactWall && intactWall[side] ? intactWall[side]->x()
                                                   : campfirePosition + minDominionExtents * Sign(side)};
 }
 
 bool Dominion::TryHornCall(float tempGuardPosition, Ref<Wall> tempGuardWall, float hornWallOffset) {
-  if (_hornCall && (_hornCall->guard.x == tempGuardPosition || _hornCall->wall == tempGuardWall)) {
-    _hornCall.reset();
+  if (_hasOverrideGuardPosition &&
+      (_overrideGuardPosition == tempGuardPosition || _overrideGuardWall == tempGuardWall)) {
+    _hasOverrideGuardPosition = false;
   } else {
-    const Side side = SideOfWall(tempGuardPosition);
-    _hornCall = {{side, tempGuardPosition + Sign(side) * hornWallOffset}, tempGuardWall};
+    _hasOverrideGuardPosition = true;
+    _overrideGuardSide = SideOfWall(tempGuardPosition);
+    _overrideGuardPosition = tempGuardPosition + Sign(_overrideGuardSide) * hornWallOffset;
+    _overrideGuardWall = tempGuardWall;
   }
   DistributePikemen();
   return HasOverrideGuardPosition();
@@ -123,8 +126,8 @@ void Dominion::DistributePikemen() {
 /// From the outside in.
 Dominion::List<Wall> Dominion::MannedWalls(Side side) const {
   List<Wall> walls(_orderedWalls[side].rbegin(), _orderedWalls[side].rend());
-  if (_hornCall && _hornCall->guard.side == side) {
-    walls.erase(walls.begin(), std::ranges::find(walls, _hornCall->wall));
+  if (_hasOverrideGuardPosition && _overrideGuardSide == side) {
+    walls.erase(walls.begin(), std::ranges::find(walls, _overrideGuardWall));
   } else {
     std::erase_if(walls, [](const Ref<Wall>& wall) { return !wall->isIntact(); });
   }
@@ -161,9 +164,9 @@ Ref<Formation> Dominion::TrySpawnShieldWall(Vector3 position, Side side, Formati
   const Ref<Formation> prefab =
       type == FormationType::PassiveShieldWall ? passiveShieldWallPrefab : activeShieldWallPrefab;
   const Ref<Formation> formation = Instantiate(prefab, position, 0.f, Managers::Inst()->world->gameLayer);
-  shieldWalls[side] = formation;
   formation->SetSide(side);
   formation->StartRecruiting();
+  shieldWalls[side] = formation;
   return formation;
 }
 

@@ -149,11 +149,11 @@ void Dominion::RegisterStaticCalls() {
   StaticCalls::FreeSteed.Register(this, &Dominion::RecvFreeSteed);
   StaticCalls::DespawnPseudodyn.Register(this, &Dominion::RecvDespawnPseudodyn);
   StaticCalls::SpawnShip.Register(this, &Dominion::RecvSpawnShip);
-  StaticCalls::SpawnHermit.Register(this, &Dominion::RecvHermit);
-  StaticCalls::SpawnDog.Register(this, &Dominion::RecvDog);
   // Teleporters have no manager of their own.
   StaticCalls::PlaceRift.Register(this, &TeleporterRift::RecvPlace);
   StaticCalls::PlaceTeleporter.Register(this, &PayableTeleporter::RecvPlace);
+  StaticCalls::SpawnHermit.Register(this, &Dominion::RecvHermit);
+  StaticCalls::SpawnDog.Register(this, &Dominion::RecvDog);
 }
 
 void Dominion::CatchupTech() {
@@ -201,7 +201,9 @@ void Dominion::RecvFreeSteed(SteedType type, int netID, float x) {
   if (type == SteedType::Total) throw BadMessage("There is no such steed");
   const Ref<Steed> steed = Instantiate(BiomeHolder::Inst()->curBiomeAssets->GetSteedByType(type));
   steed->setX(x);
-  NetLog::Info("Received request to catchup a free steed of type {0} at {1}", type, steed->position());
+  if (NetLog::ShouldDisplay(NetworkingLogLevel::Info)) {
+    Log::Error("Received request to catchup a free steed of type {0} at {1}", type, steed->position());
+  }
   NetworkPostbox::RegisterObject(steed->object(), netID, CRPCType::Dynamic);
 }
 

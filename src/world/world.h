@@ -149,10 +149,10 @@ class World : public Manager, public Persistent::IBehaviour {
   void ClearWinterAway();
   bool IsBushDue() const;
   void PlaceBerryBush();
-  std::optional<float> FindBerryBushPlace() const;
+  std::optional<float> FindBerryBushPlace();
   float PointOutsideRealm(Side side, float farFactor) const;
   float BerryBushHalfWidth() const;
-  bool CanPlaceBerryBush(float x) const;
+  bool CanPlaceBerryBush(float x);
   void PlaceBoarGroup();
   void RecvSpawnBoarBush(Vector3 position);
 

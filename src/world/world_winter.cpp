@@ -79,7 +79,7 @@ void World::PlaceBerryBush() {
   if (bush) AddBerryBush(bush);
 }
 
-std::optional<float> World::FindBerryBushPlace() const {
+std::optional<float> World::FindBerryBushPlace() {
   if (_berryBushTargetFarms) {
     for (const Ref<Farmhouse>& farm : Managers::Inst()->dominion->GetFarmHouses()) {
       const float x = Random::Range(farm->x() - _berryBushMaxDist, farm->x() + _berryBushMaxDist);
@@ -105,9 +105,9 @@ float World::PointOutsideRealm(Side side, float farFactor) const {
   return Random::Range(border + (outer - border) * farFactor, border + Sign(side) * BerryBushHalfWidth());
 }
 
-bool World::CanPlaceBerryBush(float x) const {
+bool World::CanPlaceBerryBush(float x) {
   const Managers& managers = *Managers::Inst();
-  const Dominion& realm = *managers.dominion;
+  Dominion& realm = *managers.dominion;
   const float halfWidth = BerryBushHalfWidth();
   const auto isGap = [x](const Ref<SpriteRenderer>& tile) {
     return tile && tile->bounds().Contains({x, GroundLevelHeight});

@@ -2,12 +2,15 @@
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
 #include "enemies/portals/bombable_portal.h"
+#include "engine/animation/animator.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "net/byte_buffer.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "net/raw_peer.h"
+#include "net/sync/direction_sync.h"
+#include "net/sync/position_sync.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
@@ -200,6 +203,84 @@ TEST(CoopClient, TellsTheHostOnlyATurnOfItsOwnCopy) {
   thicket->setLocalScaleX(-thicket->localScale().x);
   host.Idle(0.5f);
   EXPECT_EQ(CallsFor(host, 4400, before), 1);
+}
+
+// A client that has caught up with a host for which the test speaks.
+Ref<EngineNetRouter> CatchUpWith(RawPeer& host) {
+  EXPECT_TRUE(host.Listen());
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  router->ConnectToIP("127.0.0.1", host.transport.port());
+  EXPECT_TRUE(host.Await(Kind::Connected, {}, 10.f));
+  host.Send(INITIAL_CRPC_CATCHUP_COMPLETE);
+  host.Idle(0.2f);
+  EXPECT_TRUE(NetworkBigBoss::HasClientCaughtUp());
+  return router;
+}
+
+void SendDirection(RawPeer& host, Ref<SceneObject> object, int16_t sign) {
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(sign);
+  const int call = object->GetComponent<DirectionSync>()->GetOverwriteIndeces().at(0);
+  host.Send(WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{NetworkPostbox::GetNetID(object), call}));
+}
+
+// The client's copy of the thicket turns at the host's word and tells nothing back: an echo would cross the host's
+// next turn and turn its thicket back. Back from the pool, the copy is a new one again and keeps its first facing.
+TEST(CoopClient, ACopyTurnedByTheHostTellsNoTurnBackInThisLifeOrTheNext) {
+  Scenario game;
+  RawPeer host(game);
+  CatchUpWith(host);
+  const float x = game.managers()->dominion->playerTwo->x() + 3.f;
+  PoolSpawn spawn{.poolID = 560, .dynSyncID = 4401, .posX = x, .posY = 0.f, .posZ = 0.f, .facingRight = true};
+  host.Send(WORLD_POOL_SPAWN, Serialize(PoolSpawnMessage(spawn)));
+  host.Idle(0.3f);
+  const Ref<SceneObject> thicket = NetworkPostbox::GetObjectFromID(4401, CRPCType::Dynamic);
+  ASSERT_TRUE(thicket);
+  const size_t before = host.received.size();
+
+  SendDirection(host, thicket, -1);
+  host.Idle(0.5f);
+  EXPECT_LT(thicket->localScale().x, 0.f);
+  EXPECT_EQ(CallsFor(host, 4401, before), 0) << "the copy echoed the host's turn";
+
+  host.Send(WORLD_POOL_DESPAWN, Serialize(PoolDespawnMessage{.dynSyncID = 4401}));
+  host.Idle(0.2f);
+  ASSERT_FALSE(thicket->activeInHierarchy());
+  thicket->setLocalScaleX(std::abs(thicket->localScale().x));  // its next life begins facing right
+  host.Send(WORLD_POOL_SPAWN, Serialize(PoolSpawnMessage(spawn)));
+  host.Idle(0.5f);
+  const Ref<SceneObject> again = NetworkPostbox::GetObjectFromID(4401, CRPCType::Dynamic);
+  ASSERT_EQ(again, thicket) << "the pool gives the same copy back";
+  EXPECT_EQ(CallsFor(host, 4401, before), 0) << "the new copy told the facing it was made with";
+}
+
+// The first position snaps the peasant into place, and a glide of no length follows: his walk is told a speed of 0
+// until the next position comes, never one that is no number.
+TEST(CoopClient, APeasantSnappedIntoPlaceWalksAtAFiniteSpeed) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  const float x = game.managers()->dominion->playerTwo->x() + 3.f;
+  const PoolSpawn spawn{.poolID = 501, .dynSyncID = 4402, .posX = x, .posY = 0.f, .posZ = 0.f, .facingRight = true};
+  router->Receive({.kind = Kind::Message,
+                   .connection = FakeHost,
+                   .messageId = ToBits(WORLD_POOL_SPAWN),
+                   .body = Serialize(PoolSpawnMessage(spawn))});
+  const Ref<SceneObject> peasant = NetworkPostbox::GetObjectFromID(4402, CRPCType::Dynamic);
+  ASSERT_TRUE(peasant);
+  const int call = peasant->GetComponent<PositionSync>()->GetOverwriteIndeces().at(0);
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(Fraction<800>(x + 1.f), uint8_t{0}, true);
+  router->Receive({.kind = Kind::Message,
+                   .connection = FakeHost,
+                   .messageId = ToBits(WORLD_DYNAMIC_CRPC),
+                   .body = Serialize(CRPCMessage{4402, call})});
+  const Ref<Animator> animator = peasant->GetComponentInChildren<Animator>(true);
+  for (int frame = 0; frame < 10; ++frame) {
+    game.Frame();
+    ASSERT_TRUE(std::isfinite(animator->GetFloat(Animator::StringToHash("Speed")))) << "frame " << frame;
+  }
+  EXPECT_NEAR(peasant->x(), x + 1.f, 0.05f);
 }
 
 // The cliff gate's fall plays on both peers; only the host gives back what the greed stole, and tells the client.

@@ -111,7 +111,7 @@ bool Says(const std::string& key) {
 
 /// The menu, which opens the login panel unasked the first time.
 [[nodiscard]] bool OpenMenu(GameDriver& game) {
-  game.Tap(KeyCode::Escape);
+  game.Tap(KeyCode::Tab);
   return game.RunUntil([] { return Menu::IsMenuShown(); }, 5.f);
 }
 

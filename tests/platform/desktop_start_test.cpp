@@ -19,7 +19,7 @@ TEST(DesktopStart, ReachesPlayWithoutASignInAndSaves) {
   EXPECT_FALSE(Menu::Inst()->cloudSavesEnabled);
   EXPECT_FALSE(PlayfabManager::Inst()->IsEnabled());
 
-  game->Tap(KeyCode::Escape);
+  game->Tap(KeyCode::Tab);
   ASSERT_TRUE(game->RunUntil([] { return Menu::IsMenuShown(); }, 5.f));
   game->Run(1.f);
   EXPECT_FALSE(LoginScreens::Inst()->Login->activeInHierarchy()) << "no login is offered";

@@ -111,7 +111,7 @@ TEST(Presence, IsSentAtMostOnceInTwentySecondsHoweverOftenTheMenuOpens) {
   game->managers()->richPresence->SetPlatformInterface(recorder);
 
   for (int i = 0; i < 8; ++i) {
-    game->Tap(KeyCode::Escape);
+    game->Tap(KeyCode::Tab);
     game->Run(3.f);
   }
   game->Run(25.f);

@@ -40,7 +40,7 @@ struct HostWithPartner : Scenario {
 
   // Opens the editor from the paused menu, presses what it is given, and closes the editor and the menu.
   void Edit(const std::vector<std::string>& presses) {
-    Tap(KeyCode::Escape);
+    Tap(KeyCode::Tab);
     partner.Idle(1.f);
     Menu::Inst()->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->editorButton->Click();
     const Ref<BlazonEditor> editor = Menu::Inst()->GetComponentInChildren<BlazonEditor>(true);

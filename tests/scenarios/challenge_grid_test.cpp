@@ -50,7 +50,7 @@ class ChallengeGrid : public testing::Test {
  protected:
   void Press(std::string_view path) const { Menu::Inst()->FindChild(path)->GetComponent<Button>()->Click(); }
   Ref<ChallengeMenu> OpenGrid() {
-    game->Tap(KeyCode::Escape);
+    game->Tap(KeyCode::Tab);
     game->Run(0.5f);
     Press("Main/Buttons/Challenges");
     const Ref<CanvasGroup> panel = Menu::Inst()->FindChild("Challenges")->GetComponent<CanvasGroup>();
@@ -293,7 +293,7 @@ TEST(QuickChallenge, OpensTheChallengeBeingPlayedReadyToContinue) {
     ASSERT_TRUE(control) << path;
     control->GetComponent<Button>()->Click();
   };
-  game->Tap(KeyCode::Escape);
+  game->Tap(KeyCode::Tab);
   game->Run(0.5f);
   press("Main/Buttons/Challenges");
   game->Run(0.5f);

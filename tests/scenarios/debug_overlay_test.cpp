@@ -105,7 +105,7 @@ TEST_F(DebugOverlay, OpensOnQuickPressesAndItsCheatsChangeMoneyTimeAndSwitches) 
   EXPECT_FALSE(overlay->tools->IsOpen());
 
   // In the pause menu the presses do nothing.
-  game->Tap(KeyCode::Escape);
+  game->Tap(KeyCode::Tab);
   game->Run(0.1f);
   ASSERT_TRUE(Menu::IsMenuShown());
   overlay->PressDebug(5);

@@ -104,9 +104,10 @@ TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
   game.managers()->director->SetTotalDaysInReign(38);  // the longest numeral below fifty
   for (const std::string language : {"English", "German"}) {
     Language::SetLanguage(Content::Load<Texts>("Languages/" + language));
-    game.Tap(KeyCode::Escape);
+    game.Tap(KeyCode::Tab);
     game.Run(0.1f);
     ASSERT_TRUE(Menu::IsMenuShown());
+    EXPECT_FALSE(menu()->FindChild("ConfirmQuit")->activeInHierarchy()) << "Tab pauses without asking";
     EXPECT_EQ(Time::timeScale(), 0.f);
     Look("Main", language);
     ExpectDaysBesideTheMonarch();
@@ -154,6 +155,11 @@ TEST_P(Menus, PauseOpensPanelsThatBackClosesOneByOne) {
     game.Run(0.6f);
     EXPECT_FALSE(menu()->object()->activeSelf()) << "and the menu is off 0.6 s later";
   }
+
+  game.Tap(KeyCode::Escape);
+  game.Run(0.5f);
+  EXPECT_TRUE(Menu::IsMenuShown());
+  EXPECT_TRUE(menu()->FindChild("ConfirmQuit")->activeInHierarchy()) << "Escape pauses and asks whether to quit";
 }
 
 // A panel that is backed out of while it still fades in closes all the same, and the menu after it: Back may come in
@@ -162,7 +168,7 @@ TEST(MenuBackOut, APanelLeftAsItOpensStillCloses) {
   Scenario game;
   for (const char* button : {"Campaign", "Challenges", "Options", "Multiplayer"}) {
     for (int frames = 0; frames < 4; ++frames) {
-      game.Tap(KeyCode::Escape);
+      game.Tap(KeyCode::Tab);
       const Ref<CanvasGroup> main = Menu::Inst()->FindChild("Main")->GetComponent<CanvasGroup>();
       ASSERT_TRUE(game.RunUntil([&] { return main->alpha > 0.99f; }, 2.f));
       Menu::Inst()->FindChild(Format("Main/Buttons/{0}", button))->GetComponent<Button>()->Click();
@@ -210,7 +216,7 @@ std::string CoopQuestion(const Menu& menu, const char* panel) {
 TEST(SplitScreen, TheMenuStartsItAfterAYes) {
   Scenario game;
   game.Run(48.f);  // by then the title's letters have faded from the grass
-  game.Tap(KeyCode::Escape);
+  game.Tap(KeyCode::Tab);
   game.Run(0.5f);
   const Ref<Menu> menu = Menu::Inst();
   menu->FindChild("Main/Buttons/SplitScreen")->GetComponent<Button>()->Click();
@@ -224,7 +230,7 @@ TEST(SplitScreen, TheMenuStartsItAfterAYes) {
   game.Run(6.f);
   game.Show("split-screen");
 
-  game.Tap(KeyCode::Escape);
+  game.Tap(KeyCode::Tab);
   game.Run(0.5f);
   menu->FindChild("Main/Buttons/StopCoop")->GetComponent<Button>()->Click();
   ASSERT_TRUE(game.RunUntil([&] { return menu->showCoopEndPrompt->running(); }, 2.f));
@@ -258,7 +264,7 @@ std::vector<std::string> Changed(const Files& before, const Files& after) {
 class OptionsPanel : public testing::Test {
  public:
   void Open() {
-    game->Tap(KeyCode::Escape);
+    game->Tap(KeyCode::Tab);
     game->Run(1.f);
     Press("Main/Buttons/Options");
     game->Run(0.5f);

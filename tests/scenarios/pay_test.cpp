@@ -84,7 +84,7 @@ TEST(Paying, TheKeyPressedAsTheMenuClosesStillPays) {
   ASSERT_TRUE(campfire);
   const Ref<Wallet> purse = game->monarch()->GetComponent<Wallet>();
 
-  game->Tap(KeyCode::Escape);
+  game->Tap(KeyCode::Tab);
   ASSERT_TRUE(game->RunUntil([] { return Menu::IsMenuShown(); }, 1.f));
   game->Run(0.5f);
   game->Tap(KeyCode::Escape);

@@ -108,7 +108,7 @@ TEST(Title, GivesWayToTheMainMenusOwn) {
   EXPECT_EQ(whole, 11) << "ten letters and their light";
 
   for (int opening = 0; opening < 2; ++opening) {
-    game->Tap(KeyCode::Escape);
+    game->Tap(KeyCode::Tab);
     game->Run(0.5f);
     ASSERT_TRUE(Menu::IsMenuShown());
     EXPECT_EQ(Shown(*title), 0);

@@ -32,7 +32,7 @@ TEST(TutorialCampaigns, CompletedOnTheSecondDayItStaysCompleteInANewCampaign) {
   ASSERT_TRUE(IsTutorialComplete());
 
   // A new game in an empty slot, from the paused menu's campaigns.
-  game->Tap(KeyCode::Escape);
+  game->Tap(KeyCode::Tab);
   game->Run(1.f);
   ASSERT_TRUE(Content::CallMethod(Menu::Inst()->object(), "OnButtonCampaign"));
   game->Run(1.f);

@@ -1,9 +1,11 @@
 #include "services/audio/audio_emitter.h"
 
 #include "engine/audio/audio_source.h"
+#include "monarch/player.h"
 #include "routine/events/skein_behaviour_time.h"
 #include "services/audio/audio_pool.h"
 #include "services/audio/audio_tables.h"
+#include "support/scenario.h"
 #include "support/testing.h"
 
 namespace {
@@ -31,7 +33,8 @@ TEST_F(AudioEmitterTest, AtMostEightCopiesPlayAndFinishedOnesAreUsedAgain) {
 TEST_F(AudioEmitterTest, NothingIsPlayedOutOfEarshotOrWithoutAListener) {
   const Ref<AudioEmitter> step = Emitter("Audio/Citizens/Step");
   EXPECT_FALSE(step->Play(Vector3(40.f, 0.f, 0.f)));
-  EXPECT_TRUE(step->Play(Vector3(3.f, 0.f, 50.f)));
+  EXPECT_FALSE(step->Play(Vector3(3.f, 0.f, 50.f))) << "depth is distance too";
+  EXPECT_TRUE(step->Play(Vector3(3.f, 0.f, 1.f)));
 
   DestroyImmediate(listener);
   EXPECT_FALSE(Emitter("Audio/UI/Select")->Play());
@@ -50,6 +53,49 @@ TEST_F(AudioEmitterTest, ALoopFallsSilentOutOfEarshotAndResumesWhereItStopped) {
   fire->setX(0.f);
   ASSERT_TRUE(RunUntil([&] { return loop->isPlaying(); }));
   EXPECT_NEAR(loop->time(), reached, 0.2f);
+}
+
+// A sound stopped while it faded out is played again at once by the same instance: the old fade leaves it alone.
+TEST(AudioOnAnIsland, AnInstanceUsedAgainIsNotTouchedByTheFadeOfItsLastSound) {
+  Scenario game;
+  const Ref<SceneObject> fire = SceneObject::Create("Fire");
+  fire->setPosition({game.monarch()->x(), 0.f, 0.f});
+  const Ref<AudioEmitter> sound = Emitter("Audio/Buildings/FireLoop");
+  const Ref<AudioEmitter> first = sound->PlayLooped(fire);
+  ASSERT_TRUE(first);
+  game.Run(0.5f);
+  ASSERT_TRUE(first->source()->isPlaying());
+  const float volume = first->source()->volume;
+  first->FadeOut(10.f);
+  game.Run(0.5f);
+  first->Stop();
+
+  const Ref<AudioEmitter> again = sound->PlayLooped(fire);
+  ASSERT_EQ(again, first);
+  game.Run(1.5f);
+  EXPECT_TRUE(again->source()->isPlaying());
+  EXPECT_FLOAT_EQ(again->source()->volume, volume);
+}
+
+// A loop out of earshot that is told to fade out ends there, and does not come back when its place comes near again.
+TEST(AudioOnAnIsland, ALoopFadedOutOfEarshotStaysSilentWhenItsPlaceComesBack) {
+  Scenario game;
+  const float here = game.monarch()->x();
+  const Ref<SceneObject> fire = SceneObject::Create("Fire");
+  fire->setPosition({here, 0.f, 0.f});
+  const Ref<AudioEmitter> loop = Emitter("Audio/Buildings/FireLoop")->PlayLooped(fire);
+  ASSERT_TRUE(loop);
+  game.Run(0.5f);
+  ASSERT_TRUE(loop->source()->isPlaying());
+  fire->setX(here + 60.f);
+  game.Run(1.5f);
+  ASSERT_FALSE(loop->source()->isPlaying());
+
+  loop->FadeOut(1.f);
+  fire->setX(here);
+  game.Run(3.f);
+  EXPECT_FALSE(loop->source()->isPlaying());
+  EXPECT_FALSE(loop->isPlaying());
 }
 
 TEST(SyncedEmitters, EachIsInTheTableAtItsOwnId) {

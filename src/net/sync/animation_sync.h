@@ -36,6 +36,10 @@ class AnimationSync : public Component, public IRPCable {
   /// Sends the code in front of whatever has been written to ByteBuffer.
   void SendAnimation(int animCode);
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override {
+    return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+  }
+
   /// Reads a value of the parameter's own type from ByteBuffer and sets it.
   static void ApplyReceived(Ref<Animator> animator, int animCode);
 

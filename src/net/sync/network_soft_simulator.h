@@ -27,6 +27,9 @@ class NetworkSoftSimulator : public Component, public IRPCable {
   void SendVelocity(Vector2 impulse, float angularVelocity);
   void SendStop() { _stopPhysics.Send(position()); }
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override {
+    return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+  }
   void OnStart() override;
 
  private:

@@ -33,7 +33,6 @@ constexpr float kRotationThreshold = 0.5f;
 constexpr float kLeastMovement = 0.005f;
 constexpr float kLeastHeadingSpeed = 0.01f;
 constexpr float kLeastScale = 0.1f;
-constexpr float kComplaintInterval = 1.f;
 
 }  // namespace
 
@@ -57,8 +56,14 @@ void PositionSync::OnEnable() {
   if (shouldSendSync && _position.CanSend()) SendPosition();
 }
 
+void PositionSync::OnDestroy() { DeregisterWithNetworkBoss(); }
+
+bool PositionSync::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 void PositionSync::OnUpdate() {
-  if (disableUntilEnable || !NetworkBigBoss::IsPeerListening()) return;
+  if (disableUntilEnable || !NetworkBigBoss::IsOnline() || !NetworkBigBoss::IsPeerListening()) return;
   if (shouldSendSync) {
     UpdateSender();
   } else if (receivedAnyUpdates) {
@@ -96,7 +101,6 @@ void PositionSync::HandleSyncStateChange(bool updateRB) {
 void PositionSync::UpdateBody() {
   if (!_rigidbodyRef || ignoreAuthRigidbodyOverrides) return;
   _rigidbodyRef->setKinematic(!shouldSendSync);
-  if (!shouldSendSync) _rigidbodyRef->Halt();  // a kinematic body would drift on for ever
 }
 
 // ---- Sending
@@ -104,7 +108,6 @@ void PositionSync::UpdateBody() {
 void PositionSync::UpdateSender() {
   if (Time::realTime() - lastSendTime <= syncTimeMinInterval) return;
   if (!parentHeaderRef) {
-    lastSendTime = Time::realTime() + kComplaintInterval;
     return Log::Error("A non-network activated object ('{0}') attempted to position sync.", name());
   }
   if (HasNews()) SendPosition();
@@ -156,13 +159,17 @@ void PositionSync::GetSerializationData() {
 void PositionSync::DeserializeFromData() {
   if (GetComponent<Player>() || onConnectPosSync) {
     const Vector3 place = ByteBuffer::Read<PackedPosition>();
-    RecvFullPos(place, ByteBuffer::ReadBool());
+    setPosition(place);
+    Face(ByteBuffer::ReadBool());
   }
   if (enforceHeadingSync) Face(ByteBuffer::ReadBool());
 }
 
 void PositionSync::RecvPosition() {
   if (shouldSendSync || !enabled()) return;
+  const int expected = 7 - (fullAccuracyYSync ? 0 : 1) - (syncZPos ? 0 : 2);
+  if (const int received = ByteBuffer::PollDataAvailableLength(); received != expected)
+    throw BadMessage(Format("Incorrect data signature: expected {1} bytes, received {0}", received, expected));
   Vector3 target = position();
   target.x = ByteBuffer::Read<WireX>();
   target.y = fullAccuracyYSync ? ByteBuffer::Read<WireFullY>().value
@@ -199,9 +206,10 @@ void PositionSync::RestartGlide() {
 void PositionSync::UpdateReceiver() {
   const float now = Time::realTime();
   const float duration = stampedTargetTime - stampedRecvTime;
-  const float t = duration > 0.f ? (now - stampedRecvTime) / duration : 1.f;
+  const float t = (now - stampedRecvTime) / duration;
+  if (std::isnan(t)) return;
   Vector3 place = Mathf::Lerp(stampedRecvPos, stampedTargetPos, t);
-  if (leaveZUntouched || !syncZPos) place.z = z();
+  if (leaveZUntouched) place.z = z();
   if (std::isnan(place.x) || std::isnan(place.y) || std::isnan(place.z)) {
     Log::Error(this, "Something in '{0}'s received interp'ed position is Nan: {1}", name(), place);
     Log::Error(this, "During attempted lerp from {0} -> {1} with interval t:{2}", stampedRecvPos, stampedTargetPos, t);
@@ -213,8 +221,12 @@ void PositionSync::UpdateReceiver() {
   for (const Ref<IPosSyncListener>& listener : listenerRefs) listener->OnPositionUpdated(step);
 
   const float stride = RecordMovement();
-  if (enforceHeadingSync && stride > kLeastHeadingSpeed) Face(stampedTargetPos.x >= stampedRecvPos.x);
+  if (enforceHeadingSync && stride > kLeastHeadingSpeed) {
+    Face(stampedTargetPos.x >= stampedRecvPos.x);
+    setLocalScale({localScale().x, localScale().y, worldScale().z});
+  }
   if (!_moverRef || disableAnimPassthrough) return;
+  // Right after a snap or a full position the glide has no length: the walk then has no speed, not an infinite one.
   const float speed = duration > 0.f ? stride / duration : 0.f;
   _moverRef->PassthroughAnimationOverride(speed);
   if (_playerRef) _playerRef->OverrideActionState(speed);

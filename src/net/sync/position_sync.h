@@ -38,9 +38,12 @@ class PositionSync : public Component, public IRPCable, public IAuthorityReq {
   void GetSerializationData() override;
   void DeserializeFromData() override;
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
+
   void OnCreate() override;
   void OnEnable() override;
   void OnUpdate() override;
+  void OnDestroy() override;
 
   Event<> OnRecvInitialPosition;
 

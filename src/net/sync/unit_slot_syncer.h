@@ -13,6 +13,9 @@ class UnitSlotSyncer : public Component, public IRPCable {
   Ref<GuardSlot> GetSlotByIndex(int index);
   void SendSlotFakeUnitVisibility(uint8_t slot, bool visibility) { _setSlotFakeUnitVisibility.Send(slot, visibility); }
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override {
+    return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+  }
   void OnStart() override { slots(); }
 
  private:

@@ -98,7 +98,7 @@ Vector3 AudioEmitter::TransposeAudioPosition(Vector3 position) {
 
 bool AudioEmitter::IsInRange(Vector3 position) const {
   const Ref<SceneObject> listener = AudioPool::ListenerTransform();
-  return listener && glm::length(Vector2(position - listener->position())) <= source()->maxDistance;
+  return listener && glm::distance(position, listener->position()) <= source()->maxDistance;
 }
 
 void AudioEmitter::ResetAndPlay(const AudioEmitter& original, int clipIndex, Vector3 originalPosition,

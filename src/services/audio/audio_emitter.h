@@ -65,7 +65,7 @@ class AudioEmitter : public Component {
 
   /// There is one listener, by player one: in split screen, a sound nearer player two is moved to there.
   static Vector3 TransposeAudioPosition(Vector3 position);
-  /// Whether a sound at that place reaches the listener. Depth does not count.
+  /// Whether a sound at that place reaches the listener.
   bool IsInRange(Vector3 position) const;
 
   void OnCreate() override;

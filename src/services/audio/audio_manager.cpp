@@ -48,7 +48,7 @@ void AudioManager::Init() { StaticCalls::AudioPlay.Register(this, &AudioManager:
 
 void AudioManager::OnLevelLoaded() {
   GlobalSaveData::OnCurrentCampaignSwitch.Subscribe(this, &AudioManager::ReloadVolumes);
-  LoadVolumes(1.f);
+  if (GlobalSaveData::loaded()) LoadVolumes(1.f);
   Resume();
   mainMixer->TransitionTo(defaultSnapshot, IslandFadeInDuration);
 }

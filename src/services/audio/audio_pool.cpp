@@ -18,6 +18,7 @@ void AudioPool::Clean() {
         CameraMarshaller::Inst()->GetCamera(0)->GetComponentInChildren<AudioListener>(true);
     if (listener) _listenerTransform = listener->object();
   }
+  _poolsMade = true;
   for (auto& [prefab, data] : _pools) std::erase(data.pool, nullptr);
 }
 
@@ -39,6 +40,7 @@ Ref<AudioEmitter> AudioPool::PlayOnListener(Ref<AudioEmitter> prefab, int clipIn
 
 Ref<AudioEmitter> AudioPool::Play(Ref<AudioEmitter> prefab, Vector3 position, bool forceUnsynced, int clipIndex,
                                   bool fromNetwork, Vector3 originalPosition, Ref<SceneObject> followTarget) {
+  if (!_poolsMade) Clean();
   if (!prefab) {
     Log::Error("Got null prefab in audio emitter");
     return nullptr;
@@ -68,7 +70,8 @@ Ref<AudioEmitter> AudioPool::FreeInstance(Ref<AudioEmitter> prefab, EmitterData&
   for (const Ref<AudioEmitter>& instance : data.pool) {
     if (!instance->isPlaying()) return instance;
   }
-  // Under an island that is being switched off, an instance would never wake up.
+  // An instance made under an island that is being switched off would never be woken, and so would have none of its
+  // fades to start or stop.
   if (std::ssize(data.pool) >= prefab->maxSimultaneous || (_audioParent && !_audioParent->activeInHierarchy()))
     return nullptr;
   return data.pool.emplace_back(Instantiate(prefab, _audioParent));

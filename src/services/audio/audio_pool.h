@@ -32,4 +32,6 @@ class AudioPool {
   static inline std::unordered_map<Ref<AudioEmitter>, EmitterData> _pools;
   static inline Ref<SceneObject> _listenerTransform;
   static inline Ref<SceneObject> _audioParent;
+  /// Until the first Clean, the pools are not yet made.
+  static inline bool _poolsMade = false;
 };

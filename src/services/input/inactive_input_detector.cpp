@@ -15,7 +15,7 @@ Ref<InactiveInputDetector> instance;
 
 bool SomebodyElsePressedAButton() {
   const auto isPressedByAnother = [](const Controller* pad) {
-    return !Input::GetPlayer(0).Owns(*pad) && pad->GetAnyButtonDown();
+    return !Input::GetPlayer(0).Owns(*pad) && pad->isConnected && pad->GetAnyButtonDown();
   };
   return std::ranges::any_of(Input::joysticks(), isPressedByAnother) || Input::GetPlayer(1).GetAnyButtonDown();
 }

@@ -15,6 +15,7 @@ REFLECT(TouchHints, Component) {
 
 void TouchHints::OnCreate() {
   FadeCrosshair();
+  SetVisible(false);
   if (debugTouchEditor) debugTouchEditor->SetActive(false);
   Game::OnGameEnd.Subscribe(this, &TouchHints::HandleOnGameEnd);
 }

@@ -23,6 +23,8 @@ TouchControls& Controls() { return *Managers::Inst()->touchControls; }
 /// -1, 0 or 1.
 float Beyond(float distance, float deadzone) { return std::abs(distance) > deadzone ? Mathf::Sign(distance) : 0.f; }
 
+bool IsMenuOpen() { return Menu::InstExists() && Menu::Inst()->activeInHierarchy(); }
+
 Ref<MapTimelineMenu> OpenMap() {
   const Ref<MapTimelineMenu> map = Menu::InstExists() ? Menu::Inst()->mapTimelineMenu : nullptr;
   return map && map->activeInHierarchy() ? map : nullptr;
@@ -63,7 +65,11 @@ void TouchPlayerHandler::InputUpdate(std::span<const Touch> touches, const Rect&
   }
   for (const Gesture& gesture : std::vector(_registeredGestures)) {
     Perform(gesture);
-    if (gesture.ended) Forget(gesture.fingerId);
+    if (!gesture.ended) continue;
+    Forget(gesture.fingerId);
+    const GestureType type = gesture.type;
+    if (type == GestureType::Horizontal || type == GestureType::Menu || type == GestureType::Debug)
+      _horizontalGesture.reset();
   }
 }
 
@@ -166,8 +172,8 @@ void TouchPlayerHandler::ClassifyTap(Gesture& gesture) {
     gesture.type = GestureType::RerollRuler;
   } else if (game->state() == GameState::Intro && std::ssize(_recentTaps) >= totalTapsToSkipIntro) {
     gesture.type = GestureType::AbortIntro;
-  } else if (game->state() == GameState::SailingAway && OpenMap() &&
-             OpenMap()->mapArea->ContainsScreenPoint(gesture.startPosition)) {
+  } else if (game->state() == GameState::SailingAway && IsMenuOpen() && Menu::Inst()->mapTimelineMenu &&
+             Menu::Inst()->mapTimelineMenu->mapArea->ContainsScreenPoint(gesture.startPosition)) {
     gesture.type = GestureType::Submit;
   }
 

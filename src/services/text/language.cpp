@@ -164,7 +164,16 @@ void Language::CheckLastControllerInput(const InputPlayer& player) {
   if (!controller || std::exchange(lastKnownController, controller) == controller) return;
   if (controller->type == ControllerType::Keyboard) return SetKeyboard();
   if (controller->type != ControllerType::Joystick) return;
-  if (const std::optional<ControlScheme> pad = PadSchemeByName(*controller)) SetControls(*pad);
+  const std::optional<ControlScheme> pad = PadSchemeByName(*controller);
+  if (pad == ControlScheme::Xbox) return SetXbox();
+  if (pad == ControlScheme::PS) return SetPS();
+  if (pad == ControlScheme::Switch) return SetSwitch();
+  // A pad that its name does not tell apart leaves the scheme.
+}
+
+void Language::InitializeAndSetControls(ControlScheme scheme) {
+  Initialize();
+  SetControls(scheme);
 }
 
 std::optional<ControlScheme> Language::PadSchemeByName(const Controller& joystick) {

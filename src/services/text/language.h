@@ -39,12 +39,12 @@ class Language {
   // The control scheme
   static ControlScheme controlScheme();
   static void SetControls(ControlScheme scheme);
-  static void SetKeyboard() { SetControls(ControlScheme::Keyboard); }
-  static void SetXbox() { SetControls(ControlScheme::Xbox); }
-  static void SetPS() { SetControls(ControlScheme::PS); }
-  static void SetSwitch() { SetControls(ControlScheme::Switch); }
-  static void SetTouch() { SetControls(ControlScheme::Touch); }
-  static void SetSiriRemote() { SetControls(ControlScheme::SiriRemote); }
+  static void SetKeyboard() { InitializeAndSetControls(ControlScheme::Keyboard); }
+  static void SetXbox() { InitializeAndSetControls(ControlScheme::Xbox); }
+  static void SetPS() { InitializeAndSetControls(ControlScheme::PS); }
+  static void SetSwitch() { InitializeAndSetControls(ControlScheme::Switch); }
+  static void SetTouch() { InitializeAndSetControls(ControlScheme::Touch); }
+  static void SetSiriRemote() { InitializeAndSetControls(ControlScheme::SiriRemote); }
   /// Follows the controller that the player used last.
   static void CheckLastControllerInput(const InputPlayer& player);
   /// Chooses between the two common layouts by the pad's model.
@@ -61,6 +61,7 @@ class Language {
   static void InsertControls(Texts& final, const Texts& language, ControlScheme scheme, Gender gender);
 
  private:
+  static void InitializeAndSetControls(ControlScheme scheme);
   static void UpdateCurrent();
   static void ApplyStoredChoice();
   static void StepLanguage(int step);
