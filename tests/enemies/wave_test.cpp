@@ -56,4 +56,17 @@ TEST(Wave, AUnitFromThePoolStartsAtItsWavesCentre) {
   EXPECT_EQ(troll->GetWaveSpeedMultiplier(20.f, WaveType::Regular, 0.f), 1.f) << "not by its last life's distance";
 }
 
+TEST(Wave, APortalSavedShutWithAQueueStaysShutOnLoad) {
+  LittleWorld world;
+  const Ref<Portal> portal = world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  RunFrames();
+  PortalData saved;
+  saved.spawnQueue = {EnemyBlueprint{EnemyType::TrollWeak}, EnemyBlueprint{EnemyType::TrollWeak}};
+  saved.state = Portal::State::Closed;
+  portal->ApplyData(saved);
+  RunSeconds(2.f);
+  EXPECT_EQ(portal->state, Portal::State::Closed);
+  EXPECT_EQ(LittleWorld::Count<Troll>(), 0) << "its queue waits for it to open";
+}
+
 }  // namespace
