@@ -49,7 +49,7 @@ inline constexpr StaticCall<int, bool, std::optional<Vector3>> SpawnHermit{1100}
 inline constexpr StaticCall<Color, Vector3, int> SpawnDog{1101};                   ///< colour, position, dog id
 
 // World
-inline constexpr StaticCall<float> WindTarget{1010};
+inline constexpr StaticCall<RawArguments> WindTarget{1010};  ///< target: float
 inline constexpr StaticCall<Vector3> SpawnBoarBush{1014};
 inline constexpr StaticCall<float> Timescale{1016};
 

@@ -96,7 +96,6 @@ void Holder::InitializePixelFonts() {
 }
 
 void Holder::InitializeTagCharacterPairs() {
-  if (!tagCharacterPairs.empty()) return;
   if (const auto assets = BiomeHolder::Inst() ? BiomeHolder::Inst()->curBiomeAssets : nullptr) {
     charactersList.insert(charactersList.end(), assets->uniqueCharacters.begin(), assets->uniqueCharacters.end());
   } else {
@@ -106,7 +105,6 @@ void Holder::InitializeTagCharacterPairs() {
 }
 
 Ref<Character> Holder::GetCharacterByTag(std::string_view tag) {
-  InitializeTagCharacterPairs();
   const auto entry = tagCharacterPairs.find(tag);
   if (entry != tagCharacterPairs.end()) return entry->second;
   Log::Error("Unknown Character Tag: {0}", tag);

@@ -3,6 +3,7 @@
 #include "citizens/character.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
+#include "common/units/require.h"
 #include "common/units/util.h"
 #include "economy/wilds/payable_bush.h"
 #include "enemies/enemy.h"
@@ -11,6 +12,7 @@
 #include "engine/render/shader.h"
 #include "flow/game.h"
 #include "flow/program_director.h"
+#include "net/network_big_boss.h"
 #include "net/static_calls.h"
 #include "presentation/blend/blender.h"
 #include "realm/director.h"
@@ -78,7 +80,7 @@ void World::Init() {
   for (const Season season : {Season::Summer, Season::Autumn, Season::Winter, Season::Spring}) {
     seasonTransitionPercentages[season] = 0.f;
   }
-  gameLayer = Scenes::FindWithTag("GameLayer");
+  gameLayer = Require::UniqueSceneObjectWithTag("GameLayer");
   StaticCalls::WindTarget.Register(this, &World::RecvWindTarget);
   StaticCalls::Timescale.Register(this, &World::RecvTimescale);
   StaticCalls::SpawnBoarBush.Register(this, &World::RecvSpawnBoarBush);
@@ -104,7 +106,6 @@ void World::MeasureBounds() {
 
 void World::OnUpdate() {
   UpdateWind();
-  if (!Managers::Inst()->game->currentLevelConfig) return;  // there is no island, and so no calendar, yet
   UpdateSeasons();
   UpdateSnowing();
   UpdateFoliage();
@@ -132,10 +133,20 @@ void World::ChooseWindTarget() {
   const float strongest = Random::Value() < StrongWindChance ? 1.f : Breeze;
   _windTarget = Random::Range(-strongest, strongest);
   _windChangeTimer = windChangeCooldown * Random::Range(1.f, 1.5f);
-  StaticCalls::WindTarget.Send(_windTarget);
+  if (!NetworkBigBoss::IsOnline() || !NetworkBigBoss::HasClientCaughtUp()) return;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(_windTarget);
+  StaticCalls::WindTarget.SendWritten();
 }
 
-void World::RecvWindTarget(float target) { _windTarget = Mathf::Clamp(target, -1.f, 1.f); }
+void World::RecvWindTarget() {
+  constexpr int expected = ByteBuffer::GetSize<float>();
+  if (const int received = ByteBuffer::PollDataAvailableLength(); received < expected) {
+    return Log::Error("Incorrect data signature for StaticRPC 'RecvWindTarget': Expected {0} bytes, but received {1}",
+                      expected, received);
+  }
+  _windTarget = ByteBuffer::ReadFloat();
+}
 
 float World::GetSeasonValue(Season season) const {
   const float* value = seasonTransitionPercentages.Find(season);
@@ -163,6 +174,7 @@ void World::UpdateSnowing() {
 }
 
 void World::UpdateFoliage() {
+  if (_foliage.empty()) return;
   if (std::exchange(_forceUpdateFoliage, false)) return ForceUpdateAllFoliage();
   for (size_t i = 0; i < FoliageUpdatesPerFrame && !_foliage.empty(); ++i) {
     _foliageUpdateIdx = (_foliageUpdateIdx + 1) % _foliage.size();
@@ -207,22 +219,36 @@ void World::ImproveCharacterNameReadability(Ref<SceneObject> character) {
 
 void World::SetTimeScale(float timeScale, bool local) {
   Time::setTimeScale(timeScale);
-  if (!local) SendTimescale();
+  if (!local && HasAuth()) SendTimescale();
 }
 
 void World::SendTimescale() const { StaticCalls::Timescale.Send(Time::timeScale()); }
 
 void World::RecvTimescale(float timeScale) {
-  if (!HasAuth()) Time::setTimeScale(std::max(timeScale, 0.f));
+  if (!HasAuth()) Time::setTimeScale(timeScale);
 }
 
-void World::RepairFallenObjects() {
-  std::deque<Ref<SceneObject>> waiting(gameLayer->children().begin(), gameLayer->children().end());
+// Each child of the game layer and all below it, breadth first; below a repaired object nothing more is looked at.
+bool World::RepairFallenSubtree(Ref<SceneObject> root) {
+  bool repaired = false;
+  std::deque<Ref<SceneObject>> waiting{root};
   for (; !waiting.empty(); waiting.pop_front()) {
     const Ref<SceneObject> next = waiting.front();
     if (!next) continue;
-    if (next->y() < FallenThroughY) PutBackOnGround(*next);
-    if (next) waiting.insert(waiting.end(), next->children().begin(), next->children().end());
+    if (next->y() < FallenThroughY) {
+      PutBackOnGround(*next);
+      repaired = true;
+    } else {
+      waiting.insert(waiting.end(), next->children().begin(), next->children().end());
+    }
+  }
+  return repaired;
+}
+
+void World::RepairFallenObjects() {
+  for (size_t index = 0; index < gameLayer->children().size();) {
+    // A despawned object leaves the list, so the same place is looked at again after a repair.
+    if (!RepairFallenSubtree(gameLayer->children()[index])) ++index;
   }
 }
 
@@ -234,7 +260,8 @@ SavedRecord World::RetrieveData() {
 
 void World::ApplyData(const SavedRecord& record) {
   const auto data = record.As<WorldData>();
-  Managers::Inst()->level()->OverwriteCachedLevelSeed(data.cachedSeed);
+  deserializeWorldSeedHack = data.cachedSeed;
+  Managers::Inst()->level()->OverwriteCachedLevelSeed(deserializeWorldSeedHack);
   _nextSpawnPostfix = data.nextSpawnPostfix;
   hasSpawnedBoarThisSeason = data.hasSpawnedBoarThisSeason;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/collections/const_array.h"
+
 #include "common/scene/manager.h"
 #include "common/units/side.h"
 #include "realm/season.h"
@@ -137,7 +139,8 @@ class World : public Manager, public Persistent::IBehaviour {
   void UpdateFoliage();
   void MeasureBounds();
   void RepairFallenObjects();
-  void RecvWindTarget(float target);
+  void RecvWindTarget();
+  bool RepairFallenSubtree(Ref<SceneObject> root);
   void RecvTimescale(float timeScale);
 
   // In world_forests.cpp.
@@ -182,4 +185,7 @@ class World : public Manager, public Persistent::IBehaviour {
   bool _forceUpdateFoliage = false;
 
   int64_t _nextSpawnPostfix = 0;
+  static constexpr uint32_t MaxBoarForests = 8;
+  int deserializeWorldSeedHack = 0;                           ///< The island's seed as its record gave it.
+  ConstArray<Ref<Forest>> boarViableForests{MaxBoarForests};  ///< Reused each winter frame.
 };

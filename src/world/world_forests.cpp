@@ -47,7 +47,9 @@ void World::MergeForest(Ref<Forest> forest) {
 }
 
 void World::SplitForest(float x) {
-  if (const Ref<Forest> forest = GetForestForPosition(x)) forest->Split(x, *CreateForest());
+  for (const Ref<Forest>& forest : std::vector(forests)) {
+    if (forest && forest->GetRegion().Contains({x, 1.f})) forest->Split(x, *CreateForest());
+  }
 }
 
 Ref<Forest> World::GetForestForPosition(float x) const {

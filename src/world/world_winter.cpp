@@ -14,6 +14,7 @@
 #include "enemies/portals/cliff_portal_state.h"
 #include "enemies/portals/portal.h"
 #include "engine/render/sprite_renderer.h"
+#include "net/network_big_boss.h"
 #include "net/static_calls.h"
 #include "realm/dominion.h"
 #include "wildlife/boar_spawn_group.h"
@@ -34,7 +35,6 @@ constexpr float BushDistanceFromCaves = 9.f;
 
 constexpr float BoarSpawnDistance = 5.f;
 constexpr float BoarDistanceFromForestEdge = 3.f;
-constexpr size_t MaxBoarForests = 8;
 constexpr float BoarGroupZ = 0.5f;
 
 bool IsQuietEnoughForBoars(float x) {
@@ -124,14 +124,13 @@ bool World::CanPlaceBerryBush(float x) {
 }
 
 void World::PlaceBoarGroup() {
-  std::vector<Ref<Forest>> boarViableForests;
+  boarViableForests.Clear();
   for (const Ref<Forest>& forest : forests) {
-    const bool isWideEnough = forest->GetRegion().width > 2.f * BoarDistanceFromForestEdge;
-    if (isWideEnough && boarViableForests.size() < MaxBoarForests) boarViableForests.push_back(forest);
+    if (forest->GetRegion().width > 2.f * BoarDistanceFromForestEdge) boarViableForests.Add(forest);
   }
-  if (boarViableForests.empty()) return;
+  if (boarViableForests.Length() == 0) return;
 
-  const Ref<Forest> forest = RandomX::RandomElement(boarViableForests);
+  const Ref<Forest> forest = boarViableForests[Random::Range(0, boarViableForests.sLength())];
   const Rect region = forest->GetRegion();
   const float x = Random::Range(region.xMin() + BoarDistanceFromForestEdge, region.xMax() - BoarDistanceFromForestEdge);
   if (!IsQuietEnoughForBoars(x)) return;
@@ -154,5 +153,6 @@ void World::NotifyBoarBushSpawned(Ref<BoarSpawnGroup> group) {
 }
 
 void World::SendBoarBushSpawn() const {
-  if (boarSpawnGroup) StaticCalls::SpawnBoarBush.Send(boarSpawnGroup->position());
+  if (boarSpawnGroup && HasAuth() && NetworkBigBoss::HasClientCaughtUp())
+    StaticCalls::SpawnBoarBush.Send(boarSpawnGroup->position());
 }

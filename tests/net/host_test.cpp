@@ -19,6 +19,7 @@
 #include "net/sync/position_sync.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
+#include "realm/clock/day.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "routine/routine.h"
@@ -239,6 +240,37 @@ TEST(CoopHost, TellsTheClientWhichIslandsAreSecuredAndHearsItsSyncedSounds) {
   client.SendStatic(StaticCalls::AudioPlay.code, ByteBuffer::Written());
   client.Idle(0.05f);
   EXPECT_EQ(playingThere(), 1);
+}
+
+// The client takes days only in an unbroken row: a day whose kind is in none of the lists still reaches it, coded as
+// nowhere, so that it queues that day's colours and every later day.
+TEST(CoopHost, TellsTheClientOfADayWhoseKindIsInNoList) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  Content::Define("Tests/Days/Unlisted",
+                  "{type: Day, seasonOptions: [Spring, Summer, Autumn, Winter], "
+                  "weatherOptions: [Clear]}");
+  Director& clock = *game.managers()->director;
+  clock.forceDay = Content::Load<Day>("Tests/Days/Unlisted");
+  const LogCapture log;
+  const size_t before = client.received.size();
+  clock.ResetLastDayAdded();
+  client.Idle(0.5f);
+
+  std::vector<std::pair<int, int>> days;  // day and lookup type
+  for (size_t index = before; index < client.received.size(); ++index) {
+    const auto& notice = client.received[index];
+    if (notice.kind != Kind::Message || notice.messageId != ToBits(STATIC_ROOT_RPC) ||
+        Deserialize<StaticRPCMessage>(notice.body).rpcCode != StaticCalls::DaySelection.code)
+      continue;
+    const int day = ByteBuffer::ReadInt();
+    days.emplace_back(day, ByteBuffer::ReadByte());
+  }
+  ASSERT_EQ(days.size(), 10u) << "ten days at once";
+  for (size_t index = 1; index < days.size(); ++index) EXPECT_EQ(days[index].first, days[index - 1].first + 1);
+  EXPECT_EQ(days.back().second, 255) << "a forced day is in no list";
+  EXPECT_TRUE(log.Contains("Couldn't find day"));
 }
 
 // Soldiers' arrows come from a pool that both peers share, so that the client sees each shot fly.

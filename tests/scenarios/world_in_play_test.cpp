@@ -15,8 +15,12 @@
 #include "support/scenario.h"
 #include "units/droppables/chest.h"
 #include "wildlife/boar_spawn_group.h"
+#include "world/biome/biome_data.h"
+#include "world/counted_random.h"
 #include "world/level/level.h"
 #include "world/level/level_config.h"
+#include "world/level/scattered_object.h"
+#include "world/level/scatterer.h"
 #include "world/nature/forest.h"
 #include "world/nature/forest_item.h"
 #include "world/nature/grass.h"
@@ -38,6 +42,67 @@ TEST(WorldInPlay, TheIslandIsAtLeastItsWidthWithGroundAtItsHeightAndBoundsEightW
   const World& world = *game->managers()->world;
   EXPECT_FLOAT_EQ(world.GetWorldBounds(Side::Left), ground->x() - width / 2.f + 8.f);
   EXPECT_FLOAT_EQ(world.GetWorldBounds(Side::Right), ground->x() + width / 2.f - 8.f);
+  ROAD_ENDS(road);
+}
+
+// A request without a configuration is refused before anything is cleared, and a generation that cannot finish ends
+// as failed; either way nobody is left waiting for the island.
+TEST(WorldInPlay, AnIslandThatCannotBeBuiltEndsItsGenerationAndLeavesNobodyWaiting) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<Level> level = game->managers()->level();
+  const Ref<Game> run = game->managers()->game;
+  const size_t standing = level->GetLayer(ContentLayers::GameLayer)->children().size();
+
+  const Ref<LevelConfig> config = std::exchange(run->currentLevelConfig, nullptr);
+  try {
+    level->GenerateCurrentConfig(-1);
+    ADD_FAILURE() << "generated without a configuration";
+  } catch (const std::exception& refusal) {
+    EXPECT_THAT(refusal.what(), testing::HasSubstr("Current level config is null"));
+  }
+  run->currentLevelConfig = config;
+  EXPECT_FALSE(Level::isGenerating);
+  EXPECT_EQ(level->GetLayer(ContentLayers::GameLayer)->children().size(), standing) << "nothing was cleared";
+
+  BiomeData& biome = *BiomeData::Current();
+  const std::string blocks = std::exchange(biome.blockName, "Scenes/NoSuchBlocks");
+  level->GenerateCurrentConfig(-1);
+  EXPECT_TRUE(RunUntil([] { return !Level::isGenerating; }, 5.f));
+  EXPECT_TRUE(Level::hasFailed);
+  biome.blockName = blocks;
+  ROAD_ENDS(road);
+}
+
+// A wall-snapped walk whose step is shorter than the wall grid still moves on (a copy snapped back behind the walk
+// does not hold it there), and a walk without a step is refused as an error of its region.
+TEST(WorldInPlay, AWallSnappedWalkShorterThanTheGridEndsAndAWalkWithoutAStepIsRefused) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const Ref<ScatteredObject> wall =
+      Content::Load<SceneObject>("Prefabs/Buildings and Interactive/Wall0")->GetComponent<ScatteredObject>();
+  auto& record = const_cast<ScatteredObjectData&>(wall->record());
+  const ScatterSettings authored = record;
+  record.spacing = 1.f;
+  record.irregularity = 0.f;
+  record.distFromRegionEdge = 0.f;
+  record.continuous = true;
+  record.avoidOverlapWith.clear();
+
+  CountedRandom random(1);
+  Scatterer scatterer(game->managers()->level(), random);
+  const float campfire = game->managers()->dominion->CampfireWorldPosition();
+  const Rect region{campfire + 30.f, 0.f, 20.f, 6.f};
+  const std::array templates{wall};
+  const int placed = scatterer.ScatterObjects(templates, region);  // returns at all
+  EXPECT_GT(placed, 0);
+  EXPECT_LT(placed, 100);
+
+  record.spacing = 0.f;
+  EXPECT_THROW(scatterer.ScatterObjects(templates, region), std::exception);
+  static_cast<ScatterSettings&>(record) = authored;
   ROAD_ENDS(road);
 }
 

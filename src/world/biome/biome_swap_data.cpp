@@ -14,14 +14,15 @@ REFLECT(BiomeSwapData, Asset) {
 void BiomeSwapData::InitDictionaries() {
   if (_swaps) return;
   _swaps.emplace();
-  const auto enter = [this](const auto& pairs) {
+  // A sprite pair counts only with both sprites; an animator or template listed without its replacement swaps to none.
+  const auto enter = [this](const auto& pairs, bool needsSwap) {
     for (const auto& [original, swap] : pairs) {
-      if (original && swap) _swaps->emplace(original.identity(), swap);
+      if (original && (swap || !needsSwap)) _swaps->emplace(original.identity(), swap);
     }
   };
-  enter(spriteSwapPool);
-  enter(animatorSwapPool);
-  enter(prefabSwapPool);
+  enter(spriteSwapPool, true);
+  enter(animatorSwapPool, false);
+  enter(prefabSwapPool, false);
 }
 
 bool BiomeSwapData::Has(const Handle& original) {

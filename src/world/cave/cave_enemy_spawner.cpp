@@ -58,7 +58,9 @@ void CaveEnemySpawner::OnCreate() {
   _damageable->OnReceiveRemoteDamage.Subscribe(this, &CaveEnemySpawner::OnDamageUpdate);
 }
 
-void CaveEnemySpawner::OnStart() { Managers::Inst()->caveHelper->RegisterCaveEnemySpawner(this); }
+void CaveEnemySpawner::OnStart() {
+  if (Managers::InstExists()) Managers::Inst()->caveHelper->RegisterCaveEnemySpawner(this);
+}
 
 void CaveEnemySpawner::OnDisable() {
   const Ref<CaveHelper> caves = Managers::InstExists() ? Managers::Inst()->caveHelper : nullptr;

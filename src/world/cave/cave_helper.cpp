@@ -57,7 +57,9 @@ bool CaveHelper::IsPositionNearCave(float testPos, float allowance) const {
 
 bool CaveHelper::IsPositionInCave(float xPos) const {
   return EitherSide([&](const SidedCaveData& cave) {
-    return cave.bombablePortal && (xPos - cave.bombablePortal->x()) * Sign(SideOf(cave.bombablePortal->x())) > 0.f;
+    if (!cave.bombablePortal) return false;
+    const float mouth = cave.bombablePortal->x();
+    return mouth > 0.f ? xPos > mouth : xPos < mouth;
   });
 }
 
@@ -159,7 +161,7 @@ void CaveHelper::UnregisterCaveEnemySpawner(Ref<CaveEnemySpawner> spawner) {
 
 void CaveHelper::AddCaveHider(Ref<CaveHider> hider) {
   RemoveCaveHider(hider);
-  SidedCaveData& cave = GetData(SideOf(hider->localPosition().x));
+  SidedCaveData& cave = GetData(SideOf(hider->x()));
   cave.hiders.push_back(hider);
   if (!cave.state || !cave.state->InCave()) hider->object()->SetActive(hider->shouldHide);
 }

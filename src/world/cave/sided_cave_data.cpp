@@ -18,10 +18,11 @@ bool SidedCaveData::IsDestroyed() const {
 CaveState SidedCaveData::CurrentState() const { return state ? state->CurrentState() : CaveState::None; }
 
 Ref<SceneObject> SidedCaveData::FindSidedTaggedObject(std::string_view tag) const {
-  for (const Ref<SceneObject>& candidate : Scenes::FindAllWithTag(tag)) {
-    if (SideOf(candidate->x()) == thisSide) return candidate;
-  }
-  return nullptr;
+  const std::vector<Ref<SceneObject>> found = Scenes::FindAllWithTag(tag);
+  if (found.empty()) return nullptr;
+  const float x = found.front()->x();
+  if (thisSide == Side::Left ? x < 0.f : x > 0.f) return found.front();
+  return found.size() >= 2 ? found[1] : nullptr;
 }
 
 Ref<Animator> SidedCaveData::BossHillAnimator() const {

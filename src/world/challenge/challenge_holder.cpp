@@ -57,6 +57,7 @@ Ref<ChallengeHolder> ChallengeHolder::Inst() {
 }
 
 void ChallengeHolder::OnCreate() {
+  DecayConfiguration::Inst();  // the challenges' records read it
   LoadChallengeData();
   crownMaterialP1 = Material::Copy(crownMaterialP1);
   crownMaterialP2 = Material::Copy(crownMaterialP2);

@@ -47,7 +47,7 @@ const ChallengeData::BiomeLevelConfig* ChoicesIn(const ChallengeData& base, int 
   return found == base.biomeLevelConfigs.end() ? nullptr : &*found;
 }
 
-Ref<ChallengeData> Build(Ref<ChallengeData> base, const RandomChallengeOptions& options) {
+Ref<ChallengeData> Build(Ref<ChallengeData> base, const RandomChallengeOptions& options, std::string optionsString) {
   const auto* choices = ChoicesIn(*base, options.biome);
   if (!choices || options.levelConfigIndex >= choices->levelConfigs.size() ||
       options.seasonConfigIndex >= choices->seasonConfigs.size()) {
@@ -62,7 +62,7 @@ Ref<ChallengeData> Build(Ref<ChallengeData> base, const RandomChallengeOptions& 
   challenge->forceSelectBiomeIndex = options.biome;
   challenge->challengeSeed = options.seed;
   challenge->levelConfigs = {island};
-  challenge->customChallengeDataOptionsString = convertToOptionsString(options);
+  challenge->customChallengeDataOptionsString = std::move(optionsString);
   return challenge;
 }
 
@@ -89,7 +89,7 @@ Ref<ChallengeData> GenerateDailyChallengeData(Ref<ChallengeData> baseChallengeDa
     options.seasonConfigIndex = uint8_t(random.Next(0, int(choices->seasonConfigs.size())));
   }
 
-  const Ref<ChallengeData> challenge = Build(baseChallengeData, options);
+  const Ref<ChallengeData> challenge = Build(baseChallengeData, options, convertToOptionsString(options));
   if (!challenge) return nullptr;
   challenge->startingPlayerModels = models;
   challenge->startingPlayerItemOfPower = items;
@@ -102,7 +102,7 @@ Ref<ChallengeData> GenerateDailyChallengeData(Ref<ChallengeData> baseChallengeDa
 
 Ref<ChallengeData> GenerateFromOptionsString(Ref<ChallengeData> baseChallengeData, const std::string& optionsString) {
   const auto options = ConvertFromOptionsString(optionsString);
-  return options ? Build(baseChallengeData, *options) : nullptr;
+  return options ? Build(baseChallengeData, *options, optionsString) : nullptr;
 }
 
 std::string convertToOptionsString(const RandomChallengeOptions& options) {

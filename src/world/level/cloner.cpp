@@ -12,7 +12,6 @@ void Cloner::Pin(Ref<SceneObject> object) {
 void Cloner::RegisterNetworkedObjects(Ref<SceneObject> copy) {
   for (const Ref<SceneObject>& object :
        ObjectComponentExtensions::GetUniqueSceneObjects(copy->GetComponentsInChildren<IRPCable>())) {
-    const bool needsId = object->GetComponent<PrefabID>() && !NetworkPostbox::GetHeaderFromObject(object, true);
-    if (needsId) NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
+    if (object->GetComponent<PrefabID>()) NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
   }
 }

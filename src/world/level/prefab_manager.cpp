@@ -29,10 +29,9 @@ void PrefabManager::BuildTable() {
 }
 
 Ref<SceneObject> PrefabManager::GetPrefabById(int prefabID) {
-  BuildTable();
-  const auto& pairs = idPrefabPairs.value();
-  const auto found = pairs.find(prefabID);
-  if (found != pairs.end()) return found->second->object();
+  if (idPrefabPairs) {
+    if (const auto found = idPrefabPairs->find(prefabID); found != idPrefabPairs->end()) return found->second->object();
+  }
   Log::Warning("Couldn't find prefab with ID {0}", prefabID);
   return nullptr;
 }

@@ -1,8 +1,13 @@
 #include "world/nature/bridge.h"
 
+#include "engine/render/sprite.h"
 #include "world/world.h"
 
-REFLECT(Bridge, Component) { FIELD(width); }
+REFLECT(Bridge, Component) {
+  FIELD(slopes);
+  FIELD(woodenBridge);
+  FIELD(width);
+}
 
 void Bridge::OnCreate() { World::Current()->RegisterBridge(this); }
 

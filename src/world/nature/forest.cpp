@@ -40,6 +40,10 @@ void Forest::OnDestroy() {
   if (parentHeaderRef) NetworkPostbox::DeregisterObject(parentHeaderRef);
 }
 
+bool Forest::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 Rect Forest::GetRegion() const { return _gaps->GetRegion(); }
 
 bool Forest::SetRegion(const Rect& region, bool allowClient) {
@@ -68,20 +72,24 @@ bool Forest::Overlaps(const Forest& other) const {
 void Forest::MergeWith(Forest& other) {
   for (const Ref<ForestItem>& item : std::exchange(other._forestItems, {})) {
     if (!item) continue;
+    item->UpdateRect();
     item->SetForest(this);
     _forestItems.push_back(item);
   }
   SetRegion(Util::RectUnion(GetRegion(), other.GetRegion()));
 }
 
+// A member's place is its rectangle's middle, over the ground: on a parallax layer its world x follows the camera.
 void Forest::Split(float x, Forest& newForest) {
-  std::erase_if(_forestItems, [&](const Ref<ForestItem>& item) {
-    if (!item || item->rect().center().x <= x) return false;
+  for (size_t index = _forestItems.size(); index-- > 0;) {
+    const Ref<ForestItem> item = _forestItems[index];
+    if (!item || item->rect().center().x <= x) continue;
     if (newForest._forestItems.empty()) newForest.SetRegion(item->rect());
     newForest.Add(item);
+    item->UpdateRect();
     item->SetForest(&newForest);
-    return true;
-  });
+    _forestItems.erase(_forestItems.begin() + std::ptrdiff_t(index));
+  }
   UpdateRegion();
   newForest.UpdateRegion();
 }

@@ -32,6 +32,7 @@ class Forest : public Component, public Persistent::IBehaviour, public IRPCable 
 
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
 

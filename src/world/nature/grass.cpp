@@ -80,9 +80,10 @@ void Grass::Decay() {
 void Grass::setStage(int stage) {
   if (stage < MaxStage) RemoveThicket();
   _stage = Mathf::Clamp(stage, MinStage, MaxStage);
-  if (!_spriteRenderer) return;
-  _spriteRenderer->sprite =
-      BiomeData::GetAssetSwap(Managers::Inst()->holder->grassSprites.at(_variation + Variations * _stage));
+  if (Managers::InstExists()) {
+    _spriteRenderer->sprite =
+        BiomeData::GetAssetSwap(Managers::Inst()->holder->grassSprites.at(_variation + Variations * _stage));
+  }
   _grassStage.Send(int16_t(_stage));
 }
 
@@ -152,7 +153,7 @@ void Grass::SpawnThicket() {
 void Grass::RemoveThicket() {
   if (!_thicket || !NetworkBigBoss::HasWorldAuth() || !parent()->activeInHierarchy()) return;
   Pool::DespawnOrDestroy(std::exchange(_thicket, nullptr));
-  World::Current()->RemoveThicket(this);
+  if (const Ref<World> world = World::Current()) world->RemoveThicket(this);
 }
 
 void Grass::ForceStage(int stage) {
@@ -170,6 +171,10 @@ void Grass::ClearBlockingFoliage() {
     const Ref<Foliage> foliage = collider->GetComponentInParent<Foliage>();
     if (foliage && !foliage->GetComponent<Grass>()) Destroy(foliage->object());
   }
+}
+
+bool Grass::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component 'Grass'");
 }
 
 void Grass::RecvGrassState(int16_t stage) { ForceStage(uint8_t(stage)); }

@@ -33,6 +33,7 @@ class Grass : public Component, public IRPCable {
   void SpawnThicket();
   void RemoveThicket();
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
 

@@ -21,20 +21,31 @@ constexpr float CheckSeconds = 10.f;
 
 void River::OnEnable() { StartTask(FollowSeasons()); }
 
+// A river that comes into winter thaws first, then freezes within the same frame.
 Task River::FollowSeasons() {
   co_yield Task::NextFrame();
-  while (true) {
-    SetFrozen(World::Current()->IsWinter());
-    co_yield Task::Seconds(CheckSeconds);
+  for (;;) {
+    Thaw();
+    while (!World::Current()->IsWinter()) co_yield Task::Seconds(CheckSeconds);
+    Freeze();
+    do {
+      co_yield Task::Seconds(CheckSeconds);
+    } while (World::Current()->IsWinter());
   }
 }
 
-void River::SetFrozen(bool frozen) {
-  if (river) river->SetBool(APFreeze, frozen);
-  if (splashes) splashes->object()->SetActive(!frozen);
-  if (particles) particles->object()->SetActive(!frozen);
-  if (frozen) return StopSound();
-  if (sound && !_soundEmitter) _soundEmitter = sound->Play(position());
+void River::Thaw() {
+  if (river) river->SetBool(APFreeze, false);
+  if (splashes) splashes->object()->SetActive(true);
+  if (particles) particles->object()->SetActive(true);
+  if (sound && !(_soundEmitter && _soundEmitter->isPlaying())) _soundEmitter = sound->Play(position());
+}
+
+void River::Freeze() {
+  StopSound();
+  if (river) river->SetBool(APFreeze, true);
+  if (splashes) splashes->object()->SetActive(false);
+  if (particles) particles->object()->SetActive(false);
 }
 
 void River::StopSound() {

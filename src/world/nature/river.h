@@ -19,7 +19,8 @@ class River : public Component {
 
  private:
   Task FollowSeasons();
-  void SetFrozen(bool frozen);
+  void Thaw();
+  void Freeze();
   void StopSound();
 
   Ref<AudioEmitter> _soundEmitter;

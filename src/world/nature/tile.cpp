@@ -8,6 +8,12 @@
 #include "world/randomize/randomize_sprite.h"
 #include "world/world.h"
 
+REFLECT(TileOverrideData) {
+  FIELD(version);
+  FIELD(toggleName);
+  FIELD(enable);
+}
+
 REFLECT(TileData) {
   FIELD(noGround);
   FIELD(noSnow);
@@ -18,6 +24,8 @@ REFLECT(Tile, Component) {
   FIELD(noGround);
   FIELD(noSnow);
   FIELD(biomeOverrideData);
+  FIELD(noGroundPlaceholder);
+  FIELD(versionOverrides);
   FIELD(scatterTree);
   FIELD(scatterGlowingTree);
   FIELD(scatterHumanoidTrees);

@@ -5,6 +5,14 @@
 
 class BiomeData;
 class Snow;
+class Sprite;
+
+/// A per-version switch of a tile, kept with the authored data; the game does not read it.
+struct TileOverrideData {
+  int version = 0;
+  std::string toggleName;
+  bool enable = false;
+};
 
 struct TileData {
   bool noGround = false;
@@ -32,6 +40,11 @@ class Tile : public Component, public Persistent::IBehaviour, public IRPCable {
   bool noGround = false;  ///< A gap, as under a bridge.
   bool noSnow = false;
   Ref<Snow> snow;
+
+  // Authored for the block editor; nothing reads them.
+  static constexpr float NoGroundZ = 1.5f;
+  Ref<Sprite> noGroundPlaceholder;
+  std::vector<TileOverrideData> versionOverrides;
   Ref<BiomeData> biomeOverrideData;  ///< Whose templates are scattered here.
 
   bool scatterTree = false, scatterGlowingTree = false, scatterHumanoidTrees = true, scatterTreeBG = false;

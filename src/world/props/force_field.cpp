@@ -37,8 +37,8 @@ void ForceField::OnTriggerEnter(Ref<Collider> other) {
 }
 
 void ForceField::OnTriggerExit(Ref<Collider> other) {
-  if (other && (affectsTag.empty() || other->CompareTag(affectsTag))) {
-    const auto entry = std::ranges::find(affectedBodies, other->attachedRigidbody());
+  if (const Ref<Rigidbody> body = other ? other->attachedRigidbody() : nullptr) {
+    const auto entry = std::ranges::find(affectedBodies, body);
     if (entry != affectedBodies.end()) affectedBodies.erase(entry);
   }
   if (affectedBodies.empty()) setEnabled(false);

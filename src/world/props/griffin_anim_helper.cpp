@@ -1,5 +1,7 @@
 #include "world/props/griffin_anim_helper.h"
 
+#include "engine/render/particle_system.h"
+
 #include "engine/animation/animator.h"
 #include "net/byte_buffer.h"
 #include "presentation/camera/camera_marshaller.h"
@@ -14,6 +16,8 @@ REFLECT(GriffinAnimHelperData) {
 }
 
 REFLECT(GriffinAnimHelper, Component) {
+  FIELD(particles);
+  FIELD(griffinCrashAudio);
   FIELD(triggerArea);
   FIELD(explosionAnimator);
   FIELD(whimperAudio);
@@ -41,7 +45,7 @@ void GriffinAnimHelper::SetFallen(bool hasFallen) {
 }
 
 void GriffinAnimHelper::ShowFallen() {
-  animator()->SetBool("HasFallen", _hasFallen);
+  if (const Ref<Animator> shown = animator()) shown->SetBool("HasFallen", _hasFallen);
   if (_hasFallen) triggerArea->setEnabled(false);
 }
 

@@ -6,6 +6,7 @@
 class Animator;
 class AreaAnimTrigger;
 class AudioEmitter;
+class ParticleSystem;
 
 struct GriffinAnimHelperData {
   bool hasFallen = false;
@@ -29,6 +30,8 @@ class GriffinAnimHelper : public Component, public Persistent::IBehaviour, publi
 
   void OnStart() override { ShowFallen(); }
 
+  Ref<ParticleSystem> particles;        ///< Driven by the fall's clip.
+  Ref<AudioEmitter> griffinCrashAudio;  ///< Driven by the fall's clip.
   Ref<AreaAnimTrigger> triggerArea;
   Ref<Animator> explosionAnimator;
   Ref<AudioEmitter> whimperAudio;

@@ -44,7 +44,13 @@ void RandomizeSprite::Randomize() {
 
 void RandomizeSprite::Roll(Randomizer::Dice dice) {
   if (!enabled() || (randomizeOnce && hasRandomized)) return;
-  if (matchParent && ParentRandomizer()->randomPick == -1) ParentRandomizer()->Roll(dice);
+  if (matchParent && ParentRandomizer()->randomPick == -1) {
+    if (dice.isSeeded()) {
+      ParentRandomizer()->Roll(dice);
+    } else {
+      ParentRandomizer()->Randomize();  // the unseeded form, with its own consent
+    }
+  }
   Pick(dice);
   const float deactivationDraw = dice.Range(0.f, 1.f);
   Show(deactivationDraw, shiftX > 0.f ? dice.Range(-shiftX, shiftX) : 0.f, dice.isSeeded());

@@ -13,20 +13,20 @@ REFLECT(RandomizeTree, Component) {
 
 void RandomizeTree::Roll(Randomizer::Dice dice) {
   const bool inFront = dice.Range(0.f, 1.f) < frontChance;
+  Tint(inFront, dice.isSeeded());
   const float depth = (inFront ? zFront : zBack) + dice.Range(0.f, 1.f) * randomOffsetRange;
   setLocalPosition({Vector2(localPosition()), depth});
-  Shade();
 }
 
-// The depth is saved with the tree and the shade is not, so it follows from the depth.
+void RandomizeTree::Tint(bool inFront, bool withFoliage) {
+  const Color shade = inFront ? Color::white : backColor;
+  for (const Ref<SpriteRenderer>& sprite : GetComponentsInChildren<SpriteRenderer>()) sprite->color = shade;
+  if (!withFoliage) return;
+  for (const Ref<Foliage>& foliage : GetComponentsInChildren<Foliage>()) foliage->backgroundcolor = shade;
+}
+
+// The depth is saved with the tree and the shade is not, so a loaded tree takes it from its depth.
 void RandomizeTree::Shade() {
   const float depth = localPosition().z;
-  const Color shade = std::abs(depth - zFront) <= std::abs(depth - zBack) ? Color::white : backColor;
-  for (const Ref<SpriteRenderer>& sprite : GetComponentsInChildren<SpriteRenderer>()) {
-    if (const auto foliage = sprite->GetComponent<Foliage>()) {
-      foliage->backgroundcolor = shade;
-    } else {
-      sprite->color = shade.WithAlpha(sprite->alpha());
-    }
-  }
+  Tint(std::abs(depth - zFront) <= std::abs(depth - zBack), true);
 }

@@ -17,5 +17,7 @@ class RandomizeTree : public Component, public IRandomizer {
 
  private:
   void Roll(Randomizer::Dice dice);
+  /// The seeded roll also gives its foliage the shade as their background colour.
+  void Tint(bool inFront, bool withFoliage);
   void Shade();
 };
