@@ -64,14 +64,12 @@ void Character::OnColourChanged() {
 }
 
 void Character::SendSyncColours() {
-  if (!NetworkBigBoss::IsClientPresent() || !activeInHierarchy() || _colourSync) return;
-  _colourSync = StartTask(DelayColourSync());
+  if (parentHeaderRef) return _colours.Send(_skinColor, _outfitColor, _outfitSecondaryColor);
+  if (activeInHierarchy() && !_colourSync) _colourSync = StartTask(DelayColourSync());
 }
 
-// A citizen picks its colours while it is being spawned, before the peer has heard of it. One call then carries them
-// all.
+// A citizen picks its colours while it is being spawned, before the peer has heard of it: they go as soon as it has.
 Task Character::DelayColourSync() {
-  co_yield Task::EndOfFrame();
   co_yield Task::Until([this] { return bool(parentHeaderRef); });
   _colours.Send(_skinColor, _outfitColor, _outfitSecondaryColor);
 }

@@ -6,6 +6,7 @@
 #include "common/scene/tags.h"
 #include "engine/physics/rigidbody.h"
 #include "monarch/controllable.h"
+#include "net/network_big_boss.h"
 #include "realm/dominion.h"
 #include "realm/holder.h"
 #include "soldiers/knight.h"
@@ -67,7 +68,9 @@ Ref<Character> Character::Promote(const std::string& newTag, Ref<IUnitController
   }
   promoted->UpgradeTransitionFX();
   Sounds::PlayAt(promoted->spawnSound, *this);
-  promoted->SendSyncColours();
+  if (NetworkBigBoss::HasWorldAuth() && NetworkBigBoss::IsOnline() && NetworkBigBoss::IsClientPresent()) {
+    promoted->SendSyncColours();
+  }
   if (unitController) unitController->ReplaceControlledUnit(promoted->object());
   Pool::Despawn(object());
   return promoted;

@@ -104,7 +104,7 @@ CampaignSaveData::CampaignSaveData() {
   steedsUsed.resize(steedStatuses.size());
   persistentStats.resize(Stats::PersistentStats.size());
   realStartDateTime = Calendar::Today().dayOfYear;
-  decayProps = DecayConfiguration::Inst()->props;
+  DecayConfiguration::Inst()->props.CopyTo(decayProps);
   SetupDefaultSteed(SteedType::P1Default, SteedType::P2Default);
   CheckValidRulerStatuses();
 }
@@ -113,8 +113,9 @@ CampaignSaveData* CampaignSaveData::current() {
   if (ClientStub()) return ClientStub();
   const GlobalSaveData* global = GlobalSaveData::loaded();
   const int slot = global->currentCampaign();
-  if (slot < 0 && global->InChallenge()) return global->FindCampaignForChallengeId(global->currentChallenge());
-  return global->campaigns.at(std::max(slot, 0)).get();
+  if (slot == -1 && global->currentChallenge() == 0) return global->campaigns.at(0).get();
+  if (slot < 0) return global->FindCampaignForChallengeId(global->currentChallenge());
+  return global->campaigns.at(slot).get();
 }
 
 bool CampaignSaveData::isClientDummy() const { return this == ClientStub(); }
@@ -217,13 +218,13 @@ DeityStatus CampaignSaveData::GetDeityStatus(Deity deity, const CampaignSaveData
 
 void CampaignSaveData::SetDeityStatus(Deity deity, DeityStatus status) {
   if (std::exchange(deityStatuses.at(ToBits(deity)), status) == status) return;
-  currentReign.deityStatuses = deityStatuses;
   if (status == DeityStatus::Activated) OnDeityActivated();
+  currentReign.deityStatuses = deityStatuses;
 }
 
 void CampaignSaveData::SetDeityStatusExpiration(Deity deity, int expireDay) {
-  StatueExpirationDay.at(ToBits(deity)) = expireDay;
   SetDeityStatus(deity, DeityStatus::Activated);
+  StatueExpirationDay.at(ToBits(deity)) = expireDay;
 }
 
 void CampaignSaveData::SetHermitStatus(HermitType type, HermitPosition position, int player, int land) {
@@ -243,22 +244,33 @@ SteedType CampaignSaveData::GetPlayerSteedType(int player) const {
   return ridden != steedStatuses.end() ? static_cast<SteedType>(ridden - steedStatuses.begin()) : SteedType::INVALID;
 }
 
+void CampaignSaveData::CheckSteedArraySize() {
+  constexpr size_t kSteedKinds = static_cast<size_t>(SteedType::Total);
+  if (steedStatuses.size() == kSteedKinds) return;
+  steedStatuses.resize(kSteedKinds);
+  currentReign.steedStatuses = steedStatuses;
+}
+
 void CampaignSaveData::SetSteedStatus(SteedType type, SteedPosition position, int player, int land) {
+  CheckSteedArraySize();
   steedStatuses.at(ToBits(type)) = {position, player, land, GetSteedStatus(type).hasBeenRidden};
   currentReign.steedStatuses = steedStatuses;
 }
 
 void CampaignSaveData::SetSteedUsed(SteedType type, bool hasBeenRidden) {
+  CheckSteedArraySize();
   steedStatuses.at(ToBits(type)).hasBeenRidden = hasBeenRidden;
   currentReign.steedStatuses = steedStatuses;
 }
 
 void CampaignSaveData::ClearSteeds() {
+  CheckSteedArraySize();
   std::ranges::fill(steedStatuses, SteedStatus());
   currentReign.steedStatuses = steedStatuses;
 }
 
 void CampaignSaveData::SetupDefaultSteed(SteedType p1DefaultType, SteedType p2DefaultType) {
+  CheckSteedArraySize();
   steedStatuses.at(ToBits(p1DefaultType)) = {SteedPosition::Ridden, 0, 0, true};
   steedStatuses.at(ToBits(p2DefaultType)) = {SteedPosition::Ridden, 1, 0, true};
   currentReign.steedStatuses = steedStatuses;
@@ -269,7 +281,7 @@ void CampaignSaveData::SetDogStatus(DogPosition position, int land, std::optiona
   if (const Ref<ChallengeData> challenge = ChallengeData::Current()) challenge->CheckConditions(true, Stat::Null);
   DogStatus& dog = dogID == 0 ? dogStatus : dog2Status;
   dog = {position, land, color.value_or(dog.color), type.value_or(dog.type), player != 0 ? player : dog.preferedPlayer};
-  currentReign.dogStatus = dogStatus;
+  if (dogID == 0) currentReign.dogStatus = dogStatus;
 }
 
 // ---- Rulers and their items

@@ -103,6 +103,8 @@ class CampaignSaveData {
   void SetSteedUsed(SteedType type, bool hasBeenRidden = true);
   void ClearSteeds();
   void SetupDefaultSteed(SteedType p1DefaultType, SteedType p2DefaultType);
+  /// Gives a list of steeds of another length (an older file's) one entry for each kind of steed.
+  void CheckSteedArraySize();
 
   std::array<DogStatus, 2> GetDogStatus() const { return {dogStatus, dog2Status}; }
   /// What is left out, and a `player` of 0, keeps its stored value.

@@ -69,9 +69,9 @@ void CampaignSaveData::RandomizePlayerAppearance(PlayerAppearence& appearance, i
   if (playerIndex == 0) {
     RandomizeCoatOfArms(true);
     appearance.emblemColor = _coatOfArms.emblemColor;
-    currentReign.playerAppearance = appearance;
   }
   OnPlayerAppearenceChanged();
+  if (playerIndex == 0) currentReign.playerAppearance = appearance;
 }
 
 void CampaignSaveData::UpdatePlayerAppearancesAndReign(int playerId) {

@@ -1,5 +1,9 @@
 #include "saves/filer.h"
 
+#include <set>
+
+#include "routine/events/skein_value.h"
+
 #include "engine/os/files.h"
 #include "flow/loading/loader.h"
 #include "saves/filer_agents.h"
@@ -22,23 +26,62 @@ struct Filer::State {
   ISkeinReturn<std::string, Result> TryDelete;
   ISkeinReturn<std::string, bool> TryGetExists;
 
-  std::vector<const Turn*> turns;  ///< The first may use the agent.
+  // The agent's own routines, made once for each set of the handles above, on their first use.
+  ISkeinReturn<std::string, LoadResult> agentLoad;
+  ISkeinReturn<std::string, std::string, std::string, Bytes, Result> agentSave;
+  ISkeinReturn<std::string, Result> agentDelete;
+  ISkeinReturn<std::string, bool> agentGetExists;
+
+  /// The turn now allowed to use the agent, and the next one to hand out. Both go back to 0 when nobody waits.
+  std::unique_ptr<SkeinValue<uint64_t>> nextTurn;
+  uint64_t nextOpenTurn = 0;
+  /// Turns whose operations ended before their turn came; the queue passes over them.
+  std::set<uint64_t> abandonedTurns;
 };
 
-/// A place in the queue for the agent. It lives in its operation's frame, so it is given up however that ends.
+/// A place in the queue for the agent. It lives in its operation's frame, so it is given up however that ends: an
+/// operation that failed or was stopped holds up none of those after it.
 class Filer::Turn {
  public:
-  Turn() { state().turns.push_back(this); }
+  Turn() : _number(state().nextOpenTurn++) {}
   Turn(const Turn&) = delete;
-  ~Turn() { std::erase(state().turns, this); }
+  ~Turn() { Release(); }
 
   Wait UntilItHasCome() const {
-    const auto hasCome = [this] { return state().turns.front() == this; };
+    const auto hasCome = [this] { return NextTurn() == _number; };
     return hasCome() ? Wait::PreMet : Wait::Until().True(hasCome);
   }
+
+  void Release() {
+    if (std::exchange(_released, true)) return;
+    State& filer = state();
+    if (NextTurn() != _number) {
+      filer.abandonedTurns.insert(_number);
+      return;
+    }
+    uint64_t next = _number + 1;
+    while (filer.abandonedTurns.erase(next) != 0) ++next;
+    if (next == filer.nextOpenTurn) {
+      filer.nextOpenTurn = 0;
+      next = 0;
+    }
+    if (filer.nextTurn) filer.nextTurn->setValue(next);
+  }
+
+ private:
+  static uint64_t NextTurn() { return state().nextTurn ? state().nextTurn->value() : 0; }
+
+  const uint64_t _number;
+  bool _released = false;
 };
 
 namespace {
+
+template <class Handle, class Make>
+const Handle& Made(Handle& handle, Make make) {
+  if (!handle) handle = make();
+  return handle;
+}
 
 Result Failed(Result operation, Result reason, const std::exception* error) {
   if (error) Log::Error("{0}", *error);
@@ -106,6 +149,11 @@ Steps Filer::Init_(Return<bool>& success) {
   }
   if (!success.value) co_return;
 
+  state().nextTurn = std::make_unique<SkeinValue<uint64_t>>(0, "Filer Next Turn");
+  state().agentLoad = {};
+  state().agentSave = {};
+  state().agentDelete = {};
+  state().agentGetExists = {};
   state().TryLoad = Skein::Create<&Filer::TryLoad_>();
   state().TrySave = Skein::Create<&Filer::TrySave_>();
   state().TryDelete = Skein::Create<&Filer::TryDelete_>();
@@ -114,43 +162,51 @@ Steps Filer::Init_(Return<bool>& success) {
 
 ROUTINE(Filer::TryLoad_).Waits(1).Slots("filename");
 Steps Filer::TryLoad_(std::string filename, Return<LoadResult>& result) {
-  const Turn turn;
+  Turn turn;
   co_yield turn.UntilItHasCome();
   if (fakeLoadFailure) {
     Log::Warning("Filer set to fake load failure.");
     result = LoadResult{LoadFail(Result::Subsystem)};
     co_return;
   }
-  co_yield SaveCall::Await(result.value, State::agent().TryLoadRoutine(), filename);
+  co_yield SaveCall::Await(result.value, Made(state().agentLoad, [] { return State::agent().TryLoadRoutine(); }),
+                           filename);
+  turn.Release();
 }
 
 ROUTINE(Filer::TrySave_).Waits(1).Slots("filename", "title", "details", "stream");
 Steps Filer::TrySave_(std::string filename, std::string title, std::string details, Bytes stream,
                       Return<Result>& result) {
-  const Turn turn;
+  Turn turn;
   co_yield turn.UntilItHasCome();
   if (fakeSaveFailure) {
     Log::Warning("Filer set to fake save failure.");
     result = SaveFail(Result::Subsystem);
     co_return;
   }
-  co_yield SaveCall::Await(result.value, State::agent().TrySaveRoutine(), filename, title, details, stream);
+  co_yield SaveCall::Await(result.value, Made(state().agentSave, [] { return State::agent().TrySaveRoutine(); }),
+                           filename, title, details, stream);
   if (result.value == (Result::Save | Result::Success)) OnFileSaved(filename, stream);
+  turn.Release();
 }
 
 ROUTINE(Filer::TryDelete_).Waits(1).Slots("filename");
 Steps Filer::TryDelete_(std::string filename, Return<Result>& result) {
-  const Turn turn;
+  Turn turn;
   co_yield turn.UntilItHasCome();
-  co_yield SaveCall::Await(result.value, State::agent().TryDeleteRoutine(), filename);
-  if (result.value != (Result::Delete | Result::Success)) co_return;
-  ProtectedFiles::Release(filename);
-  OnFileDeleted(filename);
+  co_yield SaveCall::Await(result.value, Made(state().agentDelete, [] { return State::agent().TryDeleteRoutine(); }),
+                           filename);
+  if (result.value == (Result::Delete | Result::Success)) {
+    ProtectedFiles::Release(filename);
+    OnFileDeleted(filename);
+  }
+  turn.Release();
 }
 
 ROUTINE(Filer::TryGetExists_).Waits(1).Slots("filename");
 Steps Filer::TryGetExists_(std::string filename, Return<bool>& result) {
-  co_yield SaveCall::Await(result.value, State::agent().TryGetExistsRoutine(), filename);
+  co_yield SaveCall::Await(result.value,
+                           Made(state().agentGetExists, [] { return State::agent().TryGetExistsRoutine(); }), filename);
 }
 
 bool Filer::TrySetAside(const std::string& filename) {
@@ -160,6 +216,7 @@ bool Filer::TrySetAside(const std::string& filename) {
 }
 
 std::filesystem::path Filer::folder() { return Files::Home() / "Release"; }
+std::filesystem::path Filer::editorFolder() { return Files::Home() / "Editor"; }
 
 void Filer::CopyAll(const std::filesystem::path& source, const std::filesystem::path& target) {
   using std::filesystem::copy_options;

@@ -39,6 +39,8 @@ class Filer {
 
   /// Part of every file's name.
   static constexpr int saveDataVersion = 35;
+  /// How long the file agent takes over each operation inside an editor, which this build does not have.
+  static constexpr float fakeFileDelaySecsInEditor = 0.2f;
 
   /// A new routine that chooses the agent, and answers whether it could be prepared.
   static ISkeinReturn<bool> Init();
@@ -59,6 +61,8 @@ class Filer {
   static inline Event<const std::string&> OnFileDeleted;
 
   static std::filesystem::path folder();
+  /// The folder an editor would use.
+  static std::filesystem::path editorFolder();
   static void CopyAll(const std::filesystem::path& source, const std::filesystem::path& target);
 
   /// Each logs the error, if there is one, and answers the operation's failure for that reason.

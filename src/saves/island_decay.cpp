@@ -44,7 +44,8 @@ class Distribution {
     Note(
         "START DECAY! (Log below. Configure via the Decay Inspector in the Dominion menu or the debug tools "
         "in-game.)\n\n");
-    Note("Configuration {0}overridden for this campaign.\n\n", isOverridden ? "" : "NOT ");
+    Note(isOverridden ? "Configuration overridden for this campaign.\n\n"
+                      : "Configuration NOT overridden for this campaign.\n\n");
     if (!(isOverridden ? campaign->decayProps : DecayConfiguration::Inst()->props).enabled && !_options.forceEnable) {
       Note("DECAY IS DISABLED!\n\n");
       return false;

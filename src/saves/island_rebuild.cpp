@@ -3,6 +3,8 @@
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "debug/i_debug_tools.h"
+#include "net/crpc_router.h"
+#include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "net/rpcable.h"
 #include "saves/campaign_save_data.h"
@@ -97,7 +99,13 @@ Ref<Persistent> IslandRebuild::TryCreateOrFind(const ObjectData& object) {
   const Ref<Persistent> persistent = restored->GetComponent<Persistent>();
   if (!persistent) {
     Log::Error("Failed to find Persistent component on {0} for {1}!", restored, object);
-  } else if (!PersistentRegistry::AddRestored(object.uniqueID, persistent)) {
+    return nullptr;
+  }
+  persistent->cachedHierarchyPath = object.hierarchyPath;
+  persistent->cachedCreateOrder = object.createOrder;
+  const Ref<SceneObject> parent = restored->parent();
+  persistent->cachedPersistentParent = parent ? parent->GetComponentInParent<Persistent>() : nullptr;
+  if (!PersistentRegistry::AddRestored(object.uniqueID, persistent)) {
     Log::Error("Failed to position and index Persistent component for {0} due to {1}!", object, "a duplicate id");
     return nullptr;
   }
@@ -189,10 +197,10 @@ void IslandRebuild::ApplyRecords(const LoadQueueItem& item) const {
     try {
       ApplyRecord(component, entry, *item.objectData);
     } catch (const Json::Error& error) {
-      Log::Error(kFailure, entry.name, error);
+      Log::Error(kFailure, component, error);
     } catch (const std::exception& error) {
       Log::Exception(error, component);
-      Log::Error(kFailure, entry.name, error);
+      Log::Error(kFailure, component, error);
     }
   }
 }
@@ -200,8 +208,18 @@ void IslandRebuild::ApplyRecords(const LoadQueueItem& item) const {
 void IslandRebuild::ApplyRecord(Ref<Component> component, const ObjectData::ComponentData& entry,
                                 const ObjectData& object) const {
   const SavedRecord record(entry.type, entry.data);
-  if (const auto networked = component.As<IRPCable>(); networked && _source == Source::Host) {
-    return networked->ApplyCatchupData(record.As<IRPCData>().data);
+  if (_source == Source::Host) {
+    const Bytes data = record.As<IRPCData>().data;
+    if (!NetworkBigBoss::IsOnline() || NetworkBigBoss::HasWorldAuth()) return;
+    Ref<IRPCable> target = component.As<IRPCable>();
+    // A router's data names the class it is meant for: the object's last router for that class takes it.
+    if (component.As<CRPCRouter>()) {
+      const std::string routed = CRPCRouter::RoutedTypeOf(data);
+      for (const Ref<CRPCRouter>& router : component->GetComponents<CRPCRouter>()) {
+        if (router->GetRoutedType() == routed) target = router;
+      }
+    }
+    if (target) return target->ApplyCatchupData(data);
   }
   const auto saved = component.As<Persistent::IBehaviour>();
   if (!saved || _source == Source::Host) {

@@ -30,7 +30,6 @@ REFLECT(ObjectData) {
 }
 
 ObjectData ObjectData::Of(Ref<Persistent> persistent, bool useNetworkData) {
-  persistent->RecalcCache();
   ObjectData object{
       .name = persistent->name(),
       .hierarchyPath = persistent->cachedHierarchyPath,

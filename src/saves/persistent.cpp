@@ -1,6 +1,8 @@
 #include "saves/persistent.h"
 
+#include "saves/island_save_data.h"
 #include "saves/persistent_registry.h"
+#include "world/level/level.h"
 
 ENUM_NAMES(PersistMode, CreateObject, RestoreExisting);
 ENUM_NAMES(DecayHint, None, Wall, Hunter, Citizen, Squire, Catapult, Pikeman, Castle, DeleteOnDecay, Lighthouse);
@@ -28,6 +30,7 @@ void Persistent::SetPersistence(bool persist) {
   _persistInstance = persist;
   if (persist) {
     PersistentRegistry::RegisterPersistent(this);
+    RecalcCache();
   } else {
     PersistentRegistry::UnregisterPersistent(this);
   }
@@ -38,6 +41,7 @@ void Persistent::OnDisable() {
 }
 
 void Persistent::RecalcCache() {
+  if (IslandSaveData::poppingObjectsToScene || Level::isGenerating) return;
   constexpr int kOrderPerDepth = 10000;
   cachedCreateOrder = useManualMinorCreateOrder ? manualMinorCreateOrder : object()->siblingIndex();
   cachedPersistentParent = nullptr;

@@ -63,12 +63,15 @@ class Persistent : public Component {
   /// The resource path of the template that brings the object back.
   const std::string& templatePath() const { return path.empty() ? object()->resourcePath() : path; }
 
-  /// Works out where in the hierarchy the object is now, for the save.
+  /// Works out where in the hierarchy the object is now, for the save. Nothing while an island is rebuilt or generated,
+  /// whose objects get their places from the save or at their first frame.
   void RecalcCache();
   /// The names of the ancestors between `root` and `object`, each followed by a slash.
   static std::string GetPath(Ref<SceneObject> object, Ref<SceneObject> root);
 
   void OnEnable() override { SetPersistence(true); }
+  void OnStart() override { RecalcCache(); }
+  void OnParentChanged() override { RecalcCache(); }
   void OnDisable() override;
   void OnDestroy() override { SetPersistence(false); }
 

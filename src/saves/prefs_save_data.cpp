@@ -48,9 +48,13 @@ void PrefsSaveData::PrepareBeforeSave() {
   for (const auto& [key, value] : contents) srzEntries.push_back({key, value});
 }
 
+// Of a key written twice the one nearer the front wins. The map keeps the file's order, so that a load and a save
+// change nothing.
 void PrefsSaveData::RecoverAfterLoad() {
-  contents.clear();
-  for (SrzEntry& entry : std::exchange(srzEntries, {})) {
+  for (SrzEntry& entry : srzEntries) {
     if (!contents.contains(entry.key)) contents[entry.key] = std::move(entry.val);
   }
+  srzEntries.clear();
 }
+
+REFLECT(ChallengePrebuiltSaveData, Asset) {}

@@ -34,3 +34,13 @@ class PrefsSaveData {
 
   OrderedMap<std::string, std::string> contents;
 };
+
+/// Values by key of three kinds; nothing reads or writes them.
+struct SaveData {
+  std::unordered_map<std::string, int> SavedInt;
+  std::unordered_map<std::string, float> SavedFloat;
+  std::unordered_map<std::string, std::string> SavedString;
+};
+
+/// A data asset with nothing in it, which content may name.
+class ChallengePrebuiltSaveData : public Asset {};

@@ -2,7 +2,9 @@
 #include "common/units/mover.h"
 #include "common/units/util.h"
 #include "enemies/portals/portal.h"
+#include "enemies/units/crown_stealer.h"
 #include "enemies/waves/enemy_blueprint.h"
+#include "engine/animation/animator.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "units/little_world.h"
@@ -156,6 +158,38 @@ components:
   const Ref<Troll> troll =
       EnemyBlueprint{.type = EnemyType::TrollWeak}.Instantiate({8.f, Util::GroundY, 0.f}).As<Troll>();
   ASSERT_TRUE(RunUntil([&] { return wall->hitPoints() < 24; }, 30.f)) << "it is at " << troll->x();
+}
+
+// A troll that runs for a coin and is sent back to its pool on the way keeps no claim on it: the next troll that comes
+// by turns back for it, as for any coin behind it.
+TEST(Troll, TurnsBackForACoinWhoseClaimerHasLeftPlay) {
+  LittleWorld world;
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  world.SpawnMonarch(-8.f, 100);
+  const Ref<Coin> coin = world.Spawn<Coin>("Prefabs/Objects/Coin", 15.f, 0.3f);
+  const Ref<Troll> gone = world.Spawn<Troll>("Prefabs/Enemies/Troll", 30.f);
+  coin->enemyClaimer = gone->object();
+  gone->object()->SetActive(false);
+
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 12.f);
+  ASSERT_TRUE(RunUntil([&] { return coin->thiefRef() == troll->object(); }, 10.f)) << "it walked on to " << troll->x();
+}
+
+// On the peer a thief that carries something keeps its carry pose whatever code comes after "Holding": a reset of the
+// triggers there would clear that flag too, and the loot would hang beside it.
+TEST(Thieves, KeepTheirCarryPoseOnThePeerWhateverCodeFollows) {
+  LittleWorld world;
+  const int holding = Animator::StringToHash("Holding");
+  for (const char* kind : {"Prefabs/Enemies/Troll", "Prefabs/Enemies/Stealer"}) {
+    const Ref<SceneObject> thief = world.Spawn(kind, 5.f);
+    const Ref<IAnimReceiver> receiver = thief->GetComponent<IAnimReceiver>();
+    const Ref<Animator> animator = thief->GetComponent<Animator>();
+    receiver->SetAnimation(holding);
+    for (const char* code : {"Charge", "Recover"}) {
+      receiver->SetAnimation(Animator::StringToHash(code));
+      EXPECT_TRUE(animator->GetBool(holding)) << kind << " after " << code;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/scene/managers.h"
 #include "common/units/mover.h"
+#include "common/units/require.h"
 #include "common/units/target_cacher.h"
 #include "common/units/util.h"
 #include "enemies/portals/bombable_portal.h"
@@ -49,7 +50,8 @@ SidedCaveData& CaveOn(Side side) { return Managers::Inst()->caveHelper->GetData(
 
 Ref<Bomb> Bomb::Build(Ref<Bomb> prefab, Ref<Payable> shop, Side shopSide, Side side) {
   const Vector3 place(shop->x() + Sign(shopSide) * BesideShop, 1.f, prefab->z());
-  const Ref<Bomb> bomb = Instantiate(prefab, place, 0.f, Managers::Inst()->world->gameLayer);
+  const Ref<SceneObject> shopParent = shop->parent();
+  const Ref<Bomb> bomb = Instantiate(prefab, place, 0.f, shopParent ? shopParent->parent() : nullptr);
   bomb->SetExplicitSide(side);
   if (const Ref<Player> buyer = shop->interactingPlayer()) bomb->PlayerThatSpawnBombId = buyer->playerId;
   bomb->Assault()->SetBombConstructed();
@@ -58,9 +60,10 @@ Ref<Bomb> Bomb::Build(Ref<Bomb> prefab, Ref<Payable> shop, Side shopSide, Side s
 
 void Bomb::OnCreate() {
   Payable::OnCreate();
-  _animator = GetComponent<Animator>();
-  _damageable = GetComponent<Damageable>();
-  _mover = GetComponent<Mover>();
+  _damageable = Require::Component<Damageable>(this);
+  _animator = Require::Component<Animator>(this);
+  _rigidbody = Require::Component<Rigidbody>(this);
+  _mover = Require::Component<Mover>(this);
   _workPositions = GetComponentsInChildren<WorkPosition>();
   _damageable->OnReceiveDamage.Subscribe(this, &Bomb::ShowDamage);
   _damageable->OnDeath.Subscribe(this, &Bomb::OnDeath);
@@ -82,6 +85,7 @@ void Bomb::OnStart() {
 
 void Bomb::OnDisable() {
   Payable::OnDisable();
+  enemyObject->SetActive(false);
   if (_currentFormation) _currentFormation->UnregisterUnit(this);
   if (parentHeaderRef) NetworkPostbox::DeregisterObject(parentHeaderRef);
   const Ref<Managers> managers = Managers::Inst();
@@ -120,7 +124,7 @@ void Bomb::Pay() {
 
 void Bomb::OnChangeState(Side changedSide, CaveState, CaveState newState) {
   if (changedSide != side()) return;
-  if (newState == CaveState::CaveEntrance || newState >= CaveState::WaitingForLight) _mover->ForceStop();
+  if (newState == CaveState::CaveEntrance || newState == CaveState::WaitingForLight) _mover->ForceStop();
   if (newState == CaveState::WaitingForLight) _animator->SetTrigger("OnReady");
   if (newState == CaveState::Detonating) _explode->Start(false);
   if (newState == CaveState::PrematureDetonation || newState == CaveState::BombDestroyedBeforeCave) {
@@ -209,8 +213,8 @@ void Bomb::OnDeath() { Assault()->SetBombDestroyed(); }
 ROUTINE(Bomb::ExplosionRoutine).Slots("_isInstant");
 Routine::Steps Bomb::ExplosionRoutine(bool instant) {
   enemyObject->SetActive(!instant);
-  _mover->rigidbody->setKinematic(true);
-  _mover->rigidbody->Halt();
+  _rigidbody->setKinematic(true);
+  _rigidbody->Halt();
   _damageable->invulnerable = true;
   _animator->SetTrigger("OnFuse");
   PlayAt(countdownSound, position());

@@ -12,6 +12,7 @@ class AudioEmitter;
 class CliffPortalState;
 class Damageable;
 class Mover;
+class Rigidbody;
 
 struct BombData {
   bool hasExplicitSide = false;
@@ -86,6 +87,7 @@ class Bomb : public Payable,
 
   Ref<Animator> _animator;
   Ref<Damageable> _damageable;
+  Ref<Rigidbody> _rigidbody;
   Ref<Mover> _mover;
   std::vector<Ref<WorkPosition>> _workPositions;
   Ref<Formation> _currentFormation;

@@ -42,19 +42,22 @@ void PayableBombPurchase::OnDisable() {
 Task PayableBombPurchase::ShowOnceTheCavesAreKnown() {
   co_yield Task::NextFrame();
   const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
-  SetState(cave.IsDestroyed() ? State::Hidden : cave.bomb ? State::Built : State::Shown);
+  SetState(!cave.bombablePortal ? State::Hidden : cave.bomb ? State::Built : State::Shown);
 }
 
 void PayableBombPurchase::SetState(State state) {
-  currentState = state;
   _animator->SetBool("IsShown", state != State::Hidden);
-  _animator->SetBool("IsBuilt", state == State::Built);
-  _animator->SetBool("IsDestroyed", state == State::Destroyed);
+  if (state == State::Built || state == State::Destroyed) {
+    _animator->SetBool("IsBuilt", state == State::Built);
+    _animator->SetBool("IsDestroyed", state == State::Destroyed);
+  }
+  currentState = state;
 }
 
 bool PayableBombPurchase::CanPay(Ref<Player> player) {
   if (!Managers::Inst() || !Payable::CanPay(player)) return false;
   const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
+  // A bomb bought while an assault that lost its own is not yet over would be cleared away as idle when it ends.
   return cave.CanBuildbomb() && cave.CurrentState() == CaveState::None;
 }
 

@@ -30,6 +30,7 @@ void PayableForge::Pay() {
   if (side == Side::Right) {
     Bomb::Build(bombPrefab, this, side, managers->caveHelper->GetAnyGoodData().thisSide);
   } else if (NetworkBigBoss::HasWorldAuth()) {
-    Pool::Spawn(armorPrefab, {x() + Sign(side) * BesideForge, 1.f, z()}, 0.f, managers->world->gameLayer);
+    const Ref<SceneObject> stand = parent();
+    Pool::Spawn(armorPrefab, {x() + Sign(side) * BesideForge, 1.f, z()}, 0.f, stand ? stand->parent() : nullptr);
   }
 }

@@ -38,6 +38,9 @@ REFLECT(Boss, Enemy) {
   FIELD(walkSpeed);
   FIELD(retreatSpeed);
   FIELD(stunRecoveryTime);
+  FIELD(throwForce);
+  FIELD(hitDamage);
+  FIELD(wallHitDamage);
   FIELD(hitBox);
   FIELD(physicalCollider);
   FIELD(hand);
@@ -135,8 +138,8 @@ void Boss::OnUpdate() {
     ChangeLevel(GetLevelForHitPoints(_damageable->hitPoints()), update == LevelUpdateType::Reactive,
                 update == LevelUpdateType::Forced);
   }
-  if (ShouldPlayerControl() || IsDead()) return;
-  _fsm.Update();
+  if (ShouldPlayerControl()) return;
+  if (!IsDead()) _fsm.Update();
   _fsm.StepCoroutine();
 }
 
@@ -160,15 +163,22 @@ void Boss::ChangeLevel(int newLevel, bool shouldReact, bool force) {
   const LevelInfo before = CurrentLevel();
   level = newLevel;
   const LevelInfo& now = CurrentLevel();
-  if (mask) mask->setEnabled(now.hasMask);
   if (gauntlet) gauntlet->setEnabled(now.hasGauntlets);
+  if (mask) mask->setEnabled(now.hasMask);
+  hitDamage = now.hitDamage;
+  wallHitDamage = now.wallHitDamage;
+  throwForce = now.throwForce;
   if (!shouldReact) return;
 
-  if (before.hasMask && !now.hasMask) Shed(droppableMaskPrefab, maskPosition, maskThrowForce, angVelocity);
-  if (before.hasGauntlets && !now.hasGauntlets) {
-    for (const Ref<SceneObject>& fist : {gauntletPos1, gauntletPos2}) {
-      Shed(gauntletPrefab, fist, gauntletThrowForce * Random::Range(0.75f, 1.25f), gauntletThrowAngVel);
-    }
+  if (before.hasMask && !now.hasMask) RemoveMask();
+  if (before.hasGauntlets && !now.hasGauntlets) RemoveGauntlet();
+}
+
+void Boss::RemoveMask() { Shed(droppableMaskPrefab, maskPosition, maskThrowForce, angVelocity); }
+
+void Boss::RemoveGauntlet() {
+  for (const Ref<SceneObject>& fist : {gauntletPos1, gauntletPos2}) {
+    Shed(gauntletPrefab, fist, gauntletThrowForce * Random::Range(0.75f, 1.25f), gauntletThrowAngVel);
   }
 }
 
@@ -191,8 +201,8 @@ void Boss::HandleOnReceiveDamage() {
 void Boss::HandleOnDeath() {
   _mover->Pause(DeathAnimLength);
   physicalCollider->setEnabled(false);
-  AttackDone();
   InitCrownstealer();
+  // A boulder in its hand would go with it into its pool, and the next boss from there would come holding it.
   if (_collidingBoulder && _collidingBoulder->parent() == hand) OnAnimBoulderRelease();
   CountDeath();
   Pool::DespawnOrDestroy(object(), DeathAnimLength);

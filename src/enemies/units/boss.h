@@ -37,6 +37,10 @@ class Boss : public Enemy, public IPushable {
   float walkSpeed = 1.f;  ///< Doubled on the way to the realm.
   float retreatSpeed = 2.f;
   FloatRange stunRecoveryTime{1.f, 2.f};
+  // What its armour level gives it now.
+  FloatRange throwForce{3.f, 4.f};
+  int hitDamage = 0;
+  int wallHitDamage = 0;
   Rect hitBox;
   Ref<Collider> physicalCollider;
   Ref<SceneObject> hand;
@@ -78,6 +82,9 @@ class Boss : public Enemy, public IPushable {
   void SetStartingLevel(int newLevel);
   /// With `shouldReact` the armour that it loses is seen to fly off.
   void ChangeLevel(int newLevel, bool shouldReact, bool force);
+  /// The mask, and the pair of gauntlets, fly off.
+  void RemoveMask();
+  void RemoveGauntlet();
 
   void OnAnimBashImpact();
   void OnAnimBoulderRelease();
@@ -108,7 +115,8 @@ class Boss : public Enemy, public IPushable {
   void BuildStateMachine();
   bool CarriesStealer() const;
   void ShowStealer(bool shown);
-  bool CheckBash();
+  /// A target for a bash in reach; with `checkCrownstealer`, none while it carries a stealer.
+  bool CheckBash(bool checkCrownstealer);
   bool ShouldThrowStealer();
   bool ShouldPuke();
   bool ShouldThrow();

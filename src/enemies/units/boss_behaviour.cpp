@@ -48,6 +48,15 @@ constexpr Timing PukeTiming{2.f, 1.f};
 constexpr Timing StealerTiming{1.1f, 1.f};
 constexpr float RetchTime = 0.5f;
 
+/// The first of a scan's results that is still in play.
+template <class Results>
+Ref<SceneObject> FirstLive(const Results& found) {
+  for (const Ref<SceneObject>& object : found) {
+    if (object && object->activeInHierarchy()) return object;
+  }
+  return nullptr;
+}
+
 bool LiesFree(Ref<Boulder> boulder) {
   return boulder && boulder->activeInHierarchy() && boulder->parent() == Managers::Inst()->world->gameLayer;
 }
@@ -67,7 +76,7 @@ void Boss::BuildStateMachine() {
   _fsm.AddTransition(State::Chase, &Boss::ShouldThrowStealer, State::ThrowStealer);
   _fsm.AddTransition(State::Chase, &Boss::ShouldPuke, State::Puke);
   _fsm.AddTransition(State::Chase, &Boss::ShouldThrow, State::Throw);
-  _fsm.AddTransition(State::Chase, [this] { return !CarriesStealer() && CheckBash(); }, State::Bash);
+  _fsm.AddTransition(State::Chase, [this] { return CheckBash(true); }, State::Bash);
   _fsm.AddTransition(State::Chase, mustRetreat, State::Retreat);
   _fsm.AddTransition(State::Bash, mustRetreat, State::Retreat, false);
 }
@@ -86,8 +95,14 @@ StateMachine::Steps Boss::ChaseSteps() {
   }
 
   const Ref<Player> monarch = dominion->GetNearestUntransformedPlayer(x(), true);
-  _mover->SetGoalNoSkein(monarch ? monarch->x() : campfire, _debuffMulitiplayer * walkSpeed);
-  co_yield StateMachine::WaitForSeconds(1.f);
+  if (!monarch) {
+    _mover->SetGoalNoSkein(campfire, _debuffMulitiplayer * walkSpeed);
+    co_return;
+  }
+  // It stalks that monarch until it stands still by him, or he turns into something else.
+  _mover->SetGoal(monarch->object(), _debuffMulitiplayer * walkSpeed, 0.f, Mover::OffsetMode::Distance);
+  do co_yield StateMachine::WaitForSeconds(1.f);
+  while (_mover->movingToGoal() && monarch && !monarch->IsTransformed());
 }
 
 StateMachine::Steps Boss::RetreatSteps() {
@@ -112,11 +127,11 @@ StateMachine::Steps Boss::RetreatSteps() {
 
 // Bashing
 
-bool Boss::CheckBash() {
-  return std::ranges::any_of(_bashScanner.GetAll(), [](Ref<SceneObject> found) {
-    const Ref<Damageable> target = found->GetComponentInParent<Damageable>();
-    return target && target->IsDamagedBy(DamageSource::Ogre);
-  });
+bool Boss::CheckBash(bool checkCrownstealer) {
+  if (checkCrownstealer && CarriesStealer()) return false;
+  const Ref<SceneObject> found = FirstLive(_bashScanner.GetAll());
+  const Ref<Damageable> target = found ? found->GetComponentInParent<Damageable>() : nullptr;
+  return target && target->IsDamagedBy(DamageSource::Ogre);
 }
 
 StateMachine::Steps Boss::BashSteps() {
@@ -141,25 +156,26 @@ void Boss::OnAnimBashImpact() {
   ShakeCameraAt(position(), 0.5f);
   StrikeBox(*this, hitBox.min(), hitBox.max(), [this](Ref<Damageable> victim) {
     const bool isWall = victim->surface == DamageSurface::Structure;
-    victim->ReceiveDamage(isWall ? CurrentLevel().wallHitDamage : CurrentLevel().hitDamage, object(),
-                          DamageSource::Ogre);
+    victim->ReceiveDamage(isWall ? wallHitDamage : hitDamage, object(), DamageSource::Ogre);
   });
 }
 
 // Throwing a catapult's boulder back
 
 bool Boss::ShouldThrow() {
-  for (const Ref<SceneObject>& found : _boulderScanner.GetAll()) {
-    const Ref<Boulder> boulder = found->GetComponent<Boulder>();
-    if (!LiesFree(boulder) || std::abs(boulder->x() - hand->x()) >= BoulderReach) continue;
-    _collidingBoulder = boulder;
-    return true;
-  }
-  return false;
+  const Ref<SceneObject> found = FirstLive(_boulderScanner.GetAll());
+  const Ref<Boulder> boulder = found ? found->GetComponent<Boulder>() : nullptr;
+  if (!LiesFree(boulder) || std::abs(boulder->x() - hand->x()) >= BoulderReach) return false;
+  _collidingBoulder = boulder;
+  return true;
 }
 
 StateMachine::Steps Boss::ThrowSteps() {
-  if (!LiesFree(_collidingBoulder)) co_return;
+  if (!LiesFree(_collidingBoulder)) {
+    _collidingBoulder = nullptr;
+    _fsm.GoToState(State::Chase);
+    co_return;
+  }
   Pool::DespawnOrDestroy(_collidingBoulder->object(), HeldBoulderLifetime);
   _mover->Pause(ThrowTiming.standStill);
   PlayTrigger(APThrow);
@@ -171,12 +187,16 @@ StateMachine::Steps Boss::ThrowSteps() {
 
 void Boss::OnAnimBoulderRelease() {
   PlayAt(throwSound, position());
+  if (!NetworkBigBoss::HasWorldAuth()) return;
   const Ref<Boulder> boulder = std::exchange(_collidingBoulder, nullptr);
-  if (!boulder || !boulder->activeInHierarchy() || !NetworkBigBoss::HasWorldAuth()) return;
+  if (!boulder || !boulder->activeInHierarchy()) return;
+  boulder->Launch(Vector2(localScale().x, BoulderLift) * throwForce.Random(), object());
   boulder->object()->SetParent(Managers::Inst()->world->gameLayer);
-  boulder->Launch(Vector2(localScale().x, BoulderLift) * CurrentLevel().throwForce.Random(), object());
-  const Ref<Rigidbody> body = boulder->rigidbody();
-  boulder->GetComponent<NetworkSoftSimulator>()->SendLaunch(body->velocity(), body->angularVelocity());
+  // The peer's boulder lies on the ground where the boss picked it up: only its flight brings it along.
+  if (const Ref<NetworkSoftSimulator> mirror = boulder->GetComponent<NetworkSoftSimulator>()) {
+    const Ref<Rigidbody> body = boulder->rigidbody();
+    mirror->SendLaunch(body->velocity(), body->angularVelocity());
+  }
 }
 
 // Vomiting trolls
@@ -210,6 +230,7 @@ Task Boss::PukeTrolls() {
     troll->waveType = waveType;
     if (CurrentLevel().hasMask) troll->MakeToughTroll();
   }
+  if (!ShouldPlayerControl()) co_yield Task::Seconds(PukeTiming.busy);
   _isPuking = false;
 }
 
@@ -218,12 +239,15 @@ Task Boss::PukeTrolls() {
 bool Boss::ShouldThrowStealer() {
   if (!CarriesStealer()) return false;
   const Ref<Player> monarch = Managers::Inst()->dominion->GetNearestUntransformedPlayer(x(), true);
-  return CheckBash() || (monarch && std::abs(monarch->x() - x()) < StealerThrowRange);
+  return CheckBash(false) || (monarch && std::abs(monarch->x() - x()) < StealerThrowRange);
 }
 
 StateMachine::Steps Boss::ThrowStealerSteps() {
-  _mover->Pause(StealerTiming.standStill);
-  PlayTrigger(APThrowCrownstealer);
+  _animator->SetTrigger(APThrowCrownstealer);
+  if (NetworkBigBoss::HasWorldAuth() && NetworkBigBoss::HasClientCaughtUp()) {
+    _mover->Pause(StealerTiming.standStill);
+    _animSync->Send(APThrowCrownstealer);
+  }
   co_yield StateMachine::WaitForSeconds(StealerTiming.busy);
 }
 
@@ -232,7 +256,7 @@ void Boss::InitCrownstealer() {
   _animSync->Send(APInitCrownstealer);
   const Ref<CrownStealer> stealer =
       Pool::Spawn(crownStealerPrefab, crownStealerVisualObject->position(), 0.f, Managers::Inst()->world->gameLayer);
-  stealer->setLocalScale({Mathf::Sign(crownStealerVisualObject->worldScale().x), 1.f, 1.f});
+  stealer->setLocalScale({crownStealerVisualObject->worldScale().x, 1.f, 1.f});
   ShowStealer(false);
 }
 
@@ -252,9 +276,10 @@ void Boss::UpdatePayState(bool payKey, bool payKeyDown, bool) {
     if (Time::time() > _nextBashTime && _pukeButtonTimer < TapTime && !_isPuking) {
       ThrowPunch();
       _nextBashTime = Time::time() + bashCooldown;
+    } else {
+      _pukeButtonTimer = 0.f;
+      _pukeNow = false;
     }
-    _pukeButtonTimer = 0.f;
-    _pukeNow = false;
   }
 }
 
@@ -262,11 +287,10 @@ void Boss::SetAnimation(int animCode) {
   if (NetworkBigBoss::HasWorldAuth()) return;
   if (animCode == APInitCrownstealer) {
     StartTask(WaitForCrownstealer());
-  } else if (animCode == APBashLeft) {
-    ShowPunch(ByteBuffer::ReadBool());
-  } else {
-    for (const int trigger : {APBash, APThrow, APPuke}) _animator->ResetTrigger(trigger);
-    if (animCode == APPuke) PlayAt(pukeSound, position());
-    _animator->SetTrigger(animCode);
+    return;
   }
+  for (const int trigger : {APBash, APThrow, APPuke}) _animator->ResetTrigger(trigger);
+  if (animCode == APBashLeft) return ShowPunch(ByteBuffer::ReadBool());
+  if (animCode == APPuke) PlayAt(pukeSound, position());
+  _animator->SetTrigger(animCode);
 }

@@ -41,7 +41,7 @@ constexpr float StrikeTime = 0.5f;
 
 // How long each kind of jump can last.
 constexpr float WallJumpTime = 1.5f;
-constexpr float PounceTime = 0.5f;
+constexpr float PounceTime = 0.1f;
 constexpr float DrivenWallJumpTime = 1.f;
 constexpr float DrivenPounceTime = 0.4f;
 
@@ -58,6 +58,7 @@ struct CrownStealer::Behaviour : Routine::StateObject<CrownStealer> {
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
     routine.Logged()
+        .Waits(10)
         .Slots("startState")
         .Section<&Behaviour::SetUp>()
         .Section<&Behaviour::Begin>()
@@ -94,7 +95,8 @@ struct CrownStealer::Behaviour : Routine::StateObject<CrownStealer> {
 
   Routine::Steps Frozen() {
     self->_mover->Stop();
-    co_yield Wait::Until().False([this] { return self->IsFrozen(); });
+    co_yield Wait::For().Seconds(self->_personalFreezeRecoveryTime);
+    co_yield Routine::Goto(State::Chase);
   }
 
   Routine::Steps Chase() {
@@ -121,28 +123,40 @@ struct CrownStealer::Behaviour : Routine::StateObject<CrownStealer> {
 
   Routine::Steps Charge() {
     const Ref<SceneObject> target = self->_attackTarget;
-    const bool isPounce = !target || !target->CompareTag(Tags::Wall);
-    if (isPounce) {
-      self->Jump(self->DirectionTo(target), self->chargeSpeed, self->chargeJumpForce, PounceTime, true);
+    bool isPounce = false;
+    if (self->ShouldPlayerControl() && self->_shouldJump) {
+      // A leap backwards, away from the way it faces, as it is taken over.
+      self->_shouldJump = false;
+      self->Jump(-self->DirectionTo(nullptr), self->jumpSpeed, self->wallJumpForce, WallJumpTime, false, false);
+      self->PassthroughAnimationSend(APCharge);
+      PlayAt(self->chargeSound, self->position());
+    } else if (target && target->CompareTag(Tags::Wall)) {
+      self->Jump(self->x() < target->x() ? 1 : -1, self->jumpSpeed, self->wallJumpForce, WallJumpTime, false);
     } else {
-      self->Jump(self->DirectionTo(target), self->jumpSpeed, self->wallJumpForce, WallJumpTime, false);
+      isPounce = true;
+      self->Jump(self->DirectionTo(target), self->chargeSpeed, self->chargeJumpForce, PounceTime, true);
     }
 
-    while (!self->_touchedGround.value && !self->CanHitColliding()) co_yield Wait::ForUpdate;
-    if (self->CanHitColliding()) {
-      const DamageSurface surface = self->_collidingDamageable->surface;
-      self->_collidingDamageable->ReceiveDamage(self->hitDamage, self->object(), self->damageSource);
-      self->ReboundFrom(surface);
+    while (!self->_touchedGround.value && !self->IsDead()) {
+      if (self->CanHitColliding()) {
+        const DamageSurface surface = self->_collidingDamageable->surface;
+        self->_collidingDamageable->ReceiveDamage(self->hitDamage, self->object(), self->damageSource);
+        self->ReboundFrom(surface);
+        break;
+      }
+      co_yield Wait::ForUpdate;
+      self->_chargeTime += Time::deltaTime();
     }
 
     if (self->IsDead() || !self->activeInHierarchy()) co_yield Routine::Complete;
     self->_mover->Stop();
-    self->RegainFooting();
     if (isPounce) self->PlayTrigger(APRecover);
     co_yield Wait::For().Seconds(isPounce ? self->attackCooldown : self->jumpCooldown);
     co_yield Routine::Goto(State::Chase);
   }
 };
+
+std::array<Ref<Droppable>, CrownStealer::LootSearchRoom> CrownStealer::sharedLootBuffer;
 
 void CrownStealer::SetUp() {
   Thief::SetUp();
@@ -155,6 +169,8 @@ void CrownStealer::SetUp() {
 
 void CrownStealer::OnEnable() {
   Thief::OnEnable();
+  _shouldJump = true;
+  StartSlowly();
   for (MirroredFlag* flag : {&_touchedGround, &_pouncingAtPlayer, &_goingDown}) flag->value = false;
   FlashSpawn();
   Count(Stat::CrownStealers, 1);
@@ -165,11 +181,12 @@ void CrownStealer::OnDisable() {
   Thief::OnDisable();
   _attackTarget = nullptr;
   Count(Stat::CrownStealers, -1);
-  behaviour->Stop();
+  // Its own despawn at the portal switches it off from inside the routine, which then completes by itself.
+  if (!Skein::In(behaviour)) behaviour->Stop(true);
 }
 
 void CrownStealer::HandleOnDeath() {
-  behaviour->Stop();
+  behaviour->Stop(true);
   Thief::HandleOnDeath();
 }
 
@@ -214,11 +231,15 @@ bool CrownStealer::FindOtherChargeTarget() {
 }
 
 bool CrownStealer::ShouldGrabLoot() {
-  _targetLoot = Managers::Inst()->dropManager->FindFirstInRange(x(), lootRange, [this](Ref<Droppable> item) {
-    return item->CompareTag(Tags::Crown) && !item->pickedUp() &&
-           (!item->enemyClaimer || item->enemyClaimer == object());
-  });
-  return bool(_targetLoot);
+  const int found = Managers::Inst()->dropManager->GetDroppablesInRange(
+      x(), lootRange, sharedLootBuffer, [](Ref<Droppable> item) { return item->CompareTag(Tags::Crown); });
+  for (const Ref<Droppable>& item : std::span(sharedLootBuffer).first(size_t(found))) {
+    if (!item || item->pickedUp() || (item->enemyClaimer && item->enemyClaimer != object())) continue;
+    _targetLoot = item;
+    return true;
+  }
+  _targetLoot = nullptr;
+  return false;
 }
 
 void CrownStealer::PickupLoot(Ref<Droppable> droppable) {
@@ -240,18 +261,17 @@ void CrownStealer::OnTriggerStay(Ref<Collider> other) {
 
 // Jumping
 
-void CrownStealer::Jump(int direction, float speed, Vector2 force, float airTime, bool isPounce) {
-  _lastJumpTime = Time::time();
+void CrownStealer::Jump(int direction, float speed, Vector2 force, float airTime, bool isPounce, bool withTrigger) {
   _currentJumpBuffer = airTime;
   SetFlag(_pouncingAtPlayer, isPounce);
   SetFlag(_touchedGround, false);
-  Leap(direction, speed, force);
+  Leap(direction, speed, force, withTrigger);
+  _lastJumpTime = Time::time();
 }
 
 void CrownStealer::OnFixedUpdate() {
   const float sinceJump = Time::time() - _lastJumpTime;
-  const bool isFalling = sinceJump > TakeOffTime && _rigidbody->velocity().y < 0.f;
-  SetFlag(_goingDown, isFalling && !_touchedGround.value);
+  SetFlag(_goingDown, _rigidbody->velocity().y < 0.f && sinceJump > TakeOffTime);
   if (_touchedGround.value) return;
 
   const bool lands =
@@ -267,11 +287,12 @@ void CrownStealer::SetFlag(MirroredFlag& flag, bool value) {
 }
 
 void CrownStealer::SetAnimation(int animCode) {
+  // "Holding" is a flag, which a trigger's reset would clear: the carried crown would drop out of its paws.
+  for (const int trigger : {APCharge, APRecover}) _animator->ResetTrigger(trigger);
   for (const MirroredFlag& flag : {_touchedGround, _pouncingAtPlayer, _goingDown}) {
     if (animCode == flag.on || animCode == flag.off) return _animator->SetBool(flag.on, animCode == flag.on);
   }
   if (animCode == APHolding) return _animator->SetBool(APHolding, true);
-  for (const int trigger : {APCharge, APRecover}) _animator->ResetTrigger(trigger);
   _animator->SetTrigger(animCode);
 }
 
@@ -280,7 +301,10 @@ void CrownStealer::PlaySlapGround() { PlayAt(slapGroundSound, position()); }
 // Frost, pushes and a driving player
 
 void CrownStealer::OnFreeze(float freezeDuration, Color freezeColor) {
-  if (!IsDead() && !IsFrozen() && activeInHierarchy()) StartTask(Freeze(freezeDuration, freezeColor));
+  if (IsDead() || state() == State::Frozen || !activeInHierarchy()) return;
+  // One frost at a time: a new one starts the thaw again.
+  StopTask(_thawing);
+  _thawing = StartTask(Freeze(freezeDuration, freezeColor));
 }
 
 void CrownStealer::OnPush(Vector2 velocity) {
@@ -308,11 +332,13 @@ void CrownStealer::UpdatePayState(bool, bool payKeyDown, bool) {
   if (Mathf::Approximately(_mover->Speed(), 0.f) || !_touchedGround.value) return;
 
   const int ahead = DirectionTo(nullptr);
+  _shouldJump = false;
   if (_mover->Speed() == runSpeed) {
-    Jump(ahead, jumpSpeed, wallJumpForce, DrivenWallJumpTime, false);
+    Jump(ahead, jumpSpeed, wallJumpForce, DrivenWallJumpTime, false, false);
   } else {
-    Jump(ahead, chargeSpeed, chargeJumpForce, DrivenPounceTime, false);
+    Jump(ahead, chargeSpeed, chargeJumpForce, DrivenPounceTime, false, false);
   }
+  SetAnimation(APCharge);  // for its own eyes only
 }
 
 SavedRecord CrownStealer::RetrieveData() { return SaveWithLoot(int(state())); }

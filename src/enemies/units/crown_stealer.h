@@ -52,7 +52,8 @@ class CrownStealer : public Thief {
   bool FindOtherChargeTarget();
   bool IsMidJump() const;
   /// It counts as landed after `airTime` at the latest.
-  void Jump(int direction, float speed, Vector2 force, float airTime, bool isPounce);
+  /// `withTrigger`: the leap's animation is played and sent to the peer, with its sound.
+  void Jump(int direction, float speed, Vector2 force, float airTime, bool isPounce, bool withTrigger = true);
   void SetFlag(MirroredFlag& flag, bool value);
   Task DamageWhileDriven();
   void PlaySlapGround();
@@ -63,6 +64,12 @@ class CrownStealer : public Thief {
   ISkein<State> behaviour;
   Ref<SceneObject> _attackTarget;
   int _direction = 1;
+  /// Its crown search looks at no more than this many crowns at once, all stealers sharing the room.
+  static constexpr size_t LootSearchRoom = 50;
+  static std::array<Ref<Droppable>, LootSearchRoom> sharedLootBuffer;
+
+  bool _shouldJump = false;  ///< A unit taken over as its charge begins leaps back instead.
+  TaskHandle _thawing;
   float _lastJumpTime = -Mathf::Infinity;
   float _currentJumpBuffer = 1.5f;
   MirroredFlag _touchedGround{};

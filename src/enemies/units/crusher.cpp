@@ -5,6 +5,7 @@
 #include "common/scene/pool.h"
 #include "common/scene/tags.h"
 #include "common/units/mover.h"
+#include "common/units/util.h"
 #include "enemies/portals/portal.h"
 #include "enemies/waves/enemy_manager.h"
 #include "engine/animation/animator.h"
@@ -54,8 +55,7 @@ constexpr float WindUpTime = 0.8f;
 /// Longer than any stun: getting up ends the pause.
 constexpr float BumpPause = 10.f;
 constexpr float BackUpTolerance = 0.2f;
-/// It gives up backing off after this long, in case something is in the way.
-constexpr float MaxBackUpTime = 6.f;
+constexpr float BackUpPoll = 0.1f;
 constexpr float StandingSpeed = 0.01f;
 
 bool CanCrush(Ref<SceneObject> found) {
@@ -106,17 +106,21 @@ struct Crusher::Behaviour : Routine::StateObject<Crusher> {
   }
 
   Routine::Steps PlayerControl() {
+    // A player who takes it over while it backs off must be able to turn it round.
     self->_mover->SetFacingMode(Mover::FacingMode::Ahead);
-    while (self->ShouldPlayerControl()) {
+    do {
       co_yield Wait::ForUpdate;
       if (self->_shouldCharge) co_yield Routine::Goto(State::WindUp);
-    }
+    } while (self->ShouldPlayerControl());
+    co_yield Routine::Goto(State::Approach);
   }
 
   Routine::Steps Approach() {
     while (true) {
       const bool lags = self->unsignedDistanceFromWaveCenter() > self->_maxDistanceFromWaveCenter;
-      self->_mover->SetSpeed(lags ? self->_catchUpWalkingSpeed : self->_walkingSpeed, Opposite(SideOf(self->x())));
+      self->_mover->SetSpeed(lags ? self->_catchUpWalkingSpeed : self->_walkingSpeed,
+                             Opposite(Util::SideApproximately(self->x())));
+      co_yield Wait::ForUpdate;
       co_yield Wait::For().Seconds(ApproachLeg);
     }
   }
@@ -131,17 +135,30 @@ struct Crusher::Behaviour : Routine::StateObject<Crusher> {
     self->_mover->SetSpeed(self->_chargingSpeed);
     self->_shouldCharge = false;
     self->_isCharging = true;
+    co_yield Wait::ForUpdate;
 
-    for (float timeInCharge = 0.f; !self->_bumpOutcome; timeInCharge += Time::deltaTime()) {
+    while (true) {
+      if (self->_bumpOutcome) {
+        self->_timeInCharge = 0.f;
+        self->_isCharging = false;
+        co_yield Routine::Goto(State::Bump);
+      }
+      // A driving player let go of the key. Only while one drives: the flag outlives a player who lets the crusher
+      // go, and it would then end every charge of its own at once.
+      if (self->ShouldPlayerControl() && self->_shouldStopCharging) {
+        self->_timeInCharge = 0.f;
+        self->_isCharging = false;
+        self->AnimateGait();
+        co_yield Routine::Goto(State::PlayerControl);
+      }
       co_yield Wait::ForUpdate;
-      const bool isOver =
-          self->ShouldPlayerControl() ? self->_shouldStopCharging : timeInCharge > self->_maxChargeDurationWithoutHit;
-      if (!isOver || self->_bumpOutcome) continue;
-      self->_isCharging = false;
-      self->AnimateGait();
-      co_yield Routine::Goto(self->ShouldPlayerControl() ? State::PlayerControl : State::Approach);
+      self->_timeInCharge += Time::deltaTime();
+      if (self->_timeInCharge > self->_maxChargeDurationWithoutHit && !self->ShouldPlayerControl()) {
+        self->_timeInCharge = 0.f;
+        self->PlayTrigger(APWalk);
+        co_yield Routine::Goto(State::Approach);
+      }
     }
-    self->_isCharging = false;
   }
 
   Routine::Steps Bump() {
@@ -150,7 +167,7 @@ struct Crusher::Behaviour : Routine::StateObject<Crusher> {
 
     self->_mover->Pause(BumpPause);
     self->PlayTrigger(APBump);
-    co_yield Wait::For().Updates(2);
+    co_yield Wait::ForUpdate;
     while (self->IsAnimationStillPlaying()) co_yield Wait::ForUpdate;
     if (outcome == BumpOutcome::BackUp) co_yield Routine::Goto(State::GetUp);
   }
@@ -160,6 +177,7 @@ struct Crusher::Behaviour : Routine::StateObject<Crusher> {
     self->_isCharging = false;
     self->_bumpOutcome.reset();
     self->PlayTrigger(APStunned);
+    co_yield Wait::ForUpdate;
     co_yield Wait::For().Seconds(self->_stunRecoveryTime.Random());
     self->IsStunned = false;
     self->_shouldBeStunned = false;
@@ -174,17 +192,22 @@ struct Crusher::Behaviour : Routine::StateObject<Crusher> {
   /// It backs off without turning round.
   Routine::Steps BackUp() {
     const Ref<Mover> mover = self->_mover;
-    mover->UnPause();
     co_yield Wait::ForUpdate;
+    mover->UnPause();
+    if (self->ShouldPlayerControl()) {
+      self->AnimateGait();
+      co_yield Routine::Goto(State::PlayerControl);
+    }
 
-    const Side front = mover->GetDirection();
-    const float runUp = self->x() - Sign(front) * self->_backUpDistance;
-    mover->SetFacingMode(front == Side::Left ? Mover::FacingMode::Left : Mover::FacingMode::Right);
+    const float chargedFrom = self->x();
+    const float runUp = self->GetBackUpPosition();
+    const int front = self->GetFrontFacingSide();
+    mover->SetFacingMode(front < 0 ? Mover::FacingMode::Left : Mover::FacingMode::Right);
     mover->SetGoalNoSkein(runUp, self->_retreatSpeed);
-    co_yield Wait::For().Seconds(MaxBackUpTime) | [&] { return std::abs(self->x() - runUp) <= BackUpTolerance; };
+    while (std::abs(self->x() - runUp) > BackUpTolerance) co_yield Wait::For().Seconds(BackUpPoll);
 
     mover->SetFacingMode(Mover::FacingMode::Ahead);
-    mover->SetSpeed(self->_walkingSpeed, front);
+    mover->SetSpeed(self->_walkingSpeed, chargedFrom < self->x() ? -1 : 1);
     co_yield Routine::Goto(State::WindUp);
   }
 
@@ -193,13 +216,15 @@ struct Crusher::Behaviour : Routine::StateObject<Crusher> {
     self->_mover->SetFacingMode(Mover::FacingMode::Ahead);
     const Ref<Dominion> dominion = Managers::Inst()->dominion;
     const Side side = dominion->UnblockedSideToRetreatTo(self->object());
-    if (const Ref<Portal> portal = dominion->closestPortal[side]) {
+    const Ref<Portal> portal = dominion->closestPortal[side];
+    if (portal) {
       co_yield self->_mover->SetGoal(portal->x(), self->_retreatSpeed);
-      if (portal) portal->OpenWithDelayedClose();  // It may have fallen meanwhile.
     } else {
       self->_mover->SetSpeed(self->_retreatSpeed, side);
       co_yield Wait::For().Seconds(self->_destroyOnRetreatDelay);
     }
+    if (self->IsDead()) co_yield Wait::Forever;  // its death is handled by the death handler
+    if (portal) portal->OpenWithDelayedClose();  // It may have fallen meanwhile.
     self->BeginVanishing();
     co_yield Wait::For().Seconds(VanishTime);
     Pool::DespawnOrDestroy(self->object());
@@ -209,6 +234,12 @@ struct Crusher::Behaviour : Routine::StateObject<Crusher> {
 void Crusher::SetUp() {
   fightsAlone = false;
   _mover->SetRubberBandDist(0.3f);
+  for (const Ref<Collider>& collider : GetComponentsInChildren<Collider>(true)) {
+    if (collider->object() == object()) continue;
+    _physicalCollider = collider;
+    _initialPhysicalLayer = collider->layer();
+    break;
+  }
   _pushForceMultiplier = Random::Range(1.f, 1.1f);
   _wallScanner = Scanner(object(), LayerMask::Of(Layers::Obstacles), _chargeRange, 1.f, 1.f);
   _playerScanner = Scanner(object(), LayerMask::Of(Layers::Player), _chargeRange, 1.f, 1.f);
@@ -230,8 +261,10 @@ void Crusher::OnEnable() {
 void Crusher::OnDisable() {
   Enemy::OnDisable();
   _damageable->OnDeath.Unsubscribe(this, &Crusher::OnDeath);
+  if (_physicalCollider) _physicalCollider->setLayer(_initialPhysicalLayer);
+  _animator->setEnabled(false);
   Count(Stat::Crushers, -1);
-  _behaviour->Stop();
+  if (!Skein::In(_behaviour)) _behaviour->Stop(true);
   ReleaseDriver();
 }
 
@@ -239,7 +272,7 @@ void Crusher::OnDeath() {
   // A fallen crusher lies where it fell and attacks no more: counted as attacking, a boss wave's crusher kept the
   // night's danger, and so a red moon's clock, standing for ever.
   AttackDone();
-  _behaviour->Stop();
+  _behaviour->Stop(true);
   _mover->Stop();
   PlayTrigger(APDeath);
   CountDeath();
@@ -258,11 +291,8 @@ void Crusher::OnTriggerEnter(Ref<Collider> other) {
   const Ref<Damageable> target = other->GetComponentInParent<Damageable>();
   if (!target) return;
 
-  if (state() == State::Charge && !NetworkBigBoss::HasWorldAuth()) {
-    Log::Error("ATTEMPTING TO DAMAGE CRUSHER CLIENTSIDE");
-  } else if (state() == State::Charge && target->IsDamagedBy(DamageSource::Crusher)) {
-    const BumpOutcome outcome = BumpInto(target);
-    if (!_bumpOutcome || outcome != BumpOutcome::ChargeThrough) _bumpOutcome = outcome;
+  if (state() == State::Charge) {
+    TryDamage(target);
   } else if (state() == State::Retreat && target->CompareTag(Tags::Wall)) {
     shouldRetreat = false;
     _behaviour->Goto(State::BackUp);
@@ -276,26 +306,44 @@ void Crusher::OnTriggerStay(Ref<Collider> other) {
   if (isAhead && other->parent() && other->parent()->CompareTag(Tags::Wall)) OnTriggerEnter(other);
 }
 
+void Crusher::TryDamage(Ref<Damageable> target) {
+  if (!NetworkBigBoss::HasWorldAuth()) return Log::Error("ATTEMPTING TO DAMAGE CRUSHER CLIENTSIDE");
+  if (!target->IsDamagedBy(DamageSource::Crusher)) return;
+  // A wall that holds stops the charge even when something softer is met in the same moment.
+  const BumpOutcome outcome = BumpInto(target);
+  if (!_bumpOutcome || outcome != BumpOutcome::ChargeThrough) _bumpOutcome = outcome;
+}
+
 Crusher::BumpOutcome Crusher::BumpInto(Ref<Damageable> target) {
-  if (target->CompareTag(Tags::Wall)) {
-    const bool breaks = target->hitPoints() <= _damageToWalls;
-    ShakeCamera();
-    target->ReceiveDamage(_damageToWalls, object(), DamageSource::Crusher);
-    return breaks ? BumpOutcome::BackUp : BumpOutcome::Stunned;
-  }
-
-  const Ref<IFormationUnit> soldier = target->GetComponentInParent<IFormationUnit>();
-  if (soldier && soldier->GetFormation() && soldier->GetFormation()->IsShieldWall()) return BumpOutcome::Stunned;
-
-  Vector2 punt{};
   if (target->CompareTag(Tags::Player)) {
     ShakeCamera();
-  } else {
-    punt.x = _puntXForce.Random() * Mathf::Sign(localScale().x);
-    punt.y = _puntYForce.Random();
+    target->ReceiveDamage(_damage, object(), DamageSource::Crusher);
+    return BumpOutcome::ChargeThrough;
   }
-  target->ReceiveDamage(_damage, object(), DamageSource::Crusher, punt);
+  if (target->CompareTag(Tags::Wall)) {
+    ShakeCamera();
+    const int hitPoints = target->hitPoints();
+    target->ReceiveDamage(_damageToWalls, object(), DamageSource::Crusher);
+    return hitPoints - _damageToWalls < 1 ? BumpOutcome::BackUp : BumpOutcome::Stunned;
+  }
+  const Ref<IFormationUnit> soldier = target->GetComponentInParent<IFormationUnit>();
+  if (soldier && soldier->GetFormation() && soldier->GetFormation()->IsShieldWall()) return BumpOutcome::Stunned;
+  DamageByPunting(target);
   return BumpOutcome::ChargeThrough;
+}
+
+void Crusher::DamageByPunting(Ref<Damageable> target) {
+  const float puntX = _puntXForce.Random() * Mathf::Sign(localScale().x);
+  const float puntY = _puntYForce.Random();
+  target->ReceiveDamage(_damage, object(), DamageSource::Crusher, {puntX, puntY});
+}
+
+float Crusher::GetBackUpPosition() const { return x() - localScale().x * _backUpDistance; }
+
+int Crusher::GetFrontFacingSide() const { return localScale().x > 0.f ? 1 : -1; }
+
+bool Crusher::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
 }
 
 void Crusher::ShakeCamera() {

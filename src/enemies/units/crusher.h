@@ -38,6 +38,7 @@ class Crusher : public Enemy, public IPushable {
   void UpdatePayState(bool payKey, bool payKeyDown, bool usingTouch) override;
   void SetAnimation(int animCode) override;
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 
@@ -53,7 +54,13 @@ class Crusher : public Enemy, public IPushable {
   void SetUp() override;
   bool ShouldRetreat() const;
   bool ShouldWindUp();
+  /// A hit in mid-charge, judged on the host.
+  void TryDamage(Ref<Damageable> target);
   BumpOutcome BumpInto(Ref<Damageable> target);
+  void DamageByPunting(Ref<Damageable> target);
+  /// Where it backs off to before it charges again: behind it.
+  float GetBackUpPosition() const;
+  int GetFrontFacingSide() const;
   void AnimateGait();
   bool IsAnimationStillPlaying() const;
   void ShakeCamera();
@@ -75,6 +82,9 @@ class Crusher : public Enemy, public IPushable {
   FloatRange _puntYForce;
 
   ISkein<State> _behaviour;
+  Ref<Collider> _physicalCollider;
+  int _initialPhysicalLayer = 0;
+  float _timeInCharge = 0.f;
   Scanner _wallScanner;
   Scanner _playerScanner;
   std::optional<BumpOutcome> _bumpOutcome;  ///< A hit that the charge has yet to answer.

@@ -114,9 +114,10 @@ void Thief::OnEnable() {
   retreatAtDawn = true;
   _lastFrozenTime = -Mathf::Infinity;
   RegainFooting();
-  _mover->SetSpeedMultiplier(SlowStart.Random(), SlowStartTime);
   _damageable->OnDeath.Subscribe(this, &Thief::HandleOnDeath);
 }
+
+void Thief::StartSlowly() { _mover->SetSpeedMultiplier(SlowStart.Random(), SlowStartTime); }
 
 void Thief::OnDisable() {
   Enemy::OnDisable();
@@ -125,13 +126,13 @@ void Thief::OnDisable() {
   _loot = nullptr;
   _collidingDamageable = nullptr;
   _rigidbody->setKinematic(false);
+  _rigidbody->Halt();
   _physicalCollider->setLayer(_initialPhysicalLayer);
 }
 
 void Thief::HandleOnDeath() {
   _animator->speed = 1.f;
   _rigidbody->Halt();
-  RegainFooting();
   DropLoot();
   if (_targetLoot && _targetLoot->enemyClaimer == object()) _targetLoot->enemyClaimer = nullptr;
   CountDeath();
@@ -147,12 +148,13 @@ int Thief::DirectionTo(Ref<SceneObject> target) const {
   return target ? (x() < target->x() ? 1 : -1) : int(Mathf::Sign(localScale().x));
 }
 
-void Thief::Leap(int direction, float speed, Vector2 force) {
+void Thief::Leap(int direction, float speed, Vector2 force, bool withTrigger) {
   _physicalCollider->setMaterial(fastCharsMaterial);
   _collidingDamageable = nullptr;
-  _chargeTime = 0.f;
   _mover->SetSpeed(speed, direction);
   _mover->Jump(force, direction);
+  _chargeTime = 0.f;
+  if (!withTrigger) return;
   PlayTrigger(APCharge);
   PlayAt(chargeSound, position());
 }
@@ -214,17 +216,18 @@ Task Thief::Freeze(float duration, Color color) {
 
 void Thief::Carry(Ref<Droppable> droppable) {
   _loot = droppable;
-  droppable->setThiefRef(object());
+  _animSync->Send(APHolding);
   if (const Ref<PositionSync> sync = droppable->GetComponent<PositionSync>();
       sync && NetworkBigBoss::IsClientPresent()) {
     sync->SetSyncAndRemote(true, false);
   }
+  droppable->setThiefRef(object());
   droppable->SetFake(true);
   droppable->setPickedUp(true);
   droppable->SyncPickedUpAndFake();
-  _animator->SetBool(APHolding, true);
-  _animSync->Send(APHolding);
+  OnSeized(droppable);
 
+  _animator->SetBool(APHolding, true);
   droppable->object()->SetParent(object());
   droppable->setLocalPosition(LootPosition);
   droppable->setLocalRotation(0.f);
@@ -262,24 +265,34 @@ Routine::Steps Thief::RunToLoot() {
 Routine::Steps Thief::RunHome() {
   AttackDone();
   PassThroughWalls(_physicalCollider);
-  RegainFooting();
   const Ref<Dominion> dominion = Managers::Inst()->dominion;
   Ref<Portal> portal = dominion->ClosestSpawnerOnSameSideOfCampfire(object());
   if (!portal) portal = dominion->ClosestSpawner(dominion->GetBorderSideForPosition(x()), true);
+  const bool hasPortal = bool(portal);
+  bool takesLoot = true;
 
-  if (portal) {
+  if (hasPortal) {
     co_yield _mover->SetGoal(RetreatPosition(portal), RetreatSpeed(true));
-    // Switched off on the way, as when the island is unloaded, its mover stops short: it never reached the portal.
-    if (!activeInHierarchy()) co_yield Routine::Complete;
-    if (_loot) LoseLoot();
-    if (!activeInHierarchy()) co_yield Routine::Complete;
-    if (portal) portal->OpenWithDelayedClose();  // It may have fallen meanwhile.
   } else {
     _mover->SetSpeed(RetreatSpeed(false), DirectionAwayFromCampfire());
     co_yield Wait::For().Seconds(WanderOffTime);
+    BeginVanishing();
+    co_yield Wait::For().Seconds(VanishTime);
     if (gooSpawner) gooSpawner->Spawn();
+    takesLoot = false;  // it lets the loot fall where it fades
   }
 
+  // Its death is handled by the death handler. One beaten down to no hit points without dying still lets its loot
+  // fall here: the crown is not lost to a fallen thief, nor held for ever by one.
+  if (IsDead()) {
+    DropLoot();
+    co_yield Wait::Forever;
+  }
+  // Switched off on the way, as when the island is unloaded, its mover stops short: it never reached the portal.
+  if (!activeInHierarchy()) co_yield Routine::Complete;
+  if (_loot && takesLoot) LoseLoot();
+  if (!activeInHierarchy()) co_yield Routine::Complete;
+  if (portal) portal->OpenWithDelayedClose();  // It may have fallen meanwhile.
   BeginVanishing();
   co_yield Wait::For().Seconds(VanishTime);
   DropLoot();
@@ -293,6 +306,11 @@ void Thief::LoseLoot() {
   // A thief beaten down to no hit points that still reaches its gate lets the loot fall there: the crown is not lost to
   // a fallen thief, and one that went into the gate with it left the reign without a crown for ever.
   if (IsDead()) return DropLoot();
+  LoseCrown();
+  DestroyLoot();
+}
+
+void Thief::LoseCrown() {
   shouldRetreat = true;
   StopTask(_crownSequence);
   if (const Ref<Crown> crown = _loot->GetComponent<Crown>()) {
@@ -300,6 +318,9 @@ void Thief::LoseLoot() {
     crown->Unassign();
     HandleCrownLoss(crown);
   }
+}
+
+void Thief::DestroyLoot() {
   if (const Ref<Droppable> loot = std::exchange(_loot, nullptr)) Pool::DespawnOrDestroyImmediate(loot->object());
 }
 
@@ -322,7 +343,9 @@ Task Thief::PickupCrown(Ref<Crown> crown) {
   if (!crown) co_return;
 
   BecomeUnstoppable();
-  co_yield Task::While([] { return Managers::Inst()->game->state() == Game::State::Loading; });
+  if (HoldsCrownLossWhileLoading()) {
+    co_yield Task::While([] { return Managers::Inst()->game->state() == Game::State::Loading; });
+  }
   HandleCrownLoss(crown);
 }
 

@@ -62,7 +62,9 @@ class Thief : public Enemy, public IPushable {
   void DropCargo() override { DropLoot(); }
   virtual void HandleOnDeath();
 
-  void Leap(int direction, float speed, Vector2 force);
+  /// Fresh from the portal it stumbles along for a moment.
+  void StartSlowly();
+  void Leap(int direction, float speed, Vector2 force, bool withTrigger = true);
   void RegainFooting();
   /// Straight ahead, if the target is gone.
   int DirectionTo(Ref<SceneObject> target) const;
@@ -80,6 +82,8 @@ class Thief : public Enemy, public IPushable {
   Task Freeze(float duration, Color color);
 
   void Carry(Ref<Droppable> droppable);
+  /// The loot is the thief's, and is about to be lifted.
+  virtual void OnSeized(Ref<Droppable>) {}
   /// Walks to `_targetLoot`, until it is there or somebody else has it.
   Routine::Steps RunToLoot();
   /// The whole way out: to a portal, where the loot is lost, or else off into the wilds. Ends with the despawn.
@@ -88,7 +92,12 @@ class Thief : public Enemy, public IPushable {
   virtual float RetreatPosition(Ref<Portal> portal) const;
   /// The loot has reached a portal.
   virtual void LoseLoot();
+  /// The crown among the loot is lost to the realm.
+  void LoseCrown();
+  void DestroyLoot();
 
+  /// Whether a crown that it has got away with is lost only once the island has finished loading.
+  virtual bool HoldsCrownLossWhileLoading() const { return false; }
   /// Who the chronicle says stole the crown.
   virtual EnemyType KindForChronicle() const = 0;
   void BecomeUnstoppable();

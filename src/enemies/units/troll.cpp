@@ -85,14 +85,16 @@ void Troll::SetUp() {
 void Troll::OnEnable() {
   Thief::OnEnable();
   _angryTimeout = 0.f;
+  _currentWalkSpeed = walkSpeed;
   _lastPushedTime = -Mathf::Infinity;
-  _waveTargetOffset = Random::Range(0.f, 10.f);
-  _needsMaskUpdate = true;
   ignoreCoins = false;
   if (_faceGlow) _faceGlow->SetActive(true);
   if (birthTime < 0.f) FlashSpawn();
+  _waveTargetOffset = Random::Range(0.f, 10.f);
+  StartSlowly();
+  _needsMaskUpdate = true;
   Count(Stat::Trolls, 1);
-  behaviour->Start(birthTime > 0.f ? State::Birthing : State::Chase, {.resetIfStarted = true});
+  behaviour->Start(birthTime > 0.f ? State::Birthing : State::Chase);
 }
 
 void Troll::OnUpdate() {
@@ -105,11 +107,12 @@ void Troll::OnDisable() {
   Thief::OnDisable();
   ignoreClone = false;
   Count(Stat::Trolls, -1);
-  behaviour->Stop();
+  // Its own despawn at the portal switches it off from inside the routine, which then completes by itself.
+  if (!Skein::In(behaviour)) behaviour->Stop(true);
 }
 
 void Troll::HandleOnDeath() {
-  behaviour->Stop();
+  behaviour->Stop(true);
   if (const Ref<Ignitable> ignitable = GetComponent<Ignitable>()) ignitable->StopSounds();
   if (isInfectedCitizen) Count(Stat::InfectedCitizensSlain, 1);
   Thief::HandleOnDeath();
@@ -149,14 +152,12 @@ void Troll::OnTriggerEnter(Ref<Collider> other) {
 }
 
 void Troll::OnTriggerStay(Ref<Collider> other) {
-  if (!enabled() || IsDead()) return;
+  if (!enabled()) return;
   const State now = state();
-  if (now == State::Charge) {
-    if (!_collidingDamageable) TryDamage(other);
-  } else if (!_loot && now != State::Birthing) {
-    const Ref<Droppable> item = other->GetComponent<Droppable>();
-    if (item && !item->pickedUp() && !item->IsFake() && DroppableSearchCondition(item)) PickupLoot(item);
-  }
+  if (now == State::Charge) return TryDamage(other);
+  if (_loot || now == State::Birthing || IsDead()) return;
+  const Ref<Droppable> item = other->GetComponent<Droppable>();
+  if (item && !item->pickedUp() && !item->IsFake() && DroppableSearchCondition(item)) PickupLoot(item);
 }
 
 bool Troll::DroppableSearchCondition(Ref<Droppable> droppable) const {
@@ -168,8 +169,11 @@ void Troll::PickupLoot(Ref<Droppable> droppable) {
   Log::Info("[TROLL] {0} - Pickup loot {1}", name(), droppable->name());
   Carry(droppable);
   if (const Ref<Coin> coin = droppable.As<Coin>()) coin->MoveTo(object(), LootPosition, false);
-  if (const Ref<Hermit> hermit = droppable->GetComponent<Hermit>()) hermit->SendHermitStolen();
   if (const Ref<Dog> dog = droppable->GetComponent<Dog>()) StartTask(PickupDog(dog));
+}
+
+void Troll::OnSeized(Ref<Droppable> droppable) {
+  if (const Ref<Hermit> hermit = droppable->GetComponent<Hermit>()) hermit->SendHermitStolen();
 }
 
 Task Troll::PickupDog(Ref<Dog> dog) {
@@ -190,21 +194,27 @@ Task Troll::PickupDog(Ref<Dog> dog) {
 }
 
 void Troll::LoseLoot() {
-  Log::Info("[TROLL] {0} - Destroying loot {1}", name(), _loot->name());
+  if (IsDead()) return Thief::LoseLoot();  // it lets the loot fall
+  LoseCrown();
   const Ref<Dominion> dominion = Managers::Inst()->dominion;
   if (const Ref<Coin> coin = _loot.As<Coin>(); coin && coin->isGem) ++dominion->NumStolenGems;
-  RecordStolenCompanion();
+  const bool isCompanion = RecordStolenCompanion();
 
   const Ref<SceneObject> lost = _loot->object();
   for (const Ref<MainCamera>& camera : CameraMarshaller::Inst()->GetAllCameras()) {
     const Ref<Player> monarch = dominion->GetPlayer(camera->cameraId);
     if (monarch && camera->IsTarget(lost)) camera->SetTarget(monarch->object());
   }
-  Thief::LoseLoot();
+  if (isCompanion && NetworkBigBoss::HasClientCaughtUp()) {
+    StaticCalls::DespawnPseudodyn.Send(NetworkPostbox::GetNetID(lost));
+  }
+  Log::Info("[TROLL] {0} - Destroying loot {1}", name(), _loot->name());
+  DestroyLoot();
 }
 
-/// They are not gone for good: they come back when the island's cave is destroyed.
-void Troll::RecordStolenCompanion() {
+/// They are not gone for good: they come back when the island's cave is destroyed. Answers whether the loot was a
+/// hermit or a dog, which the peer must despawn too.
+bool Troll::RecordStolenCompanion() {
   CampaignSaveData& campaign = *CampaignSaveData::current();
   const Ref<Hermit> hermit = _loot->GetComponent<Hermit>();
   const Ref<Dog> dog = _loot->GetComponent<Dog>();
@@ -215,9 +225,7 @@ void Troll::RecordStolenCompanion() {
     if (IsLossOnDogStolen()) Managers::Inst()->game->Lose();
   }
   if (const Ref<Cat> cat = _loot->GetComponent<Cat>()) Managers::Inst()->dominion->SetCatStolen(cat);
-  if ((hermit || dog) && NetworkBigBoss::HasClientCaughtUp()) {
-    StaticCalls::DespawnPseudodyn.Send(NetworkPostbox::GetNetID(_loot->object()));
-  }
+  return hermit || dog;
 }
 
 // The mask
@@ -283,7 +291,10 @@ void Troll::HandleOnReceiveDamage() {
 // Frost, pushes and a driving player
 
 void Troll::OnFreeze(float freezeDuration, Color freezeColor) {
-  if (!IsDead() && !IsFrozen() && activeInHierarchy()) StartTask(UnFreeze(freezeDuration, freezeColor));
+  if (IsDead() || state() == State::Frozen || !activeInHierarchy()) return;
+  // One frost at a time: a new one starts the thaw again.
+  StopTask(_thawing);
+  _thawing = StartTask(UnFreeze(freezeDuration, freezeColor));
 }
 
 Task Troll::UnFreeze(float duration, Color color) {

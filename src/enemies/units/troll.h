@@ -70,6 +70,10 @@ class Troll : public Thief {
   REFLECTED;
   struct Behaviour;
 
+  /// The loot search looks at no more than this many items on the ground at once, all trolls sharing the room.
+  static constexpr size_t LootSearchRoom = 250;
+  static std::array<Ref<Droppable>, LootSearchRoom> sharedTargetToolBuffer;
+
   void SetUp() override;
   void CreateBehaviour();
   bool IsStunned() const;
@@ -90,8 +94,10 @@ class Troll : public Thief {
   float RetreatSpeed(bool hasPortal) const override;
   float RetreatPosition(Ref<Portal> portal) const override;
   void LoseLoot() override;
-  void RecordStolenCompanion();
+  bool RecordStolenCompanion();
+  bool HoldsCrownLossWhileLoading() const override { return true; }
   EnemyType KindForChronicle() const override { return _mask ? EnemyType::ToughTroll : EnemyType::TrollWeak; }
+  void OnSeized(Ref<Droppable> droppable) override;
   Task PickupDog(Ref<Dog> dog);
 
   void HandleOnDeath() override;
@@ -114,5 +120,6 @@ class Troll : public Thief {
   float _lastPushedTime = -Mathf::Infinity;
   float _personalStunRecoveryTime = 0.f;
 
+  TaskHandle _thawing;
   HostCall<int, uint8_t> _maskCall{this, &Troll::RecvMaskUpdated};
 };

@@ -47,6 +47,7 @@ struct Troll::Behaviour : Routine::StateObject<Troll> {
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
     routine.Logged()
+        .Waits(10)
         .Slots("startState")
         .Section<&Behaviour::Begin>()
         .Section<&Behaviour::Birthing>(State::Birthing)
@@ -91,11 +92,11 @@ struct Troll::Behaviour : Routine::StateObject<Troll> {
   }
 
   Routine::Steps PlayerControl() {
-    self->RegainFooting();
-    while (self->ShouldPlayerControl()) {
+    do {
       co_yield Wait::ForUpdate;
       if (self->_shouldCharge) co_yield Routine::Goto(State::Charge);
-    }
+    } while (self->ShouldPlayerControl());
+    co_yield Routine::Goto(State::Chase);
   }
 
   Routine::Steps Chase() {
@@ -128,7 +129,7 @@ struct Troll::Behaviour : Routine::StateObject<Troll> {
 
   Routine::Steps Frozen() {
     self->_mover->Stop();
-    co_yield Wait::Until().False([this] { return self->IsFrozen(); });
+    co_yield Wait::For().Seconds(self->_personalFreezeRecoveryTime);
     co_yield Routine::Goto(self->ShouldRetreat() ? State::Retreat : State::Chase);
   }
 
@@ -154,7 +155,6 @@ struct Troll::Behaviour : Routine::StateObject<Troll> {
         self->ApplyCollisionDamage(self->_collidingDamageable);
         break;
       }
-      self->_collidingDamageable = nullptr;
       co_yield Wait::ForUpdate;
       self->_chargeTime += Time::deltaTime();
     }
@@ -162,7 +162,6 @@ struct Troll::Behaviour : Routine::StateObject<Troll> {
     // Its victim may have struck back, and a running routine cannot be stopped from outside.
     if (self->IsDead() || !self->activeInHierarchy()) co_yield Routine::Complete;
     self->_mover->Stop();
-    self->RegainFooting();
     if (self->hasRecovery) {
       self->PlayTrigger(APRecover);
       co_yield Wait::For().Seconds(self->attackCooldown);
@@ -170,6 +169,8 @@ struct Troll::Behaviour : Routine::StateObject<Troll> {
     co_yield Routine::Goto(self->ShouldPlayerControl() ? State::PlayerControl : State::Chase);
   }
 };
+
+std::array<Ref<Droppable>, Troll::LootSearchRoom> Troll::sharedTargetToolBuffer;
 
 void Troll::CreateBehaviour() { behaviour = Skein::Create<Behaviour>(this); }
 
@@ -198,12 +199,18 @@ Ref<SceneObject> Troll::FindOtherChargeTarget() {
 
 /// It takes the item that has lain longest, not the nearest.
 bool Troll::ShouldGrabLoot() {
-  _targetLoot = Managers::Inst()->dropManager->FindFirstInRange(x(), lootRange, [this](Ref<Droppable> item) {
-    const Ref<SceneObject> rival = item->enemyClaimer;
-    return !item->IsFake() && DroppableSearchCondition(item) &&
-           (!rival || rival == object() || !rival->activeInHierarchy());
-  });
-  return bool(_targetLoot);
+  if (state() == State::Birthing) return false;
+  const int found = Managers::Inst()->dropManager->GetDroppablesInRange(
+      x(), lootRange, sharedTargetToolBuffer, [this](Ref<Droppable> item) { return DroppableSearchCondition(item); });
+  for (const Ref<Droppable>& item : std::span(sharedTargetToolBuffer).first(size_t(found))) {
+    // A claim by one that has left play is no claim: it would keep the item from every other troll.
+    const Ref<SceneObject> rival = item ? item->enemyClaimer : nullptr;
+    if (!item || item->IsFake() || (rival && rival != object() && rival->activeInHierarchy())) continue;
+    _targetLoot = item;
+    return true;
+  }
+  _targetLoot = nullptr;
+  return false;
 }
 
 bool Troll::IsTouchingGround() const { return _rigidbody->IsTouching(Tags::Ground); }
@@ -216,8 +223,7 @@ void Troll::Jump(Ref<SceneObject> target) {
 void Troll::ApplyCollisionDamage(Ref<Damageable> target) {
   const DamageSurface surface = target->surface;
   const bool isHard = surface == DamageSurface::Armored || surface == DamageSurface::Structure;
-  const Ref<IFormationUnit> soldier = isHard ? nullptr : target->GetComponent<IFormationUnit>();
-  const bool holdsTheLine = soldier && soldier->GetFormation();
+  const bool holdsTheLine = !isHard && target->GetComponent<IFormationUnit>();
   const bool rams = surface == DamageSurface::Structure && _damageable->hitPoints() > 1;
 
   target->ReceiveDamage(rams ? toughTrollWallDamage : hitDamage, object(), damageSource);

@@ -82,9 +82,10 @@ void SteedSpawn::RememberPreviousRuler() {
   const bool isKnown = CampaignSaveData::current()->GetPreviousReignAppearance(previous);
   const bool wasQueen =
       isKnown ? previous.model == RulerModel::Queen || previous.model == RulerModel::Princess : Util::FlipCoin();
+  // The colour is drawn whether or not a figure wears it, so that every shrine takes the same draws.
+  const Color banner = isKnown ? Color(previous.primaryColor) : ColorFunctions::RandomBannerColor(true, true);
   if (_animator) _animator->SetTrigger(wasQueen ? "SetQueen" : "SetKing");
-  if (recolored)
-    recolored->setRecolorA(isKnown ? Color(previous.primaryColor) : ColorFunctions::RandomBannerColor(true, true));
+  if (recolored) recolored->setRecolorA(banner);
 }
 
 bool SteedSpawn::hasSpawned() const {

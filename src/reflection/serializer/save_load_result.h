@@ -67,5 +67,16 @@ struct LoadResult {
   SaveLoadResult result = SaveLoadResult::None;
   Bytes stream;
 
+  LoadResult() = default;
+  /// A bare result is one without content.
+  LoadResult(SaveLoadResult outcome, Bytes content = {}) : result(outcome), stream(std::move(content)) {}
+  /// The result alone; the content is dropped.
+  explicit operator SaveLoadResult() const { return result; }
+  /// More flags for the result; the content stays.
+  LoadResult& operator|=(SaveLoadResult flags) {
+    result = result | flags;
+    return *this;
+  }
+
   bool operator==(const LoadResult&) const = default;
 };
