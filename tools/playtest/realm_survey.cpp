@@ -395,8 +395,13 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
     return IsWalled() && AreGatesFaced() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
   }
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
-  // Archers first: they hunt, and what they earn pays for the walls.
-  if (IsKind(upgrade, "Wall")) return Count(Tags::Archer) >= 2 ? DesireForWall(upgrade, level) : 0.f;
+  // Archers first: they hunt, and what they earn pays for the walls. But a realm whose every wall has fallen walls
+  // itself with the one archer it has: through the open sides the trolls carry off each night's new bow and hammer,
+  // and the second archer never comes.
+  if (IsKind(upgrade, "Wall")) {
+    const bool isOpen = !Realm().outerWall.left && !Realm().outerWall.right;
+    return Count(Tags::Archer) >= (isOpen ? 1 : 2) ? DesireForWall(upgrade, level) : 0.f;
+  }
 
   // A farm is sheltered inside the walls, and on the side that no gate of the greed lies on even beyond them. Its
   // fields feed the realm through the seasons when the hunt is thin: worth saving for ahead of more bows.
