@@ -20,6 +20,7 @@
 #include "saves/save_call.h"
 #include "services/text/language.h"
 #include "ui/menu/menu.h"
+#include "world/biome/biome_data.h"
 #include "world/challenge/challenge_holder.h"
 
 namespace {
@@ -29,6 +30,7 @@ using Answer = SaveResolve::CloudResolveResult;
 constexpr float UserDataSeconds = 5.f;
 constexpr float ListingSeconds = 10.f;
 constexpr float SecondsBeforeNextDownload = 2.f;
+/// Of the names that the cloud may list.
 constexpr int MaxCampaignLands = 10;
 
 /// Which island a file holds.
@@ -86,16 +88,19 @@ struct LocalScan {
     LoadResult loaded;
     co_yield SaveCall::Await(loaded, Filer::TryLoad(), name);
     if (SaveLoadResultX::IsSuccess(loaded.result)) {
-      files.push_back(
-          {name, loaded.stream, static_cast<int>(loaded.stream.size()), ChecksumRecord::GetMD5Hash(loaded.stream)});
+      PlayfabManager::ChecksumAndAddToList(name, loaded.stream, files);
     } else if (!SaveLoadResultX::IsMissing(loaded.result)) {
       failed = true;
     }
   }
 
+  /// Up to the island count of the biome that is loaded.
   Routine::Steps AddCampaignIslands() {
+    const Ref<BiomeData> biome = BiomeData::Current();
+    if (!biome) co_return;
+    const int lastLand = biome->MaxIslands();
     for (int slot = 0; slot < GlobalSaveData::numCampaigns; ++slot) {
-      for (int land = 0; land < MaxCampaignLands; ++land)
+      for (int land = 0; land <= lastLand; ++land)
         co_yield Add(IslandSaveData::GetFilePropsForLand(slot, land, 0).filename);
     }
   }
@@ -144,7 +149,7 @@ struct PlayfabManager::SaveCheck {
     if (verdict == Result::DownloadNeeded) co_yield Download();
 
     if (verdict == Result::FailedInfo) {
-      cloud.loginScreens->ShowError("playfabSomethingWentWrong");
+      cloud.loginScreens->ShowError(LoginScreens::PLAYFAB_SOMETHING_WENT_WRONG);
       cloud.Logout(true);
     }
     Menu::Inst()->SetLoadingPanel(false);
@@ -238,15 +243,15 @@ struct PlayfabManager::SaveCheck {
     ChecksumRecord::FileDelta delta = ChecksumRecord::CalculateFileDelta(*cloudFiles, *localFiles);
     // A device without saves has nothing that could replace the cloud's.
     if (localFiles->empty()) delta.filesToDelete.clear();
-    if (!localSaveTimeStamp) UpdateLocalTimestamp(*(localSaveTimeStamp = Calendar::Now()));
 
     // Every change carries the local time stamp, so that the next check finds the two sides equal.
+    const DateTime stamp = localSaveTimeStamp.value_or(DateTime());
     cloud.BeginTransaction("UploadNeeded");
     for (const FileMetadata& file : delta.filesToUpdate) {
-      cloud.AddEntryToQueue(PlayfabTransactionType::UploadFile, file.FileName, *localSaveTimeStamp, file.Data);
+      cloud.AddEntryToQueue(PlayfabTransactionType::UploadFile, file.FileName, stamp, file.Data);
     }
     for (const std::string& name : delta.filesToDelete)
-      cloud.AddEntryToQueue(PlayfabTransactionType::DeleteCloudFile, name, *localSaveTimeStamp);
+      cloud.AddEntryToQueue(PlayfabTransactionType::DeleteCloudFile, name, stamp);
     cloud.EndTransaction("UploadNeeded");
 
     co_yield cloud.waitForTransaction->Call();
@@ -266,7 +271,8 @@ struct PlayfabManager::SaveCheck {
     if (!replaced) co_return;
 
     UpdateLocalTimestamp(cloudSaveTimeStamp.value_or(DateTime()));
-    if (!delta.empty() && Managers::InstExists()) Managers::Inst()->game->Reload();
+    // The running island is rebuilt from what came.
+    if (!delta.filesToUpdate.empty() && Managers::InstExists()) Managers::Inst()->game->Reload();
   }
 
   /// Nothing is deleted until all that is to stay has arrived.
@@ -334,32 +340,50 @@ Routine::Steps PlayfabManager::TryDownloadFiles_(std::vector<FileMetadata> cloud
                                                  Routine::Return<Result>& result) {
   if (!isVerified()) co_yield result = Result::NotLoggedIn;
 
-  std::vector<CloudReply<Bytes>> replies(cloudFiles.size());
-  for (size_t i = 0; i < cloudFiles.size(); ++i) {
-    Menu::Inst()->UpdateLoadingPanelProgressBar(static_cast<float>(i), static_cast<float>(cloudFiles.size()));
-    DownloadSaveFile(cloudFiles[i].metaData.downloadUrl, replies[i].OnSuccess(), replies[i].OnError());
-    co_yield replies[i].Within(SecondsBeforeNextDownload);
+  // The answers come in their own time, and may outlast this routine.
+  struct Arrivals {
+    FileContents contents;
+    std::vector<std::string> finished;  ///< In the order they came.
+    int downloaded = 0;
+    int errors = 0;
+  };
+  const auto arrivals = std::make_shared<Arrivals>();
+  const int count = static_cast<int>(cloudFiles.size());
+  for (int i = 0; i < count; ++i) {
+    Menu::Inst()->UpdateLoadingPanelProgressBar(i, count);
+    const std::string name = cloudFiles[i].FileName;
+    const int answered = arrivals->downloaded + arrivals->errors;
+    DownloadSaveFile(
+        cloudFiles[i].metaData.downloadUrl,
+        [arrivals, name](const Bytes& content) {
+          arrivals->contents[name] = content;
+          arrivals->finished.push_back(name);
+          ++arrivals->downloaded;
+          Note("Success in downloading save file: " + name);
+        },
+        [arrivals, name](const PlayFabError&) {
+          ++arrivals->errors;
+          Complain("Failed downloading save file: " + name);
+        });
+    co_yield Wait::Until().True([arrivals, answered] { return arrivals->downloaded + arrivals->errors > answered; }) |
+        Wait::For().RealSeconds(SecondsBeforeNextDownload);
   }
-
-  FileContents contents;
-  std::vector<CloudFileInfo> descriptions;
-  for (size_t i = 0; i < cloudFiles.size(); ++i) {
-    if (!replies[i].arrived()) co_yield replies[i].Arrival();
-    if (!replies[i].succeeded()) {
-      Complain("Failed downloading save file: " + cloudFiles[i].FileName);
-      co_yield result = Result::DownloadFailed;
-    }
-    Note("Success in downloading save file: " + cloudFiles[i].FileName);
-    contents[cloudFiles[i].FileName] = replies[i].answer();
-    descriptions.push_back(cloudFiles[i].metaData);
-  }
+  co_yield Wait::Until().True([arrivals, count] { return arrivals->errors > 0 || arrivals->downloaded == count; });
+  if (arrivals->errors > 0) co_yield result = Result::DownloadFailed;
 
   result = Result::DownloadSuccess;
-  for (const auto& [name, content] : contents) {
+  for (const std::string& name : arrivals->finished) {
     SaveLoadResult saved{};
-    co_yield WriteDownloaded(name, content, saved);
+    co_yield WriteDownloaded(name, *arrivals->contents.Find(name), saved);
     if (SaveLoadResultX::IsFailure(saved)) result = Result::DownloadFailed;
   }
-  if (result == Result::DownloadSuccess) ChecksumRecord::SaveFileMetadataLocally(contents, descriptions);
+  std::vector<CloudFileInfo> descriptions;
+  for (const FileMetadata& file : cloudFiles) descriptions.push_back(file.metaData);
+  if (result == Result::DownloadSuccess) ChecksumRecord::SaveFileMetadataLocally(arrivals->contents, descriptions);
   Note(Format("Download saves result: {0}", result.value));
+}
+
+void PlayfabManager::ChecksumAndAddToList(const std::string& filename, const Bytes& stream,
+                                          std::vector<FileMetadata>& list) {
+  list.push_back({filename, stream, static_cast<int>(stream.size()), ChecksumRecord::GetMD5Hash(stream)});
 }
