@@ -139,16 +139,16 @@ struct PlayfabManager::SaveCheck {
     Menu::Inst()->SetLoadingPanel(true);
     co_yield Compare();
     Menu::Inst()->SetLoadingPanel(false);
-    Note(Format("Cloud save resolver result: {0}", verdict));
+    Note(Format("Cloud save resolver result: {0}", savesResult));
 
-    if (verdict == Result::UpToDate && !ChecksumRecord::CalculateFileDelta(*localFiles, *cloudFiles).empty())
-      verdict = Result::ResolveNeeded;
-    if (verdict == Result::ResolveNeeded) co_yield AskWhichSide();
-    if (verdict == Result::SaveVersionMismatch) co_yield AskAboutNewerVersion();
-    if (verdict == Result::UploadNeeded) co_yield Upload();
-    if (verdict == Result::DownloadNeeded) co_yield Download();
+    if (savesResult == Result::UpToDate && !ChecksumRecord::CalculateFileDelta(*localFiles, *cloudFiles).empty())
+      savesResult = Result::ResolveNeeded;
+    if (savesResult == Result::ResolveNeeded) co_yield AskWhichSide();
+    if (savesResult == Result::SaveVersionMismatch) co_yield AskAboutNewerVersion();
+    if (savesResult == Result::UploadNeeded) co_yield Upload();
+    if (savesResult == Result::DownloadNeeded) co_yield Download();
 
-    if (verdict == Result::FailedInfo) {
+    if (savesResult == Result::FailedInfo) {
       cloud.loginScreens->ShowError(LoginScreens::PLAYFAB_SOMETHING_WENT_WRONG);
       cloud.Logout(true);
     }
@@ -167,7 +167,7 @@ struct PlayfabManager::SaveCheck {
 
     co_yield cloud.tryGetCloudAndLocalSaves->Call(localFiles, cloudFiles);
     if (cloud.tryGetCloudAndLocalSaves->popReturnValue()) {
-      verdict = Decide(userData.answer());
+      savesResult = Decide(userData.answer());
     } else {
       Log::Error("Failed getting cloud and local saves, logging out of playfab!");
     }
@@ -225,16 +225,16 @@ struct PlayfabManager::SaveCheck {
     co_yield screen->Call(Answer::None, cloudSaveTimeStamp.value_or(DateTime()),
                           localSaveTimeStamp.value_or(DateTime()));
     const Answer answer = screen->popReturnValue();
-    verdict = answer == Answer::Cloud   ? Result::DownloadNeeded
-              : answer == Answer::Local ? Result::UploadNeeded
-                                        : Result::None;
+    savesResult = answer == Answer::Cloud   ? Result::DownloadNeeded
+                  : answer == Answer::Local ? Result::UploadNeeded
+                                            : Result::None;
   }
 
   Routine::Steps AskAboutNewerVersion() {
     const auto screen = cloud.SaveResolveScreen->showVersionResolveScreen;
     co_yield screen->Call(Answer::None);
     const Answer answer = screen->popReturnValue();
-    if (answer == Answer::Local) verdict = Result::UploadNeeded;
+    if (answer == Answer::Local) savesResult = Result::UploadNeeded;
     if (answer == Answer::Logout || answer == Answer::ExitGame) cloud.Logout(true);
     if (answer == Answer::ExitGame) Application::Quit();
   }
@@ -255,24 +255,24 @@ struct PlayfabManager::SaveCheck {
     cloud.EndTransaction("UploadNeeded");
 
     co_yield cloud.waitForTransaction->Call();
-    verdict = cloud.HasTransactions() ? Result::FailedInfo : Result::UpToDate;
+    savesResult = cloud.HasTransactions() ? Result::FailedInfo : Result::UpToDate;
   }
 
   Routine::Steps Download() {
-    const ChecksumRecord::FileDelta delta = ChecksumRecord::CalculateFileDelta(*localFiles, *cloudFiles);
+    const ChecksumRecord::FileDelta filesToDownload = ChecksumRecord::CalculateFileDelta(*localFiles, *cloudFiles);
     Menu::Inst()->SetLoadingPanel(true, true, true);
 
     // What comes from the cloud must not be mirrored back to it.
     bool replaced = false;
     cloud.SetFilerCallbacksActive(false);
-    co_yield ReplaceLocalFiles(delta, replaced);
+    co_yield ReplaceLocalFiles(filesToDownload, replaced);
     cloud.SetFilerCallbacksActive(true);
-    verdict = replaced ? Result::UpToDate : Result::FailedInfo;
+    savesResult = replaced ? Result::UpToDate : Result::FailedInfo;
     if (!replaced) co_return;
 
     UpdateLocalTimestamp(cloudSaveTimeStamp.value_or(DateTime()));
     // The running island is rebuilt from what came.
-    if (!delta.filesToUpdate.empty() && Managers::InstExists()) Managers::Inst()->game->Reload();
+    if (!filesToDownload.filesToUpdate.empty() && Managers::InstExists()) Managers::Inst()->game->Reload();
   }
 
   /// Nothing is deleted until all that is to stay has arrived.
@@ -290,7 +290,7 @@ struct PlayfabManager::SaveCheck {
   }
 
   PlayfabManager& cloud;
-  Result verdict = Result::FailedInfo;
+  Result savesResult = Result::FailedInfo;
   bool localSaveExists = false;
   std::optional<DateTime> localSaveTimeStamp;
   std::optional<DateTime> cloudSaveTimeStamp;
@@ -306,7 +306,7 @@ Routine::Steps PlayfabManager::TryCheckSaves_(Routine::Return<Result>& result) {
 
   SaveCheck check{*this};
   co_yield check.Run();
-  result = check.verdict;
+  result = check.savesResult;
 }
 
 ROUTINE(PlayfabManager::TryGetCloudAndLocalSaves_).Waits(1).Slots("localFiles", "cloudFiles");
