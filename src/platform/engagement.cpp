@@ -73,6 +73,7 @@ std::string Engagement::TrimUsername(std::string_view name) {
 void Engagement::OnCreate() {
   SingletonComponent::OnCreate();
   Holder::InitializePixelFonts();
+  _animator = GetComponent<Animator>();
   _canvas = GetComponent<Canvas>();
   _canvas->setEnabled(false);
   noUserPanel->object()->SetActive(false);
@@ -82,6 +83,11 @@ void Engagement::OnCreate() {
   }
   UpdateGlyph();
   Language::OnLanguageChanged.Subscribe(this, &Engagement::UpdateGlyph);
+}
+
+void Engagement::OnDisable() {
+  if (_instance == this) _instance = nullptr;
+  Language::OnLanguageChanged.UnsubscribeAll(this);
 }
 
 void Engagement::OnUpdate() {
@@ -96,31 +102,31 @@ void Engagement::UpdateGlyph() {
 }
 
 ISkein<Engagement::ButtonPress> Engagement::Show() {
-  if (!_show) _show = Skein::Create<&Engagement::Show_>(this);
-  return _show;
+  if (!show) show = Skein::Create<&Engagement::Show_>(this);
+  return show;
 }
 
 ISkein<Engagement::ButtonPress> Engagement::ShowSoft() {
-  if (!_showSoft) _showSoft = Skein::Create<&Engagement::ShowSoft_>();
-  return _showSoft;
+  if (!showSoft) showSoft = Skein::Create<&Engagement::ShowSoft_>();
+  return showSoft;
 }
 
 ROUTINE(Engagement::Show_).Waits(1).Slots("buttonPress");
 Routine::Steps Engagement::Show_(ButtonPress) {
-  if (!_profilePlatform) co_return;
+  if (!profilePlatform) co_return;
   if (!IsUserSignedIn()) {
-    co_yield _profilePlatform->InitiateSignIn()->Call();
+    co_yield profilePlatform->InitiateSignIn()->Call();
     Log::Error(this, "Sign in Complete. IsUserSignedIn(): {0} _currentGameUserID: {1} GetUserID(): {2}",
-               IsUserSignedIn(), _currentGameUserID, _profilePlatform->GetUserID());
+               IsUserSignedIn(), _currentGameUserID, profilePlatform->GetUserID());
     RefreshUserPanel();
   }
-  _userIndex = _profilePlatform->userIndex();
-  if (!IsUserSignedIn() || _profilePlatform->GetUserID() == _currentGameUserID) co_return;
+  userIndex = profilePlatform->userIndex();
+  if (!IsUserSignedIn() || profilePlatform->GetUserID() == _currentGameUserID) co_return;
 
   HideEngagementText();
-  _currentGameUserID = _profilePlatform->GetUserID();
+  _currentGameUserID = profilePlatform->GetUserID();
   usernameText->text = TrimUsername(GetUsername());
-  Skein::Create<&Engagement::FadeText>()->Start(usernameText, 1.f, 0.f, FadeSeconds);
+  FadeInText(usernameText, FadeSeconds);
   co_yield Wait::For().RealSeconds(GreetingSeconds);
 }
 
@@ -130,37 +136,60 @@ Routine::Steps Engagement::ShowSoft_(ButtonPress) { co_return; }
 void Engagement::RefreshUserPanel() const {
   // A phone's services may sign in before the menu exists, or while it is being replaced.
   const Ref<Menu> menu = Menu::Inst();
-  if (_profilePlatform && menu) menu->ShowUserPanel(*_profilePlatform, TrimUsername(_profilePlatform->GetUsername()));
+  if (profilePlatform && menu) menu->ShowUserPanel(*profilePlatform, TrimUsername(profilePlatform->GetUsername()));
 }
 
 void Engagement::InvalidateCurrentUser() {
-  if (!_profilePlatform) return;
-  _profilePlatform->InvalidateCurrentUser();
+  if (!profilePlatform) return;
+  profilePlatform->InvalidateCurrentUser();
   RefreshUserPanel();
 }
 
 void Engagement::CatchupToFastSignin(int userIndex) {
-  if (!_profilePlatform) return;
-  _userIndex = userIndex;
+  if (!profilePlatform) return;
+  this->userIndex = userIndex;
   RefreshUserPanel();
   if (const Ref<Menu> menu = Menu::Inst()) menu->UpdateMenuStatus();
 }
 
 void Engagement::ShowLeaderboards() {
-  if (_profilePlatform) _profilePlatform->ShowLeaderboards();
+  if (profilePlatform) profilePlatform->ShowLeaderboards();
 }
 
 void Engagement::ShowAchievements() {
-  if (_profilePlatform) _profilePlatform->ShowAchievements();
+  if (profilePlatform) profilePlatform->ShowAchievements();
 }
 
 void Engagement::OnButtonWithoutUserYes() { Show()->SetArg0(ButtonPress::WithoutSignInYes); }
 void Engagement::OnButtonWithoutUserNo() { Show()->SetArg0(ButtonPress::WithoutSignInNo); }
 
 void Engagement::HideEngagementText() {
-  const Ref<Text> prompt = promptText->textComponent();
-  Skein::Create<&Engagement::FadeImage>()->Start(glyph, 0.f, glyph->alpha(), FadeSeconds);
-  Skein::Create<&Engagement::FadeText>()->Start(prompt, 0.f, prompt->alpha(), FadeSeconds);
+  FadeOutSprite(glyph, FadeSeconds);
+  FadeOutText(promptText->textComponent(), FadeSeconds);
+}
+
+void Engagement::FadeInText(Ref<Graphic> text, float duration) {
+  Skein::Create<&Engagement::FadeText>()->Start(text, 1.f, 0.f, duration);
+}
+
+void Engagement::FadeOutText(Ref<Graphic> text, float duration) {
+  Skein::Create<&Engagement::FadeText>()->Start(text, 0.f, text->alpha(), duration);
+}
+
+void Engagement::FadeInSprite(Ref<Graphic> sprite, float duration) {
+  Skein::Create<&Engagement::FadeImage>()->Start(sprite, 1.f, 0.f, duration);
+}
+
+void Engagement::FadeOutSprite(Ref<Graphic> sprite, float duration) {
+  Skein::Create<&Engagement::FadeImage>()->Start(sprite, 0.f, sprite->alpha(), duration);
+}
+
+void Engagement::FadeInSprite(Ref<SpriteRenderer> sprite, float duration) {
+  Skein::Create<&Engagement::FadeSprite>()->Start(sprite, 1.f, 0.f, duration);
+}
+
+void Engagement::FadeOutSprite(Ref<SpriteRenderer> sprite, float duration) {
+  Skein::Create<&Engagement::FadeSprite>()->Start(sprite, 0.f, sprite->alpha(), duration);
 }
 
 ROUTINE(Engagement::FadeText).Slots("text", "endAlpha", "startAlpha", "duration");

@@ -43,21 +43,22 @@ class Engagement : public SingletonComponent<Engagement, IEngagement>, public IE
   static constexpr const char* noUserSelectedPreviously = "NO_USER_CONFIRMED";
   /// A device preference: the player has refused to sign in, so the next start does not ask.
   static constexpr const char* InitialSignInDenied = "INITIAL_SIGN_IN_DENIED";
+  static constexpr const char* MainScene = "main";
 
   /// At most 16 characters, and only those that the game's fonts have.
   static std::string TrimUsername(std::string_view name);
 
   ISkein<ButtonPress> Show() override;
   ISkein<ButtonPress> ShowSoft() override;
-  bool UserIndexUpToDate() const override { return !_profilePlatform || _userIndex == _profilePlatform->userIndex(); }
+  bool UserIndexUpToDate() const override { return !profilePlatform || userIndex == profilePlatform->userIndex(); }
   void InvalidateCurrentUser() override;
-  bool IsUserSignedIn() const override { return _profilePlatform && _profilePlatform->userSignedIn(); }
+  bool IsUserSignedIn() const override { return profilePlatform && profilePlatform->userSignedIn(); }
   void ShowLeaderboards() override;
-  void RegisterUserProfilePlatform(Ref<IUserProfilePlatform> platform) override { _profilePlatform = platform; }
+  void RegisterUserProfilePlatform(Ref<IUserProfilePlatform> platform) override { profilePlatform = platform; }
   void HideEngagementText() override;
   void ShowAchievements() override;
   void CatchupToFastSignin(int userIndex) override;
-  std::string GetUsername() const override { return IsUserSignedIn() ? _profilePlatform->GetUsername() : ""; }
+  std::string GetUsername() const override { return IsUserSignedIn() ? profilePlatform->GetUsername() : ""; }
 
   void OnButtonWithoutUserYes();
   void OnButtonWithoutUserNo();
@@ -67,8 +68,16 @@ class Engagement : public SingletonComponent<Engagement, IEngagement>, public IE
   static Routine::Steps FadeImage(Ref<Graphic> sprite, float endAlpha, float startAlpha, float duration);
   static Routine::Steps FadeSprite(Ref<SpriteRenderer> sprite, float endAlpha, float startAlpha, float duration);
   static Routine::Steps FadePanel(Ref<CanvasGroup> panel, float targetAlpha, float duration);
+  // From 0 to fully seen, or from where it is to gone.
+  static void FadeInText(Ref<Graphic> text, float duration);
+  static void FadeOutText(Ref<Graphic> text, float duration);
+  static void FadeInSprite(Ref<Graphic> sprite, float duration);
+  static void FadeOutSprite(Ref<Graphic> sprite, float duration);
+  static void FadeInSprite(Ref<SpriteRenderer> sprite, float duration);
+  static void FadeOutSprite(Ref<SpriteRenderer> sprite, float duration);
 
   void OnCreate() override;
+  void OnDisable() override;
   void OnUpdate() override;
 
   Ref<LocalizedText> promptText;
@@ -89,10 +98,11 @@ class Engagement : public SingletonComponent<Engagement, IEngagement>, public IE
   void UpdateGlyph();
 
   Ref<Canvas> _canvas;
-  Ref<IUserProfilePlatform> _profilePlatform;
+  Ref<Animator> _animator;
+  Ref<IUserProfilePlatform> profilePlatform;
   std::string _currentGameUserID;  ///< Whom the screen greeted last.
-  int _userIndex = 0;              ///< The layer's, at the last sign-in.
+  int userIndex = 0;               ///< The layer's, at the last sign-in.
   bool _visible = false;           ///< The prompt's letters wobble.
-  ISkein<ButtonPress> _show;
-  ISkein<ButtonPress> _showSoft;
+  ISkein<ButtonPress> show;
+  ISkein<ButtonPress> showSoft;
 };

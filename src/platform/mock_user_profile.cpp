@@ -32,8 +32,8 @@ void MockUserProfile::Logout() {
 }
 
 ISkein<> MockUserProfile::InitiateSignIn() {
-  if (!_initiateSignIn) _initiateSignIn = Skein::Create<&MockUserProfile::InitiateSignIn_>(this);
-  return _initiateSignIn;
+  if (!initiateSignIn) initiateSignIn = Skein::Create<&MockUserProfile::InitiateSignIn_>(this);
+  return initiateSignIn;
 }
 
 ROUTINE(MockUserProfile::InitiateSignIn_);

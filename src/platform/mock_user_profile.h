@@ -37,5 +37,5 @@ class MockUserProfile : public Component, public IUserProfilePlatform {
   bool _engagementAllowNoSignIn = true;
   std::string _username;
   int _userIndex = 0;
-  ISkein<> _initiateSignIn;
+  ISkein<> initiateSignIn;
 };

@@ -20,6 +20,10 @@ ROUTINE(SteamPlatformManager::HandleInviteJoin);
 namespace {
 
 constexpr float DisconnectSeconds = 3.f;
+constexpr size_t TicketBufferSize = 1024;
+
+/// The store's answer to a ticket request: how many bytes of the buffer it filled. No store is connected here.
+uint32_t RequestSessionTicket(std::span<uint8_t> /*buffer*/) { return 0; }
 
 }  // namespace
 
@@ -44,6 +48,14 @@ uint32_t SteamPlatformManager::IPConvert(const std::string& ip) {
 
 std::string SteamPlatformManager::IPConvert(uint32_t ip) {
   return Format("{0}.{1}.{2}.{3}", ip >> 24 & 0xff, ip >> 16 & 0xff, ip >> 8 & 0xff, ip & 0xff);
+}
+
+std::string SteamPlatformManager::GetSteamAuthTicket() {
+  std::vector<uint8_t> ticket(TicketBufferSize);
+  ticket.resize(RequestSessionTicket(ticket));
+  std::string text;
+  for (const uint8_t byte : ticket) text += Format("{0:x2}", byte);
+  return text;
 }
 
 Routine::Steps SteamPlatformManager::AwaitConnectionProcess() {

@@ -19,8 +19,8 @@ class SteamPlatformManager : public Component {
 
   static std::string LocalUsername() { return "--"; }
   static std::string RemoteUsername() { return "--"; }
-  /// In hexadecimal digits.
-  static std::string GetSteamAuthTicket() { return {}; }
+  /// The store's session ticket, in hexadecimal digits. Without a store there is none: the empty text.
+  static std::string GetSteamAuthTicket();
 
   void CreateLobby() {}
   void JoinLobbyFromBoot(uint64_t /*lobbyId*/) {}

@@ -80,6 +80,12 @@ class GlobalSaveData {
 
   bool HasCompletedTutorial() const { return _hasCompletedTutorial; }
   void SetHasCompletedTutorial(bool completed) { _hasCompletedTutorial = completed; }
+  float GetBankerHintTimesShown() const { return _bankerHintTimesShown; }
+  void SetBankerHintTimesShown(float times) { _bankerHintTimesShown = times; }
+  float GetSailAwayHintTimesShown() const { return _sailAwayHintTimesShown; }
+  void SetSailAwayHintTimesShown(float times) { _sailAwayHintTimesShown = times; }
+  float GetGrazingHintTimesShown() const { return _grazingHintTimesShown; }
+  void SetGrazingHintTimesShown(float times) { _grazingHintTimesShown = times; }
 
   // ---- The record, in the order of the file
 
@@ -95,12 +101,12 @@ class GlobalSaveData {
   PrefsSaveData prefs;
   std::vector<std::shared_ptr<DominionTimer>> persistentInGameTimers;  ///< Shared with the clock.
 
+ private:
   // How often these hints were shown since the game was launched. They are not saved.
   float _bankerHintTimesShown = 0.f;
   float _sailAwayHintTimesShown = 0.f;
   float _grazingHintTimesShown = 0.f;
 
- private:
   static std::unique_ptr<GlobalSaveData>& _loaded();
   void RepairAfterLoad();
 

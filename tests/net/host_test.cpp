@@ -6,6 +6,7 @@
 #include "common/scene/pool.h"
 #include "economy/payable_upgrade.h"
 #include "engine/audio/audio_source.h"
+#include "engine/os/device.h"
 #include "engine/os/gzip.h"
 #include "flow/game.h"
 #include "monarch/player.h"
@@ -19,6 +20,8 @@
 #include "net/sync/position_sync.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
+#include "platform/playstation/ps4_session_manager.h"
+#include "platform/rich_presence.h"
 #include "realm/clock/day.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
@@ -29,6 +32,7 @@
 #include "services/audio/audio_pool.h"
 #include "services/audio/audio_tables.h"
 #include "support/scenario.h"
+#include "support/testing.h"
 #include "world/world.h"
 
 namespace {
@@ -511,6 +515,81 @@ TEST(CoopHost, AClashOfItsOwnObjectsLeavesTheMovedOneSendingItsPosition) {
   EXPECT_NE(moved->netID, taken);
   EXPECT_EQ(NetworkPostbox::GetObjectFromID(taken, CRPCType::Dynamic), first);
   EXPECT_TRUE(second->GetComponent<PositionSync>()->shouldSendSync);
+}
+
+/// A presence service that keeps what it is sent, and when. It can refuse one send, a frame later as a service would.
+class PresenceLog final : public IRichPresencePlatformInterface {
+ public:
+  void Init() override {}
+  void SetRichPresence(RichPresence& presence, const RichPresence::RichPresenceData& data) override {
+    sends.push_back({Time::realTimeAsDouble(), data.locID});
+    if (std::exchange(refuseNext, false)) {
+      refusal = Ref<RichPresence>(&presence);
+    } else {
+      presence.RichPresenceResponse(false);
+    }
+  }
+  void AnswerLate() {
+    if (const Ref<RichPresence> refused = std::exchange(refusal, nullptr)) refused->RichPresenceResponse(true);
+  }
+
+  std::vector<std::pair<double, std::string>> sends;
+  bool refuseNext = false;
+  Ref<RichPresence> refusal;
+};
+
+// Friends are told the island is joinable while the host waits alone, and no longer once a partner is in, even though
+// the island is the same; a refused telling is tried again 20 seconds later.
+TEST(CoopHost, TellsFriendsItCanBeJoinedOnlyUntilAPartnerComes) {
+  using enum RichPresence::RPState;
+  using Criteria = RichPresence::RPJoinableCriteria;
+  HostedGame game;
+  RichPresence& presence = *game.managers()->richPresence;
+  ASSERT_TRUE(presence.mostRecentData);
+  EXPECT_EQ(presence.mostRecentData->state, LandOne) << "the island is told from the start, not the menu";
+
+  // In place, so that no record moves.
+  std::vector<RichPresence::RichPresenceData>& records = presence.richPresenceData;
+  ASSERT_GE(records.size(), 3u);
+  records[1] = {.state = LandOne, .locID = "joinable", .joinableCriteria = Criteria::JoinableOnly};
+  records[2] = {.state = LandOne, .locID = "full", .joinableCriteria = Criteria::UnjoinableOnly};
+  const auto told = std::make_shared<PresenceLog>();
+  presence.SetPlatformInterface(told);
+  presence.ForceRefresh();
+  game.Run(21.f);
+  ASSERT_FALSE(told->sends.empty());
+  EXPECT_EQ(told->sends.back().second, "joinable");
+
+  told->refuseNext = true;
+  const size_t alone = told->sends.size();
+  RawPeer client(game);
+  client.eachFrame = [&] { told->AnswerLate(); };
+  ASSERT_TRUE(client.Connect(game.port()));
+  client.Handshake(BuildInfo::revision);
+  for (int second = 0; second < 60 && told->sends.size() < alone + 2; ++second) client.Idle(1.f);
+  ASSERT_TRUE(game.hasClient());
+  ASSERT_EQ(told->sends.size(), alone + 2);
+  EXPECT_EQ(told->sends[alone].second, "full");
+  EXPECT_EQ(told->sends[alone + 1].second, "full") << "the refused one again";
+  EXPECT_NEAR(told->sends[alone + 1].first - told->sends[alone].first, 20.0, 1.0);
+}
+
+// The network that a hosting PlayStation loses is told to the player once, however many notices come in one frame.
+TEST(CoopHost, OnAPlayStationALostNetworkIsHandledOnceHoweverOftenItIsTold) {
+  HostedGame game;
+  const RuntimePlatform desktop = Device::platform();
+  Device::setPlatform(RuntimePlatform::PS4);
+  const Ref<SceneObject> layer = Spawn("{name: PlayStation, components: {PS4SessionManager: {}}}");
+  PS4SessionManager& session = *layer->GetComponent<PS4SessionManager>();
+  LogCapture log;
+  session.OnNetworkChanged(PS4NetworkEvent::Disconnected);
+  session.OnNetworkChanged(PS4NetworkEvent::Disconnected);
+  session.OnUserStateChanged({.isLoggedIn = true, .isSignedIn = false});
+  game.Run(5.f);
+  Device::setPlatform(desktop);
+  EXPECT_EQ(log.Count("Lost network connection!"), 2);
+  EXPECT_EQ(log.Count("Handling network loss..."), 1);
+  EXPECT_FALSE(NetworkBigBoss::IsOnline());
 }
 
 }  // namespace

@@ -274,7 +274,8 @@ void ExpectSupersededAndLogInAgain(Scenario& game) {
   EXPECT_EQ(CloudFiles(), before);
   EXPECT_EQ(CloudValue(PlayfabManager::SAVE_TIME_STAMP), stamp);
   EXPECT_EQ(CloudValue(PlayfabManager::TRANSACTION_STATUS), "True");
-  Screens().OnErrorOkClick();
+  game.Tap(KeyCode::Return);  // as a player answers it, in play
+  ASSERT_TRUE(game.RunUntil([] { return !Showing(Screens().Error); }, 2.f));
 
   ASSERT_TRUE(OpenLogin(game));
   LogIn(Username);
@@ -370,6 +371,10 @@ TEST_F(CloudSaves, ADownloadBrokenMidwayLeavesTheLocalFilesAsTheyWere) {
   EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::FailedInfo);
   EXPECT_EQ(LocalFiles(*game, CloudFiles()), before);
   EXPECT_NE(before, CloudFiles()) << "the two sides differed";
+  ASSERT_TRUE(game->RunUntil([] { return Showing(Screens().Error); }, 2.f));
+  Screens().OnErrorOkClick();
+  game->Run(0.5f);
+  EXPECT_FALSE(game->managers()->game->blockStateProgression) << "the island goes on once the message is gone";
   ROAD_ENDS(road);
 }
 

@@ -88,7 +88,7 @@ TEST(PS4SessionManager, InvitationsAreTakenOneAtATimeAndCachedBeforeAnIsland) {
   EXPECT_EQ(log.Count("Ignored simultaneous invite"), 1);
   session.PollFastJoinSessionId(id);
   EXPECT_EQ(id, "friends-session");
-  session.LeaveLobby();
+  session.LeaveLobby({});
   EXPECT_FALSE(session.TreatAsWasClient());
 }
 

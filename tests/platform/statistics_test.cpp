@@ -61,6 +61,38 @@ TEST(Statistics, TheIslandKeepsItsOwnAndTheCampaignCarriesItsOwnToTheNextIsland)
   ROAD_ENDS(road);
 }
 
+// A listener that raises what it was told of once more.
+Stats* relisted = nullptr;
+void CountTwice(Stat stat) {
+  if (stat == Stat::MoneyCollected && relisted->GetInt(Stat::MoneyCollected) == 40) relisted->Increment(stat);
+}
+
+// What the campaign carries is the table's last word, also when a listener changed it again; a text that is not a plain
+// number carries nothing.
+TEST(Statistics, TheCampaignCarriesWhatAListenerLeftAndOnlyPlainNumbers) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Stats& stats = Statistics(*game);
+  std::vector<std::string>& texts = CampaignSaveData::current()->persistentStats;
+  relisted = &stats;
+  Stats::OnStatChanged.Subscribe(&CountTwice);
+  stats.SetStat(Stat::MoneyCollected, 40.f);
+  Stats::OnStatChanged.Unsubscribe(&CountTwice);
+  EXPECT_EQ(stats.GetInt(Stat::MoneyCollected), 41);
+  EXPECT_EQ(texts.at(5), "41");
+
+  const std::pair<const char*, float> readings[] = {{" 7 ", 7.f},   {"+7", 7.f},  {"-2.5", -2.5f}, {"1e2", 100.f},
+                                                    {"++7", 0.f},   {"+ 7", 0.f}, {"+-7", 0.f},    {"7 7", 0.f},
+                                                    {"seven", 0.f}, {"inf", 0.f}, {"", 0.f}};
+  for (const auto& [text, value] : readings) {
+    texts.at(5) = text;
+    stats.OnLevelLoaded();
+    EXPECT_EQ(stats.GetStat(Stat::MoneyCollected), value) << '"' << text << '"';
+  }
+  ROAD_ENDS(road);
+}
+
 std::vector<std::string> unlocked;
 void Announced(Ref<Achievement> achievement) { unlocked.push_back(achievement->name()); }
 

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace {
 
@@ -56,6 +59,18 @@ std::string Print(DateTime moment, const char* pattern, Zone zone) {
   const std::tm fields = BreakDown(moment, zone);
   std::array<char, 128> text;
   return {text.data(), std::strftime(text.data(), text.size(), pattern, &fields)};
+}
+
+std::string PrintInDeviceLocale(DateTime moment, const char* pattern) {
+  const std::tm fields = BreakDown(moment, Zone::Local);
+  std::ostringstream text;
+  try {
+    text.imbue(std::locale(""));
+  } catch (const std::runtime_error&) {
+    // The environment names a locale that this device does not have.
+  }
+  text << std::put_time(&fields, pattern);
+  return text.str();
 }
 
 std::string ToIso(DateTime moment) { return Print(moment, kIsoPattern, Zone::Utc); }

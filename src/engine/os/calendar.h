@@ -38,6 +38,8 @@ int DaysSinceEpoch(DateTime moment);
 
 /// The pattern is that of strftime.
 std::string Print(DateTime moment, const char* pattern, Zone zone = Zone::Local);
+/// In local time, with the names and forms of the device's own locale where it has one ("%x %X": its date and time).
+std::string PrintInDeviceLocale(DateTime moment, const char* pattern);
 
 /// The sortable form "2026-12-18T09:30:00", in UTC. Parsing also takes a trailing fraction or "Z".
 std::string ToIso(DateTime moment);

@@ -11,21 +11,7 @@ using enum PlayFabErrorCode;
 
 namespace {
 
-constexpr const char* INVALID_DATA_EMPTY_FIELDS_LOGIN = "loginErrorInvalidDataEmptyFields";
-constexpr const char* INVALID_DATA_EMPTY_FIELDS_REGISTER = "registerErrorInvalidDataEmptyFields";
-constexpr const char* INVALID_DATA_PASSWORDS_MISMATCH_REGISTER = "registerErrorPasswordsMismatch";
-constexpr const char* PLAYFAB_ACCOUNT_VERIFICATION_PENDING = "playfabAccountVerificationPending";
-constexpr const char* PLAYFAB_WRONG_USERNAME_PASSWORD = "playfabWrongUsernameOrPassword";
-constexpr const char* PLAYFAB_USERNAME_WRONG_FORM_REGISTER = "playfabUsernameWrongFormRegister";
-constexpr const char* PLAYFAB_USERNAME_NOT_AVAILABLE = "playfabUsernameNotAvailable";
-constexpr const char* PLAYFAB_EMAIL_WRONG_FORM = "playfabEmailWrongForm";
-constexpr const char* PLAYFAB_EMAIL_NOT_AVAILABLE = "playfabEmailNotAvailable";
-constexpr const char* PLAYFAB_PASSWORD_WRONG_FORM = "playfabPasswordWrongForm";
-constexpr const char* NO_INTERNET_CONNECTION = "checkInternetConnection";
-constexpr const char* PLAYFAB_RECOVER_INVALID_ACCOUNT_ERROR = "playfabRecoverInvalidAccount";
-constexpr const char* PLAYFAB_RECOVER_BLACKLISTED_ERROR = "playfabRecoverBlacklisted";
-constexpr const char* PLAYFAB_RECOVER_ACCOUNT_NOT_FOUND_ERROR = "playfabRecoverAccountNotFound";
-constexpr const char* PLAYFAB_PROFANITIES_NOT_ALLOWED = "playfabProfanitiesNotAllowed";
+using Keys = LoginScreens;
 
 PlayfabManager& Cloud() { return *PlayfabManager::Inst(); }
 void SetBusy(bool busy) { Menu::Inst()->SetLoadingPanel(busy); }
@@ -33,23 +19,23 @@ void SetBusy(bool busy) { Menu::Inst()->SetLoadingPanel(busy); }
 const char* RegistrationMessage(PlayFabErrorCode code) {
   switch (code) {
     case InvalidEmailAddress:
-    case EmailAddressNotAvailable: return PLAYFAB_EMAIL_NOT_AVAILABLE;
-    case InvalidUsername: return PLAYFAB_USERNAME_WRONG_FORM_REGISTER;
-    case InvalidPassword: return PLAYFAB_PASSWORD_WRONG_FORM;
+    case EmailAddressNotAvailable: return Keys::PLAYFAB_EMAIL_NOT_AVAILABLE;
+    case InvalidUsername: return Keys::PLAYFAB_USERNAME_WRONG_FORM_REGISTER;
+    case InvalidPassword: return Keys::PLAYFAB_PASSWORD_WRONG_FORM;
     case UsernameNotAvailable:
-    case NameNotAvailable: return PLAYFAB_USERNAME_NOT_AVAILABLE;
-    case ProfaneDisplayName: return PLAYFAB_PROFANITIES_NOT_ALLOWED;
-    default: return NO_INTERNET_CONNECTION;
+    case NameNotAvailable: return Keys::PLAYFAB_USERNAME_NOT_AVAILABLE;
+    case ProfaneDisplayName: return Keys::PLAYFAB_PROFANITIES_NOT_ALLOWED;
+    default: return Keys::NO_INTERNET_CONNECTION;
   }
 }
 
 const char* RecoveryMessage(PlayFabErrorCode code) {
   switch (code) {
     case AccountNotFound:
-    case NoContactEmailAddressFound: return PLAYFAB_RECOVER_ACCOUNT_NOT_FOUND_ERROR;
-    case InvalidEmailAddress: return PLAYFAB_RECOVER_INVALID_ACCOUNT_ERROR;
-    case EmailRecipientBlacklisted: return PLAYFAB_RECOVER_BLACKLISTED_ERROR;
-    default: return NO_INTERNET_CONNECTION;
+    case NoContactEmailAddressFound: return Keys::PLAYFAB_RECOVER_ACCOUNT_NOT_FOUND_ERROR;
+    case InvalidEmailAddress: return Keys::PLAYFAB_RECOVER_INVALID_ACCOUNT_ERROR;
+    case EmailRecipientBlacklisted: return Keys::PLAYFAB_RECOVER_BLACKLISTED_ERROR;
+    default: return Keys::NO_INTERNET_CONNECTION;
   }
 }
 
@@ -81,7 +67,10 @@ void LoginScreens::OnLoginClick() {
   Cloud().UsernameLogin(
       user, password, [this] { FinishLogin(); },
       [=, this](const PlayFabError& error) {
-        if (error.code == InvalidParams || error.code == AccountNotFound) return LoginByEmail(user, password);
+        if (error.code == InvalidParams || error.code == AccountNotFound) {
+          LoginByEmail(user, password);
+          return SetBusy(false);
+        }
         SetBusy(false);
         if (error.code == NsaIDBanned) return;
         ShowError(error.code == InvalidUsernameOrPassword ? PLAYFAB_WRONG_USERNAME_PASSWORD : NO_INTERNET_CONNECTION);
@@ -90,7 +79,7 @@ void LoginScreens::OnLoginClick() {
 
 void LoginScreens::LoginByEmail(const std::string& email, const std::string& password) {
   Cloud().EmailLogin(
-      email, password, [this] { FinishLogin(); },
+      email, password, [this] { FinishEmailLogin(); },
       [this](const PlayFabError& error) {
         SetBusy(false);
         if (error.code == NsaIDBanned) return;
@@ -103,14 +92,24 @@ void LoginScreens::LoginByEmail(const std::string& email, const std::string& pas
 /// Closing the panel has its routine run the save check.
 void LoginScreens::FinishLogin() {
   SetBusy(false);
-  if (!Cloud().AccountVerified) {
-    ShowError(PLAYFAB_ACCOUNT_VERIFICATION_PENDING);
-    ResendButton->SetActive(true);
-    return;
-  }
+  if (!Cloud().AccountVerified) return ShowVerificationPending();
   Menu::Inst()->HideOne();
   Cloud().UpdateSessionId();
   Menu::Inst()->showMainPanel->SetArg2(Menu::MainButtonPress::Login);
+}
+
+void LoginScreens::FinishEmailLogin() {
+  SetBusy(false);
+  if (!Cloud().AccountVerified) return ShowVerificationPending();
+  Menu::Inst()->HideOne();
+  // This device now holds the account's saves, whichever name the player logged in with.
+  Cloud().UpdateSessionId();
+  showLoginScreen->Trigger();
+}
+
+void LoginScreens::ShowVerificationPending() {
+  ShowError(PLAYFAB_ACCOUNT_VERIFICATION_PENDING);
+  ResendButton->SetActive(true);
 }
 
 void LoginScreens::OnPlatformSpecificLoginClick() {
@@ -138,10 +137,16 @@ void LoginScreens::OnLinkAccountConfirmed() {
 void LoginScreens::RegisterAccount() {
   const std::string email = EmailRegister->text;
   const std::string password = Password1Register->text;
+  const char* refusal = nullptr;
   if (UsernameRegister->text.empty() || email.empty() || password.empty() || Password2Register->text.empty()) {
-    return ShowError(INVALID_DATA_EMPTY_FIELDS_REGISTER);
+    refusal = INVALID_DATA_EMPTY_FIELDS_REGISTER;
+  } else if (password != Password2Register->text) {
+    refusal = INVALID_DATA_PASSWORDS_MISMATCH_REGISTER;
   }
-  if (password != Password2Register->text) return ShowError(INVALID_DATA_PASSWORDS_MISMATCH_REGISTER);
+  if (refusal) {
+    ConfirmAccountLink->SetActive(false);
+    return ShowError(refusal);
+  }
 
   SetBusy(true);
   Cloud().RegisterAccount(

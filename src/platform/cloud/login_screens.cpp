@@ -3,9 +3,11 @@
 #include "platform/cloud/login_screens.h"
 
 #include "common/scene/managers.h"
+#include "common/units/require.h"
 #include "common/units/util.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/input_field.h"
@@ -30,6 +32,7 @@
 #include "ui/menu/menu.h"
 
 REFLECT(LoginScreens, Component) {
+  FIELD(Canvas);
   FIELD(UseAccountLinking);
   FIELD(Login);
   FIELD(EmailLogin);
@@ -97,16 +100,16 @@ REFLECT(LoginScreens, Component) {
   METHOD(OnResendClick);
   METHOD(OnErrorOkClick);
   METHOD(TryOpenKeyboard);
+  METHOD(OnLoginNameInputValueChanged);
+  METHOD(OnRegisterNameInputValueChanged);
+  METHOD(OnRegisterEmailInputValueChanged);
+  METHOD(OnRecoverEmailInputValueChanged);
 }
 
 namespace {
 
-constexpr const char* BLOCK_LOGIN_SCREEN_POP_UP = "BlockLoginScreenPopUp";
 constexpr int MainPanelDepth = 1;
 constexpr int FirstPanelDepth = 2;
-
-Ref<SceneObject> Selection() { return EventSystem::current()->currentSelected(); }
-void Select(Ref<SceneObject> control) { EventSystem::current()->SetSelected(control); }
 
 void RaiseDepth() {
   SkeinValue<int>& depth = Menu::Inst()->targetDepth;
@@ -138,16 +141,31 @@ bool IsSteeringWithKeys(const InputPlayer& player) {
 }  // namespace
 
 void LoginScreens::Init() {
-  _animator = GetComponent<Animator>();
+  eventSystem = Require::UniqueSceneObjectWithTag("EventSystem")->GetComponent<EventSystem>();
+  animator = GetComponent<Animator>();
   if (showLoginScreen) return;
   BecomeInstance();
   showLoginScreen = Skein::Create<&LoginScreens::ShowLoginScreen_>(this);
   showLogoutScreen = Skein::Create<&LoginScreens::ShowLogoutScreen_>(this);
 
-  for (const Ref<InputField>& field : {EmailLogin, UsernameRegister, EmailRegister, EmailRecover}) {
-    field->onValueChanged.Subscribe(this, [field](const std::string&) { field->text = Utf8::ToUpper(field->text); });
-  }
+  EmailLogin->onValueChanged.Subscribe(this, &LoginScreens::OnLoginNameInputValueChanged);
+  UsernameRegister->onValueChanged.Subscribe(this, &LoginScreens::OnRegisterNameInputValueChanged);
+  EmailRegister->onValueChanged.Subscribe(this, &LoginScreens::OnRegisterEmailInputValueChanged);
+  EmailRecover->onValueChanged.Subscribe(this, &LoginScreens::OnRecoverEmailInputValueChanged);
 }
+
+void LoginScreens::ToUpperCase(InputField& field) {
+  std::string upper = Utf8::ToUpper(field.text);
+  if (upper != field.text) field.text = std::move(upper);
+}
+
+void LoginScreens::OnLoginNameInputValueChanged(const std::string&) { ToUpperCase(*EmailLogin); }
+void LoginScreens::OnRegisterNameInputValueChanged(const std::string&) { ToUpperCase(*UsernameRegister); }
+void LoginScreens::OnRegisterEmailInputValueChanged(const std::string&) { ToUpperCase(*EmailRegister); }
+void LoginScreens::OnRecoverEmailInputValueChanged(const std::string&) { ToUpperCase(*EmailRecover); }
+
+Ref<SceneObject> LoginScreens::Selection() const { return eventSystem->currentSelected(); }
+void LoginScreens::Select(Ref<SceneObject> control) const { eventSystem->SetSelected(control); }
 
 bool LoginScreens::BlockLoginScreenPopUp() { return !PrefsX::GetBool(BLOCK_LOGIN_SCREEN_POP_UP); }
 
@@ -177,11 +195,11 @@ Routine::Steps LoginScreens::ShowLoginScreen_(SkeinValueRef<int> targetDepth) {
     if (recorded == FirstPanelDepth) ShowLogin();
   }
 
-  HidePanels();
   co_yield cloud->tryCheckSaves->Call();
   if (cloud->tryCheckSaves->peekReturnValue() == PlayfabManager::PlayfabSavesResult::FailedInfo) {
     CloseAllExcept(Error, FirstFocusError);
     targetDepth->setValue(MainPanelDepth);
+    // No panel is left to release the run after this message.
     HoldGame(false);
   } else {
     CloseAllLoginScreens();
@@ -215,7 +233,7 @@ void LoginScreens::ShowLogin() {
   PrefsX::SetBool(BLOCK_LOGIN_SCREEN_POP_UP, true);
   HoldGame(true);
   CloseAllExcept(Login, FirstFocusLogin);
-  if (_animator) _animator->SetTrigger("PopUp");
+  if (animator) animator->SetTrigger("PopUp");
 
   if (Device::platform() == RuntimePlatform::IPhone) {
     _ssoLoginPanel->SetActive(Engagement::Inst()->IsUserSignedIn() || SocialPlatform::Inst().localUser.authenticated);
@@ -225,6 +243,8 @@ void LoginScreens::ShowLogin() {
 void LoginScreens::ShowLicense() {
   RaiseDepth();
   CloseAllExcept(License, FirstFocusLicense);
+  previousFocusElement = Selection();
+  Select(FirstFocusLicense);
 }
 
 void LoginScreens::OnLicenseAcceptClick() {
@@ -255,15 +275,12 @@ void LoginScreens::OnLinkAccountDenied() {
 void LoginScreens::OnUnlinkAccountButtonPressed() {
   OpenWindow(UnlinkConfirmationWindow, UnlinkConfirmationWindowFirstFocus);
   const bool isPlayStation = Device::platform() == RuntimePlatform::PS4;
-  ShowInMenuFont(*UnlinkConfirmationWindowText,
-                 isPlayStation ? "playfabAccountDelinkWarningPSN" : "playfabAccountDelinkWarning");
+  ShowInMenuFont(*UnlinkConfirmationWindowText, isPlayStation ? PSN_CONFIRM_UNLINK_ACCOUNT : CONFIRM_UNLINK_ACCOUNT);
 }
 
 void LoginScreens::ShowError(const std::string& key) {
   ResendButton->SetActive(false);
   ShowInMenuFont(*ErrorMessage, key);
-  // An expired session is reported in the middle of play.
-  Menu::SetMenuInput(true);
   OpenWindow(Error, FirstFocusError);
 }
 
@@ -271,14 +288,13 @@ void LoginScreens::OnErrorOkClick() {
   Error->SetActive(false);
   ResendButton->SetActive(false);
   GoBack();
-  if (!Menu::IsMenuShown()) Menu::SetMenuInput(false);
 }
 
 void LoginScreens::OnContinueClick() { Menu::Inst()->HideOne(); }
 
 void LoginScreens::GoBack() {
   Menu::Inst()->HideOne();
-  Select(_previousFocusElement);
+  Select(previousFocusElement);
 }
 
 void LoginScreens::HidePanels() {
@@ -289,8 +305,8 @@ void LoginScreens::HidePanels() {
 }
 
 void LoginScreens::MoveFocus(Ref<SceneObject> focus) {
-  _previousFocusElement = Selection();
-  if (!_initialFocusElement) _initialFocusElement = _previousFocusElement;
+  previousFocusElement = Selection();
+  if (!initialFocusElement) initialFocusElement = previousFocusElement;
   Select(focus);
 }
 
@@ -310,8 +326,8 @@ void LoginScreens::CloseAllLoginScreens() {
   Menu::Inst()->setInteractable(true);
   HoldGame(false);
   HidePanels();
-  Select(_initialFocusElement);
-  _initialFocusElement = _previousFocusElement = nullptr;
+  Select(initialFocusElement);
+  initialFocusElement = previousFocusElement = nullptr;
 }
 
 void LoginScreens::RefreshPlatformLinkObjects() {
@@ -342,7 +358,7 @@ void LoginScreens::SetupLogoutNavigation(bool isSsoActive, bool isSsoLinked) {
 }
 
 void LoginScreens::OnUpdate() {
-  if (!EventSystem::current()) return;
+  if (!eventSystem) return;
   for (int id = 0; id < Input::PlayerCount; ++id) {
     const InputPlayer& player = Input::GetPlayer(id);
     if (IsSteeringWithKeys(player) && !Selection()) {
@@ -351,7 +367,12 @@ void LoginScreens::OnUpdate() {
       DisableActiveInputField();
     }
   }
-  if (_activeInputField && !_activeInputField->RedirectInputField->isSelected()) DisableActiveInputField();
+  // It stays the active field, closed.
+  if (IsFieldOpen() && !activeInputField->RedirectInputField->isSelected()) activeInputField->Disable();
+}
+
+bool LoginScreens::IsFieldOpen() const {
+  return activeInputField && activeInputField->RedirectInputField->interactable;
 }
 
 void LoginScreens::RestoreLostFocus() {
@@ -376,17 +397,17 @@ void LoginScreens::RestoreLostFocus() {
 void LoginScreens::TryOpenKeyboard() {
   const Ref<SceneObject> selected = Selection();
   DisableActiveInputField();
-  _activeInputField = selected ? selected->GetComponent<InputFieldButton>() : nullptr;
-  if (_activeInputField) _activeInputField->Enable();
+  activeInputField = selected ? selected->GetComponent<InputFieldButton>() : nullptr;
+  if (activeInputField) activeInputField->Enable();
 }
 
 void LoginScreens::DisableActiveInputField() {
-  if (const Ref<InputFieldButton> field = std::exchange(_activeInputField, nullptr)) field->Disable();
+  if (const Ref<InputFieldButton> field = std::exchange(activeInputField, nullptr)) field->Disable();
 }
 
 void LoginScreens::UpdateActiveInputFieldText(const std::string& text, bool updateText) {
-  if (!_activeInputField) return;
-  if (updateText) _activeInputField->RedirectInputField->text = text;
+  if (!activeInputField) return;
+  if (updateText) activeInputField->RedirectInputField->text = text;
   DisableActiveInputField();
   const Ref<Selectable> control = Selection() ? Selection()->GetComponent<Selectable>() : nullptr;
   if (const Ref<Selectable> below = control ? control->FindSelectable(MoveDirection::Down) : nullptr) below->Select();
@@ -394,6 +415,6 @@ void LoginScreens::UpdateActiveInputFieldText(const std::string& text, bool upda
 
 void LoginScreens::SetFocusOnInputField() {
   CallAfter(0.f, [this] {
-    if (_activeInputField) _activeInputField->RedirectInputField->MoveTextEnd();
+    if (activeInputField) activeInputField->RedirectInputField->MoveTextEnd();
   });
 }

@@ -7,6 +7,8 @@
 
 class Animator;
 class Button;
+class Canvas;
+class EventSystem;
 class InputField;
 class InputFieldButton;
 class InputPlayer;
@@ -17,6 +19,59 @@ class Toggle;
 /// the menu's stack of panels: depth 2 is the login or signed-in panel, and whatever opens from there lies above it.
 class LoginScreens : public SingletonComponent<LoginScreens> {
  public:
+  // Keys of the texts that the screens show
+  static constexpr const char* INVALID_DATA_EMPTY_FIELDS_LOGIN = "loginErrorInvalidDataEmptyFields";
+  static constexpr const char* INVALID_DATA_EMPTY_FIELDS_REGISTER = "registerErrorInvalidDataEmptyFields";
+  static constexpr const char* INVALID_DATA_PASSWORDS_MISMATCH_REGISTER = "registerErrorPasswordsMismatch";
+  static constexpr const char* PLAYFAB_ACCOUNT_VERIFICATION_PENDING = "playfabAccountVerificationPending";
+  static constexpr const char* PLAYFAB_WRONG_USERNAME_PASSWORD = "playfabWrongUsernameOrPassword";
+  static constexpr const char* PLAYFAB_USERNAME_WRONG_FORM_REGISTER = "playfabUsernameWrongFormRegister";
+  static constexpr const char* PLAYFAB_USERNAME_NOT_AVAILABLE = "playfabUsernameNotAvailable";
+  static constexpr const char* PLAYFAB_EMAIL_WRONG_FORM = "playfabEmailWrongForm";
+  static constexpr const char* PLAYFAB_EMAIL_NOT_AVAILABLE = "playfabEmailNotAvailable";
+  static constexpr const char* PLAYFAB_PASSWORD_WRONG_FORM = "playfabPasswordWrongForm";
+  static constexpr const char* NO_INTERNET_CONNECTION = "checkInternetConnection";
+  static constexpr const char* PLAYFAB_RECOVER_INVALID_ACCOUNT_ERROR = "playfabRecoverInvalidAccount";
+  static constexpr const char* PLAYFAB_RECOVER_BLACKLISTED_ERROR = "playfabRecoverBlacklisted";
+  static constexpr const char* PLAYFAB_RECOVER_ACCOUNT_NOT_FOUND_ERROR = "playfabRecoverAccountNotFound";
+  static constexpr const char* PLAYFAB_PROFANITIES_NOT_ALLOWED = "playfabProfanitiesNotAllowed";
+  static constexpr const char* CONFIRM_UNLINK_ACCOUNT = "playfabAccountDelinkWarning";
+  static constexpr const char* PSN_CONFIRM_UNLINK_ACCOUNT = "playfabAccountDelinkWarningPSN";
+  /// What the cloud save check shows when it fails.
+  static constexpr const char* PLAYFAB_SOMETHING_WENT_WRONG = "playfabSomethingWentWrong";
+  /// A service's error is shown by the key made of this and the error's name.
+  static constexpr const char* PLAYFAB_PREFIX = "playfab";
+  // Keys of the language table that the screens do not show by name
+  static constexpr const char* PLAYFAB_USER_LOGGED_IN = "playfabCloudSavesEnabled";
+  static constexpr const char* PLAYFAB_USER_LOGGED_OUT = "playfabCloudSavesDisabled";
+  static constexpr const char* PLAYFAB_ACCOUNT_BANNED_ERROR = "playfabAccountBanned";
+  static constexpr const char* PLAYFAB_ACCOUNT_DELETED_ERROR = "playfabAccountDeleted";
+  static constexpr const char* PLAYFAB_ACCOUNT_NOT_FOUND_ERROR = "playfabAccountNotFound";
+  static constexpr const char* PLAYFAB_TITLE_API_CALLS_DISABLED_ERROR = "playfabApiCallsDisabled";
+  static constexpr const char* PLAYFAB_INVALID_CONTENT_TYPE_ERROR = "playfabInvalidContentType";
+  static constexpr const char* PLAYFAB_INVALID_PARAMS_ERROR = "playfabInvalidParams";
+  static constexpr const char* PLAYFAB_INVALID_REQUEST_ERROR = "playfabInvalidRequest";
+  static constexpr const char* PLAYFAB_INVALID_TITLE_ID = "playfabInvalidTitleId";
+  static constexpr const char* PLAYFAB_SESSION_NOT_AUTHENTICATED = "playfabSessionNotAuthenticated";
+  static constexpr const char* PLAYFAB_ACCOUNT_NOT_AUTHORIZED = "playfabAccountNotAuthorized";
+  static constexpr const char* PLAYFAB_NOT_AUTHORIZED_BY_TITLE = "playfabNotAuthorizedByTitle";
+  static constexpr const char* PLAYFAB_PROFILE_DOES_NOT_EXIST = "playfabProfileDoesNotExist";
+  static constexpr const char* PLAYFAB_TITLE_DELETED = "playfabTitleDeleted";
+  static constexpr const char* PLAYFAB_CLIENT_REQUEST_RATE_EXCEEDED = "playfabRequestRateExceeded";
+  static constexpr const char* PLAYFAB_CONCURRENT_REQUEST_RATE_EXCEEDED = "playfabRequestRateExceeded";
+  static constexpr const char* PLAYFAB_CONCURRENT_EDIT_RATE_EXCEEDED = "playfabEditRateExceeded";
+  static constexpr const char* PLAYFAB_DATA_UPDATE_RATE_EXCEEDED = "playfabDataUpdateRateExceeded";
+  static constexpr const char* PLAYFAB_DOWNSTREAM_SERVICE_UNAVAILABLE = "playfabDownstreamServiceUnavailable";
+  static constexpr const char* PLAYFAB_INVALID_API_ENDPOINT = "playfabInvalidApiEndpoint";
+  static constexpr const char* PLAYFAB_OVER_LIMIT_ERROR = "playfabOverLimit";
+  static constexpr const char* PLAYFAB_SERVICE_UNAVAILABLE = "playfabServiceUnavailable";
+  static constexpr const char* PLAYFAB_GAME_CENTER_NOT_SIGNED_IN = "playfabGameCenterNotSignedIn";
+  static constexpr const char* PLAYFAB_NSA_ID_BANNED = "playfabNsaIDBanned";
+  static constexpr const char* PLAYFAB_LINKED_IDENTIFIER_ALREADY_CLAIMED = "playfabLinkedIdentifierAlreadyClaimed";
+  static constexpr const char* PLAYFAB_INVALID_STEAM_TICKET = "playfabInvalidSteamTicket";
+  /// A device preference: the login panel has been shown on this device.
+  static constexpr const char* BLOCK_LOGIN_SCREEN_POP_UP = "BlockLoginScreenPopUp";
+
   // Each takes the menu's target depth.
   ISkein<SkeinValueRef<int>> showLoginScreen;
   ISkein<SkeinValueRef<int>> showLogoutScreen;
@@ -28,7 +83,7 @@ class LoginScreens : public SingletonComponent<LoginScreens> {
 
   /// Opens the message panel with the text of a key, or of a service's error.
   void ShowError(const std::string& key);
-  void ShowError(PlayFabErrorCode code) { ShowError("playfab" + EnumName(code)); }
+  void ShowError(PlayFabErrorCode code) { ShowError(PLAYFAB_PREFIX + EnumName(code)); }
   void DisplayError(const PlayFabError& error);
 
   // The controls
@@ -42,7 +97,7 @@ class LoginScreens : public SingletonComponent<LoginScreens> {
   void ShowRegister();
   void OnRegisterClick();
   void OnRegisterBackClick() { OnContinueClick(); }
-  void OnLinkAccountButtonPressed() { OpenWindow(ConfirmAccountLink, FirstFocusConfirmAccountLink); }
+  void OnLinkAccountButtonPressed() { OpenConfirmationPanel(); }
   void OnLinkAccountConfirmed();
   void OnLinkAccountDenied();
   void ShowRecover();
@@ -61,12 +116,25 @@ class LoginScreens : public SingletonComponent<LoginScreens> {
   void SetFocusOnInputField();
   void TryOpenKeyboard();
 
+  // The name and address fields show upper case as it is typed.
+  void OnLoginNameInputValueChanged(const std::string& text);
+  void OnRegisterNameInputValueChanged(const std::string& text);
+  void OnRegisterEmailInputValueChanged(const std::string& text);
+  void OnRecoverEmailInputValueChanged(const std::string& text);
+
   void OnEnable() override { Init(); }
   void OnUpdate() override;
   void OnDisable() override { DisableActiveInputField(); }
 
+  Ref<::Canvas> Canvas;
+  Ref<EventSystem> eventSystem;           ///< Its selection is where a pad's focus is.
+  Ref<SceneObject> initialFocusElement;   ///< Selected again when all panels have closed.
+  Ref<SceneObject> previousFocusElement;  ///< Selected again when the top one closes.
+  Ref<Animator> animator;
+  bool isAnimating = true;
   /// Offers logging in as, and linking, the platform's user.
   bool UseAccountLinking = false;
+  Ref<InputFieldButton> activeInputField;  ///< The field open for typing.
 
   Ref<SceneObject> Login;
   Ref<InputField> EmailLogin;  ///< A user name will do too.
@@ -119,6 +187,11 @@ class LoginScreens : public SingletonComponent<LoginScreens> {
   void CloseAllLoginScreens();
   /// Opens a panel one level up, over the one that is showing.
   void OpenWindow(Ref<SceneObject> window, Ref<SceneObject> focus);
+  void OpenConfirmationPanel() { OpenWindow(ConfirmAccountLink, FirstFocusConfirmAccountLink); }
+  static void ToUpperCase(InputField& field);
+  bool IsFieldOpen() const;
+  Ref<SceneObject> Selection() const;
+  void Select(Ref<SceneObject> control) const;
   void MoveFocus(Ref<SceneObject> focus);
   void GoBack();
   void RefreshPlatformLinkObjects();
@@ -131,6 +204,8 @@ class LoginScreens : public SingletonComponent<LoginScreens> {
   // The requests: login_requests.cpp
   void LoginByEmail(const std::string& email, const std::string& password);
   void FinishLogin();
+  void FinishEmailLogin();
+  void ShowVerificationPending();
   void RegisterAccount();
   void FinishRegistration(const std::string& email);
   void LinkPlatformAccount();
@@ -148,9 +223,4 @@ class LoginScreens : public SingletonComponent<LoginScreens> {
   Ref<SceneObject> _linkPlatformPanel;
   Ref<Button> _registerConfirmPasswordButton;
   Ref<Button> _registerButton;
-
-  Ref<Animator> _animator;
-  Ref<SceneObject> _initialFocusElement;   ///< Selected again when all panels have closed.
-  Ref<SceneObject> _previousFocusElement;  ///< Selected again when the top one closes.
-  Ref<InputFieldButton> _activeInputField;
 };

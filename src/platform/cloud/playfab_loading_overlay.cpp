@@ -9,6 +9,7 @@ void PlayfabLoadingOverlay::ShowLoadingBar(bool showLoadingBar, bool resetLoadin
   if (resetLoadingBarProgress) loadingBar->value = 0.f;
 }
 
-void PlayfabLoadingOverlay::UpdateLoadingBar(float current, float maximum) {
-  loadingBar->value = maximum > 0.f ? current / maximum : 0.f;
+/// Callers give a maximum above 0.
+void PlayfabLoadingOverlay::UpdateLoadingBar(int current, int maximum) {
+  loadingBar->value = static_cast<float>(current) / static_cast<float>(maximum);
 }

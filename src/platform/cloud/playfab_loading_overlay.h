@@ -8,7 +8,7 @@ class Slider;
 class PlayfabLoadingOverlay : public Component {
  public:
   void ShowLoadingBar(bool showLoadingBar, bool resetLoadingBarProgress);
-  void UpdateLoadingBar(float current, float maximum);
+  void UpdateLoadingBar(int current, int maximum);
 
   Ref<Slider> loadingBar;
 };

@@ -53,6 +53,8 @@ class PlayfabManager : public SingletonComponent<PlayfabManager> {
   /// Only a verified login may use the cloud saves.
   bool isVerified() const { return LoggedIn && AccountVerified; }
   static std::string GlobalSaveDataFilename();
+  /// Adds a local file, with the MD5 text of its bytes.
+  static void ChecksumAndAddToList(const std::string& filename, const Bytes& stream, std::vector<FileMetadata>& list);
   /// The device's own identifier, random per installation. The session marker publishes it.
   static std::string DeviceId();
   /// Of the last login, held in memory only: never stored, shown or logged.

@@ -20,6 +20,7 @@
 #include "saves/save_call.h"
 #include "services/text/language.h"
 #include "ui/menu/menu.h"
+#include "world/biome/biome_data.h"
 #include "world/challenge/challenge_holder.h"
 
 namespace {
@@ -29,6 +30,7 @@ using Answer = SaveResolve::CloudResolveResult;
 constexpr float UserDataSeconds = 5.f;
 constexpr float ListingSeconds = 10.f;
 constexpr float SecondsBeforeNextDownload = 2.f;
+/// Of the names that the cloud may list.
 constexpr int MaxCampaignLands = 10;
 
 /// Which island a file holds.
@@ -86,16 +88,19 @@ struct LocalScan {
     LoadResult loaded;
     co_yield SaveCall::Await(loaded, Filer::TryLoad(), name);
     if (SaveLoadResultX::IsSuccess(loaded.result)) {
-      files.push_back(
-          {name, loaded.stream, static_cast<int>(loaded.stream.size()), ChecksumRecord::GetMD5Hash(loaded.stream)});
+      PlayfabManager::ChecksumAndAddToList(name, loaded.stream, files);
     } else if (!SaveLoadResultX::IsMissing(loaded.result)) {
       failed = true;
     }
   }
 
+  /// Up to the island count of the biome that is loaded.
   Routine::Steps AddCampaignIslands() {
+    const Ref<BiomeData> biome = BiomeData::Current();
+    if (!biome) co_return;
+    const int lastLand = biome->MaxIslands();
     for (int slot = 0; slot < GlobalSaveData::numCampaigns; ++slot) {
-      for (int land = 0; land < MaxCampaignLands; ++land)
+      for (int land = 0; land <= lastLand; ++land)
         co_yield Add(IslandSaveData::GetFilePropsForLand(slot, land, 0).filename);
     }
   }
@@ -134,17 +139,17 @@ struct PlayfabManager::SaveCheck {
     Menu::Inst()->SetLoadingPanel(true);
     co_yield Compare();
     Menu::Inst()->SetLoadingPanel(false);
-    Note(Format("Cloud save resolver result: {0}", verdict));
+    Note(Format("Cloud save resolver result: {0}", savesResult));
 
-    if (verdict == Result::UpToDate && !ChecksumRecord::CalculateFileDelta(*localFiles, *cloudFiles).empty())
-      verdict = Result::ResolveNeeded;
-    if (verdict == Result::ResolveNeeded) co_yield AskWhichSide();
-    if (verdict == Result::SaveVersionMismatch) co_yield AskAboutNewerVersion();
-    if (verdict == Result::UploadNeeded) co_yield Upload();
-    if (verdict == Result::DownloadNeeded) co_yield Download();
+    if (savesResult == Result::UpToDate && !ChecksumRecord::CalculateFileDelta(*localFiles, *cloudFiles).empty())
+      savesResult = Result::ResolveNeeded;
+    if (savesResult == Result::ResolveNeeded) co_yield AskWhichSide();
+    if (savesResult == Result::SaveVersionMismatch) co_yield AskAboutNewerVersion();
+    if (savesResult == Result::UploadNeeded) co_yield Upload();
+    if (savesResult == Result::DownloadNeeded) co_yield Download();
 
-    if (verdict == Result::FailedInfo) {
-      cloud.loginScreens->ShowError("playfabSomethingWentWrong");
+    if (savesResult == Result::FailedInfo) {
+      cloud.loginScreens->ShowError(LoginScreens::PLAYFAB_SOMETHING_WENT_WRONG);
       cloud.Logout(true);
     }
     Menu::Inst()->SetLoadingPanel(false);
@@ -162,7 +167,7 @@ struct PlayfabManager::SaveCheck {
 
     co_yield cloud.tryGetCloudAndLocalSaves->Call(localFiles, cloudFiles);
     if (cloud.tryGetCloudAndLocalSaves->popReturnValue()) {
-      verdict = Decide(userData.answer());
+      savesResult = Decide(userData.answer());
     } else {
       Log::Error("Failed getting cloud and local saves, logging out of playfab!");
     }
@@ -220,16 +225,16 @@ struct PlayfabManager::SaveCheck {
     co_yield screen->Call(Answer::None, cloudSaveTimeStamp.value_or(DateTime()),
                           localSaveTimeStamp.value_or(DateTime()));
     const Answer answer = screen->popReturnValue();
-    verdict = answer == Answer::Cloud   ? Result::DownloadNeeded
-              : answer == Answer::Local ? Result::UploadNeeded
-                                        : Result::None;
+    savesResult = answer == Answer::Cloud   ? Result::DownloadNeeded
+                  : answer == Answer::Local ? Result::UploadNeeded
+                                            : Result::None;
   }
 
   Routine::Steps AskAboutNewerVersion() {
     const auto screen = cloud.SaveResolveScreen->showVersionResolveScreen;
     co_yield screen->Call(Answer::None);
     const Answer answer = screen->popReturnValue();
-    if (answer == Answer::Local) verdict = Result::UploadNeeded;
+    if (answer == Answer::Local) savesResult = Result::UploadNeeded;
     if (answer == Answer::Logout || answer == Answer::ExitGame) cloud.Logout(true);
     if (answer == Answer::ExitGame) Application::Quit();
   }
@@ -238,35 +243,36 @@ struct PlayfabManager::SaveCheck {
     ChecksumRecord::FileDelta delta = ChecksumRecord::CalculateFileDelta(*cloudFiles, *localFiles);
     // A device without saves has nothing that could replace the cloud's.
     if (localFiles->empty()) delta.filesToDelete.clear();
-    if (!localSaveTimeStamp) UpdateLocalTimestamp(*(localSaveTimeStamp = Calendar::Now()));
 
     // Every change carries the local time stamp, so that the next check finds the two sides equal.
+    const DateTime stamp = localSaveTimeStamp.value_or(DateTime());
     cloud.BeginTransaction("UploadNeeded");
     for (const FileMetadata& file : delta.filesToUpdate) {
-      cloud.AddEntryToQueue(PlayfabTransactionType::UploadFile, file.FileName, *localSaveTimeStamp, file.Data);
+      cloud.AddEntryToQueue(PlayfabTransactionType::UploadFile, file.FileName, stamp, file.Data);
     }
     for (const std::string& name : delta.filesToDelete)
-      cloud.AddEntryToQueue(PlayfabTransactionType::DeleteCloudFile, name, *localSaveTimeStamp);
+      cloud.AddEntryToQueue(PlayfabTransactionType::DeleteCloudFile, name, stamp);
     cloud.EndTransaction("UploadNeeded");
 
     co_yield cloud.waitForTransaction->Call();
-    verdict = cloud.HasTransactions() ? Result::FailedInfo : Result::UpToDate;
+    savesResult = cloud.HasTransactions() ? Result::FailedInfo : Result::UpToDate;
   }
 
   Routine::Steps Download() {
-    const ChecksumRecord::FileDelta delta = ChecksumRecord::CalculateFileDelta(*localFiles, *cloudFiles);
+    const ChecksumRecord::FileDelta filesToDownload = ChecksumRecord::CalculateFileDelta(*localFiles, *cloudFiles);
     Menu::Inst()->SetLoadingPanel(true, true, true);
 
     // What comes from the cloud must not be mirrored back to it.
     bool replaced = false;
     cloud.SetFilerCallbacksActive(false);
-    co_yield ReplaceLocalFiles(delta, replaced);
+    co_yield ReplaceLocalFiles(filesToDownload, replaced);
     cloud.SetFilerCallbacksActive(true);
-    verdict = replaced ? Result::UpToDate : Result::FailedInfo;
+    savesResult = replaced ? Result::UpToDate : Result::FailedInfo;
     if (!replaced) co_return;
 
     UpdateLocalTimestamp(cloudSaveTimeStamp.value_or(DateTime()));
-    if (!delta.empty() && Managers::InstExists()) Managers::Inst()->game->Reload();
+    // The running island is rebuilt from what came.
+    if (!filesToDownload.filesToUpdate.empty() && Managers::InstExists()) Managers::Inst()->game->Reload();
   }
 
   /// Nothing is deleted until all that is to stay has arrived.
@@ -284,7 +290,7 @@ struct PlayfabManager::SaveCheck {
   }
 
   PlayfabManager& cloud;
-  Result verdict = Result::FailedInfo;
+  Result savesResult = Result::FailedInfo;
   bool localSaveExists = false;
   std::optional<DateTime> localSaveTimeStamp;
   std::optional<DateTime> cloudSaveTimeStamp;
@@ -300,7 +306,7 @@ Routine::Steps PlayfabManager::TryCheckSaves_(Routine::Return<Result>& result) {
 
   SaveCheck check{*this};
   co_yield check.Run();
-  result = check.verdict;
+  result = check.savesResult;
 }
 
 ROUTINE(PlayfabManager::TryGetCloudAndLocalSaves_).Waits(1).Slots("localFiles", "cloudFiles");
@@ -334,32 +340,50 @@ Routine::Steps PlayfabManager::TryDownloadFiles_(std::vector<FileMetadata> cloud
                                                  Routine::Return<Result>& result) {
   if (!isVerified()) co_yield result = Result::NotLoggedIn;
 
-  std::vector<CloudReply<Bytes>> replies(cloudFiles.size());
-  for (size_t i = 0; i < cloudFiles.size(); ++i) {
-    Menu::Inst()->UpdateLoadingPanelProgressBar(static_cast<float>(i), static_cast<float>(cloudFiles.size()));
-    DownloadSaveFile(cloudFiles[i].metaData.downloadUrl, replies[i].OnSuccess(), replies[i].OnError());
-    co_yield replies[i].Within(SecondsBeforeNextDownload);
+  // The answers come in their own time, and may outlast this routine.
+  struct Arrivals {
+    FileContents contents;
+    std::vector<std::string> finished;  ///< In the order they came.
+    int downloaded = 0;
+    int errors = 0;
+  };
+  const auto arrivals = std::make_shared<Arrivals>();
+  const int count = static_cast<int>(cloudFiles.size());
+  for (int i = 0; i < count; ++i) {
+    Menu::Inst()->UpdateLoadingPanelProgressBar(i, count);
+    const std::string name = cloudFiles[i].FileName;
+    const int answered = arrivals->downloaded + arrivals->errors;
+    DownloadSaveFile(
+        cloudFiles[i].metaData.downloadUrl,
+        [arrivals, name](const Bytes& content) {
+          arrivals->contents[name] = content;
+          arrivals->finished.push_back(name);
+          ++arrivals->downloaded;
+          Note("Success in downloading save file: " + name);
+        },
+        [arrivals, name](const PlayFabError&) {
+          ++arrivals->errors;
+          Complain("Failed downloading save file: " + name);
+        });
+    co_yield Wait::Until().True([arrivals, answered] { return arrivals->downloaded + arrivals->errors > answered; }) |
+        Wait::For().RealSeconds(SecondsBeforeNextDownload);
   }
-
-  FileContents contents;
-  std::vector<CloudFileInfo> descriptions;
-  for (size_t i = 0; i < cloudFiles.size(); ++i) {
-    if (!replies[i].arrived()) co_yield replies[i].Arrival();
-    if (!replies[i].succeeded()) {
-      Complain("Failed downloading save file: " + cloudFiles[i].FileName);
-      co_yield result = Result::DownloadFailed;
-    }
-    Note("Success in downloading save file: " + cloudFiles[i].FileName);
-    contents[cloudFiles[i].FileName] = replies[i].answer();
-    descriptions.push_back(cloudFiles[i].metaData);
-  }
+  co_yield Wait::Until().True([arrivals, count] { return arrivals->errors > 0 || arrivals->downloaded == count; });
+  if (arrivals->errors > 0) co_yield result = Result::DownloadFailed;
 
   result = Result::DownloadSuccess;
-  for (const auto& [name, content] : contents) {
+  for (const std::string& name : arrivals->finished) {
     SaveLoadResult saved{};
-    co_yield WriteDownloaded(name, content, saved);
+    co_yield WriteDownloaded(name, *arrivals->contents.Find(name), saved);
     if (SaveLoadResultX::IsFailure(saved)) result = Result::DownloadFailed;
   }
-  if (result == Result::DownloadSuccess) ChecksumRecord::SaveFileMetadataLocally(contents, descriptions);
+  std::vector<CloudFileInfo> descriptions;
+  for (const FileMetadata& file : cloudFiles) descriptions.push_back(file.metaData);
+  if (result == Result::DownloadSuccess) ChecksumRecord::SaveFileMetadataLocally(arrivals->contents, descriptions);
   Note(Format("Download saves result: {0}", result.value));
+}
+
+void PlayfabManager::ChecksumAndAddToList(const std::string& filename, const Bytes& stream,
+                                          std::vector<FileMetadata>& list) {
+  list.push_back({filename, stream, static_cast<int>(stream.size()), ChecksumRecord::GetMD5Hash(stream)});
 }

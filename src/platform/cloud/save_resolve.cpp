@@ -1,5 +1,6 @@
 #include "platform/cloud/save_resolve.h"
 
+#include "common/units/require.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/text.h"
 #include "engine/core/utf8.h"
@@ -28,14 +29,17 @@ namespace {
 
 std::string InCapitals(const std::string& key) { return Utf8::ToUpper(Language::Get(key)); }
 
+/// In the device's own date and time form.
 std::string DescribeSide(DateTime modified, bool isNewer) {
-  return Calendar::Print(modified, "%Y-%m-%d %H:%M:%S") + " - " + InCapitals(isNewer ? "playfabNewer" : "playfabOlder");
+  return Calendar::PrintInDeviceLocale(modified, "%x %X") + " - " +
+         InCapitals(isNewer ? SaveResolve::NEWER : SaveResolve::OLDER);
 }
 
 }  // namespace
 
 void SaveResolve::Initialization() {
   Init = this;
+  eventSystem = Require::UniqueSceneObjectWithTag("EventSystem")->GetComponent<EventSystem>();
   if (showSaveResolveScreen) return;
   showSaveResolveScreen = Skein::Create<&SaveResolve::ShowSaveResolveScreen_>(this);
   showVersionResolveScreen = Skein::Create<&SaveResolve::ShowVersionResolveScreen_>(this);
@@ -46,7 +50,7 @@ ROUTINE(SaveResolve::ShowSaveResolveScreen_).Slots("buttonPress", "cloudSaveTime
 Routine::Steps SaveResolve::ShowSaveResolveScreen_(CloudResolveResult& buttonPress, DateTime cloudSaveTime,
                                                    DateTime localSaveTime,
                                                    Routine::Return<CloudResolveResult>& result) {
-  LastModifiedCloudText->text = LastModifiedLocalText->text = InCapitals("playfabCloudSavesLastModified");
+  LastModifiedCloudText->text = LastModifiedLocalText->text = InCapitals(LAST_MODIFIED_TEXT);
   CloudSaves->text = DescribeSide(cloudSaveTime, cloudSaveTime > localSaveTime);
   LocalSaves->text = DescribeSide(localSaveTime, cloudSaveTime <= localSaveTime);
   co_yield ShowUntilAnswered(SaveResolveScreen, SaveFirstFocusElement);
@@ -65,13 +69,10 @@ Routine::Steps SaveResolve::ShowUntilAnswered(Ref<SceneObject> panel, Ref<SceneO
   SaveResolveScreen->SetActive(panel == SaveResolveScreen);
   VersionResolveScreen->SetActive(panel == VersionResolveScreen);
   object()->SetActive(true);
-  // The check at start-up comes before any menu has turned its controls on.
-  Menu::SetMenuInput(true);
-  EventSystem::current()->SetSelected(focus);
+  eventSystem->SetSelected(focus);
 
   co_yield Wait::UntilTriggered;
   Menu::Inst()->PlayPressSound();
-  if (!Menu::IsMenuShown()) Menu::SetMenuInput(false);
   object()->SetActive(false);
   panel->SetActive(false);
 }

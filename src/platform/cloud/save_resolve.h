@@ -4,6 +4,7 @@
 #include "engine/os/calendar.h"
 #include "routine/handles.h"
 
+class EventSystem;
 class InputField;
 class Text;
 
@@ -11,6 +12,11 @@ class Text;
 class SaveResolve : public Component {
  public:
   enum class CloudResolveResult { None, Cloud, Local, Logout, ExitGame };
+
+  // Keys of the screens' texts
+  static constexpr const char* LAST_MODIFIED_TEXT = "playfabCloudSavesLastModified";
+  static constexpr const char* NEWER = "playfabNewer";
+  static constexpr const char* OLDER = "playfabOlder";
 
   /// The instance that was initialised last.
   static inline Ref<SaveResolve> Init;
@@ -36,6 +42,7 @@ class SaveResolve : public Component {
   Ref<SceneObject> SaveFirstFocusElement;
   Ref<SceneObject> VersionFirstFocusElement;
   Ref<SceneObject> ExitButton;
+  Ref<EventSystem> eventSystem;  ///< Its selection is where a pad's focus is.
 
  private:
   Routine::Steps ShowSaveResolveScreen_(CloudResolveResult& buttonPress, DateTime cloudSaveTime, DateTime localSaveTime,

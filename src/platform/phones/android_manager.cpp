@@ -47,8 +47,8 @@ bool AndroidManager::engagementConfirmNoSignIn() const {
 }
 
 ISkein<> AndroidManager::InitiateSignIn() {
-  if (!_initiateSignIn) _initiateSignIn = Skein::Create<&AndroidManager::InitiateSignIn_>(this);
-  return _initiateSignIn;
+  if (!initiateSignIn) initiateSignIn = Skein::Create<&AndroidManager::InitiateSignIn_>(this);
+  return initiateSignIn;
 }
 
 ROUTINE(AndroidManager::InitiateSignIn_);

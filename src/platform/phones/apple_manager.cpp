@@ -11,8 +11,8 @@ constexpr float SignInSeconds = 5.f;
 }
 
 ISkein<> AppleManager::InitiateSignIn() {
-  if (!_initiateSignIn) _initiateSignIn = Skein::Create<&AppleManager::InitiateSignIn_>(this);
-  return _initiateSignIn;
+  if (!initiateSignIn) initiateSignIn = Skein::Create<&AppleManager::InitiateSignIn_>(this);
+  return initiateSignIn;
 }
 
 ROUTINE(AppleManager::InitiateSignIn_);
@@ -27,9 +27,11 @@ Routine::Steps AppleManager::InitiateSignIn_() {
 }
 
 void GameCenterSignatureGenerator::Process(std::function<void()> success, std::function<void()> failure) {
-  const auto fail = [failure](const std::string& reason) {
+  _successDelegate = std::move(success);
+  _failureDelegate = std::move(failure);
+  const auto fail = [](const std::string& reason) {
     Error = reason;
-    if (failure) failure();
+    if (_failureDelegate) _failureDelegate();
   };
   if (Device::platform() != RuntimePlatform::IPhone) {
     return fail("GameCenterSignatureGenerator.Process() failed. Called for non-iOS platform.");
@@ -39,7 +41,7 @@ void GameCenterSignatureGenerator::Process(std::function<void()> success, std::f
   }
 
   PublicKeyUrl = Signature = Salt = Timestamp = Error = "";
-  const auto succeed = [success](const SocialPlatform::Signature& proof) {
+  const auto succeed = [](const SocialPlatform::Signature& proof) {
     GameCenterId = proof.playerID;
     PublicKeyUrl = proof.publicKeyUrl;
     Salt = proof.salt;
@@ -49,7 +51,7 @@ void GameCenterSignatureGenerator::Process(std::function<void()> success, std::f
         "Succeeded authorization to gamecenter: "
         "\nPublicKeyUrl={0}\ntimestamp={1}\nplayerID={2}\nalias={3}\nbundleID={4}",
         PublicKeyUrl, Timestamp, GameCenterId, proof.alias, proof.bundleID);
-    if (success) success();
+    if (_successDelegate) _successDelegate();
   };
   SocialPlatform::Inst().GenerateSignature(succeed, fail);
 }

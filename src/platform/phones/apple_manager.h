@@ -13,6 +13,9 @@ class AppleManager : public PhoneUserProfile {
 
   void OnEnable() override { setEnabled(false); }
 
+  /// Offered to listeners; this layer never raises it.
+  Event<> OnSignInComplete;
+
  private:
   Routine::Steps InitiateSignIn_();
 
@@ -24,6 +27,10 @@ class GameCenterSignatureGenerator {
  public:
   /// Ends in exactly one of the callbacks.
   static void Process(std::function<void()> success, std::function<void()> failure);
+
+  /// Those of the last request; the platform's answer calls one of them.
+  static inline std::function<void()> _successDelegate;
+  static inline std::function<void()> _failureDelegate;
 
   static inline std::string GameCenterId;
   static inline std::string PublicKeyUrl;

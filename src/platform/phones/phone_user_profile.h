@@ -26,5 +26,5 @@ class PhoneUserProfile : public Component, public IUserProfilePlatform {
  protected:
   static SocialPlatform& social() { return SocialPlatform::Inst(); }
 
-  ISkein<> _initiateSignIn;
+  ISkein<> initiateSignIn;
 };

@@ -68,14 +68,14 @@ std::string PS4SaveManager::SlotName(const std::string& filename) {
 bool PS4SaveManager::onCompatiblePlatform() const { return Device::platform() == RuntimePlatform::PS4; }
 
 void PS4SaveManager::OnEnable() {
-  _switchedOff = !onCompatiblePlatform();
-  if (_switchedOff) setEnabled(false);
+  if (!onCompatiblePlatform()) setEnabled(false);
 }
 
 void PS4SaveManager::OnUpdate() { service().Update(); }
 
+// Only when its object goes: one switched off on another platform has no service to end.
 void PS4SaveManager::OnDisable() {
-  if (!_switchedOff) service().Terminate();
+  if (enabled()) service().Terminate();
 }
 
 void PS4SaveManager::HandleLog(const Message& message) {
@@ -100,31 +100,50 @@ Routine::Steps PS4SaveManager::Init(Routine::Return<bool>& success) {
   co_return;
 }
 
+std::function<void(const PS4SavedGames::Message&)> PS4SaveManager::MessageSlot::Handler() {
+  return [self = shared_from_this()](const Message& message) {
+    self->kind = message.kind;
+    if (self->routine) self->routine->TryTrigger();
+  };
+}
+
 Routine::Steps PS4SaveManager::AwaitMessage(std::shared_ptr<MessageSlot> slot, bool& answered) {
   answered = slot->kind != Kind::None;
-  if (answered) co_return;
-  // Game time, which a pause holds back.
-  for (float waited = 0.f; slot->kind == Kind::None && waited < MessageSeconds; waited += Time::deltaTime()) {
-    co_yield Wait::ForUpdate;
+  if (!answered) {
+    // Game time, which a pause holds back.
+    const Wait triggered = Wait::Until().Triggered();
+    co_yield triggered | Wait::For().Seconds(MessageSeconds);
+    answered = triggered.met();
   }
-  answered = slot->kind != Kind::None;
+  slot->routine = nullptr;  // a late message wakes nobody
   if (answered) co_yield Wait::ForUpdate;
+}
+
+std::shared_ptr<PS4SaveManager::MessageSlot> PS4SaveManager::NewMessageSlot() {
+  const auto slot = std::make_shared<MessageSlot>();
+  slot->routine = Routine::Shared<Skein>(Skein::current());
+  return slot;
 }
 
 Routine::Steps PS4SaveManager::TrySave(std::string filename, std::string title, std::string details, Bytes stream,
                                        Routine::Return<SaveLoadResult>& result) {
   result = Result::None;
-  const auto slot = std::make_shared<MessageSlot>();
-  PS4SavedGames::SlotParameters parameters = SlotFor(filename);
-  parameters.title = title;
-  parameters.detail = details;
-  parameters.iconPath = IconPath();
-  Listening listening({&service().OnGameSaved, &service().OnSaveError},
-                      [slot](const Message& message) { slot->kind = message.kind; });
-  Log::Info("PS4SaveManager begun save of {0} bytes to {1}.", stream.size(), parameters.dirName);
-  Log::Info("Full savedata details: FileName: '{0}' | DirName: '{1}' | Title: '{2}' | Details: '{3}'",
-            parameters.fileName, parameters.dirName, parameters.title, parameters.detail);
-  if (!service().Save(std::move(stream), parameters, false)) co_yield result = Filer::SaveFail(Result::Subsystem);
+  const auto slot = NewMessageSlot();
+  Listening listening({&service().OnGameSaved, &service().OnSaveError}, slot->Handler());
+  std::optional<SaveLoadResult> refused;
+  try {
+    PS4SavedGames::SlotParameters parameters = SlotFor(filename);
+    parameters.title = title;
+    parameters.detail = details;
+    parameters.iconPath = IconPath();
+    Log::Info("PS4SaveManager begun save of {0} bytes to {1}.", stream.size(), parameters.dirName);
+    Log::Info("Full savedata details: FileName: '{0}' | DirName: '{1}' | Title: '{2}' | Details: '{3}'",
+              parameters.fileName, parameters.dirName, parameters.title, parameters.detail);
+    if (!service().Save(std::move(stream), parameters, false)) refused = Filer::SaveFail(Result::Subsystem);
+  } catch (const std::exception& error) {
+    refused = Filer::SaveFail(Result::Subsystem, &error);
+  }
+  if (refused) co_yield result = *refused;
   bool answered = false;
   co_yield AwaitMessage(slot, answered);
   listening.Stop();
@@ -140,12 +159,17 @@ Routine::Steps PS4SaveManager::TrySave(std::string filename, std::string title, 
 
 Routine::Steps PS4SaveManager::TryLoad(std::string filename, Routine::Return<LoadResult>& result) {
   result = LoadResult{};
-  const auto slot = std::make_shared<MessageSlot>();
-  const PS4SavedGames::SlotParameters parameters = SlotFor(filename);
-  Listening listening({&service().OnGameLoaded, &service().OnLoadError, &service().OnLoadNoData},
-                      [slot](const Message& message) { slot->kind = message.kind; });
-  Log::Info("PS4SaveManager begun load from {0}.", parameters.dirName);
-  if (!service().Load(parameters, false)) co_yield result = LoadResult{Filer::LoadFail(Result::Subsystem)};
+  const auto slot = NewMessageSlot();
+  Listening listening({&service().OnGameLoaded, &service().OnLoadError, &service().OnLoadNoData}, slot->Handler());
+  std::optional<SaveLoadResult> refused;
+  try {
+    const PS4SavedGames::SlotParameters parameters = SlotFor(filename);
+    Log::Info("PS4SaveManager begun load from {0}.", parameters.dirName);
+    if (!service().Load(parameters, false)) refused = Filer::LoadFail(Result::Subsystem);
+  } catch (const std::exception& error) {
+    refused = Filer::LoadFail(Result::Subsystem, &error);
+  }
+  if (refused) co_yield result = LoadResult{*refused};
   bool answered = false;
   co_yield AwaitMessage(slot, answered);
   if (!answered) {
@@ -167,11 +191,17 @@ Routine::Steps PS4SaveManager::TryLoad(std::string filename, Routine::Return<Loa
 
 Routine::Steps PS4SaveManager::TryDelete(std::string filename, Routine::Return<SaveLoadResult>& result) {
   result = Result::None;
-  const auto slot = std::make_shared<MessageSlot>();
-  const PS4SavedGames::SlotParameters parameters = SlotFor(filename);
-  Listening listening({&service().OnGameDeleted}, [slot](const Message& message) { slot->kind = message.kind; });
-  Log::Info("PS4SaveManager begun delete of {0}.", parameters.dirName);
-  if (!service().Delete(parameters, false)) co_yield result = Filer::DeleteFail(Result::Subsystem);
+  const auto slot = NewMessageSlot();
+  Listening listening({&service().OnGameDeleted}, slot->Handler());
+  std::optional<SaveLoadResult> refused;
+  try {
+    const PS4SavedGames::SlotParameters parameters = SlotFor(filename);
+    Log::Info("PS4SaveManager begun delete of {0}.", parameters.dirName);
+    if (!service().Delete(parameters, false)) refused = Filer::DeleteFail(Result::Subsystem);
+  } catch (const std::exception& error) {
+    refused = Filer::DeleteFail(Result::Subsystem, &error);
+  }
+  if (refused) co_yield result = *refused;
   bool answered = false;
   co_yield AwaitMessage(slot, answered);
   listening.Stop();

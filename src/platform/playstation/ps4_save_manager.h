@@ -31,12 +31,16 @@ class PS4SaveManager : public Component, public Filer::IAgent {
 
  private:
   using Kind = PS4SavedGames::MessageKind;
-  /// The answer that an operation waits for. It outlives the wait, since a late message may still come.
-  struct MessageSlot {
+  /// The answer that an operation waits for, and the operation's routine, which its message wakes. It outlives the
+  /// wait, since a late message may still come.
+  struct MessageSlot : std::enable_shared_from_this<MessageSlot> {
+    std::function<void(const PS4SavedGames::Message&)> Handler();
+
     Kind kind = Kind::None;
+    Routine::Shared<Skein> routine;
   };
 
+  /// For the routine that runs.
+  static std::shared_ptr<MessageSlot> NewMessageSlot();
   static Routine::Steps AwaitMessage(std::shared_ptr<MessageSlot> slot, bool& answered);
-
-  bool _switchedOff = false;  ///< On another platform, where there is no service to end.
 };

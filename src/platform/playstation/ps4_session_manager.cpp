@@ -46,6 +46,8 @@ Routine::Steps ShowSystemMessage(const char* key) {
   co_yield dialog->Call(Language::Get(key), 0, 0);
 }
 
+void LogLeftLobby() { Log::Error("Left Lobby."); }
+
 Routine::Steps DisconnectWithin(float seconds) {
   if (const Ref<NetworkBigBoss> boss = NetworkBigBoss::Instance()) co_yield boss->CallDisconnect(seconds);
 }
@@ -92,7 +94,7 @@ bool PS4SessionManager::PollFastJoinSessionId(std::string& sessionId) const {
   return cachedFastJoinID.has_value();
 }
 
-bool PS4SessionManager::LeaveLobby() {
+bool PS4SessionManager::LeaveLobby(const std::function<void()>&) {
   isHandlingInviteAccept = false;
   if (!isLaunchingLobby) Log::Error("Received PS4 leaving lobby");
   return false;
@@ -134,17 +136,17 @@ Routine::Steps PS4SessionManager::ConsoleJoinInjection(std::string sessionId, Ro
 void PS4SessionManager::OnRoomRefreshed(const PS4RoomUpdate* update) {
   if (!update) {
     Log::Error("Received null room update, leaving lobby...");
-    LeaveLobby();
+    LeaveLobby(LogLeftLobby);
     return;
   }
   if (update->hasFailed()) {
     Log::Error("Room update failed: Error {0}. Auto leaving lobby...", update->returnCode);
-    LeaveLobby();
+    LeaveLobby(LogLeftLobby);
     return;
   }
   if (update->hasServerError) {
     Log::Error("Room update failed due to server error: {0}. Auto leaving lobby...", update->httpStatus);
-    LeaveLobby();
+    LeaveLobby(LogLeftLobby);
     return;
   }
   using Reason = PS4RoomUpdate::Reason;
@@ -155,7 +157,7 @@ void PS4SessionManager::OnRoomRefreshed(const PS4RoomUpdate* update) {
     case Reason::RoomDestroyed: HandleRoomDestroyed(); break;
     case Reason::KickedOut:
       Log::Error("You were removed from the lobby");
-      LeaveLobby();
+      LeaveLobby(LogLeftLobby);
       break;
     case Reason::Other: break;
   }
@@ -189,7 +191,7 @@ void PS4SessionManager::HandleRoomDestroyed() {
     Queue([this] { DoForcedDisconnect(); });
     return;
   }
-  LeaveLobby();
+  LeaveLobby(LogLeftLobby);
   if (!handlingJoinInjection) return;
   Queue([this] {
     lobbySuccessOverride = false;
@@ -381,7 +383,7 @@ void PS4SessionManager::OnUserStateChanged(PS4UserState state) {
 }
 
 void PS4SessionManager::DoNetworkLoss() {
-  if (NetworkBigBoss::IsOnline() && !handlingNetworkLoss) {
+  if (NetworkBigBoss::IsOnline()) {
     _networkLoss = Skein::Create<&PS4SessionManager::HandleNetworkLoss>(this);
     (void)_networkLoss->Start(std::nullopt);
   }
@@ -433,5 +435,5 @@ void PS4SessionManager::DoConnect() {
   Log::Error("Connecting to found host ({0}:{1}) now...", cachedIp, cachedPort);
   // The platform's transport takes these channels in the host's order: reliable and sequenced, then unreliable.
   Log::Info("Client configuration: platform protocols on; channels ReliableSequenced, Unreliable");
-  if (postJoinAction) postJoinAction();
+  if (_postJoinAction) _postJoinAction();
 }

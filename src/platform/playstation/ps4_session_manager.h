@@ -28,7 +28,8 @@ class PS4SessionManager : public Component {
   void OnConnectionSucceeded();
   /// The session of an invitation that was accepted before an island was loaded.
   bool PollFastJoinSessionId(std::string& sessionId) const;
-  bool LeaveLobby();
+  /// The callback is not kept: leaving has nothing to wait for here.
+  bool LeaveLobby(const std::function<void()>& callback);
   void DoConnect();
   void DoForcedDisconnect();
   void DoNetworkLoss();
@@ -73,7 +74,7 @@ class PS4SessionManager : public Component {
   bool showFailureDialogFromAvailbilityResult = false;
   ISkein<> triggerableRoutine;
   ISkein<> triggerableJoinInjection;
-  std::function<void()> postJoinAction;
+  std::function<void()> _postJoinAction;
   std::function<void()> postLeaveCallback;
 
   static constexpr int injectionTrigger = 438436;

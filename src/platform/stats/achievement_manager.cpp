@@ -33,6 +33,7 @@ void AchievementManager::OnLevelLoaded() {
 
 void AchievementManager::OnEnable() { Stats::OnStatChanged.Subscribe(this, &AchievementManager::HandleStatChanged); }
 void AchievementManager::OnDisable() { Stats::OnStatChanged.UnsubscribeAll(this); }
+void AchievementManager::OnDestroy() { _tweener.Kill(); }
 
 void AchievementManager::HandleStatChanged(Stat stat) {
   if (!DifficultyAllowsAchievements()) return;

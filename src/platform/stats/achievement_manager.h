@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/scene/manager.h"
+#include "engine/animation/tween.h"
 #include "platform/stats/achievement.h"
 
 class Text;
@@ -23,6 +24,7 @@ class AchievementManager : public Manager {
   void OnLevelLoaded() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   std::vector<Ref<Achievement>> achievements;
   Ref<Text> logText;
@@ -32,4 +34,6 @@ class AchievementManager : public Manager {
 
  private:
   void HandleStatChanged(Stat stat);
+
+  Tween _tweener;  ///< A motion of the log text, if one runs.
 };

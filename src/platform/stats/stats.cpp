@@ -82,15 +82,24 @@ constexpr std::array Friendly{Archers,   Bankers, Beggars,  Dogs,    Farmers, He
                               Merchants, Mules,   Peasants, Workers, Pikemen, Ninjas,  Berserkers};
 constexpr std::array Hostile{Bosses, Squids, CrownStealers, Crushers, Trolls};
 
-/// Where the global save keeps a hint's count; null for any other statistic.
-float* GlobalCounter(Stat stat) {
-  GlobalSaveData* global = GlobalSaveData::loaded();
-  if (!global) return nullptr;
+bool IsGlobalCounter(Stat stat) {
+  return stat == BankerHintTimesShown || stat == SailAwayHintTimesShown || stat == GrazingHintTimesShown;
+}
+
+/// A hint's count, as the global save keeps it.
+float GlobalCounter(const GlobalSaveData& global, Stat stat) {
   switch (stat) {
-    case BankerHintTimesShown: return &global->_bankerHintTimesShown;
-    case SailAwayHintTimesShown: return &global->_sailAwayHintTimesShown;
-    case GrazingHintTimesShown: return &global->_grazingHintTimesShown;
-    default: return nullptr;
+    case BankerHintTimesShown: return global.GetBankerHintTimesShown();
+    case SailAwayHintTimesShown: return global.GetSailAwayHintTimesShown();
+    default: return global.GetGrazingHintTimesShown();
+  }
+}
+
+void SetGlobalCounter(GlobalSaveData& global, Stat stat, float times) {
+  switch (stat) {
+    case BankerHintTimesShown: return global.SetBankerHintTimesShown(times);
+    case SailAwayHintTimesShown: return global.SetSailAwayHintTimesShown(times);
+    default: return global.SetGrazingHintTimesShown(times);
   }
 }
 
@@ -99,10 +108,11 @@ std::string ToInvariantText(float value) {
   return {text.data(), std::to_chars(text.begin(), text.end(), value, std::chars_format::fixed).ptr};
 }
 
-/// 0 for anything but a finite number.
+/// Spaces around it and a sign are allowed; 0 for anything but a finite number.
 float FromInvariantText(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_not_of(" +"), text.size()));
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   text = text.substr(0, text.find_last_not_of(' ') + 1);
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
   float value = 0.f;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) ? value : 0.f;
@@ -145,8 +155,8 @@ float Stats::GetStat(Stat stat, float defaultValue) const {
   if (stat == Hour) return std::floor(Managers::Inst()->director->currentTime());
   if (stat == StartingTutorialComplete && GlobalSaveData::loaded())
     return GlobalSaveData::loaded()->HasCompletedTutorial();
-  const float* global = GlobalCounter(stat);
-  return global ? *global : stored;
+  if (IsGlobalCounter(stat) && GlobalSaveData::loaded()) return GlobalCounter(*GlobalSaveData::loaded(), stat);
+  return stored;
 }
 
 void Stats::SetStat(Stat stat, float value, bool silent) {
@@ -170,8 +180,8 @@ void Stats::ApplySideEffects(Stat stat, float value) {
     Slot(WreckedWallsRecoveredThisReign) = value;
   } else if (stat == StartingTutorialComplete && GlobalSaveData::loaded()) {
     GlobalSaveData::loaded()->SetHasCompletedTutorial(value > 0.f);
-  } else if (float* global = GlobalCounter(stat)) {
-    *global = value;
+  } else if (IsGlobalCounter(stat) && GlobalSaveData::loaded()) {
+    SetGlobalCounter(*GlobalSaveData::loaded(), stat, value);
   }
 }
 
@@ -260,7 +270,9 @@ std::string Stats::ObtainUserId() {
 }
 
 SavedRecord Stats::RetrieveData() {
-  PlatformSpecificStatsData record = cachedData;
+  // The record loaded with the island is kept up to date; a fresh island's is made anew each time.
+  PlatformSpecificStatsData fresh;
+  PlatformSpecificStatsData& record = cachedData ? *cachedData : fresh;
   StatsData& mine = EntryOf(record, ObtainUserId());
   mine.pairs.clear();
   for (const Stat stat : EnumValues<Stat>()) {
@@ -273,7 +285,7 @@ SavedRecord Stats::RetrieveData() {
 void Stats::ApplyData(const SavedRecord& record) {
   const bool isPerUser = record.Is<PlatformSpecificStatsData>();
   if (isPerUser) cachedData = record.As<PlatformSpecificStatsData>();
-  StatsData mine = isPerUser ? EntryOf(cachedData, ObtainUserId()) : record.As<StatsData>();
+  StatsData mine = isPerUser ? EntryOf(*cachedData, ObtainUserId()) : record.As<StatsData>();
 
   for (const StatPair& pair : mine.pairs) {
     if (IsDefined(pair.k) && std::isfinite(pair.v)) Slot(pair.k) = pair.v;

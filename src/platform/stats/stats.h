@@ -82,5 +82,6 @@ class Stats : public Manager, public Persistent::IBehaviour {
 
   std::array<float, StatCount> _newStats{};
   std::array<int, SteedTypeCount> _steedStats{};  ///< Rides, by steed type.
-  PlatformSpecificStatsData cachedData;           ///< As loaded, so that other users' entries survive the next save.
+  /// As loaded, so that other users' entries survive the next save.
+  std::optional<PlatformSpecificStatsData> cachedData;
 };

@@ -51,17 +51,12 @@ void XboxManager::OnEnable() {
   Game::OnGameStart.Subscribe(this, &XboxManager::HandleOnGameStart);
   AchievementManager::OnAchievementUnlocked.Subscribe(this, &XboxManager::HandleOnAchievementUnlocked);
   Stats::OnStatChanged.Subscribe(this, &XboxManager::HandleOnStatChanged);
-  console().Create(eventsManifest);
-  // These stay when the layer is disabled, so they are made once.
-  if (!_listensToConsole) {
-    _listensToConsole = true;
-    SubscribeToUsers();
-    Input::OnControllerConnected().Subscribe(
-        this, [](Controller& controller) { Log::Info("Controller connected: #{0}", controller.id); });
-    console().OnLocalAddressChanged.Subscribe(
-        this, [this] { Log::Error("[XPOST] OnLocalSdaChanged: Changed  New: {0}", _localAddr); });
-  }
+  CreateServices();
+  // These stay when the layer is disabled. Subscribing again at the next enable adds nothing: a listener is kept once.
+  SubscribeToUsers();
+  Input::OnControllerConnected().Subscribe(this, &XboxManager::HandleControllerConnected);
   _localAddr = XboxServices::AddressOf("127.0.0.1", EngineNetRouter::port);
+  console().OnLocalAddressChanged.Subscribe(this, &XboxManager::OnLocalSdaChanged);
   Engagement::Inst()->RegisterUserProfilePlatform(this);
   CreateLobbyRoutine();
   console().OnOnlineStateChanged.Subscribe(this, &XboxManager::HandleOnlineStateChanged);
@@ -75,18 +70,36 @@ void XboxManager::OnDisable() {
   console().OnOnlineStateChanged.UnsubscribeAll(this);
 }
 
+void XboxManager::CreateServices() {
+  XboxServices& services = console();
+  services.CreateUsersService();
+  services.InitialiseDataPlatform();
+  services.CreateAchievementsService();
+  services.CreateStatisticsService();
+  services.CreateStorageService();
+  services.CreateConsoleUtilities();
+  services.CreateFriendsService();
+  services.CreateNetworkingService();
+  services.CreateRealTimeActivityService();
+  services.LoadEventManifest(eventsManifest);
+}
+
 void XboxManager::SubscribeToUsers() {
   XboxServices& services = console();
   services.OnSignInComplete.Subscribe(this, &XboxManager::HandleOnSignInComplete);
-  services.OnAppCurrentUserChanged.Subscribe(this, [] { Log::Error("XboxManager.HandleOnAppCurrentUserChanged"); });
-  services.OnSignOutStarted.Subscribe(
-      this, [](int userId) { Log::Error("XboxManager.HandleOnSignOutStarted {0}", UserNameWithFallback(userId)); });
-  services.OnUsersChanged.Subscribe(this, [](int userId, bool wasAdded) {
-    Log::Error("XboxManager.HandleOnUsersChanged {0}, {1}", UserNameWithFallback(userId), wasAdded);
-  });
+  services.OnAppCurrentUserChanged.Subscribe(this, &XboxManager::HandleOnAppCurrentUserChanged);
+  services.OnSignOutStarted.Subscribe(this, &XboxManager::HandleOnSignOutStarted);
+  services.OnUsersChanged.Subscribe(this, &XboxManager::HandleOnUsersChanged);
   services.OnUserSignIn.Subscribe(this, &XboxManager::HandleOnUserSignIn);
-  services.OnUserSignOut.Subscribe(
-      this, [](int userId) { Log::Error("XboxManager.HandleOnUserSignOut {0}", UserNameWithFallback(userId)); });
+  services.OnUserSignOut.Subscribe(this, &XboxManager::HandleOnUserSignOut);
+}
+
+void XboxManager::HandleControllerConnected(Controller& controller) {
+  Log::Info("Controller connected: #{0}", controller.id);
+}
+
+void XboxManager::OnLocalSdaChanged() {
+  if (onCompatiblePlatform()) Log::Error("[XPOST] OnLocalSdaChanged: Changed  New: {0}", _localAddr);
 }
 
 void XboxManager::OnUpdate() {
@@ -99,8 +112,16 @@ void XboxManager::OnUpdate() {
 // The user
 
 ISkein<> XboxManager::InitiateSignIn() {
-  if (!_initiateSignIn) _initiateSignIn = Skein::Create<&XboxManager::InitiateSignIn_>();
-  return _initiateSignIn;
+  if (!initiateSignIn) initiateSignIn = Skein::Create<&XboxManager::InitiateSignIn_>();
+  return initiateSignIn;
+}
+
+std::string XboxManager::GetUsername() const {
+  return onCompatiblePlatform() && _currentUser ? _currentUser->GameDisplayName : "";
+}
+
+std::string XboxManager::GetUserID() const {
+  return onCompatiblePlatform() && _currentUser ? std::to_string(_currentUser->Id) : "";
 }
 
 // The user arrives through the console's sign-in notice.
@@ -121,8 +142,9 @@ void XboxManager::InvalidateCurrentUser() {
   ++_userIndex;
 }
 
-std::string XboxManager::UserNameWithFallback(int userId) {
-  const std::optional<XboxUser> user = console().FindUserById(userId);
+std::string XboxManager::UserNameWithFallback(int userId) { return UserDebugId(console().FindUserById(userId)); }
+
+std::string XboxManager::UserDebugId(const std::optional<XboxUser>& user) {
   return user ? user->GameDisplayName : std::string();
 }
 
@@ -144,6 +166,20 @@ void XboxManager::HandleOnUserSignIn(int userId) {
   Log::Error("XboxManager.HandleOnUserSignIn {0}", UserNameWithFallback(userId));
   if (IsPastStartUp()) SetUser(console().FindUserById(userId));
 }
+
+void XboxManager::HandleOnUserSignOut(int userId) {
+  Log::Error("XboxManager.HandleOnUserSignOut {0}", UserNameWithFallback(userId));
+}
+
+void XboxManager::HandleOnSignOutStarted(int userId) {
+  Log::Error("XboxManager.HandleOnSignOutStarted {0}", UserNameWithFallback(userId));
+}
+
+void XboxManager::HandleOnUsersChanged(int userId, bool wasAdded) {
+  Log::Error("XboxManager.HandleOnUsersChanged {0}, {1}", UserNameWithFallback(userId), wasAdded);
+}
+
+void XboxManager::HandleOnAppCurrentUserChanged() { Log::Error("XboxManager.HandleOnAppCurrentUserChanged"); }
 
 // The console's notices
 
@@ -190,7 +226,7 @@ void XboxManager::OnAchievementSet(const XboxOperation& answer) {
   if (answer.success()) {
     Log::Info("[ACH]Achievement set successfully.");
   } else {
-    Log::Error("[ACH]Failed to award achievement return code: [0x{0:X8}]", answer.result);
+    Log::Error("[ACH]Failed to award achievement return code: [0x{0:X}]", answer.result);
   }
 }
 
@@ -211,7 +247,7 @@ void XboxManager::OnPresenceDataSet(const XboxOperation& answer) {
   if (answer.success()) {
     RichPresence::Log("Presence string set successfully.");
   } else {
-    Log::Error("[RP]Failed to set presence string return code: [0x{0:X8}]", answer.result);
+    Log::Error("[RP]Failed to set presence string return code: [0x{0:X}]", answer.result);
   }
   if (Managers::InstExists() && Managers::Inst()->richPresence) {
     Managers::Inst()->richPresence->RichPresenceResponse(!answer.success());

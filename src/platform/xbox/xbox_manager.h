@@ -7,6 +7,7 @@
 #include "saves/filer.h"
 
 class Achievement;
+class Controller;
 
 /// The Xbox layer: who is playing, the lobby and tunnel of an online game, the saves, and reports of progress. On any
 /// other platform it switches itself off.
@@ -25,8 +26,8 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
   bool engagementPromptForKey() const override { return true; }
   bool engagementConfirmNoSignIn() const override { return false; }
   bool engagementAllowNoSignIn() const override { return false; }
-  std::string GetUsername() const override { return _currentUser ? _currentUser->GameDisplayName : ""; }
-  std::string GetUserID() const override { return _currentUser ? std::to_string(_currentUser->Id) : ""; }
+  std::string GetUsername() const override;
+  std::string GetUserID() const override;
   void InvalidateCurrentUser() override;
   void ShowAchievements() override {}
   void ShowLeaderboards() override {}
@@ -94,9 +95,17 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
   static Routine::Steps InitiateSignIn_();
   Routine::Steps CheckOnlinePrivilege_(Routine::Return<bool>& onlineAllowed);
   static std::string UserNameWithFallback(int userId);
+  static std::string UserDebugId(const std::optional<XboxUser>& user);
+  void CreateServices();
   void SubscribeToUsers();
   void HandleOnSignInComplete(int result, int userId);
   void HandleOnUserSignIn(int userId);
+  void HandleOnUserSignOut(int userId);
+  void HandleOnSignOutStarted(int userId);
+  void HandleOnUsersChanged(int userId, bool wasAdded);
+  void HandleOnAppCurrentUserChanged();
+  void HandleControllerConnected(Controller& controller);
+  void OnLocalSdaChanged();
   void ForceStorageInit();
   void HandleOnAchievementUnlocked(Ref<Achievement> achievement);
   static void OnAchievementSet(const XboxOperation& answer);
@@ -111,16 +120,18 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
   void UpdateMultiplayer();
   void InitialiseMultiplayer();
   void LeaveLobbyToJoinAnother();
-  void ProcessMultiplayerManagerEvent(const XboxMultiplayerEvent& event);
+  void ProcessMultiplayerManagerEvents(const std::vector<XboxMultiplayerEvent>& events);
   void HandleLobbyJoined(const XboxMultiplayerEvent& event);
   void HandleGameJoined(const XboxMultiplayerEvent& event);
   void HandleOnlineStateChanged(XboxServices::OnlineState state);
-  void HandleIncomingTunnel(int result, XboxServices::Tunnel tunnel);
+  void _listener_OnIncomingSecureTunnel(int result, XboxServices::Listener listener, XboxServices::Tunnel tunnel);
   void SetHost();
+  void PrepareMultiplayer();
   void JoinInvitedLobby();
   void JoinGame();
   void ConnectTunnelReady(XboxServices::Tunnel tunnel, const XboxOperation& operation);
   void ListSessionMembers();
+  void GetRemoteUserProfile(const XboxUserProfile& profile, const XboxOperation& operation);
   std::string GetRemoteUsername() const;
   void FinishLobbyClose();
   void RunCloseCallback();
@@ -141,7 +152,7 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
   std::optional<XboxUser> _currentUser;
   int _userIndex = 0;
   uint32_t _gamepadId = 0;
-  ISkein<> _initiateSignIn;
+  ISkein<> initiateSignIn;
   ISkeinReturn<bool> _checkOnlinePrivilege;
   std::optional<XboxStorageSpace> _storageRef;
 
@@ -154,14 +165,16 @@ class XboxManager : public SingletonComponent<XboxManager>, public IUserProfileP
   bool handlingConnectionLoss = false;
   bool handlingInjection = false;
   bool awaitingCloseCallback = false;
-  bool done = false;        ///< The host's game session was joined.
-  bool _listening = false;  ///< Incoming tunnels are taken.
-  bool _listensToConsole = false;
+  bool done = false;  ///< The host's game session was joined.
+  int launchLobbySuccessTrigger = 569846954;
+  int launchLobbyFailureTrigger = 569846958;
+  int injectionTrigger = 43958546;
+  XboxServices::Listener _listener;  ///< Takes the tunnels of joining consoles while hosting.
   std::optional<std::string> _serverAddr;
-  ISkeinReturn<bool> _filerInitRoutine;
+  ISkeinReturn<bool> filerInitRoutine;
   ISkein<> _performMainJoin, _hostConnLoss, _forcedDisconnect, _reInit;
-  ISkein<> triggerTarget;  ///< Waits for the host's session.
-  ISkein<> injectionRoutine;
+  Routine::Shared<Skein> triggerTarget;  ///< Waits for the host's session.
+  Routine::Shared<Skein> injectionRoutine;
   std::function<void()> closeCallback;
   std::string _localAddr;
   XboxServices::Tunnel _activeTunnel;

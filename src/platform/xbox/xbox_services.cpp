@@ -72,11 +72,14 @@ void XboxServices::GetTokenAndSignature(int, std::string_view, Handler done) {
 }
 
 bool XboxServices::RequestProfile(int userId, const std::string& xboxUserId,
-                                  std::function<void(const std::string&)> done) {
+                                  std::function<void(const XboxUserProfile&, const XboxOperation&)> done) {
   if (!FindUserById(userId) || !lobbySession) return false;
   const auto member = std::ranges::find(lobbySession->members, xboxUserId, &XboxMember::xboxUserId);
   if (member == lobbySession->members.end()) return false;
-  Begin("Xbox.RequestProfile", {}, [done, gamertag = member->debugGamertag](const XboxOperation&) { done(gamertag); });
+  Begin("Xbox.RequestProfile", {},
+        [done, profile = XboxUserProfile{member->debugGamertag}](const XboxOperation& operation) {
+          done(profile, operation);
+        });
   return true;
 }
 
@@ -101,11 +104,23 @@ XboxServices::Operation XboxServices::Read(const XboxStorageSpace& space, const 
 
 XboxServices::Operation XboxServices::Submit(const XboxStorageSpace& space, const std::string& name, Bytes content,
                                              Handler done) {
-  return Begin("Xbox.Submit", [=, this](XboxOperation&) { blobs(space)[name] = content; }, done);
+  return Begin(
+      "Xbox.Submit",
+      [=, this](XboxOperation& operation) {
+        blobs(space)[name] = content;
+        operation.status = XboxOperation::StorageSucceeded;
+      },
+      done);
 }
 
 XboxServices::Operation XboxServices::Delete(const XboxStorageSpace& space, const std::string& name, Handler done) {
-  return Begin("Xbox.Delete", [=, this](XboxOperation&) { blobs(space).erase(name); }, done);
+  return Begin(
+      "Xbox.Delete",
+      [=, this](XboxOperation& operation) {
+        blobs(space).erase(name);
+        operation.status = XboxOperation::StorageSucceeded;
+      },
+      done);
 }
 
 void XboxServices::BeginSessionWork(std::string_view request, XboxMultiplayerEvent outcome,
@@ -171,6 +186,12 @@ std::string XboxServices::AddressOf(std::string_view host, int port) {
   return Digest::ToBase64(AsBytes(Format("{0}:{1}", host, port)));
 }
 bool XboxServices::IsValidAddress(const std::string& address) { return ParseAddress(address).has_value(); }
+
+XboxServices::Listener XboxServices::MakeTunnelListener(std::string_view templateName) {
+  const auto listener = std::make_shared<XboxTunnelListener>();
+  listener->templateName = templateName;
+  return listener;
+}
 
 bool XboxServices::CreateTunnel(std::string_view, const std::string& address,
                                 std::function<void(Tunnel, const XboxOperation&)> done) {

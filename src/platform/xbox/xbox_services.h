@@ -15,11 +15,19 @@ struct XboxOperation {
   static constexpr uint32_t BufferTooSmall = 0x80830007;
   static constexpr uint32_t NotFound = 0x80830008;
 
+  static constexpr int StorageSucceeded = 17;
+
   bool success() const { return isComplete && result == 0; }
 
   bool isComplete = false;
   uint32_t result = 0;
-  Bytes data;  ///< Of a read.
+  int status = 0;  ///< Of a submit or a delete: `StorageSucceeded`, or the number of what went wrong.
+  Bytes data;      ///< Of a read.
+};
+
+/// What the service knows of another player.
+struct XboxUserProfile {
+  std::string gamertag;
 };
 
 struct XboxStorageSpace {
@@ -74,6 +82,16 @@ struct XboxTunnel {
   Event<State, State> OnStateChanged;  ///< The old state and the new.
 };
 
+/// Takes the tunnels that other consoles open to this one.
+struct XboxTunnelListener {
+  void Dispose() { disposed = true; }
+
+  std::string templateName;
+  bool disposed = false;
+  /// The result, the listener and the tunnel.
+  Event<int, std::shared_ptr<XboxTunnelListener>, std::shared_ptr<XboxTunnel>> OnIncomingSecureTunnel;
+};
+
 /// Stands in for the Xbox's services: a table of users, blobs in memory, lobbies within this process, and a record of
 /// what has been reported.
 class XboxServices {
@@ -82,10 +100,22 @@ class XboxServices {
   using Operation = std::shared_ptr<XboxOperation>;
   using Handler = std::function<void(const XboxOperation&)>;
   using Tunnel = std::shared_ptr<XboxTunnel>;
+  using Listener = std::shared_ptr<XboxTunnelListener>;
 
   static XboxServices& Inst();
-  /// Makes the services ready, with the manifest of the game's data events.
-  void Create(std::string manifest) { eventsManifest = std::move(manifest); }
+
+  // Making the services ready. Here they are ready from the start, so only the manifest is kept.
+  void CreateUsersService() {}
+  void InitialiseDataPlatform() {}
+  void CreateAchievementsService() {}
+  void CreateStatisticsService() {}
+  void CreateStorageService() {}
+  void CreateConsoleUtilities() {}
+  void CreateFriendsService() {}
+  void CreateNetworkingService() {}
+  void CreateRealTimeActivityService() {}
+  /// The manifest of the game's data events.
+  void LoadEventManifest(std::string manifest) { eventsManifest = std::move(manifest); }
   std::optional<std::string> eventsManifest;
 
   // Users
@@ -95,7 +125,8 @@ class XboxServices {
   void SignOut(int id);
   /// Answers a token in `data`, for a request to the cloud service.
   void GetTokenAndSignature(int userId, std::string_view httpMethod, Handler done);
-  bool RequestProfile(int userId, const std::string& xboxUserId, std::function<void(const std::string& gamertag)> done);
+  bool RequestProfile(int userId, const std::string& xboxUserId,
+                      std::function<void(const XboxUserProfile&, const XboxOperation&)> done);
 
   std::vector<XboxUser> users;
   int appCurrentUserId = -1;
@@ -137,7 +168,7 @@ class XboxServices {
   bool CreateTunnel(std::string_view templateName, const std::string& address,
                     std::function<void(Tunnel, const XboxOperation&)> done);
   void DestroyTunnel(Tunnel tunnel, std::function<void()> done);
-  Event<int, Tunnel> OnIncomingTunnel;  ///< With the result.
+  static Listener MakeTunnelListener(std::string_view templateName);
   Event<> OnLocalAddressChanged;
 
   // Progress

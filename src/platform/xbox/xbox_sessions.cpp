@@ -67,7 +67,7 @@ void XboxManager::UpdateMultiplayer() {
     }
   }
   if (!isMultiplayerManagerInitialised) return;
-  for (const XboxMultiplayerEvent& event : console().DoWork()) ProcessMultiplayerManagerEvent(event);
+  ProcessMultiplayerManagerEvents(console().DoWork());
   if (console().gameSession && !isServer && shouldStartConnecting) {
     Log::Error("Beginning true connection...");
     shouldStartConnecting = false;
@@ -108,32 +108,34 @@ void XboxManager::LeaveLobbyToJoinAnother() {
   }
 }
 
-void XboxManager::ProcessMultiplayerManagerEvent(const XboxMultiplayerEvent& event) {
-  switch (event.type) {
-    case EventType::UserAdded:
-    case EventType::JoinLobbyCompleted: HandleLobbyJoined(event); break;
-    case EventType::UserRemoved:
-      if (IsCurrentUser(event.removedUserId)) {
-        Log::Error("Received a user remove event for ourselves");
-        FinishLobbyClose();
-      } else {
-        Log::Error("Received a user remove event for someone else");
-        SetRemotePanel(GetUsername(), GetRemoteUsername());
-      }
-      break;
-    case EventType::MemberJoined:
-      Log::Error("{0} member(s) joined, session state:", event.joinedMembers.size());
-      ListSessionMembers();
-      if (isServer) SetHost();
-      break;
-    case EventType::MemberLeft: SetRemotePanel(GetUsername(), NoRemoteUser); break;
-    case EventType::JoinabilityStateChanged:
-      Log::Error("Joinability: {0}", JoinabilityName(console().joinability));
-      break;
-    case EventType::JoinGameCompleted: HandleGameJoined(event); break;
-    case EventType::ClientDisconnectedFromMultiplayerService:
-      Log::Error("Disconnected from the multiplayer service");
-      break;
+void XboxManager::ProcessMultiplayerManagerEvents(const std::vector<XboxMultiplayerEvent>& events) {
+  for (const XboxMultiplayerEvent& event : events) {
+    switch (event.type) {
+      case EventType::UserAdded:
+      case EventType::JoinLobbyCompleted: HandleLobbyJoined(event); break;
+      case EventType::UserRemoved:
+        if (IsCurrentUser(event.removedUserId)) {
+          Log::Error("Received a user remove event for ourselves");
+          FinishLobbyClose();
+        } else {
+          Log::Error("Received a user remove event for someone else");
+          SetRemotePanel(GetUsername(), GetRemoteUsername());
+        }
+        break;
+      case EventType::MemberJoined:
+        Log::Error("{0} member(s) joined, session state:", event.joinedMembers.size());
+        ListSessionMembers();
+        if (isServer) SetHost();
+        break;
+      case EventType::MemberLeft: SetRemotePanel(GetUsername(), NoRemoteUser); break;
+      case EventType::JoinabilityStateChanged:
+        Log::Error("Joinability: {0}", JoinabilityName(console().joinability));
+        break;
+      case EventType::JoinGameCompleted: HandleGameJoined(event); break;
+      case EventType::ClientDisconnectedFromMultiplayerService:
+        Log::Error("Disconnected from the multiplayer service");
+        break;
+    }
   }
 }
 
@@ -162,7 +164,10 @@ void XboxManager::HandleGameJoined(const XboxMultiplayerEvent& event) {
   Log::Error("[{0}] GameSession CorrelationId is : {1}", Time::realTime(), CorrelationOf(console().gameSession));
   if (isServer) {
     SetHost();
-    if (triggerTarget) done = true;
+    if (triggerTarget) {
+      done = true;
+      triggerTarget->TryTrigger(launchLobbySuccessTrigger);
+    }
     return;
   }
   if (awaitingTrueConnect) {
@@ -171,7 +176,7 @@ void XboxManager::HandleGameJoined(const XboxMultiplayerEvent& event) {
   }
   awaitingTrueConnect = true;
   if (handlingInjection) {
-    if (injectionRoutine) injectionRoutine->Trigger();
+    if (injectionRoutine) injectionRoutine->TryTrigger(injectionTrigger);
   } else {
     StartTask(DelayTrueConnect());
   }
@@ -184,7 +189,7 @@ void XboxManager::CreateLobbyRoutine() {
 }
 
 Routine::Steps XboxManager::StartGenericLobby_(Routine::Return<bool>& success) {
-  triggerTarget = StartGenericLobby;
+  triggerTarget = Routine::Shared<Skein>(Skein::current());
   done = false;
   if (onCompatiblePlatform() && _currentUser) {
     console().InitializeMultiplayer(LobbyTemplate);
@@ -192,10 +197,11 @@ Routine::Steps XboxManager::StartGenericLobby_(Routine::Return<bool>& success) {
     console().SetLocalMemberConnectionAddress(_currentUser->Id, _localAddr);
     isMultiplayerManagerInitialised = true;
   }
-  // Nothing reports a failure: it shows as the time running out.
-  co_yield Wait::Until().True([this] { return done; }) | Wait::For().RealSeconds(LobbyStartSeconds);
-  triggerTarget = nullptr;
-  success = done;
+  // Nothing fires the failure: it shows as the time running out.
+  const Wait succeedTrigger = Wait::Until().Triggered(launchLobbySuccessTrigger);
+  co_yield succeedTrigger | Wait::Until().Triggered(launchLobbyFailureTrigger) |
+      Wait::For().RealSeconds(LobbyStartSeconds);
+  success = succeedTrigger.met();
 }
 
 void XboxManager::OpenNetworkingLobby() {
@@ -205,15 +211,13 @@ void XboxManager::OpenNetworkingLobby() {
   ActivationURI.reset();
   isServer = true;
   SetHost();
-  if (!_listening) {
-    console().OnIncomingTunnel.Subscribe(this, &XboxManager::HandleIncomingTunnel);
-    _listening = true;
-  }
+  _listener = XboxServices::MakeTunnelListener(TrafficTemplate);
+  _listener->OnIncomingSecureTunnel.Subscribe(this, &XboxManager::_listener_OnIncomingSecureTunnel);
   EngineNetRouter::port = EngineNetRouter::FIXED_ENGINENET_PORT;
   if (const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter()) router->StartHostingCore();
 }
 
-void XboxManager::HandleIncomingTunnel(int result, XboxServices::Tunnel tunnel) {
+void XboxManager::_listener_OnIncomingSecureTunnel(int result, XboxServices::Listener, XboxServices::Tunnel tunnel) {
   if (result != 0) return Log::Error("Incoming connection exception: HResult {0}", result);
   if (!tunnel) return;
   if (ShouldLogInfo()) {
@@ -251,14 +255,18 @@ Routine::Steps XboxManager::PerformMainJoin() {
     co_yield Managers::Inst()->game->saveGameWithFailurePrompt->Call();
   }
   Log::Error("Performing main lobby join sequence");
-  JoinInvitedLobby();
+  PrepareMultiplayer();
   if (Managers::InstExists()) Managers::Inst()->game->JoinRemoteGame();
+  JoinInvitedLobby();
 }
 
-void XboxManager::JoinInvitedLobby() {
+void XboxManager::PrepareMultiplayer() {
   console().InitializeMultiplayer(LobbyTemplate);
   isMultiplayerManagerInitialised = true;
   NetworkBigBoss::Instance()->RegisterPendingConnection();
+}
+
+void XboxManager::JoinInvitedLobby() {
   if (_currentUser && ActivationURI) console().JoinLobby(*ActivationURI, _currentUser->Id);
   Log::Error("JOINING EXTERNAL LOBBY ");
 }
@@ -301,7 +309,7 @@ void XboxManager::JoinGame() {
 }
 
 void XboxManager::ConnectTunnelReady(XboxServices::Tunnel tunnel, const XboxOperation& operation) {
-  if (!operation.success()) return Log::Error("Error creating secure tunnel: 0x{0:X8}", operation.result);
+  if (!operation.success()) return Log::Error("Error creating secure tunnel: 0x{0:X}", operation.result);
   LogInfo("Secure tunnel created!");
   _activeTunnel = tunnel;
   tunnel->OnStateChanged.Subscribe(&XboxManager::TunnelStateChanged);
@@ -322,9 +330,11 @@ Task XboxManager::AwaitTunnelStatus() {
 
 Wait XboxManager::DoJoinInjection() {
   handlingInjection = true;
+  injectionRoutine = Routine::Shared<Skein>(Skein::current());
   joinFromDashboardCached = false;
+  PrepareMultiplayer();
   JoinInvitedLobby();
-  return Wait::Until().True([this] { return awaitingTrueConnect; });
+  return Wait::Until().Triggered(injectionTrigger);
 }
 
 void XboxManager::DoConnect() {
@@ -347,13 +357,17 @@ void XboxManager::ListSessionMembers() {
   const Ref<XboxManager> self = this;
   for (const XboxMember& member : lobby->members) {
     if (IsCurrentUser(member.xboxUserId)) continue;
-    const bool requested =
-        console().RequestProfile(_currentUser->Id, member.xboxUserId, [self](const std::string& gamertag) {
-          Log::Error("Found remote user '{0}'", gamertag);
-          if (self) SetRemotePanel(self->GetUsername(), self->GetRemoteUsername());
+    const bool requested = console().RequestProfile(
+        _currentUser->Id, member.xboxUserId, [self](const XboxUserProfile& profile, const XboxOperation& operation) {
+          if (self) self->GetRemoteUserProfile(profile, operation);
         });
     if (!requested) Log::Error("Failed to request remote user's profile");
   }
+}
+
+void XboxManager::GetRemoteUserProfile(const XboxUserProfile& profile, const XboxOperation&) {
+  Log::Error("Found remote user '{0}'", profile.gamertag);
+  SetRemotePanel(GetUsername(), GetRemoteUsername());
 }
 
 std::string XboxManager::GetRemoteUsername() const {
@@ -402,9 +416,9 @@ void XboxManager::FinishLobbyClose() {
   isMultiplayerManagerInitialised = false;
   SetRemotePanel(GetUsername(), GetRemoteUsername());
   if (!onCompatiblePlatform()) return RunCloseCallback();
-  if (_listening) {
-    console().OnIncomingTunnel.UnsubscribeAll(this);
-    _listening = false;
+  if (_listener) {
+    _listener->Dispose();
+    _listener = nullptr;
   }
   if (_activeTunnel && _activeTunnel->state != XboxTunnel::State::Destroyed) {
     const Ref<XboxManager> self = this;

@@ -28,14 +28,18 @@ constexpr size_t ReadBufferSize = 10485760;
 constexpr float FirstReadSeconds = 60.f;
 constexpr float OperationSeconds = 5.f;
 
-/// Waits for the console's answer, or for the time to run out. Answers whether it came.
+/// The handler of an answer: it wakes the routine that makes it, which waits for it.
+XboxServices::Handler WakeThisRoutine() {
+  return [routine = Routine::Shared<Skein>(Skein::current())](const XboxOperation&) { routine->TryTrigger(); };
+}
+
+/// Waits for the console's answer, or for the game time to run out. Answers whether it came.
 Routine::Steps AwaitAnswer(XboxServices::Operation operation, float seconds, bool& answered) {
   answered = operation->isComplete;
   if (answered) co_return;
-  for (float waited = 0.f; !operation->isComplete && waited < seconds; waited += Time::deltaTime()) {
-    co_yield Wait::ForUpdate;
-  }
-  answered = operation->isComplete;
+  const Wait triggered = Wait::Until().Triggered();
+  co_yield triggered | Wait::For().Seconds(seconds);
+  answered = triggered.met();
   // The answer is read a frame after it came.
   if (answered) co_yield Wait::ForUpdate;
 }
@@ -52,9 +56,9 @@ bool XboxManager::onCompatiblePlatform() const { return Device::platform() == Ru
 
 Routine::Steps XboxManager::Init(Routine::Return<bool>& success) {
   _storageRef.reset();
-  _filerInitRoutine = Skein::Create<&XboxManager::AcquireStorageReference>(this);
-  co_yield _filerInitRoutine->Call();
-  const bool opened = _filerInitRoutine->popReturnValue();
+  filerInitRoutine = Skein::Create<&XboxManager::AcquireStorageReference>(this);
+  co_yield filerInitRoutine->Call();
+  const bool opened = filerInitRoutine->popReturnValue();
   Log::Info(opened ? "XboxManager Filer initialised." : "XboxManager Filer failed to initialise");
   success = opened;
 }
@@ -67,8 +71,10 @@ Routine::Steps XboxManager::AcquireStorageReference(Routine::Return<bool>& succe
   }
   const XboxStorageSpace space{_currentUser->Id, CONNECTED_STORAGE_NAME};
   const Ref<XboxManager> self = this;
-  const Operation request = console().OpenStorage(space, [self, space](const XboxOperation& answer) {
+  const XboxServices::Handler wake = WakeThisRoutine();
+  const Operation request = console().OpenStorage(space, [self, space, wake](const XboxOperation& answer) {
     if (self && answer.success()) self->_storageRef = space;
+    wake(answer);
   });
   if (!request) {
     Log::Error("Created storage request, but became null");
@@ -76,7 +82,7 @@ Routine::Steps XboxManager::AcquireStorageReference(Routine::Return<bool>& succe
   }
   if (!request->isComplete) {
     Log::Info("Awaiting operation completion...");
-    co_yield Wait::Until().True([request] { return request->isComplete; });
+    co_yield Wait::UntilTriggered;
     co_yield Wait::ForUpdate;
   }
   Log::Info("Storage request process, returned: {0}", request->success());
@@ -85,16 +91,16 @@ Routine::Steps XboxManager::AcquireStorageReference(Routine::Return<bool>& succe
 
 Routine::Steps XboxManager::ReInitHack() {
   _storageRef.reset();
-  _filerInitRoutine = Skein::Create<&XboxManager::AcquireStorageReference>(this);
-  co_yield _filerInitRoutine->Call();
-  Log::Error("XboxManager Filer: Reinitialisation {0}", _filerInitRoutine->popReturnValue() ? "success" : "failed");
+  filerInitRoutine = Skein::Create<&XboxManager::AcquireStorageReference>(this);
+  co_yield filerInitRoutine->Call();
+  Log::Error("XboxManager Filer: Reinitialisation {0}", filerInitRoutine->popReturnValue() ? "success" : "failed");
 }
 
 /// Reads the file's blob from the main space, or else from the space of the earlier layout. `loaded` says how it went.
 Routine::Steps XboxManager::ReadBlob(std::string filename, LoadResult& loaded) {
   loaded = {LoadFail(Result::Subsystem)};
   if (!_storageRef) co_return;
-  Operation read = console().Read(*_storageRef, filename, ReadBufferSize, {});
+  Operation read = console().Read(*_storageRef, filename, ReadBufferSize, WakeThisRoutine());
   if (!read) co_return;
   bool answered = false;
   co_yield AwaitAnswer(read, FirstReadSeconds, answered);
@@ -107,7 +113,7 @@ Routine::Steps XboxManager::ReadBlob(std::string filename, LoadResult& loaded) {
   if (read->result == XboxOperation::NotFound && _currentUser) {
     Log::Info("No save data detected - checking legacy storage");
     const XboxStorageSpace legacy{_currentUser->Id, filename};
-    const Operation open = console().OpenStorage(legacy, {});
+    const Operation open = console().OpenStorage(legacy, WakeThisRoutine());
     if (!open) co_return;
     co_yield AwaitAnswer(open, OperationSeconds, answered);
     if (!answered) {
@@ -118,7 +124,7 @@ Routine::Steps XboxManager::ReadBlob(std::string filename, LoadResult& loaded) {
       if (open->result == XboxOperation::NotFound) loaded = {LoadFail(Result::MissingData)};
       co_return;
     }
-    read = console().Read(legacy, filename, ReadBufferSize, {});
+    read = console().Read(legacy, filename, ReadBufferSize, WakeThisRoutine());
     if (!read) co_return;
     co_yield AwaitAnswer(read, OperationSeconds, answered);
     if (!answered) {
@@ -151,7 +157,7 @@ Routine::Steps XboxManager::TrySave(std::string filename, std::string, std::stri
   // Without a user there is nowhere to write: the save has not happened, and the caller must hear so.
   if (!_currentUser) co_yield result = SaveFail(Result::MissingData);
   if (!_storageRef) co_yield result = SaveFail(Result::Subsystem);
-  const Operation submit = console().Submit(*_storageRef, filename, std::move(stream), {});
+  const Operation submit = console().Submit(*_storageRef, filename, std::move(stream), WakeThisRoutine());
   if (!submit) co_yield result = SaveFail(Result::Subsystem);
   bool answered = false;
   co_yield AwaitAnswer(submit, OperationSeconds, answered);
@@ -159,7 +165,7 @@ Routine::Steps XboxManager::TrySave(std::string filename, std::string, std::stri
     Log::Error("XboxManager timed out!");
     co_yield result = SaveFail(Result::Subsystem);
   }
-  Log::Info("XboxManager saved {0}: {1}", filename, CodeName(submit->result));
+  Log::Info("XboxManager saved {0}: {1}, storage status {2}", filename, CodeName(submit->result), submit->status);
   result = submit->success() ? Result::Save | Result::Success : SaveFail(Result::Subsystem);
 }
 
@@ -167,7 +173,7 @@ Routine::Steps XboxManager::TrySave(std::string filename, std::string, std::stri
 Routine::Steps XboxManager::DeleteLegacyBlob(std::string filename) {
   if (!_currentUser) co_return;
   const XboxStorageSpace legacy{_currentUser->Id, filename};
-  const Operation open = console().OpenStorage(legacy, {});
+  const Operation open = console().OpenStorage(legacy, WakeThisRoutine());
   if (!open) {
     Log::Info("Failed to create legacy storage reference");
     co_return;
@@ -182,7 +188,7 @@ Routine::Steps XboxManager::DeleteLegacyBlob(std::string filename) {
     Log::Info("XboxManager Filer failed during legacy operation: {0}", CodeName(open->result));
     co_return;
   }
-  const Operation erase = console().Delete(legacy, filename, {});
+  const Operation erase = console().Delete(legacy, filename, WakeThisRoutine());
   if (!erase) {
     Log::Info("XboxManager Filer failed during legacy delete");
     co_return;
@@ -192,13 +198,14 @@ Routine::Steps XboxManager::DeleteLegacyBlob(std::string filename) {
     Log::Info("XboxManager timed out during legacy delete!");
     co_return;
   }
-  Log::Info("XboxManager legacy delete: {0} {1}", CodeName(erase->result), filename);
+  Log::Info("XboxManager legacy delete: {0}, storage status {1}, {2}", CodeName(erase->result), erase->status,
+            filename);
 }
 
 Routine::Steps XboxManager::TryDelete(std::string filename, Routine::Return<SaveLoadResult>& result) {
   if (!_currentUser) co_yield result = DeleteFail(Result::MissingData);
   if (!_storageRef) co_yield result = DeleteFail(Result::Subsystem);
-  const Operation erase = console().Delete(*_storageRef, filename, {});
+  const Operation erase = console().Delete(*_storageRef, filename, WakeThisRoutine());
   if (!erase) co_yield result = DeleteFail(Result::Subsystem);
   bool answered = false;
   co_yield AwaitAnswer(erase, OperationSeconds, answered);
@@ -207,7 +214,7 @@ Routine::Steps XboxManager::TryDelete(std::string filename, Routine::Return<Save
     co_yield result = DeleteFail(Result::Subsystem);
   }
   co_yield DeleteLegacyBlob(filename);
-  Log::Info("XboxManager deleted {0}: {1}", filename, CodeName(erase->result));
+  Log::Info("XboxManager deleted {0}: {1}, storage status {2}", filename, CodeName(erase->result), erase->status);
   result = erase->success() ? Result::Delete | Result::Success : DeleteFail(Result::Subsystem);
 }
 
