@@ -362,7 +362,10 @@ TEST_F(CaveAssault, AFelledCliffGateLeavesNoRiftAndRebuildsItselfFromItsRubble) 
 // A gate that falls while it defends itself queues no more defence: the queue would pour out when it stood again.
 TEST_F(CaveAssault, AFelledCliffGateQueuesNoDefenceForTheMonarchBesideIt) {
   game->Teleport(gate->x() - 4.f);
-  ASSERT_TRUE(game->RunUntil([&] { return !Scenes::FindComponents<Troll>().empty(); }, 25.f)) << "it defends itself";
+  // A shut gate waits up to twice its longest defence delay before its first defender comes out.
+  const float firstDefender = 2 * gate->defenseSpawnDelay.max + 5.f;
+  ASSERT_TRUE(game->RunUntil([&] { return !Scenes::FindComponents<Troll>().empty(); }, firstDefender))
+      << "it defends itself";
   gateBody->ReceiveDamage(gateBody->hitPoints(), game->monarch()->object(), DamageSource::Knight);
   game->Run(2.f);
   ASSERT_EQ(gate->state, Portal::State::Rebuilding);

@@ -186,7 +186,7 @@ TEST(MenuBackOut, APanelLeftAsItOpensStillCloses) {
 // Credits left to roll to their end give the panel under them back its place: one Back then closes the menu.
 TEST(MenuBackOut, CreditsThatRollToTheirEndLeaveOneBackToCloseTheMenu) {
   Scenario game;
-  game.Tap(KeyCode::Escape);
+  game.Tap(KeyCode::Tab);
   ASSERT_TRUE(game.RunUntil([] { return Menu::IsMenuShown(); }, 2.f));
   game.Run(0.5f);
   const Ref<Menu> menu = Menu::Inst();
