@@ -8,7 +8,7 @@ struct ColourWord {
 };
 
 // clang-format off
-constexpr ColourWord ColourWords[] = {
+constexpr ColourWord _colors[] = {
     // The heraldic tinctures.
     {"or", "FFE400"}, {"argent", "E5E5E5"}, {"azure", "0000FF"}, {"gules", "DD0000"}, {"purpure", "B31F85"},
     {"sable", "202020"}, {"vert", "009300"},
@@ -74,7 +74,7 @@ class Reader {
   /// The longest word that fits, so that "orange" is not read as "or".
   bool Colour(std::string& hex) {
     ColourWord longest;
-    for (const ColourWord& colour : ColourWords) {
+    for (const ColourWord& colour : _colors) {
       if (_rest.starts_with(colour.word) && colour.word.size() > longest.word.size()) longest = colour;
     }
     hex = longest.hex;

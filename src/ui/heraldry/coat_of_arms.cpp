@@ -24,13 +24,10 @@ constexpr float LeastContrast = 0.3f;
 constexpr int ContrastAttempts = 20;
 constexpr int EmblemColourCandidates = 4;
 
-/// The words of one biome's art, in lower case.
-struct Vocabulary {
-  std::vector<std::string> patterns;
-  std::vector<std::string> emblems;
-};
-
-std::optional<Vocabulary> vocabulary;
+// The words of one biome's art, in lower case, each once, in the place of its first use in the biome's list.
+std::vector<std::string> _patterns;
+std::vector<std::string> _emblems;
+bool _initialized = false;
 
 int CurrentBiome() { return CampaignSaveData::current()->biomeIndex; }
 
@@ -38,6 +35,15 @@ template <class Art>
 std::vector<std::string> WordsOf(const std::vector<Art>& list) {
   std::vector<std::string> words;
   for (const Art& art : list) words.push_back(Utf8::ToLower(art.description));
+  return words;
+}
+
+template <class Art>
+std::vector<std::string> DistinctWordsOf(const std::vector<Art>& list) {
+  std::vector<std::string> words;
+  for (std::string& word : WordsOf(list)) {
+    if (std::ranges::find(words, word) == words.end()) words.push_back(std::move(word));
+  }
   return words;
 }
 
@@ -103,9 +109,9 @@ void CoatOfArms::Randomize(bool restrictHueAndSaturation) {
   emblemColor = DrawContrastTo(primaryColor, secondaryColor);
 
   constexpr int any = std::numeric_limits<int>::max();
-  patternIndex = Random::Range(0, vocabulary ? static_cast<int>(vocabulary->patterns.size()) : any);
-  emblemIndex = Random::Range(0, vocabulary ? static_cast<int>(vocabulary->emblems.size()) - 1 : any);
-  if (vocabulary) NextEmblem();
+  patternIndex = Random::Range(0, _initialized ? static_cast<int>(_patterns.size()) : any);
+  emblemIndex = Random::Range(0, _initialized ? static_cast<int>(_emblems.size()) - 1 : any);
+  if (_initialized) NextEmblem();
 }
 
 void CoatOfArms::RandomisePrimaryColour(bool restrictHueAndSaturation) {
@@ -128,7 +134,7 @@ void CoatOfArms::Override(Color primary, Color secondary, Color emblem) {
 
 void CoatOfArms::StepBackground(int step) {
   InitCacheAndParser(CurrentBiome());
-  patternIndex = Stepped(patternIndex, step, static_cast<int>(vocabulary->patterns.size()));
+  patternIndex = Stepped(patternIndex, step, static_cast<int>(_patterns.size()));
 }
 
 void CoatOfArms::StepEmblem(int step) {
@@ -156,19 +162,21 @@ Ref<Sprite> CoatOfArms::GetEmblemSprite(int biomeIndex) {
 Ref<Sprite> CoatOfArms::GetEmblemSprite() { return GetEmblemSprite(CurrentBiome()); }
 
 void CoatOfArms::InitCacheAndParser(int biomeIndex) {
-  if (!vocabulary) RefreshCoatOfArms(biomeIndex);
+  if (!_initialized) RefreshCoatOfArms(biomeIndex);
 }
 
 void CoatOfArms::RefreshCoatOfArms(int biomeIndex) {
   const Ref<BiomeHolder> biomes = BiomeHolder::Inst();
-  vocabulary = {WordsOf(biomes->GetBannerPatterns(biomeIndex)), WordsOf(biomes->GetBannerEmblems(biomeIndex))};
+  _emblems = DistinctWordsOf(biomes->GetBannerEmblems(biomeIndex));
+  _patterns = DistinctWordsOf(biomes->GetBannerPatterns(biomeIndex));
+  _initialized = true;
 }
 
 std::optional<CoatOfArms> CoatOfArms::ParseBlazon(std::string_view blazon) {
   InitCacheAndParser(CurrentBiome());
   std::string text = Utf8::ToLower(blazon);
   std::erase(text, ',');
-  const std::optional<Blazon> words = Blazon::Find(text, vocabulary->patterns, vocabulary->emblems);
+  const std::optional<Blazon> words = Blazon::Find(text, _patterns, _emblems);
   if (!words) return std::nullopt;
 
   const std::optional<int> pattern = IndexOf(BiomeHolder::Inst()->GetBannerPatterns(CurrentBiome()), words->pattern);

@@ -1,6 +1,7 @@
 #include "ui/ingame/interface_camera.h"
 
 #include "common/scene/managers.h"
+#include "common/units/require.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -24,7 +25,10 @@ constexpr float CornerDepth = -6.f;
 }  // namespace
 
 void InterfaceCamera::OnStart() {
-  interfaceCam = GetComponent<Camera>();
+  for (const Ref<CoinBag>& bag : {p1CoinBag, p2CoinBag}) {
+    if (bag) bag->cachedInterfaceCam = this;
+  }
+  interfaceCam = Require::Component<Camera>(object());
   const Ref<MainCamera> view = CameraMarshaller::Inst()->GetCamera(0);
   view->OnScreenRecalculated.Subscribe(this, &InterfaceCamera::InitialiseRT);
   // The view may have been measured before this started.

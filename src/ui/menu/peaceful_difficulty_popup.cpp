@@ -1,7 +1,9 @@
 #include "ui/menu/peaceful_difficulty_popup.h"
 
+#include "common/units/require.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/event_system.h"
 #include "services/input/cursor_system.h"
 
 REFLECT(PeacefulDifficultyPopup, Component) {
@@ -14,10 +16,16 @@ REFLECT(PeacefulDifficultyPopup, Component) {
   METHOD(OnAnimHideComplete);
 }
 
+const int PeacefulDifficultyPopup::APOpen = Animator::StringToHash("Open");
+
+void PeacefulDifficultyPopup::OnCreate() {
+  _eventSystem = Require::UniqueSceneObjectWithTag("EventSystem")->GetComponent<EventSystem>();
+}
+
 void PeacefulDifficultyPopup::Open() {
   CursorSystem::Inst()->SetForceVisibleCursor(true);
   object()->SetActive(true);
-  _animator->SetBool("Open", true);
+  _animator->SetBool(APOpen, true);
   Focus();
 }
 
@@ -25,10 +33,10 @@ void PeacefulDifficultyPopup::Focus() { _okButton->interactable = _backButton->i
 
 void PeacefulDifficultyPopup::Close() {
   CursorSystem::Inst()->SetForceVisibleCursor(false);
-  _animator->SetBool("Open", false);
+  _animator->SetBool(APOpen, false);
 }
 
-void PeacefulDifficultyPopup::OnAnimShowComplete() { _okButton->Select(); }
+void PeacefulDifficultyPopup::OnAnimShowComplete() { _eventSystem->SetSelected(_okButton->object()); }
 
 void PeacefulDifficultyPopup::OnAnimHideComplete() {
   OnPopupClosed();

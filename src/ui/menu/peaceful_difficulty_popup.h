@@ -4,6 +4,7 @@
 
 class Animator;
 class Button;
+class EventSystem;
 
 /// Asks the player to confirm the Peaceful difficulty. Whoever opens it also removes its handlers again.
 class PeacefulDifficultyPopup : public Component {
@@ -16,14 +17,14 @@ class PeacefulDifficultyPopup : public Component {
   Event<> OnPopupClosed;
 
   template <class Owner>
-  void Open(Owner* owner, void (Owner::*onConfirm)(), void (Owner::*onCancel)()) {
-    OnOkClicked.Subscribe(owner, onConfirm);
-    OnBackClicked.Subscribe(owner, onCancel);
+  void Open(Owner* owner, void (Owner::*onConfirmDelegate)(), void (Owner::*onCancelDelegate)()) {
+    OnOkClicked.Subscribe(owner, onConfirmDelegate);
+    OnBackClicked.Subscribe(owner, onCancelDelegate);
     Open();
   }
   template <class Owner>
-  void Close(Owner* owner, void (Owner::*onClosed)()) {
-    OnPopupClosed.Subscribe(owner, onClosed);
+  void Close(Owner* owner, void (Owner::*onClosedDelegate)()) {
+    OnPopupClosed.Subscribe(owner, onClosedDelegate);
     Close();
   }
   void Open();
@@ -33,10 +34,15 @@ class PeacefulDifficultyPopup : public Component {
   void OnButtonOk() { OnOkClicked(); }
   void OnButtonBack() { OnBackClicked(); }
 
+  void OnCreate() override;
+
  private:
   void OnAnimShowComplete();
   void OnAnimHideComplete();
 
+  static const int APOpen;
+
+  Ref<EventSystem> _eventSystem;
   Ref<Animator> _animator;
   Ref<Button> _okButton;
   Ref<Button> _backButton;

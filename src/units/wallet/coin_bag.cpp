@@ -91,7 +91,7 @@ bool CoinBag::IsUpsideDown() const {
 
 void CoinBag::RecalcPosition() {
   using Corner = InterfaceCamera::Corner;
-  if (!_cachedInterfaceCam) _cachedInterfaceCam = Scenes::FindComponent<InterfaceCamera>(true);
+  if (!cachedInterfaceCam) cachedInterfaceCam = Scenes::FindComponent<InterfaceCamera>(true);
 
   const bool isUpsideDown = IsUpsideDown();
   const bool hasLowerView =
@@ -104,7 +104,7 @@ void CoinBag::RecalcPosition() {
                         : isUpsideDown ? Corner::TopSky2SkyLeft
                         : hasLowerView ? secondCorner
                                        : firstCorner;
-  setPosition(_cachedInterfaceCam->GetCameraBound(corner));
+  setPosition(cachedInterfaceCam->GetCameraBound(corner));
   setLocalRotation(isUpsideDown ? 180.f : 0.f);
 
   for (const auto* coins : {&_coins, &_coinKind.spares, &_gemKind.spares}) {

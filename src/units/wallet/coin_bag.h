@@ -64,6 +64,9 @@ class CoinBag : public Component {
 
   void OnCreate() override { Init(); }
 
+  /// The camera the bag places itself by: handed over by that camera, else found in the scene when first needed.
+  Ref<InterfaceCamera> cachedInterfaceCam;
+
  private:
   /// The bookkeeping of coins, or of gems.
   struct Kind {
@@ -95,7 +98,6 @@ class CoinBag : public Component {
   bool _showingCoins = false;
   bool hasInitialised = false;
   Ref<SceneObject> _container;
-  Ref<InterfaceCamera> _cachedInterfaceCam;
 
   ISkein<> _show;
   ISkein<> _hide;
