@@ -120,6 +120,25 @@ TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
   ROAD_ENDS(road);
 }
 
+// A deer that has gone before the monarch first moves does not keep the other from fleeing, nor the intro from ending.
+TEST(FirstIsland, TheIntroEndsAndItsOtherDeerFleesWhenOneDeerHasGone) {
+  Road road;
+  GameDriver game(Scenario::InTestHome());
+  if (!ReachTheIntro(game, road)) ROAD_ENDS(road);
+  const std::vector<Ref<Deer>> deer = Scenes::FindComponents<Deer>();
+  ASSERT_EQ(deer.size(), 2u);
+  const Ref<IntroSequence> intro = game.managers()->game->GetComponent<IntroSequence>();
+  game.Run(2.f + intro->unresponsivePeriod + 0.1f);
+  DestroyImmediate(deer[0]->object());
+  ASSERT_TRUE(deer[1]);
+  EXPECT_FALSE(deer[1]->isRunningAway()) << "it grazes until the monarch moves";
+  game.Steer(1);
+  EXPECT_TRUE(game.RunUntil([&] { return deer[1] && deer[1]->isRunningAway(); }, 0.5f)) << "the other deer stays";
+  EXPECT_TRUE(game.RunUntil([&] { return game.state() == GameState::Playing; }, intro->panDelay + 0.5f));
+  game.Steer(0);
+  ROAD_ENDS(road);
+}
+
 // The intro looks at the title, with its first line under the letters and, once the monarch has stood a while, the
 // control to move by, each clear of the letters and of each other. The line has a shadow, to read over sky and leaves.
 TEST(FirstIsland, TheIntroductionAndTheMoveHintStandClearOfTheTitle) {
