@@ -182,10 +182,7 @@ int CallsFor(const RawPeer& peer, int objectID, size_t from) {
 TEST(CoopClient, TellsTheHostOnlyATurnOfItsOwnCopy) {
   Scenario game;
   RawPeer host(game);
-  ASSERT_TRUE(host.Listen());
-  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
-  router->ConnectToIP("127.0.0.1", host.transport.port());
-  ASSERT_TRUE(host.Await(Kind::Connected, {}, 10.f));  // on the island that it stands on: no handshake, no island
+  ASSERT_TRUE(host.AcceptTheGame());  // on the island that it stands on: no handshake, no island
   host.Send(INITIAL_CRPC_CATCHUP_COMPLETE);
   host.Idle(0.2f);
   ASSERT_TRUE(NetworkBigBoss::HasClientCaughtUp());
@@ -207,14 +204,11 @@ TEST(CoopClient, TellsTheHostOnlyATurnOfItsOwnCopy) {
 
 // A client that has caught up with a host for which the test speaks.
 Ref<EngineNetRouter> CatchUpWith(RawPeer& host) {
-  EXPECT_TRUE(host.Listen());
-  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
-  router->ConnectToIP("127.0.0.1", host.transport.port());
-  EXPECT_TRUE(host.Await(Kind::Connected, {}, 10.f));
+  EXPECT_TRUE(host.AcceptTheGame());
   host.Send(INITIAL_CRPC_CATCHUP_COMPLETE);
   host.Idle(0.2f);
   EXPECT_TRUE(NetworkBigBoss::HasClientCaughtUp());
-  return router;
+  return NetworkBigBoss::engineNetRouter();
 }
 
 void SendDirection(RawPeer& host, Ref<SceneObject> object, int16_t sign) {

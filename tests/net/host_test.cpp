@@ -487,10 +487,8 @@ TEST(CoopHost, HostingAgainKeepsTheSessionAndItsClient) {
 TEST(CoopHost, AJoinedPeerCannotHost) {
   Scenario game;
   RawPeer host(game);
-  ASSERT_TRUE(host.Listen());
+  ASSERT_TRUE(host.AcceptTheGame());
   const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
-  router->ConnectToIP("127.0.0.1", host.transport.port());
-  ASSERT_TRUE(host.Await(Kind::Connected, {}, 10.f));
   LogCapture log(LogCapture::ExpectFaults);
   EXPECT_FALSE(router->StartHostingCore());
   EXPECT_TRUE(log.Contains("Failed to start hosting"));

@@ -2,7 +2,9 @@
 
 #include "common/scene/build_info.h"
 #include "net/byte_manipulation.h"
+#include "net/network_big_boss.h"
 #include "net/static_calls.h"
+#include "net/transport/engine_net_router.h"
 
 void RawPeer::Take() {
   transport.Flush();
@@ -17,6 +19,12 @@ bool RawPeer::Connect(uint16_t port) {
 }
 
 bool RawPeer::Listen() { return transport.StartHost(0, 4); }
+
+bool RawPeer::AcceptTheGame() {
+  if (!Listen()) return false;
+  NetworkBigBoss::engineNetRouter()->ConnectToIP("127.0.0.1", transport.port());
+  return Await(Notice::Kind::Connected, {}, 10.f).has_value();
+}
 
 void RawPeer::Send(NetworkMessageCodes code, ByteView body) {
   transport.Send(connection, ToBits(code), body);

@@ -17,6 +17,8 @@ class RawPeer {
   [[nodiscard]] bool Connect(uint16_t port);
   /// As the host that the game joins, on a port of the system's choosing.
   [[nodiscard]] bool Listen();
+  /// Listens and has the game's router join at once. False when no connection came.
+  [[nodiscard]] bool AcceptTheGame();
 
   void Send(NetworkMessageCodes code, ByteView body = {});
   void SendStatic(int rpcCode, ByteView arguments = {});
