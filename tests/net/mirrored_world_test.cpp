@@ -1,0 +1,226 @@
+// What each peer's copy of the world does with what the other peer tells it, and what the host tells.
+
+#include "common/scene/managers.h"
+#include "economy/hermits/hermit.h"
+#include "economy/shops/payable_shop.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "monarch/player.h"
+#include "monarch/steeds/steed.h"
+#include "net/byte_buffer.h"
+#include "net/crpc_header.h"
+#include "net/network_big_boss.h"
+#include "net/network_postbox.h"
+#include "net/player_model.h"
+#include "net/raw_peer.h"
+#include "net/transport/engine_net_router.h"
+#include "net/transport/messages.h"
+#include "realm/dominion.h"
+#include "support/scenario.h"
+#include "units/damageable.h"
+#include "units/droppables/coin.h"
+#include "units/droppables/droppable.h"
+
+namespace {
+
+using enum NetworkMessageCodes;
+using Kind = Transport::Notice::Kind;
+
+/// Hands the game, a client of `JoinFakeHost`, a call of the host's to that function of the object with that net id,
+/// with what has been written to ByteBuffer as its arguments.
+void ReceiveCall(EngineNetRouter& router, int netID, int function, bool semiStatic = false) {
+  router.Receive({.kind = Kind::Message,
+                  .connection = FakeHost,
+                  .messageId = ToBits(semiStatic ? WORLD_SEMISTATIC_CRPC : WORLD_DYNAMIC_CRPC),
+                  .body = Serialize(CRPCMessage{netID, function})});
+}
+
+/// A client of `JoinFakeHost` whose catch-up the host has finished, with the clock running again.
+Ref<EngineNetRouter> CaughtUpClient() {
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  router->Receive({.kind = Kind::Message, .connection = FakeHost, .messageId = ToBits(INITIAL_CRPC_CATCHUP_COMPLETE)});
+  RunFrames(2);
+  EXPECT_TRUE(router->IsClient());
+  EXPECT_TRUE(NetworkBigBoss::HasClientCaughtUp());
+  Time::setTimeScale(1.f);  // as once its own monarch is placed
+  return router;
+}
+
+/// Each call to that function of the object with that net id that the peer received from `from` on, with its
+/// arguments read by `read` from ByteBuffer.
+template <class Read>
+auto CallsTo(const RawPeer& peer, int netID, int function, size_t from, Read read) {
+  std::vector<decltype(read())> calls;
+  for (size_t index = from; index < peer.received.size(); ++index) {
+    const Transport::Notice& notice = peer.received[index];
+    if (notice.kind != Kind::Message ||
+        (notice.messageId != ToBits(WORLD_DYNAMIC_CRPC) && notice.messageId != ToBits(WORLD_SEMISTATIC_CRPC)))
+      continue;
+    const auto call = Deserialize<CRPCMessage>(notice.body);
+    if (call.targetObjectID == netID && call.targetFunctionID == function) calls.push_back(read());
+  }
+  return calls;
+}
+
+// Shops
+
+constexpr size_t ShopItemSlotCall = 2;  // after the payable's own two
+
+// A bow knocked off the rack frees its slot at the host's next count, and the client's rack hears of it, so that its
+// shop does not stay full.
+TEST(CoopHost, TellsTheClientOfAToolThatLeftTheRack) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);  // as the planner does
+  ASSERT_TRUE(header);
+  const Ref<PayableShop> shop = object->GetComponent<PayableShop>();
+  shop->FakePay();
+  const std::vector<Ref<Droppable>> bows = shop->GetItems();
+  ASSERT_EQ(bows.size(), 1u);
+  client.Idle(0.2f);
+
+  const size_t before = client.received.size();
+  bows[0]->setX(shop->x() + 5.f);
+  EXPECT_EQ(shop->GetItemCount(), 0);
+  client.Idle(0.2f);
+  const int slotCall = shop->GetOverwriteIndeces().at(ShopItemSlotCall);
+  const auto told = CallsTo(client, header->netID, slotCall, before, [] {
+    const int item = ByteBuffer::ReadInt();
+    return std::pair(item, int(ByteBuffer::ReadByte()));
+  });
+  EXPECT_THAT(told, testing::ElementsAre(std::pair(-1, 0)));
+}
+
+// Monarchs
+
+struct CatchUp {
+  PlayerModel appearance;
+  bool crowned = true;
+  int passenger = -1;
+  bool tunnel = false;
+};
+
+/// What the host would tell of that monarch, taken while the game still speaks for the whole world.
+CatchUp CatchUpOf(Player& monarch) {
+  const IRPCData record = monarch.GatherCatchupData();
+  ByteBuffer::PrepReadBuffer(record.data);
+  CatchUp read;
+  ByteBuffer::ReadInto(read.appearance, read.crowned, read.passenger, read.tunnel);
+  return read;
+}
+
+void Apply(Player& monarch, const CatchUp& record) {
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(record.appearance, record.crowned, record.passenger, record.tunnel);
+  const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+  monarch.ApplyCatchupData(data);
+}
+
+// A joining client shows the host's monarch with its crown or without it, sprite and all, and can hurt it only while
+// it wears one; the hermit it carries is the one the client's island already has, not a second one.
+TEST(CoopClient, TakesAMonarchsCrownAndPassengerFromItsCatchUp) {
+  Scenario game;
+  Player& one = *game.managers()->dominion->playerOne;
+  Player& two = *game.managers()->dominion->playerTwo;
+  CatchUp record = CatchUpOf(one);
+  ASSERT_TRUE(JoinFakeHost()->IsClient());
+  two.hasCrown = false;  // nobody else's crown keeps the host's monarch open to harm
+
+  for (const bool crowned : {false, true}) {
+    record.crowned = crowned;
+    Apply(one, record);
+    EXPECT_EQ(one.hasCrown, crowned);
+    ASSERT_TRUE(one.crownSprite());
+    EXPECT_EQ(one.crownSprite()->enabled(), crowned) << "crowned " << crowned;
+    EXPECT_EQ(one.damageable->invulnerable, !crowned) << "crowned " << crowned;
+  }
+
+  const Ref<Hermit> baker = game.Spawn("Prefabs/Characters/HermitBaker", one.x() + 3.f)->GetComponent<Hermit>();
+  record.passenger = NetworkPostbox::GetNetID(baker->object());
+  ASSERT_EQ(Hermit::GetHermitTypeFromNetId(record.passenger), baker->hermitType);
+  Apply(one, record);
+  EXPECT_EQ(one.passenger, baker);
+  EXPECT_EQ(std::ranges::count_if(Scenes::FindComponents<Hermit>(),
+                                  [&](const Ref<Hermit>& hermit) { return hermit->hermitType == baker->hermitType; }),
+            1);
+}
+
+// Steeds
+
+constexpr size_t SteedStabledCall = 5, SteedUnriddenEatCall = 6;  // after the payable's own two
+
+bool IsEating(const Steed& steed) { return steed.animator->GetCurrentStateInfo().IsName("Eat"); }
+
+// The client's copy of a steed that roams free stays where the host puts it and grazes only when the host says so.
+TEST(CoopClient, LetsAFreeSteedWalkAndGrazeOnlyOnTheHostsWord) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Steed> steed = game.Spawn("Prefabs/Steeds/Horse Fast", game.monarch()->x() + 6.f)->GetComponent<Steed>();
+  steed->SetMode(Steed::Mode::Free);  // as when a shrine lets it go
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(steed->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  const float x = steed->x();
+  bool ate = false;
+  for (const double until = Time::realTimeAsDouble() + 40.0; Time::realTimeAsDouble() < until;) {
+    game.Frame();
+    ate = ate || IsEating(*steed);
+  }
+  EXPECT_NEAR(steed->x(), x, 0.01f) << "it walked off on its own";
+  EXPECT_FALSE(ate) << "it grazed on its own";
+
+  ByteBuffer::PrepWriteBuffer();
+  ReceiveCall(*router, header->netID, steed->GetOverwriteIndeces().at(SteedUnriddenEatCall));
+  game.Run(0.2f);
+  EXPECT_TRUE(IsEating(*steed));
+}
+
+int CoinsNear(float x) {
+  return int(std::ranges::count_if(Scenes::FindComponents<Coin>(), [&](const Ref<Coin>& coin) {
+    return coin->activeInHierarchy() && std::abs(coin->x() - x) < 3.f;
+  }));
+}
+
+// An empowering meal with no field in reach digs coins up for the peer that rides the steed, and on the other peer,
+// where the same clip plays, for nobody: on the client, only player two's steed gives coins.
+TEST(CoopClient, DigsUpCoinsOnlyForTheSteedItsOwnMonarchRides) {
+  Scenario game;
+  CaughtUpClient();
+  game.managers()->dominion->playerOne->hasLocalAuthority = false;  // as a client that took the host's island
+  game.managers()->dominion->playerTwo->hasLocalAuthority = true;
+  game.managers()->dominion->playerTwo->object()->SetActive(true);
+  for (const bool own : {false, true}) {
+    Player& monarch = *(own ? game.managers()->dominion->playerTwo : game.managers()->dominion->playerOne);
+    Steed& steed = *monarch.steed();
+    monarch.groundType = GroundType::Grass;
+    steed.steedType = SteedType::Gullinbursti;  // the kind whose meal empowers, and drops nothing of itself
+    steed.dropCoinsChance = 1.f;
+    steed.dropCoinsWhenEating = 2;
+    const int before = CoinsNear(steed.x());
+    ASSERT_TRUE(Content::CallMethod(steed.object(), "EmpowerGround"));  // as its meal's clip does
+    game.Run(0.5f);
+    EXPECT_EQ(CoinsNear(steed.x()) - before, own ? 2 : 0) << "monarch " << monarch.playerId;
+  }
+}
+
+// The host's word that a steed joined a stable leaves the client's copy under its rider if someone rides it.
+TEST(CoopClient, KeepsARiddenSteedUnderItsRiderWhenTheHostStablesIt) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Player> one = game.managers()->dominion->playerOne;
+  const Ref<Steed> steed = one->steed();
+  ASSERT_EQ(steed->CurrentMode(), Steed::Mode::Player);
+  const int netID = NetworkPostbox::GetNetID(steed->object());
+  ASSERT_NE(netID, -1);
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(7);
+  ReceiveCall(*router, netID, steed->GetOverwriteIndeces().at(SteedStabledCall));
+  game.Run(0.5f);
+  EXPECT_EQ(steed->price, 7);
+  EXPECT_EQ(steed->CurrentMode(), Steed::Mode::Player);
+  EXPECT_EQ(one->steed(), steed);
+  EXPECT_EQ(steed->rider, one);
+}
+
+}  // namespace
