@@ -1,9 +1,13 @@
 // What each peer's copy of the world does with what the other peer tells it, and what the host tells.
 
 #include "common/scene/managers.h"
+#include "common/scene/pool.h"
 #include "economy/hermits/hermit.h"
 #include "economy/shops/payable_shop.h"
+#include "enemies/units/crown_stealer.h"
+#include "enemies/units/troll.h"
 #include "engine/animation/animator.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
@@ -20,6 +24,7 @@
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "units/droppables/droppable.h"
+#include "world/biome/biome_data.h"
 
 namespace {
 
@@ -221,6 +226,105 @@ TEST(CoopClient, KeepsARiddenSteedUnderItsRiderWhenTheHostStablesIt) {
   EXPECT_EQ(steed->CurrentMode(), Steed::Mode::Player);
   EXPECT_EQ(one->steed(), steed);
   EXPECT_EQ(steed->rider, one);
+}
+
+// Trolls
+
+constexpr size_t TrollFreezeCall = 0, TrollMaskCall = 3;  // after the enemy's own three: freeze, camera, controller
+constexpr size_t HitPointsCall = 1;                       // after the hit flash
+
+/// What the host sends the client from its pool of that template, under that net id, at x.
+Ref<SceneObject> ReceiveSpawn(EngineNetRouter& router, std::string_view templatePath, int netID, float x) {
+  const Ref<Pool> pool = Pool::GetPoolFromPrefabAsset(Content::Load<SceneObject>(templatePath));
+  EXPECT_TRUE(pool) << templatePath;
+  if (!pool) return nullptr;
+  const PoolSpawn spawn{.poolID = pool->syncID, .dynSyncID = netID, .posX = x, .posY = 0.f, .posZ = 0.f};
+  router.Receive({.kind = Kind::Message,
+                  .connection = FakeHost,
+                  .messageId = ToBits(WORLD_POOL_SPAWN),
+                  .body = Serialize(PoolSpawnMessage(spawn))});
+  return NetworkPostbox::GetObjectFromID(netID, CRPCType::Dynamic);
+}
+
+/// A troll of that template that the host has sent the client.
+Ref<Troll> HostsTroll(Scenario& game, EngineNetRouter& router, std::string_view kind) {
+  const Ref<SceneObject> object =
+      ReceiveSpawn(router, Format("Prefabs/Enemies/{0}", kind), 4500, game.monarch()->x() + 5.f);
+  return object ? object->GetComponent<Troll>() : nullptr;
+}
+
+// The client's troll is where the host says: frost does not hand its body to the client's own physics, where it would
+// fall and drift against the host's positions.
+TEST(CoopClient, LeavesAFrozenTrollsBodyToTheHostsPositions) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Troll> troll = HostsTroll(game, *router, "Troll");
+  ASSERT_TRUE(troll);
+  game.Run(0.2f);
+  ASSERT_FALSE(troll->enabled()) << "the host's troll thinks on the host";
+  const Ref<Rigidbody> body = troll->GetComponent<Rigidbody>();
+  ASSERT_TRUE(body->isKinematic());
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(2.f, Color{0.5f, 0.8f, 1.f, 1.f});
+  ReceiveCall(*router, NetworkPostbox::GetNetID(troll->object()), troll->GetOverwriteIndeces().at(TrollFreezeCall));
+  game.Run(0.5f);
+  EXPECT_TRUE(body->isKinematic());
+}
+
+// The host's word that a tough troll put on its mask hangs the client's copy of the mask on that troll's head; the
+// host's hit that leaves the troll one hit point knocks it off there too.
+TEST(CoopClient, HangsTheHostsMaskOnItsTrollUntilTheHostKnocksItOff) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Troll> troll = HostsTroll(game, *router, "TrollTough");
+  ASSERT_TRUE(troll);
+  const Ref<SceneObject> mask = ReceiveSpawn(*router, "Prefabs/Enemies/Mask", 4501, troll->x() - 3.f);
+  ASSERT_TRUE(mask);
+  game.Run(0.2f);
+  const int trollID = NetworkPostbox::GetNetID(troll->object());
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(NetworkPostbox::GetNetID(mask), uint8_t{2});
+  ReceiveCall(*router, trollID, troll->GetOverwriteIndeces().at(TrollMaskCall));
+  game.Run(0.5f);
+  ASSERT_EQ(mask->parent(), troll->head) << "the mask hangs where it was made";
+  EXPECT_NEAR(mask->x(), troll->head->x(), 0.01f);
+  EXPECT_EQ(mask->GetComponent<SpriteRenderer>()->sprite, BiomeData::GetAssetSwap(troll->maskSprites.at(2)));
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(1);
+  ReceiveCall(*router, trollID, troll->GetComponent<Damageable>()->GetOverwriteIndeces().at(HitPointsCall));
+  game.Run(0.5f);
+  EXPECT_NE(mask->parent(), troll->head) << "the mask stayed on the beaten troll";
+  EXPECT_FALSE(troll->mask());
+}
+
+constexpr size_t DroppableCollectCall = 1;  // after its pick-up policy
+
+// A crown stealer that grabs a crown tells the client that it is carried, so that the client's crown goes along and no
+// longer lies there for the client's monarch to take.
+TEST(CoopHost, TellsTheClientThatAStealerCarriesTheCrown) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<Player> monarch = game.monarch();
+  const size_t before = client.received.size();
+  const Ref<Droppable> crown = Pool::Spawn(monarch->crownPrefab, monarch->position() + Vector3(4.f, 0.5f, 0.f));
+  ASSERT_TRUE(NetworkPostbox::RegisterObject(crown->object(), CRPCType::Dynamic));  // one that both peers know
+  const Ref<CrownStealer> stealer =
+      game.Spawn("Prefabs/Enemies/Stealer", crown->x() + 0.5f)->GetComponent<CrownStealer>();
+  stealer->PickupLoot(crown);
+  ASSERT_EQ(crown->parent(), stealer->object());
+  client.Idle(0.3f);
+
+  EXPECT_EQ(crown->thiefRef(), stealer->object());
+  const auto told = CallsTo(client, NetworkPostbox::GetNetID(crown->object()),
+                            crown->GetOverwriteIndeces().at(DroppableCollectCall), before, [] {
+                              const bool fake = ByteBuffer::ReadBool();
+                              return std::pair(fake, ByteBuffer::ReadBool());
+                            });
+  EXPECT_THAT(told, testing::ElementsAre(std::pair(true, true))) << "fake, and picked up";
 }
 
 }  // namespace
