@@ -4,6 +4,7 @@
 #include "common/scene/pool.h"
 #include "economy/hermits/hermit.h"
 #include "economy/shops/payable_shop.h"
+#include "enemies/portals/portal.h"
 #include "enemies/units/crown_stealer.h"
 #include "enemies/units/troll.h"
 #include "engine/animation/animator.h"
@@ -17,6 +18,7 @@
 #include "net/network_postbox.h"
 #include "net/player_model.h"
 #include "net/raw_peer.h"
+#include "net/sync/animation_sync.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
 #include "realm/dominion.h"
@@ -325,6 +327,46 @@ TEST(CoopHost, TellsTheClientThatAStealerCarriesTheCrown) {
                               return std::pair(fake, ByteBuffer::ReadBool());
                             });
   EXPECT_THAT(told, testing::ElementsAre(std::pair(true, true))) << "fake, and picked up";
+}
+
+// Portals
+
+/// A portal of that template standing on the client's island, placed content as the host's is.
+Ref<Portal> PlacedPortal(Scenario& game, std::string_view kind, float x) {
+  const Ref<SceneObject> object = game.Spawn(Format("Prefabs/Enemies/{0}", kind), x);
+  EXPECT_TRUE(NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic));
+  return object->GetComponent<Portal>();
+}
+
+void ReceiveAnimation(EngineNetRouter& router, Ref<SceneObject> object, int code) {
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(code);
+  ReceiveCall(router, NetworkPostbox::GetHeaderFromObject(object)->netID,
+              object->GetComponent<AnimationSync>()->GetOverwriteIndeces().at(0), true);
+}
+
+bool Shows(const Portal& portal, std::string_view state) {
+  return portal.GetComponent<Animator>()->GetCurrentStateInfo().IsName(state);
+}
+
+// The client's cliff gate falls at the host's word and stands again at the host's word once its rock is back.
+TEST(CoopClient, SeesACliffGateFallAndRiseAgain) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Portal> gate = PlacedPortal(game, "PortalCliff", game.monarch()->x() + 12.f);
+  game.Run(0.2f);
+  ASSERT_FALSE(gate->enabled());
+  const int gateID = NetworkPostbox::GetHeaderFromObject(gate->object())->netID;
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(0);
+  ReceiveCall(*router, gateID, gate->GetComponent<Damageable>()->GetOverwriteIndeces().at(HitPointsCall), true);
+  ReceiveAnimation(*router, gate->object(), Animator::StringToHash("Destroy"));
+  game.Run(2.f);
+  EXPECT_TRUE(Shows(*gate, "Ruin")) << "it did not fall";
+  ReceiveAnimation(*router, gate->object(), Animator::StringToHash("AttackOpen"));  // as a gate that strikes opens
+  game.Run(0.2f);
+  EXPECT_TRUE(Shows(*gate, "OpeningToStrike") || Shows(*gate, "Open")) << "it did not rise";
 }
 
 }  // namespace
