@@ -1,5 +1,7 @@
 // What each peer's copy of the world does with what the other peer tells it, and what the host tells.
 
+#include "buildings/siege/catapult.h"
+#include "buildings/siege/payable_workshop.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "economy/hermits/hermit.h"
@@ -367,6 +369,54 @@ TEST(CoopClient, SeesACliffGateFallAndRiseAgain) {
   ReceiveAnimation(*router, gate->object(), Animator::StringToHash("AttackOpen"));  // as a gate that strikes opens
   game.Run(0.2f);
   EXPECT_TRUE(Shows(*gate, "OpeningToStrike") || Shows(*gate, "Open")) << "it did not rise";
+}
+
+// A client that joins while a portal lies fallen sees its ruin, not an open gate, until the host takes it away.
+TEST(CoopClient, CatchesUpWithAFallenPortalsRuin) {
+  Scenario game;
+  JoinFakeHost();
+  struct Case {
+    Portal::State state;
+    std::string_view shown;
+  };
+  float x = game.monarch()->x() + 12.f;
+  for (const Case& told : {Case{Portal::State::Crumbled, "Crumble"}, Case{Portal::State::Rebuilding, "Crumble"},
+                           Case{Portal::State::Open, "Opening"}}) {
+    const Ref<Portal> portal = PlacedPortal(game, "Portal", x += 6.f);
+    RunFrames(1);
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(told.state);
+    const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+    portal->ApplyCatchupData(data);
+    RunFrames(2);
+    EXPECT_TRUE(Shows(*portal, told.shown)) << told.shown;
+  }
+}
+
+// Siege
+
+// A client whose workshop stood before the host's catapult came takes that catapult for the workshop's own when the
+// host tells it the workshop has one: the client's workshop then sells no second catapult.
+TEST(CoopClient, TakesTheHostsCatapultForItsWorkshopsOwn) {
+  Scenario game;
+  JoinFakeHost();
+  const float x = game.OpenGround(game.managers()->dominion->campfirePosition + 6.f, 1);
+  const Ref<PayableWorkshop> workshop =
+      game.Spawn("Prefabs/Buildings and Interactive/Workshop", x)->GetComponent<PayableWorkshop>();
+  RunFrames(2);
+  ASSERT_EQ(workshop->side, Side::Right);
+  ASSERT_FALSE(workshop->catapult());
+  const Ref<Catapult> catapult =
+      game.Spawn("Prefabs/Buildings and Interactive/Catapult", x + 1.2f)->GetComponent<Catapult>();
+  ASSERT_EQ(NetworkPostbox::GetObjectFromID(Catapult::FixedNetId(Side::Right), CRPCType::Dynamic), catapult->object());
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(true);
+  const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+  workshop->ApplyCatchupData(data);
+  EXPECT_EQ(workshop->catapult(), catapult);
+  EXPECT_EQ(catapult->owningWorkshop, workshop);
+  EXPECT_FALSE(workshop->CanPay(game.monarch()));
 }
 
 }  // namespace
