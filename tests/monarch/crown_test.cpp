@@ -5,8 +5,10 @@
 #include "enemies/units/troll.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/rider.h"
+#include "monarch/steeds/steed.h"
 #include "realm/dominion.h"
 #include "saves/global_save_data.h"
+#include "saves/persistent_link.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
 #include "units/wallet/wallet.h"
@@ -183,6 +185,23 @@ children: [{name: Crown, components: {SpriteRenderer: {}, RiderCrown: {type: Reg
   const Ref<Rider> bare = Spawn("{components: {Rider: {riderModel: King}}}")->GetComponent<Rider>();
   bare->SetCrown(CrownType::Regular, nullptr, nullptr, true);
   EXPECT_FALSE(bare->activeCrown) << "and one with no crown at all gives up";
+}
+
+}  // namespace
+
+namespace {
+
+// A monarch's record is applied before the campaign gives him his steed: the passenger it names waits, and climbs
+// aboard when the monarch rides.
+TEST(Crown, AMonarchLoadedBeforeHisSteedTakesHisPassengerAboardOnceHeRides) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.Spawn<Player>("Prefabs/Monarch/Monarch", 0.f);
+  ASSERT_FALSE(monarch->steed());
+  const Ref<Hermit> baker = world.Spawn<Hermit>("Prefabs/Characters/HermitBaker", 2.f);
+  monarch->ApplyData(PlayerIslandData{PersistentLink(baker), false, 0});
+  EXPECT_FALSE(monarch->passenger);
+  monarch->Ride(world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", 0.f), false, false);
+  EXPECT_EQ(monarch->passenger, baker);
 }
 
 }  // namespace

@@ -84,16 +84,6 @@ TEST(CoopClient, LeavesAHostThatDoesNotAnswerItsHandshakeAfter10Seconds) {
 }
 
 // The host's arrow, on a client that stands on its island: out of the same pool, under the host's id.
-constexpr Transport::Connection FakeHost{77};
-
-/// Makes the game a client of a host for which the test speaks.
-Ref<EngineNetRouter> JoinFakeHost() {
-  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
-  router->ConnectToIP("127.0.0.1", 1);  // nobody is there
-  router->Receive({.kind = Kind::Connected, .connection = FakeHost});
-  return router;
-}
-
 TEST(CoopClient, SeesTheHostsArrows) {
   Scenario game;
   const Ref<EngineNetRouter> router = JoinFakeHost();

@@ -40,16 +40,6 @@ namespace {
 using enum NetworkMessageCodes;
 using Kind = Transport::Notice::Kind;
 
-// The game on its first island, hosting on a port of its own.
-struct HostedGame : Scenario {
-  HostedGame() {
-    EngineNetRouter::port = 0;
-    if (!NetworkBigBoss::engineNetRouter()->StartHostingCore()) throw std::runtime_error("The game cannot host");
-  }
-  uint16_t port() const { return static_cast<uint16_t>(NetworkBigBoss::engineNetRouter()->hostingPort()); }
-  bool hasClient() const { return NetworkBigBoss::IsClientPresent(); }
-};
-
 // How long after its LEAVE_NOW the peer was let go.
 std::optional<double> SecondsToDisconnection(RawPeer& peer) {
   const double start = Time::realTimeAsDouble();

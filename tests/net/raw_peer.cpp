@@ -112,3 +112,19 @@ bool RawPeer::HasReceived(NetworkMessageCodes code) const {
 }
 
 int ReasonOf(const Transport::Notice& leave) { return Deserialize<IntMessage>(leave.body).value; }
+
+HostedGame::HostedGame() {
+  EngineNetRouter::port = 0;
+  if (!NetworkBigBoss::engineNetRouter()->StartHostingCore()) throw std::runtime_error("The game cannot host");
+}
+
+uint16_t HostedGame::port() const { return static_cast<uint16_t>(NetworkBigBoss::engineNetRouter()->hostingPort()); }
+
+bool HostedGame::hasClient() const { return NetworkBigBoss::IsClientPresent(); }
+
+Ref<EngineNetRouter> JoinFakeHost() {
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  router->ConnectToIP("127.0.0.1", 1);  // nobody is there
+  router->Receive({.kind = Transport::Notice::Kind::Connected, .connection = FakeHost});
+  return router;
+}

@@ -3,6 +3,9 @@
 #include "engine/transport/transport.h"
 #include "net/transport/messages.h"
 #include "playtest/game_driver.h"
+#include "support/scenario.h"
+
+class EngineNetRouter;
 
 /// The other end of a co-op session, written by hand over the real transport: it sends exactly the bytes that a test
 /// gives it. The game in the same process runs a frame of its virtual clock for each look at what has arrived.
@@ -55,3 +58,17 @@ class RawPeer {
 
 /// The code in the body of a LEAVE_NOW.
 int ReasonOf(const Transport::Notice& leave);
+
+/// The game on its first island, hosting on a port of its own.
+struct HostedGame : Scenario {
+  HostedGame();
+  uint16_t port() const;
+  bool hasClient() const;
+};
+
+/// The connection of the host that `JoinFakeHost` speaks for.
+constexpr Transport::Connection FakeHost{77};
+
+/// Makes the game a client of a host for which the test speaks: what the host says is handed to the router's
+/// `Receive` under `FakeHost`, and nothing the game sends goes anywhere.
+Ref<EngineNetRouter> JoinFakeHost();

@@ -14,6 +14,7 @@
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
 #include "enemies/waves/enemy_blueprint.h"
+#include "engine/animation/animator.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "monarch/player_following_object.h"
@@ -356,6 +357,24 @@ TEST_F(CaveAssault, AFelledCliffGateLeavesNoRiftAndRebuildsItselfFromItsRubble) 
   game->Show("cave a felled cliff gate");
   ASSERT_TRUE(game->RunUntil([&] { return inPlace() > 0; }, 15.f)) << "the rock flies back, one piece at a time";
   EXPECT_EQ(gate->state, Portal::State::Rebuilding);
+  ROAD_ENDS(island.road);
+}
+
+// Its rock back in place, the gate stands again: it opens from its ruin, rather than open under the look of one.
+TEST_F(CaveAssault, ARebuiltCliffGateOpensFromItsRuin) {
+  gate->rebuildDays = 0.02f;  // its rock flies back within a couple of minutes
+  gateBody->ReceiveDamage(gateBody->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+  game->Run(2.f);
+  ASSERT_EQ(gate->state, Portal::State::Rebuilding);
+  const Ref<Animator> look = gate->GetComponent<Animator>();
+  ASSERT_TRUE(look->GetCurrentStateInfo().IsName("Ruin"));
+  ASSERT_TRUE(game->RunUntil([&] { return gate->state != Portal::State::Rebuilding; }, 300.f));
+  EXPECT_EQ(gate->state, Portal::State::Open);
+  game->Run(1.f);
+  EXPECT_FALSE(look->GetCurrentStateInfo().IsName("Ruin"));
+  game->Teleport(gate->x() - 6.f);
+  game->Run(0.5f);
+  game->Show("cave a rebuilt cliff gate");
   ROAD_ENDS(island.road);
 }
 

@@ -1,0 +1,422 @@
+// What each peer's copy of the world does with what the other peer tells it, and what the host tells.
+
+#include "buildings/siege/catapult.h"
+#include "buildings/siege/payable_workshop.h"
+#include "common/scene/managers.h"
+#include "common/scene/pool.h"
+#include "economy/hermits/hermit.h"
+#include "economy/shops/payable_shop.h"
+#include "enemies/portals/portal.h"
+#include "enemies/units/crown_stealer.h"
+#include "enemies/units/troll.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/sprite_renderer.h"
+#include "monarch/player.h"
+#include "monarch/steeds/steed.h"
+#include "net/byte_buffer.h"
+#include "net/crpc_header.h"
+#include "net/network_big_boss.h"
+#include "net/network_postbox.h"
+#include "net/player_model.h"
+#include "net/raw_peer.h"
+#include "net/sync/animation_sync.h"
+#include "net/transport/engine_net_router.h"
+#include "net/transport/messages.h"
+#include "realm/dominion.h"
+#include "support/scenario.h"
+#include "units/damageable.h"
+#include "units/droppables/coin.h"
+#include "units/droppables/droppable.h"
+#include "world/biome/biome_data.h"
+
+namespace {
+
+using enum NetworkMessageCodes;
+using Kind = Transport::Notice::Kind;
+
+/// Hands the game, a client of `JoinFakeHost`, a call of the host's to that function of the object with that net id,
+/// with what has been written to ByteBuffer as its arguments.
+void ReceiveCall(EngineNetRouter& router, int netID, int function, bool semiStatic = false) {
+  router.Receive({.kind = Kind::Message,
+                  .connection = FakeHost,
+                  .messageId = ToBits(semiStatic ? WORLD_SEMISTATIC_CRPC : WORLD_DYNAMIC_CRPC),
+                  .body = Serialize(CRPCMessage{netID, function})});
+}
+
+/// A client of `JoinFakeHost` whose catch-up the host has finished, with the clock running again.
+Ref<EngineNetRouter> CaughtUpClient() {
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  router->Receive({.kind = Kind::Message, .connection = FakeHost, .messageId = ToBits(INITIAL_CRPC_CATCHUP_COMPLETE)});
+  RunFrames(2);
+  EXPECT_TRUE(router->IsClient());
+  EXPECT_TRUE(NetworkBigBoss::HasClientCaughtUp());
+  Time::setTimeScale(1.f);  // as once its own monarch is placed
+  return router;
+}
+
+/// Each call to that function of the object with that net id that the peer received from `from` on, with its
+/// arguments read by `read` from ByteBuffer.
+template <class Read>
+auto CallsTo(const RawPeer& peer, int netID, int function, size_t from, Read read) {
+  std::vector<decltype(read())> calls;
+  for (size_t index = from; index < peer.received.size(); ++index) {
+    const Transport::Notice& notice = peer.received[index];
+    if (notice.kind != Kind::Message ||
+        (notice.messageId != ToBits(WORLD_DYNAMIC_CRPC) && notice.messageId != ToBits(WORLD_SEMISTATIC_CRPC)))
+      continue;
+    const auto call = Deserialize<CRPCMessage>(notice.body);
+    if (call.targetObjectID == netID && call.targetFunctionID == function) calls.push_back(read());
+  }
+  return calls;
+}
+
+// Shops
+
+constexpr size_t ShopItemSlotCall = 2;  // after the payable's own two
+
+// A bow knocked off the rack frees its slot at the host's next count, and the client's rack hears of it, so that its
+// shop does not stay full.
+TEST(CoopHost, TellsTheClientOfAToolThatLeftTheRack) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);  // as the planner does
+  ASSERT_TRUE(header);
+  const Ref<PayableShop> shop = object->GetComponent<PayableShop>();
+  shop->FakePay();
+  const std::vector<Ref<Droppable>> bows = shop->GetItems();
+  ASSERT_EQ(bows.size(), 1u);
+  client.Idle(0.2f);
+
+  const size_t before = client.received.size();
+  bows[0]->setX(shop->x() + 5.f);
+  EXPECT_EQ(shop->GetItemCount(), 0);
+  client.Idle(0.2f);
+  const int slotCall = shop->GetOverwriteIndeces().at(ShopItemSlotCall);
+  const auto told = CallsTo(client, header->netID, slotCall, before, [] {
+    const int item = ByteBuffer::ReadInt();
+    return std::pair(item, int(ByteBuffer::ReadByte()));
+  });
+  EXPECT_THAT(told, testing::ElementsAre(std::pair(-1, 0)));
+}
+
+// Monarchs
+
+struct CatchUp {
+  PlayerModel appearance;
+  bool crowned = true;
+  int passenger = -1;
+  bool tunnel = false;
+};
+
+/// What the host would tell of that monarch, taken while the game still speaks for the whole world.
+CatchUp CatchUpOf(Player& monarch) {
+  const IRPCData record = monarch.GatherCatchupData();
+  ByteBuffer::PrepReadBuffer(record.data);
+  CatchUp read;
+  ByteBuffer::ReadInto(read.appearance, read.crowned, read.passenger, read.tunnel);
+  return read;
+}
+
+void Apply(Player& monarch, const CatchUp& record) {
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(record.appearance, record.crowned, record.passenger, record.tunnel);
+  const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+  monarch.ApplyCatchupData(data);
+}
+
+// A joining client shows the host's monarch with its crown or without it, sprite and all, and can hurt it only while
+// it wears one; the hermit it carries is the one the client's island already has, not a second one.
+TEST(CoopClient, TakesAMonarchsCrownAndPassengerFromItsCatchUp) {
+  Scenario game;
+  Player& one = *game.managers()->dominion->playerOne;
+  Player& two = *game.managers()->dominion->playerTwo;
+  CatchUp record = CatchUpOf(one);
+  ASSERT_TRUE(JoinFakeHost()->IsClient());
+  two.hasCrown = false;  // nobody else's crown keeps the host's monarch open to harm
+
+  for (const bool crowned : {false, true}) {
+    record.crowned = crowned;
+    Apply(one, record);
+    EXPECT_EQ(one.hasCrown, crowned);
+    ASSERT_TRUE(one.crownSprite());
+    EXPECT_EQ(one.crownSprite()->enabled(), crowned) << "crowned " << crowned;
+    EXPECT_EQ(one.damageable->invulnerable, !crowned) << "crowned " << crowned;
+  }
+
+  const Ref<Hermit> baker = game.Spawn("Prefabs/Characters/HermitBaker", one.x() + 3.f)->GetComponent<Hermit>();
+  record.passenger = NetworkPostbox::GetNetID(baker->object());
+  ASSERT_EQ(Hermit::GetHermitTypeFromNetId(record.passenger), baker->hermitType);
+  Apply(one, record);
+  EXPECT_EQ(one.passenger, baker);
+  EXPECT_EQ(std::ranges::count_if(Scenes::FindComponents<Hermit>(),
+                                  [&](const Ref<Hermit>& hermit) { return hermit->hermitType == baker->hermitType; }),
+            1);
+}
+
+// Steeds
+
+constexpr size_t SteedStabledCall = 5, SteedUnriddenEatCall = 6;  // after the payable's own two
+
+bool IsEating(const Steed& steed) { return steed.animator->GetCurrentStateInfo().IsName("Eat"); }
+
+// The client's copy of a steed that roams free stays where the host puts it and grazes only when the host says so.
+TEST(CoopClient, LetsAFreeSteedWalkAndGrazeOnlyOnTheHostsWord) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Steed> steed = game.Spawn("Prefabs/Steeds/Horse Fast", game.monarch()->x() + 6.f)->GetComponent<Steed>();
+  steed->SetMode(Steed::Mode::Free);  // as when a shrine lets it go
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(steed->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  const float x = steed->x();
+  bool ate = false;
+  for (const double until = Time::realTimeAsDouble() + 40.0; Time::realTimeAsDouble() < until;) {
+    game.Frame();
+    ate = ate || IsEating(*steed);
+  }
+  EXPECT_NEAR(steed->x(), x, 0.01f) << "it walked off on its own";
+  EXPECT_FALSE(ate) << "it grazed on its own";
+
+  ByteBuffer::PrepWriteBuffer();
+  ReceiveCall(*router, header->netID, steed->GetOverwriteIndeces().at(SteedUnriddenEatCall));
+  game.Run(0.2f);
+  EXPECT_TRUE(IsEating(*steed));
+}
+
+int CoinsNear(float x) {
+  return int(std::ranges::count_if(Scenes::FindComponents<Coin>(), [&](const Ref<Coin>& coin) {
+    return coin->activeInHierarchy() && std::abs(coin->x() - x) < 3.f;
+  }));
+}
+
+// An empowering meal with no field in reach digs coins up for the peer that rides the steed, and on the other peer,
+// where the same clip plays, for nobody: on the client, only player two's steed gives coins.
+TEST(CoopClient, DigsUpCoinsOnlyForTheSteedItsOwnMonarchRides) {
+  Scenario game;
+  CaughtUpClient();
+  game.managers()->dominion->playerOne->hasLocalAuthority = false;  // as a client that took the host's island
+  game.managers()->dominion->playerTwo->hasLocalAuthority = true;
+  game.managers()->dominion->playerTwo->object()->SetActive(true);
+  for (const bool own : {false, true}) {
+    Player& monarch = *(own ? game.managers()->dominion->playerTwo : game.managers()->dominion->playerOne);
+    Steed& steed = *monarch.steed();
+    monarch.groundType = GroundType::Grass;
+    steed.steedType = SteedType::Gullinbursti;  // the kind whose meal empowers, and drops nothing of itself
+    steed.dropCoinsChance = 1.f;
+    steed.dropCoinsWhenEating = 2;
+    const int before = CoinsNear(steed.x());
+    ASSERT_TRUE(Content::CallMethod(steed.object(), "EmpowerGround"));  // as its meal's clip does
+    game.Run(0.5f);
+    EXPECT_EQ(CoinsNear(steed.x()) - before, own ? 2 : 0) << "monarch " << monarch.playerId;
+  }
+}
+
+// The host's word that a steed joined a stable leaves the client's copy under its rider if someone rides it.
+TEST(CoopClient, KeepsARiddenSteedUnderItsRiderWhenTheHostStablesIt) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Player> one = game.managers()->dominion->playerOne;
+  const Ref<Steed> steed = one->steed();
+  ASSERT_EQ(steed->CurrentMode(), Steed::Mode::Player);
+  const int netID = NetworkPostbox::GetNetID(steed->object());
+  ASSERT_NE(netID, -1);
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(7);
+  ReceiveCall(*router, netID, steed->GetOverwriteIndeces().at(SteedStabledCall));
+  game.Run(0.5f);
+  EXPECT_EQ(steed->price, 7);
+  EXPECT_EQ(steed->CurrentMode(), Steed::Mode::Player);
+  EXPECT_EQ(one->steed(), steed);
+  EXPECT_EQ(steed->rider, one);
+}
+
+// Trolls
+
+constexpr size_t TrollFreezeCall = 0, TrollMaskCall = 3;  // after the enemy's own three: freeze, camera, controller
+constexpr size_t HitPointsCall = 1;                       // after the hit flash
+
+/// What the host sends the client from its pool of that template, under that net id, at x.
+Ref<SceneObject> ReceiveSpawn(EngineNetRouter& router, std::string_view templatePath, int netID, float x) {
+  const Ref<Pool> pool = Pool::GetPoolFromPrefabAsset(Content::Load<SceneObject>(templatePath));
+  EXPECT_TRUE(pool) << templatePath;
+  if (!pool) return nullptr;
+  const PoolSpawn spawn{.poolID = pool->syncID, .dynSyncID = netID, .posX = x, .posY = 0.f, .posZ = 0.f};
+  router.Receive({.kind = Kind::Message,
+                  .connection = FakeHost,
+                  .messageId = ToBits(WORLD_POOL_SPAWN),
+                  .body = Serialize(PoolSpawnMessage(spawn))});
+  return NetworkPostbox::GetObjectFromID(netID, CRPCType::Dynamic);
+}
+
+/// A troll of that template that the host has sent the client.
+Ref<Troll> HostsTroll(Scenario& game, EngineNetRouter& router, std::string_view kind) {
+  const Ref<SceneObject> object =
+      ReceiveSpawn(router, Format("Prefabs/Enemies/{0}", kind), 4500, game.monarch()->x() + 5.f);
+  return object ? object->GetComponent<Troll>() : nullptr;
+}
+
+// The client's troll is where the host says: frost does not hand its body to the client's own physics, where it would
+// fall and drift against the host's positions.
+TEST(CoopClient, LeavesAFrozenTrollsBodyToTheHostsPositions) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Troll> troll = HostsTroll(game, *router, "Troll");
+  ASSERT_TRUE(troll);
+  game.Run(0.2f);
+  ASSERT_FALSE(troll->enabled()) << "the host's troll thinks on the host";
+  const Ref<Rigidbody> body = troll->GetComponent<Rigidbody>();
+  ASSERT_TRUE(body->isKinematic());
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(2.f, Color{0.5f, 0.8f, 1.f, 1.f});
+  ReceiveCall(*router, NetworkPostbox::GetNetID(troll->object()), troll->GetOverwriteIndeces().at(TrollFreezeCall));
+  game.Run(0.5f);
+  EXPECT_TRUE(body->isKinematic());
+}
+
+// The host's word that a tough troll put on its mask hangs the client's copy of the mask on that troll's head; the
+// host's hit that leaves the troll one hit point knocks it off there too.
+TEST(CoopClient, HangsTheHostsMaskOnItsTrollUntilTheHostKnocksItOff) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Troll> troll = HostsTroll(game, *router, "TrollTough");
+  ASSERT_TRUE(troll);
+  const Ref<SceneObject> mask = ReceiveSpawn(*router, "Prefabs/Enemies/Mask", 4501, troll->x() - 3.f);
+  ASSERT_TRUE(mask);
+  game.Run(0.2f);
+  const int trollID = NetworkPostbox::GetNetID(troll->object());
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(NetworkPostbox::GetNetID(mask), uint8_t{2});
+  ReceiveCall(*router, trollID, troll->GetOverwriteIndeces().at(TrollMaskCall));
+  game.Run(0.5f);
+  ASSERT_EQ(mask->parent(), troll->head) << "the mask hangs where it was made";
+  EXPECT_NEAR(mask->x(), troll->head->x(), 0.01f);
+  EXPECT_EQ(mask->GetComponent<SpriteRenderer>()->sprite, BiomeData::GetAssetSwap(troll->maskSprites.at(2)));
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(1);
+  ReceiveCall(*router, trollID, troll->GetComponent<Damageable>()->GetOverwriteIndeces().at(HitPointsCall));
+  game.Run(0.5f);
+  EXPECT_NE(mask->parent(), troll->head) << "the mask stayed on the beaten troll";
+  EXPECT_FALSE(troll->mask());
+}
+
+constexpr size_t DroppableCollectCall = 1;  // after its pick-up policy
+
+// A crown stealer that grabs a crown tells the client that it is carried, so that the client's crown goes along and no
+// longer lies there for the client's monarch to take.
+TEST(CoopHost, TellsTheClientThatAStealerCarriesTheCrown) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<Player> monarch = game.monarch();
+  const size_t before = client.received.size();
+  const Ref<Droppable> crown = Pool::Spawn(monarch->crownPrefab, monarch->position() + Vector3(4.f, 0.5f, 0.f));
+  ASSERT_TRUE(NetworkPostbox::RegisterObject(crown->object(), CRPCType::Dynamic));  // one that both peers know
+  const Ref<CrownStealer> stealer =
+      game.Spawn("Prefabs/Enemies/Stealer", crown->x() + 0.5f)->GetComponent<CrownStealer>();
+  stealer->PickupLoot(crown);
+  ASSERT_EQ(crown->parent(), stealer->object());
+  client.Idle(0.3f);
+
+  EXPECT_EQ(crown->thiefRef(), stealer->object());
+  const auto told = CallsTo(client, NetworkPostbox::GetNetID(crown->object()),
+                            crown->GetOverwriteIndeces().at(DroppableCollectCall), before, [] {
+                              const bool fake = ByteBuffer::ReadBool();
+                              return std::pair(fake, ByteBuffer::ReadBool());
+                            });
+  EXPECT_THAT(told, testing::ElementsAre(std::pair(true, true))) << "fake, and picked up";
+}
+
+// Portals
+
+/// A portal of that template standing on the client's island, placed content as the host's is.
+Ref<Portal> PlacedPortal(Scenario& game, std::string_view kind, float x) {
+  const Ref<SceneObject> object = game.Spawn(Format("Prefabs/Enemies/{0}", kind), x);
+  EXPECT_TRUE(NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic));
+  return object->GetComponent<Portal>();
+}
+
+void ReceiveAnimation(EngineNetRouter& router, Ref<SceneObject> object, int code) {
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(code);
+  ReceiveCall(router, NetworkPostbox::GetHeaderFromObject(object)->netID,
+              object->GetComponent<AnimationSync>()->GetOverwriteIndeces().at(0), true);
+}
+
+bool Shows(const Portal& portal, std::string_view state) {
+  return portal.GetComponent<Animator>()->GetCurrentStateInfo().IsName(state);
+}
+
+// The client's cliff gate falls at the host's word and stands again at the host's word once its rock is back.
+TEST(CoopClient, SeesACliffGateFallAndRiseAgain) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Portal> gate = PlacedPortal(game, "PortalCliff", game.monarch()->x() + 12.f);
+  game.Run(0.2f);
+  ASSERT_FALSE(gate->enabled());
+  const int gateID = NetworkPostbox::GetHeaderFromObject(gate->object())->netID;
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(0);
+  ReceiveCall(*router, gateID, gate->GetComponent<Damageable>()->GetOverwriteIndeces().at(HitPointsCall), true);
+  ReceiveAnimation(*router, gate->object(), Animator::StringToHash("Destroy"));
+  game.Run(2.f);
+  EXPECT_TRUE(Shows(*gate, "Ruin")) << "it did not fall";
+  ReceiveAnimation(*router, gate->object(), Animator::StringToHash("AttackOpen"));  // as a gate that strikes opens
+  game.Run(0.2f);
+  EXPECT_TRUE(Shows(*gate, "OpeningToStrike") || Shows(*gate, "Open")) << "it did not rise";
+}
+
+// A client that joins while a portal lies fallen sees its ruin, not an open gate, until the host takes it away.
+TEST(CoopClient, CatchesUpWithAFallenPortalsRuin) {
+  Scenario game;
+  JoinFakeHost();
+  struct Case {
+    Portal::State state;
+    std::string_view shown;
+  };
+  float x = game.monarch()->x() + 12.f;
+  for (const Case& told : {Case{Portal::State::Crumbled, "Crumble"}, Case{Portal::State::Rebuilding, "Crumble"},
+                           Case{Portal::State::Open, "Opening"}}) {
+    const Ref<Portal> portal = PlacedPortal(game, "Portal", x += 6.f);
+    RunFrames(1);
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(told.state);
+    const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+    portal->ApplyCatchupData(data);
+    RunFrames(2);
+    EXPECT_TRUE(Shows(*portal, told.shown)) << told.shown;
+  }
+}
+
+// Siege
+
+// A client whose workshop stood before the host's catapult came takes that catapult for the workshop's own when the
+// host tells it the workshop has one: the client's workshop then sells no second catapult.
+TEST(CoopClient, TakesTheHostsCatapultForItsWorkshopsOwn) {
+  Scenario game;
+  JoinFakeHost();
+  const float x = game.OpenGround(game.managers()->dominion->campfirePosition + 6.f, 1);
+  const Ref<PayableWorkshop> workshop =
+      game.Spawn("Prefabs/Buildings and Interactive/Workshop", x)->GetComponent<PayableWorkshop>();
+  RunFrames(2);
+  ASSERT_EQ(workshop->side, Side::Right);
+  ASSERT_FALSE(workshop->catapult());
+  const Ref<Catapult> catapult =
+      game.Spawn("Prefabs/Buildings and Interactive/Catapult", x + 1.2f)->GetComponent<Catapult>();
+  ASSERT_EQ(NetworkPostbox::GetObjectFromID(Catapult::FixedNetId(Side::Right), CRPCType::Dynamic), catapult->object());
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(true);
+  const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+  workshop->ApplyCatchupData(data);
+  EXPECT_EQ(workshop->catapult(), catapult);
+  EXPECT_EQ(catapult->owningWorkshop, workshop);
+  EXPECT_FALSE(workshop->CanPay(game.monarch()));
+}
+
+}  // namespace
