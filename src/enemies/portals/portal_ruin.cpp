@@ -79,8 +79,7 @@ void Portal::Crumble(int nextObjectNetId) {
     _rebuildTimeRemaining = RebuildDuration();
     _nextChunkRebuildDelay = FirstChunkDelay;
     _chunksToRebuild = _allChunks;
-    // A client must go on taking the host's animations, to see it rise again.
-    _damageable->invulnerable = NetworkBigBoss::HasWorldAuth();
+    _damageable->invulnerable = true;
   } else {
     state = State::Crumbled;
     _damageable->invulnerable = true;
