@@ -623,3 +623,85 @@ TEST(SecondPad, AsksOnceForSplitScreenAndAgainWhenUnplugged) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string SelectedPath() {
+  const Ref<SceneObject> selected = EventSystem::current()->currentSelected();
+  return selected ? Format("{0}/{1}", selected->parent()->name(), selected->name()) : std::string("nothing");
+}
+
+// A push on the keys or a pad brings a lost selection back to the button of the panel on top, and a panel that
+// closes over another leaves the selection on the one still open.
+TEST(MenuSelection, ALostSelectionComesBackToTheButtonOfThePanelOnTop) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  const auto push = [&] {
+    game.Hold(KeyCode::DownArrow);
+    game.Run(0.05f);
+    game.Hold(KeyCode::DownArrow, false);
+    game.Run(0.1f);
+  };
+  const auto moveThePointer = [&](float x) {
+    Input::Feed::MouseMove({x, 2.f});  // a corner with no control in it
+    game.Run(0.2f);
+  };
+  const auto openWith = [&](std::string_view button, std::string_view panel) {
+    menu->FindChild(Format("Main/Buttons/{0}", button))->GetComponent<Button>()->Click();
+    const Ref<CanvasGroup> group = menu->FindChild(panel)->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(game.RunUntil([&] { return group->alpha > 0.99f; }, 2.f)) << panel;
+    game.Run(0.1f);
+  };
+
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  ASSERT_EQ(SelectedPath(), "Buttons/Continue");
+  moveThePointer(2.f);
+  EXPECT_EQ(SelectedPath(), "nothing") << "the first pointer move";
+  game.Run(0.5f);
+  EXPECT_EQ(SelectedPath(), "nothing") << "without a push";
+  push();
+  EXPECT_EQ(SelectedPath(), "Buttons/Continue") << "on the main panel alone";
+
+  game.Tap(KeyCode::Escape);
+  game.Run(1.f);
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  openWith("Options", "Options");
+  moveThePointer(4.f);
+  ASSERT_EQ(SelectedPath(), "nothing");
+  push();
+  EXPECT_EQ(SelectedPath(), "Box/Back") << "over the main panel, the options' own button";
+  game.Tap(KeyCode::Escape);
+  game.Run(0.5f);
+  EXPECT_EQ(SelectedPath(), "Buttons/Continue") << "the options closed";
+
+  // A dialog that the network brings up over the networking panel hands the selection back to that panel.
+  openWith("Multiplayer", "Networking");
+  (void)menu->showGenericDialog->Call("Lost", GenericDialogueType::Confirm);
+  const Ref<CanvasGroup> dialog = menu->FindChild("GenericDialog")->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(game.RunUntil([&] { return dialog->alpha > 0.99f; }, 2.f));
+  game.Run(0.1f);
+  menu->FindChild("GenericDialog/Box/ConfirmOptions/Ok")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(game.RunUntil([&] { return !menu->showGenericDialog->running(); }, 2.f));
+  game.Run(0.1f);
+  EXPECT_EQ(SelectedPath(), "Box/Back");
+  EXPECT_TRUE(EventSystem::current()->currentSelected()->IsChildOf(menu->FindChild("Networking")))
+      << "and not the Continue under it";
+
+  // The blazon editor, made anew each time the menu comes up, has its own place among the panels.
+  menu->Hide();
+  game.Run(1.f);
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  menu->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->editorButton->Click();
+  const Ref<BlazonEditor> editor = menu->GetComponentInChildren<BlazonEditor>(true);
+  ASSERT_TRUE(game.RunUntil([&] { return editor->GetComponent<CanvasGroup>()->alpha > 0.99f; }, 2.f));
+  game.Run(0.1f);
+  moveThePointer(6.f);
+  ASSERT_EQ(SelectedPath(), "nothing");
+  push();
+  EXPECT_EQ(SelectedPath(), "Controls/Back");
+}
+
+}  // namespace

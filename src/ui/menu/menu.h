@@ -264,7 +264,8 @@ class Menu : public SingletonComponent<Menu> {
   void CreateRoutines();
   void SelectScale();
   void RecoverSelection();
-  Ref<CanvasGroup> topmostPanel() const;
+  /// The first of `canvasGroups` that shows with its button; -1 for none.
+  int ShownPanelIndex() const;
   void Select(Ref<Component> control);
   void Unlock();
   void BackOut();
@@ -287,6 +288,7 @@ class Menu : public SingletonComponent<Menu> {
   void CloseWith(MainResult choice, MainResult& result);
   void PressMain(MainButtonPress press);
   void RebuildHeraldry();
+  void ListBlazonEditorPanel();
   void RefreshMainPanel();
   /// Which of the main buttons can be used, and the difficulty caption.
   void RefreshMainButtons();

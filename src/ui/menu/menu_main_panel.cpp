@@ -295,6 +295,22 @@ void Menu::RebuildHeraldry() {
   blazonEditorPanel = blazonEditor->GetComponentInChildren<CanvasGroup>(true);
   blazonBackButton = blazonEditor->backButton;
   blazonBackButton->onClick.Subscribe(this, &Menu::HideOne);
+  ListBlazonEditorPanel();
+}
+
+/// The editor is made here rather than in the menu's template, so it joins the panels that hand out a selection here
+/// too: under the prompts, over the options.
+void Menu::ListBlazonEditorPanel() {
+  for (size_t i = std::min(canvasGroups.size(), canvasGroupsButtons.size()); i-- > 0;) {
+    if (canvasGroups[i]) continue;  // the last editor's
+    canvasGroups.erase(canvasGroups.begin() + i);
+    canvasGroupsButtons.erase(canvasGroupsButtons.begin() + i);
+  }
+  const auto options = std::ranges::find(canvasGroups, optionsPanel);
+  const auto at = options - canvasGroups.begin();
+  canvasGroups.insert(options, blazonEditorPanel);
+  canvasGroupsButtons.insert(canvasGroupsButtons.begin() + std::min<ptrdiff_t>(at, std::ssize(canvasGroupsButtons)),
+                             blazonBackButton);
 }
 
 void Menu::RefreshMainPanel() {
