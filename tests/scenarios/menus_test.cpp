@@ -20,6 +20,7 @@
 #include "engine/input/controller.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/window.h"
 #include "monarch/player.h"
 #include "presentation/camera/camera_marshaller.h"
@@ -754,6 +755,26 @@ TEST(MainPanel, AHideInItsFirstFrameClosesIt) {
   EXPECT_FALSE(Menu::IsMenuShown());
   EXPECT_FALSE(menu->object()->activeSelf());
   EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+// The main panel's shield, made anew on each visit, wears the coat of arms of the moment on a material that is its own:
+// the pictures that share the template's material keep their colours.
+TEST(MainPanel, TheShieldWearsTheCoatOfArmsOnAMaterialOfItsOwn) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  const Ref<Material> shared = Content::Load<Material>("Materials/Unlit");
+  const Color sharedColour = shared->GetColor("_RecolorA");
+  for (const Color primary : {Color(0.8f, 0.1f, 0.1f), Color(0.1f, 0.2f, 0.7f)}) {
+    CampaignSaveData::current()->setCoatOfArms(CoatOfArms(primary, Color::black, Color::white, 2, 1, false));
+    game.Tap(KeyCode::Tab);
+    game.Run(1.f);
+    const Ref<Image> pattern = menu->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->pattern;
+    EXPECT_NE(pattern->material, shared);
+    EXPECT_EQ(pattern->material->GetColor("_RecolorA"), primary);
+    menu->Hide();
+    game.Run(1.f);
+  }
+  EXPECT_EQ(shared->GetColor("_RecolorA"), sharedColour);
 }
 
 // A dialog that comes up while the main panel closes is not taken away with the menu: it can still be answered.

@@ -131,6 +131,7 @@ void Menu::OnDisable() {
 void Menu::OnDestroy() {
   SingletonComponent::OnDestroy();
   Destroy(fullscreenMaterial);
+  Destroy(_patternMaterial);
 }
 
 Routine::Steps Menu::UpdateEffect() {

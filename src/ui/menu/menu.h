@@ -13,6 +13,7 @@ class Button;
 class CanvasGroup;
 class CanvasScaler;
 class ChallengeMenu;
+class CoatOfArms;
 class EventSystem;
 class IUserProfilePlatform;
 class Image;
@@ -293,6 +294,7 @@ class Menu : public SingletonComponent<Menu> {
   /// Which of the main buttons can be used, and the difficulty caption.
   void RefreshMainButtons();
   void UpdateShieldButton();
+  void PaintMenuShield(CoatOfArms& coat, int biomeIndex);
   Color GetDayColor(Color current) const;
   void OnButtonContinue();
   void OnButtonManagePlayfabAccount();
@@ -413,6 +415,8 @@ class Menu : public SingletonComponent<Menu> {
   Ref<SceneObject> ShieldPrefab;
   Ref<BlazonEditor> blazonEditorPrefab;
   Ref<ShieldStatus> menuShield;
+  /// The main panel's shield's pattern material, copied once.
+  Ref<Material> _patternMaterial;
   Ref<BlazonEditor> blazonEditor;
   Ref<ShieldStatus> blazonEditorShield;
   Ref<CanvasGroup> blazonEditorPanel;
