@@ -8,6 +8,7 @@
 #include "common/scene/managers.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/image.h"
@@ -19,6 +20,7 @@
 #include "engine/input/controller.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/window.h"
 #include "monarch/player.h"
 #include "presentation/camera/camera_marshaller.h"
@@ -27,6 +29,7 @@
 #include "routine/core/skein4r.h"
 #include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
+#include "scenarios/voyage.h"
 #include "services/text/language.h"
 #include "services/text/localized_text.h"
 #include "services/text/texts.h"
@@ -620,6 +623,217 @@ TEST(SecondPad, AsksOnceForSplitScreenAndAgainWhenUnplugged) {
   EXPECT_TRUE(game.RunUntil([&] { return menu->showCoopEndPrompt->running(); }, 10.f));
   EXPECT_EQ(CoopQuestion(*menu, "CoopEndPrompt"), "menuCoopEndPromptText");
   game.Show("coop-end-prompt");
+}
+
+}  // namespace
+
+namespace {
+
+std::string SelectedPath() {
+  const Ref<SceneObject> selected = EventSystem::current()->currentSelected();
+  return selected ? Format("{0}/{1}", selected->parent()->name(), selected->name()) : std::string("nothing");
+}
+
+// A push on the keys or a pad brings a lost selection back to the button of the panel on top, and a panel that
+// closes over another leaves the selection on the one still open.
+TEST(MenuSelection, ALostSelectionComesBackToTheButtonOfThePanelOnTop) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  const auto push = [&] {
+    game.Hold(KeyCode::DownArrow);
+    game.Run(0.05f);
+    game.Hold(KeyCode::DownArrow, false);
+    game.Run(0.1f);
+  };
+  const auto moveThePointer = [&](float x) {
+    Input::Feed::MouseMove({x, 2.f});  // a corner with no control in it
+    game.Run(0.2f);
+  };
+  const auto openWith = [&](std::string_view button, std::string_view panel) {
+    menu->FindChild(Format("Main/Buttons/{0}", button))->GetComponent<Button>()->Click();
+    const Ref<CanvasGroup> group = menu->FindChild(panel)->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(game.RunUntil([&] { return group->alpha > 0.99f; }, 2.f)) << panel;
+    game.Run(0.1f);
+  };
+
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  ASSERT_EQ(SelectedPath(), "Buttons/Continue");
+  moveThePointer(2.f);
+  EXPECT_EQ(SelectedPath(), "nothing") << "the first pointer move";
+  game.Run(0.5f);
+  EXPECT_EQ(SelectedPath(), "nothing") << "without a push";
+  push();
+  EXPECT_EQ(SelectedPath(), "Buttons/Continue") << "on the main panel alone";
+
+  game.Tap(KeyCode::Escape);
+  game.Run(1.f);
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  openWith("Options", "Options");
+  moveThePointer(4.f);
+  ASSERT_EQ(SelectedPath(), "nothing");
+  push();
+  EXPECT_EQ(SelectedPath(), "Box/Back") << "over the main panel, the options' own button";
+  game.Tap(KeyCode::Escape);
+  game.Run(0.5f);
+  EXPECT_EQ(SelectedPath(), "Buttons/Continue") << "the options closed";
+
+  // A dialog that the network brings up over the networking panel hands the selection back to that panel.
+  openWith("Multiplayer", "Networking");
+  (void)menu->showGenericDialog->Call("Lost", GenericDialogueType::Confirm);
+  const Ref<CanvasGroup> dialog = menu->FindChild("GenericDialog")->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(game.RunUntil([&] { return dialog->alpha > 0.99f; }, 2.f));
+  game.Run(0.1f);
+  menu->FindChild("GenericDialog/Box/ConfirmOptions/Ok")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(game.RunUntil([&] { return !menu->showGenericDialog->running(); }, 2.f));
+  game.Run(0.1f);
+  EXPECT_EQ(SelectedPath(), "Box/Back");
+  EXPECT_TRUE(EventSystem::current()->currentSelected()->IsChildOf(menu->FindChild("Networking")))
+      << "and not the Continue under it";
+
+  // The blazon editor, made anew each time the menu comes up, has its own place among the panels.
+  menu->Hide();
+  game.Run(1.f);
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  menu->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->editorButton->Click();
+  const Ref<BlazonEditor> editor = menu->GetComponentInChildren<BlazonEditor>(true);
+  ASSERT_TRUE(game.RunUntil([&] { return editor->GetComponent<CanvasGroup>()->alpha > 0.99f; }, 2.f));
+  game.Run(0.1f);
+  moveThePointer(6.f);
+  ASSERT_EQ(SelectedPath(), "nothing");
+  push();
+  EXPECT_EQ(SelectedPath(), "Controls/Back");
+}
+
+// While the blazon field takes typing, the first move of the pointer leaves the field selected and the keys in it.
+TEST(MenuSelection, TheFirstPointerMoveLeavesATextFieldSelected) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  menu->FindChild("Main/Buttons/Options")->GetComponent<Button>()->Click();
+  game.Run(0.5f);
+  const Ref<InputField> field = menu->FindChild("Options/Box/Blazon/Words")->GetComponent<InputField>();
+  field->Select();
+  game.Run(0.1f);
+  ASSERT_TRUE(field->isEditing());
+  const std::string before = field->text;
+
+  Input::Feed::MouseMove({2.f, 2.f});
+  game.Run(0.2f);
+  EXPECT_EQ(SelectedPath(), "Blazon/Words");
+  Input::Feed::Text("q");
+  game.Run(0.1f);
+  EXPECT_EQ(field->text.size(), before.size() + 1) << "a key still types";
+}
+
+// The map on which the next land must be chosen cannot be left by Back: neither Escape nor Cancel closes it.
+TEST(MenuBackOut, TheMapOfTheNextLandStaysOpen) {
+  Scenario game;
+  ASSERT_TRUE(SailToTheMap(game));
+  const Ref<Menu> menu = Menu::Inst();
+  ASSERT_TRUE(game.RunUntil([&] { return menu->MapState() == MapTimelineState::ShowingMapOnly; }, 10.f));
+  const int depth = menu->targetDepth.value();
+  for (const char* back : {"Escape", "Cancel"}) {
+    back == std::string_view("Escape") ? game.Tap(KeyCode::Escape) : menu->OnCancel();
+    game.Run(1.f);
+    EXPECT_EQ(menu->MapState(), MapTimelineState::ShowingMapOnly) << back;
+    EXPECT_GE(menu->targetDepth.value(), depth) << back;  // Escape also asks whether to quit, over the map
+  }
+}
+
+// A close asked for in the very frame in which the main panel opens closes it.
+TEST(MainPanel, AHideInItsFirstFrameClosesIt) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  game.Tap(KeyCode::Tab);
+  ASSERT_TRUE(game.RunUntil([&] { return menu->showMainPanel->running(); }, 2.f));
+  menu->Hide();
+  game.Run(1.5f);
+  EXPECT_FALSE(Menu::IsMenuShown());
+  EXPECT_FALSE(menu->object()->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+// The main panel's shield, made anew on each visit, wears the coat of arms of the moment on a material that is its own:
+// the pictures that share the template's material keep their colours.
+TEST(MainPanel, TheShieldWearsTheCoatOfArmsOnAMaterialOfItsOwn) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  const Ref<Material> shared = Content::Load<Material>("Materials/Unlit");
+  const Color sharedColour = shared->GetColor("_RecolorA");
+  for (const Color primary : {Color(0.8f, 0.1f, 0.1f), Color(0.1f, 0.2f, 0.7f)}) {
+    CampaignSaveData::current()->setCoatOfArms(CoatOfArms(primary, Color::black, Color::white, 2, 1, false));
+    game.Tap(KeyCode::Tab);
+    game.Run(1.f);
+    const Ref<Image> pattern = menu->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->pattern;
+    EXPECT_NE(pattern->material, shared);
+    EXPECT_EQ(pattern->material->GetColor("_RecolorA"), primary);
+    menu->Hide();
+    game.Run(1.f);
+  }
+  EXPECT_EQ(shared->GetColor("_RecolorA"), sharedColour);
+}
+
+// A dialog that comes up while the main panel closes is not taken away with the menu: it can still be answered.
+TEST(MainPanel, ADialogThatComesUpAsItClosesCanBeAnswered) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  menu->Hide();
+  game.Run(0.1f);
+  (void)menu->showGenericDialog->Call("Lost", GenericDialogueType::Confirm);
+  game.Run(1.f);  // past the main panel's close
+  EXPECT_TRUE(menu->FindChild("GenericDialog")->activeInHierarchy());
+  menu->FindChild("GenericDialog/Box/ConfirmOptions/Ok")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(game.RunUntil([&] { return !menu->showGenericDialog->running(); }, 2.f));
+  EXPECT_EQ(menu->showGenericDialog->popReturnValue(), GenericDialogueReturn::Ok);
+  game.Run(1.f);
+  EXPECT_FALSE(menu->object()->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+// A save from the blazon editor that fails asks over the editor, where the player can see and press the answers.
+TEST(SaveFromTheMenu, AFailureAfterTheBlazonEditorIsAskedOverIt) {
+  Scenario game;
+  const std::filesystem::path saves = Scenario::home() + "/Release";
+  ASSERT_TRUE(game.RunUntil([&] { return std::filesystem::exists(saves / "island-v35-c0-l0"); }, 30.f));
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  const Ref<Menu> menu = Menu::Inst();
+  menu->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->editorButton->Click();
+  const Ref<BlazonEditor> editor = menu->GetComponentInChildren<BlazonEditor>(true);
+  ASSERT_TRUE(game.RunUntil([&] { return editor->GetComponent<CanvasGroup>()->alpha > 0.99f; }, 2.f));
+  game.Run(0.2f);
+  editor->FindChild("Box/Controls/Emblem/Right")->GetComponent<Button>()->Click();
+  game.Run(0.2f);
+
+  std::filesystem::rename(saves, saves.string() + ".away");
+  {
+    std::ofstream blocker(saves);
+  }
+  game.Tap(KeyCode::Escape);
+  const Ref<CanvasGroup> prompt = menu->FindChild("Save Failure Prompt")->GetComponent<CanvasGroup>();
+  {
+    const LogCapture log(LogCapture::ExpectFaults);
+    ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 10.f));
+  }
+  EXPECT_TRUE(editor->object()->activeInHierarchy()) << "the editor is still up under it";
+  Layout::ArrangeAll();
+  for (const char* answer : {"TryAgain", "Continue"}) {
+    const Ref<SceneObject> button = prompt->FindChild(Format("Box/{0}", answer));
+    const Ref<SceneObject> hit = Canvas::Raycast(CanvasSpace::Of(*button).ScreenRect().center());
+    EXPECT_TRUE(hit && hit->IsChildOf(button)) << answer << " lies under " << (hit ? hit->name() : "nothing");
+  }
+  game.Show("blazon-editor-save-failure");
+
+  std::filesystem::remove(saves);
+  std::filesystem::rename(saves.string() + ".away", saves);
+  menu->FindChild("Save Failure Prompt/Box/Continue")->GetComponent<Button>()->Click();
+  game.Run(1.f);
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ void Menu::OnDisable() {
 void Menu::OnDestroy() {
   SingletonComponent::OnDestroy();
   Destroy(fullscreenMaterial);
+  Destroy(_patternMaterial);
 }
 
 Routine::Steps Menu::UpdateEffect() {
@@ -173,27 +174,45 @@ void Menu::OnUpdate() {
   }
 }
 
-Ref<CanvasGroup> Menu::topmostPanel() const {
-  Ref<CanvasGroup> topmost;
-  for (const Ref<CanvasGroup>& group : GetComponentsInChildren<CanvasGroup>()) {
-    if (group->confinesNavigation) topmost = group;
+int Menu::ShownPanelIndex() const {
+  const size_t count = std::min(canvasGroups.size(), canvasGroupsButtons.size());
+  for (size_t i = 0; i < count; ++i) {
+    const Ref<CanvasGroup>& group = canvasGroups[i];
+    const Ref<Button>& button = canvasGroupsButtons[i];
+    if (group && button && group->alpha >= ShownFromAlpha && group->activeInHierarchy() && button->activeInHierarchy())
+      return static_cast<int>(i);
   }
-  return topmost;
+  return -1;
 }
 
 /// A player without a pointer must always be able to get at the panel on top.
 void Menu::RecoverSelection() {
-  const Ref<CanvasGroup> panel = topmostPanel();
-  if (!panel || panel->alpha < ShownFromAlpha || loadingPanel->activeInHierarchy()) return;
-
+  if (loadingPanel->activeInHierarchy()) return;
+  const int shown = ShownPanelIndex();
   const Ref<SceneObject> selected = CurrentSelectedSceneObject();
-  const bool isLost = !selected || !selected->activeInHierarchy();
-  const bool isCovered = !isLost && selected->IsChildOf(object()) && !selected->IsChildOf(panel->object());
-  const bool wantsOne = MapState() == MapTimelineState::ShowingMapOnly
-                            ? EitherControllerMoved()
-                            : _controllingPlayer->GetAxis(InputActionIds::Vertical) != 0.f ||
-                                  _controllingPlayer->GetAxis(InputActionIds::Horizontal) != 0.f;
-  if (isCovered || (isLost && wantsOne)) Select(FirstControlOf(panel));
+  if (selected && selected->activeInHierarchy()) {
+    // A panel that closes hands the selection to Continue, which may lie under another panel still open: a press
+    // there would work the panel that cannot be seen.
+    const bool isCovered =
+        shown >= 0 && selected->IsChildOf(object()) && !selected->IsChildOf(canvasGroups[shown]->object());
+    if (isCovered) Select(canvasGroupsButtons[shown]);
+    return;
+  }
+
+  const bool vertical = _controllingPlayer->GetAxis(InputActionIds::Vertical) != 0.f;
+  if (shown >= 0) {
+    if (vertical || _controllingPlayer->GetAxis(InputActionIds::Horizontal) != 0.f) Select(canvasGroupsButtons[shown]);
+  } else if (MapState() == MapTimelineState::ShowingWithTimeline) {
+    if (vertical) Select(mapTimelineMenu->closeButton);
+  } else if (MapState() == MapTimelineState::ShowingMapOnly) {
+    if (EitherControllerMoved()) Select(mapTimelineMenu->closeButton);
+  } else if (MapState() == MapTimelineState::Closed && vertical) {
+    if (_openPanel) {
+      Select(_openPanel->GetComponentInChildren<Selectable>());
+    } else if (targetDepth.value() == 1) {
+      Select(continueButton);
+    }
+  }
 }
 
 Ref<Selectable> Menu::FirstControlOf(Ref<SceneMember> panel) {

@@ -13,6 +13,7 @@ class Button;
 class CanvasGroup;
 class CanvasScaler;
 class ChallengeMenu;
+class CoatOfArms;
 class EventSystem;
 class IUserProfilePlatform;
 class Image;
@@ -264,7 +265,8 @@ class Menu : public SingletonComponent<Menu> {
   void CreateRoutines();
   void SelectScale();
   void RecoverSelection();
-  Ref<CanvasGroup> topmostPanel() const;
+  /// The first of `canvasGroups` that shows with its button; -1 for none.
+  int ShownPanelIndex() const;
   void Select(Ref<Component> control);
   void Unlock();
   void BackOut();
@@ -287,10 +289,12 @@ class Menu : public SingletonComponent<Menu> {
   void CloseWith(MainResult choice, MainResult& result);
   void PressMain(MainButtonPress press);
   void RebuildHeraldry();
+  void ListBlazonEditorPanel();
   void RefreshMainPanel();
   /// Which of the main buttons can be used, and the difficulty caption.
   void RefreshMainButtons();
   void UpdateShieldButton();
+  void PaintMenuShield(CoatOfArms& coat, int biomeIndex);
   Color GetDayColor(Color current) const;
   void OnButtonContinue();
   void OnButtonManagePlayfabAccount();
@@ -411,6 +415,8 @@ class Menu : public SingletonComponent<Menu> {
   Ref<SceneObject> ShieldPrefab;
   Ref<BlazonEditor> blazonEditorPrefab;
   Ref<ShieldStatus> menuShield;
+  /// The main panel's shield's pattern material, copied once.
+  Ref<Material> _patternMaterial;
   Ref<BlazonEditor> blazonEditor;
   Ref<ShieldStatus> blazonEditorShield;
   Ref<CanvasGroup> blazonEditorPanel;

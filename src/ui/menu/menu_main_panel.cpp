@@ -7,6 +7,7 @@
 #include "engine/canvas/text.h"
 #include "engine/input/input.h"
 #include "engine/os/device.h"
+#include "engine/render/material.h"
 #include "flow/game.h"
 #include "flow/loading/loader.h"
 #include "flow/progress_helper.h"
@@ -295,6 +296,22 @@ void Menu::RebuildHeraldry() {
   blazonEditorPanel = blazonEditor->GetComponentInChildren<CanvasGroup>(true);
   blazonBackButton = blazonEditor->backButton;
   blazonBackButton->onClick.Subscribe(this, &Menu::HideOne);
+  ListBlazonEditorPanel();
+}
+
+/// The editor is made here rather than in the menu's template, so it joins the panels that hand out a selection here
+/// too: under the prompts, over the options.
+void Menu::ListBlazonEditorPanel() {
+  for (size_t i = std::min(canvasGroups.size(), canvasGroupsButtons.size()); i-- > 0;) {
+    if (canvasGroups[i]) continue;  // the last editor's
+    canvasGroups.erase(canvasGroups.begin() + i);
+    canvasGroupsButtons.erase(canvasGroupsButtons.begin() + i);
+  }
+  const auto options = std::ranges::find(canvasGroups, optionsPanel);
+  const auto at = options - canvasGroups.begin();
+  canvasGroups.insert(options, blazonEditorPanel);
+  canvasGroupsButtons.insert(canvasGroupsButtons.begin() + std::min<ptrdiff_t>(at, std::ssize(canvasGroupsButtons)),
+                             blazonBackButton);
 }
 
 void Menu::RefreshMainPanel() {
@@ -336,11 +353,27 @@ void Menu::UpdateShieldButton() {
   if (!Managers::InstExists() || !campaign) return;
 
   CoatOfArms& coat = campaign->coatOfArms();
+  PaintMenuShield(coat, campaign->biomeIndex);
   for (const Ref<ShieldStatus>& shield : {menuShield, blazonEditorShield}) {
     shield->SetStatus(campaign->FurthestUnlockedLand(), Managers::Inst()->progressHelper->AreAllLandsComplete());
-    shield->SetBlazon(coat);
   }
+  blazonEditorShield->SetBlazon(coat);
   blazonEditor->SetColours(coat.emblemColor, coat.primaryColor, coat.secondaryColor);
+}
+
+/// The shield is made anew each time the menu comes up; the one copy of its pattern's material lasts as long as the
+/// menu, so that recolouring it never changes the template's.
+void Menu::PaintMenuShield(CoatOfArms& coat, int biomeIndex) {
+  if (const Ref<Image> pattern = menuShield->pattern) {
+    if (!_patternMaterial) _patternMaterial = Material::Copy(pattern->material);
+    pattern->material = _patternMaterial;
+    _patternMaterial->SetColor("_RecolorA", coat.primaryColor);
+    _patternMaterial->SetColor("_RecolorB", coat.secondaryColor);
+    pattern->sprite = coat.GetBannerSprite(biomeIndex, menuShield->isSmall);
+    pattern->object()->SetActive(true);
+  }
+  ShieldStatus::Paint(coat, biomeIndex, menuShield->isSmall, nullptr, menuShield->emblem);
+  if (menuShield->shine) menuShield->shine->object()->SetActive(true);
 }
 
 void Menu::ShowUserPanel(const IUserProfilePlatform& profile, const std::string& trimmedUsername) {
