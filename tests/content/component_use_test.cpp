@@ -102,6 +102,7 @@ constexpr std::array definedByTests{
     "SampleUnit",
     "SampleVeteran",
     "SlotSaves.SaveLoad.DispatchRunner",
+    "SlowStorage",
     "StallPayable",
     "SzQuietSwitch",
     "SzSwitch",
