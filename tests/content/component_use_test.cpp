@@ -94,6 +94,7 @@ constexpr std::array definedByTests{
     "Drill",
     "GivesUpAtOnce",
     "HookProbe",
+    "Keepsake",
     "LastingItem",
     "RecordingController",
     "ReignEnderOnTheWayOut",
