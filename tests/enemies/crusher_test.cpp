@@ -1,9 +1,88 @@
 #include "enemies/units/crusher.h"
+#include "common/scene/pool.h"
 #include "enemies/portals/portal.h"
+#include "engine/physics/collider.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
 
 namespace {
+
+/// A wall of 40 at x 0, and a crusher at 10 that comes on at it behind a troll.
+class CrusherAtTheWall : public testing::Test {
+ protected:
+  void SetUp() override {
+    world.Spawn<Portal>("Prefabs/Enemies/Portal", 25.f);
+    world.SpawnMonarch(-6.f);
+    wall = LittleWorld::SpawnWall(40, "Crusher");
+    block = wall->GetComponentInChildren<Collider>();
+    world.Spawn("Prefabs/Enemies/Troll", 22.f);  // a crusher only comes on while there are trolls out to follow
+    crusher = world.Spawn<Crusher>("Prefabs/Enemies/Crusher", 10.f);
+  }
+
+  [[nodiscard]] bool UntilItCharges() {
+    return RunUntil([&] { return crusher->state() == Crusher::State::Charge; }, 30.f);
+  }
+  /// Where it stood when it was next stunned, and the wall's hit points then.
+  std::pair<float, int> NextStun() {
+    EXPECT_TRUE(RunUntil([&] { return crusher->IsStunned; }, 30.f)) << "never stunned; it is at " << crusher->x();
+    return {crusher->x(), wall->hitPoints()};
+  }
+
+  LittleWorld world;
+  Ref<Damageable> wall;
+  Ref<Collider> block;
+  Ref<Crusher> crusher;
+};
+
+// A wall that holds stops the charge even when the crusher meets something softer in the same step, in either order.
+TEST_F(CrusherAtTheWall, AWallThatHoldsAndACitizenMetInOneStepStunIt) {
+  const Ref<SceneObject> citizen = world.Spawn("Prefabs/Characters/Peasant", -3.f);
+  ASSERT_TRUE(UntilItCharges());
+  ASSERT_GT(crusher->x(), 4.f);
+  crusher->OnTriggerEnter(block);
+  crusher->OnTriggerEnter(citizen->GetComponentInChildren<Collider>());
+  const auto [at, hitPoints] = NextStun();
+  EXPECT_GT(at, 3.f) << "stunned where the two were met, not later at the wall";
+  EXPECT_EQ(hitPoints, 40 - 6);
+}
+
+// A hit that the crusher has not yet answered when it is pushed, or sent back to its pool, is forgotten: its next stun
+// comes from the wall itself, not from the old hit at the start of its next charge.
+class UnansweredHit : public CrusherAtTheWall, public testing::WithParamInterface<bool> {};
+
+TEST_P(UnansweredHit, IsForgottenWhenTheCrusherIsPushedOrPooled) {
+  ASSERT_TRUE(UntilItCharges());
+  ASSERT_GT(crusher->x(), 4.f);
+  crusher->OnTriggerEnter(block);
+  const int before = wall->hitPoints();
+  if (GetParam()) {
+    Pool::Despawn(crusher->object());
+    crusher = world.Spawn<Crusher>("Prefabs/Enemies/Crusher", 10.f);
+  } else {
+    crusher->OnPush({0.f, 0.f});
+    ASSERT_TRUE(RunUntil([&] { return !crusher->IsStunned; }, 5.f)) << "the push stuns it";
+  }
+  const auto [at, hitPoints] = NextStun();
+  EXPECT_LT(hitPoints, before) << "stunned at " << at << " by no blow on the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Crusher, UnansweredHit, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Pooled" : "Pushed"; });
+
+// A crusher that has walked right up to the wall before it winds up never enters the wall's collider in its charge,
+// and hits it all the same.
+TEST_F(CrusherAtTheWall, StandingAtTheWallItsChargeStillHitsIt) {
+  crusher->setX(0.4f);
+  const auto [at, hitPoints] = NextStun();
+  EXPECT_EQ(hitPoints, 40 - 6);
+}
+
+// A player who drove the crusher and let go of the key left it wanting to stop; its own charges still run on.
+TEST_F(CrusherAtTheWall, LeftByAPlayerWhoLetGoOfTheKeyItStillChargesHome) {
+  crusher->UpdatePayState(false, false, false);  // a driving player's last frame, with the key up
+  const auto [at, hitPoints] = NextStun();
+  EXPECT_EQ(hitPoints, 40 - 6);
+}
 
 TEST(Crusher, AWallThatHoldsStunsItForOneToTwoSeconds) {
   LittleWorld world;

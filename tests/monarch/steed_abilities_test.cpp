@@ -158,6 +158,31 @@ TEST(SteedAbilities, TheGriffinBlowsTheFoesNearItAway) {
   EXPECT_FALSE(griffin->isManualAttackInProgress);
 }
 
+// A monarch who leaves the griffin while its wings are still beating, and takes it up again, can have it beat them
+// once more.
+TEST(SteedAbilities, TheGriffinLeftInMidBeatBeatsItsWingsAgainForItsNextRider) {
+  LittleWorld world;
+  const Ref<Steed> griffin = Mount(world, "Prefabs/Steeds/Griffin P1");
+  const Ref<Player> monarch = griffin->rider;
+  monarch->SetActionState(PlayerActionState::ManualAttack, 1);
+  RunFrames(2);
+  ASSERT_TRUE(griffin->isManualAttackInProgress) << "the wings are beating";
+  const Ref<Steed> horse = world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", monarch->x());
+  monarch->Ride(horse, false, false);
+  RunSeconds(2.f);
+  monarch->Ride(griffin, false, false);
+  StandFor(*monarch, 3.f);
+  ASSERT_EQ(griffin->rider, monarch) << "he is back on the griffin";
+  ASSERT_TRUE(griffin->IsManualAttackReady()) << "and it has its wind back";
+
+  const Ref<SceneObject> troll = world.Spawn("Prefabs/Enemies/Troll", monarch->x() + 1.5f);
+  RunFrames();
+  const float trollAt = troll->x();
+  monarch->SetActionState(PlayerActionState::ManualAttack, 1);
+  RunSeconds(1.f);
+  EXPECT_GT(troll->x(), trollAt + 0.5f) << "the troll is blown away";
+}
+
 // A foe that the wolf cannot hurt still counts against its bites, and the leap lifts a rider whom the peer drives.
 TEST(SteedAbilities, AWolfsBiteOnAFoeItCannotHurtCountsAndItsLeapLiftsThePeersRider) {
   LittleWorld world;

@@ -3,6 +3,8 @@
 #include "buildings/ship/boat.h"
 #include "buildings/ship/boat_sail_position.h"
 #include "buildings/ship/wreck_placeholder.h"
+#include "citizens/pets/dog.h"
+#include "citizens/pets/dog_spawn.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
@@ -104,6 +106,42 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
   EXPECT_EQ(Scenes::FindComponents<Archer>().size(), 2u) << "and the passengers";
   game->Show("sailing-away-landed");
   ROAD_ENDS(road);
+}
+
+// A dog called aboard mills about behind the boat as it casts off, but waits on the pier for its leap rather than
+// walking out over the water after the hull.
+TEST(SailingAway, TheDogWaitsOnThePierAsTheBoatCastsOff) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  const Ref<Boat> boat = MoorTheBoat(*game);
+  ASSERT_TRUE(boat);
+  const Ref<BoatSailPosition> pier = game->Nearest<BoatSailPosition>();
+  const float seaward = pier->x() > game->managers()->dominion->campfirePosition ? 1.f : -1.f;
+  Ref<DogSpawn> spawn = game->Nearest<DogSpawn>();
+  if (!spawn) spawn = game->Spawn("Prefabs/Characters/DogSpawn", pier->x() - 6.f * seaward)->GetComponent<DogSpawn>();
+  ASSERT_TRUE(spawn);
+  spawn->FreeDog(1);
+  game->Run(0.2f);
+  const Ref<Dog> dog = game->Nearest<Dog>();
+  ASSERT_TRUE(dog);
+  dog->setX(pier->x() - 2.f * seaward);
+  game->Run(0.5f);
+  ASSERT_TRUE(game->PayFor(pier));
+
+  float furthest = -Mathf::Infinity, boatOut = -Mathf::Infinity;
+  const bool leapt = game->RunUntil(
+      [&] {
+        if (dog->parent() == boat->body) return true;
+        furthest = std::max(furthest, (dog->x() - pier->x()) * seaward);
+        boatOut = std::max(boatOut, (boat->x() - pier->x()) * seaward);
+        return false;
+      },
+      60.f);
+  ASSERT_TRUE(leapt) << "the dog never leapt aboard";
+  EXPECT_GT(boatOut, 2.f) << "the boat was still at the pier";
+  EXPECT_LT(furthest, 0.5f) << "the dog walked out past the pier, at most a stride's overshoot";
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include "common/scene/pool.h"
 #include "engine/physics/collider.h"
 #include "realm/dominion.h"
+#include "routine/events/skein_behaviour_time.h"
 #include "soldiers/pike_head.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
+#include "units/droppables/coin.h"
 #include "units/droppables/degradable_tool.h"
 #include "units/little_world.h"
 
@@ -105,6 +107,8 @@ TEST(Pikeman, APooledPikemanKeepsNothingOfHisLastLife) {
 class PikemanAtAFish : public testing::Test {
  protected:
   void SetUp() override {
+    // As in the game, so that his steps without an owner see the frames go by.
+    if (!SkeinBehaviourTime::anyExist()) SkeinBehaviourTime::CreateDefault();
     Managers::Inst()->dominion->isDaytime = true;
     pikeman = world.Spawn<Pikeman>("Prefabs/Characters/Pikeman", 3.f);
     ASSERT_TRUE(RunUntil([&] { return pikeman->state() == Pikeman::State::Fishing; }, 5.f));
@@ -120,6 +124,22 @@ class PikemanAtAFish : public testing::Test {
 TEST_F(PikemanAtAFish, DespawnedInMidCatchHeLeavesTheFishToTheNext) {
   Pool::Despawn(pikeman->object());
   EXPECT_EQ(fish->ActorsNeeded(), 1);
+}
+
+// A pikeman at a fish lands it in a few seconds and leaves a coin for the vagrants. The catch is credited only while
+// the fish is still there: one that swam off between the catch and the credit leaves no coin.
+TEST_F(PikemanAtAFish, LandsItForACoinUnlessItSwimsOffBeforeTheCatchEnds) {
+  int coins = LittleWorld::Count<Coin>();
+  ASSERT_TRUE(RunUntil([&] { return LittleWorld::Count<Coin>() > coins; }, 10.f)) << "he lands it";
+  EXPECT_FALSE(fish->activeInHierarchy()) << "and the fish is gone";
+
+  fish = world.Spawn<Fish>("Prefabs/Wildlife/Fish", 6.f);
+  ASSERT_TRUE(RunUntil([&] { return fish->ActorsNeeded() == 0; }, 60.f)) << "he casts at the next";
+  coins = LittleWorld::Count<Coin>();
+  ASSERT_TRUE(Content::CallMethod(pikeman->object(), "OnFishCaught"));
+  Pool::Despawn(fish->object());
+  RunSeconds(5.f);
+  EXPECT_EQ(LittleWorld::Count<Coin>(), coins) << "no coin for a fish that has gone";
 }
 
 }  // namespace
