@@ -141,6 +141,19 @@ TEST(PS4Storage, TheServicesRefusalsBecomeTheirReasons) {
   EXPECT_EQ(Load("global-v35").result, Result::Load | Result::Failure | Result::CorruptedData);
 }
 
+// A request that the service cannot take ends its operation at once as the service's failure, and the next one goes on.
+TEST(PS4Storage, ARequestThatCannotBeMadeFailsItsOperation) {
+  SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
+  InitFiler();
+  for (const char* request : {"PS4.Save", "PS4.Load", "PS4.Delete"}) ServiceLine::Script(request, {.raises = true});
+  const LogCapture log;
+  EXPECT_EQ(Save("global-v35", "settings"), Filer::SaveFail(Result::Subsystem));
+  EXPECT_EQ(Load("global-v35").result, Filer::LoadFail(Result::Subsystem));
+  EXPECT_EQ(Delete("global-v35"), Filer::DeleteFail(Result::Subsystem));
+  EXPECT_EQ(log.Count("The service could not take"), 3) << "each failure passes on what went wrong";
+  EXPECT_EQ(static_cast<int>(Save("global-v35", "settings")), 72) << "the next save goes through";
+}
+
 TEST(PS4Storage, ASaveThatTheServiceNeverAnswersFailsAfterFiveSeconds) {
   SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
   InitFiler();
