@@ -102,6 +102,16 @@ TEST(XboxStorage, ASaveThatTheConsoleNeverAnswersFailsAfterFiveSeconds) {
   ExpectAnUnansweredSaveToFailAfterFiveSeconds("Xbox.Submit");
 }
 
+// An answer that comes after its operation gave up wakes nothing: the next operation waits for its own.
+TEST(XboxStorage, AnAnswerAfterItsTimeLimitLeavesTheNextOperationToItsOwn) {
+  StartXbox();
+  ServiceLine::Script("Xbox.Submit", {.delay = 6.f});
+  EXPECT_EQ(static_cast<int>(Save("global-v35", "first")), 648);
+  ServiceLine::Script("Xbox.Submit", {.delay = 3.f});
+  EXPECT_EQ(static_cast<int>(Save("global-v35", "second")), 72);
+  EXPECT_EQ(AsText(Load("global-v35").stream), "second");
+}
+
 TEST(PS4Storage, KeepsEachFileInASlotOfItsName) {
   SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
   InitFiler();
