@@ -144,22 +144,37 @@ TEST(Overlay, AnEndingStaysWhenALaterSaveEnds) {
   }
 }
 
-// A day's number that ends while a save shows its icon leaves the icon up until the save ends.
-TEST(Overlay, TheDaysNumberEndingUnderTheSaveIconLeavesItUp) {
+// A day's number that ends while a save shows its icon, or while a run's end shows, leaves the overlay up for them.
+TEST(Overlay, TheDaysNumberEndingLeavesUpWhatStillShows) {
   Scenario game;
   const Ref<InterfaceOverlay> overlay = QuietOverlay(game);
   ASSERT_TRUE(MoorTheBoat(game)) << "only where a boat waits does the day's number take the overlay away";
   ASSERT_TRUE(game.managers()->dominion->boat);
   ASSERT_TRUE(game.RunUntil([&] { return !overlay->activeInHierarchy(); }, 10.f));
   const Ref<CanvasGroup> icon = overlay->FindChild("Saving")->GetComponent<CanvasGroup>();
-
-  overlay->ShowSaveIcon();
-  overlay->StartDayCounterShow(3);
-  game.Run(12.5f);  // the number's whole show, and the second after it
-  EXPECT_TRUE(overlay->activeInHierarchy());
-  EXPECT_GT(icon->alpha, 0.99f);
-  overlay->HideSaveIcon();
-  EXPECT_TRUE(game.RunUntil([&] { return !overlay->activeInHierarchy(); }, 3.f)) << "the overlay goes with the icon";
+  const Ref<Text> message = overlay->FindChild("Result")->GetComponent<Text>();
+  struct Beside {
+    const char* name;
+    std::function<void()> show, hide;
+    std::function<float()> shown;
+  };
+  const Beside besides[] = {
+      {"the save icon", [&] { overlay->ShowSaveIcon(); }, [&] { overlay->HideSaveIcon(); },
+       [&] { return icon->alpha; }},
+      {"a lost crown's message", [&] { overlay->StartFullscreenResultNotification(GameRunFlag::Lost); },
+       [&] { overlay->Hide(1.f); }, [&] { return message->crossFadedAlpha(); }},
+  };
+  for (const Beside& beside : besides) {
+    overlay->StartDayCounterShow(3);
+    game.Run(1.f);
+    beside.show();
+    game.Run(11.5f);  // the number's whole show, and the second after it
+    EXPECT_TRUE(overlay->activeInHierarchy()) << beside.name;
+    EXPECT_GT(beside.shown(), 0.99f) << beside.name;
+    beside.hide();
+    EXPECT_TRUE(game.RunUntil([&] { return !overlay->activeInHierarchy(); }, 3.f))
+        << "the overlay goes with " << beside.name;
+  }
 }
 
 // What comes up while the overlay is about to go after a save stays for its whole show.
