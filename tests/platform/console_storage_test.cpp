@@ -102,14 +102,18 @@ TEST(XboxStorage, ASaveThatTheConsoleNeverAnswersFailsAfterFiveSeconds) {
   ExpectAnUnansweredSaveToFailAfterFiveSeconds("Xbox.Submit");
 }
 
-// An answer that comes after its operation gave up wakes nothing: the next operation waits for its own.
-TEST(XboxStorage, AnAnswerAfterItsTimeLimitLeavesTheNextOperationToItsOwn) {
-  StartXbox();
-  ServiceLine::Script("Xbox.Submit", {.delay = 6.f});
+/// An answer that comes after its operation gave up leaves the next operation to wait for its own.
+void ExpectALateAnswerToLeaveTheNextSaveToItsOwn(std::string_view request) {
+  ServiceLine::Script(std::string(request), {.delay = 6.f});
   EXPECT_EQ(static_cast<int>(Save("global-v35", "first")), 648);
-  ServiceLine::Script("Xbox.Submit", {.delay = 3.f});
+  ServiceLine::Script(std::string(request), {.delay = 3.f});
   EXPECT_EQ(static_cast<int>(Save("global-v35", "second")), 72);
   EXPECT_EQ(AsText(Load("global-v35").stream), "second");
+}
+
+TEST(XboxStorage, AnAnswerAfterItsTimeLimitLeavesTheNextOperationToItsOwn) {
+  StartXbox();
+  ExpectALateAnswerToLeaveTheNextSaveToItsOwn("Xbox.Submit");
 }
 
 TEST(PS4Storage, KeepsEachFileInASlotOfItsName) {
@@ -168,6 +172,12 @@ TEST(PS4Storage, ASaveThatTheServiceNeverAnswersFailsAfterFiveSeconds) {
   SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
   InitFiler();
   ExpectAnUnansweredSaveToFailAfterFiveSeconds("PS4.Save");
+}
+
+TEST(PS4Storage, AnAnswerAfterItsTimeLimitLeavesTheNextOperationToItsOwn) {
+  SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
+  InitFiler();
+  ExpectALateAnswerToLeaveTheNextSaveToItsOwn("PS4.Save");
 }
 
 }  // namespace
