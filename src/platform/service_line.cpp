@@ -39,6 +39,7 @@ std::string ServiceLine::NewToken() { return Digest::ToHex(Cipher::RandomBytes(T
 void ServiceLine::Post(std::string_view request, Answer answer) {
   OnRequest(request);
   const Mishap mishap = TakeMishap(request);
+  if (mishap.raises) throw std::runtime_error(Format("The service could not take {0}", request));
   if (!mishap.silent)
     _pending.push_back({std::move(answer), mishap, Time::frameCount(), Time::realTime() + mishap.delay});
 }

@@ -12,7 +12,8 @@ class ServiceLine {
     int httpStatus = 0;
     float delay = 0.f;  ///< Real seconds.
     bool silent = false;
-    int after = 0;  ///< So many requests of the name pass first.
+    bool raises = false;  ///< The request is not taken: the call throws, as a platform's own may.
+    int after = 0;        ///< So many requests of the name pass first.
     int times = 1;
   };
   using Answer = std::function<void(const Mishap&)>;

@@ -346,9 +346,14 @@ class CloudSaves : public testing::Test {
 
 void CloudSaves::ChooseOnTheConflictScreen(bool download) {
   SupersedeAndLogInAgain(*game);
+  const Ref<Game> run = game->managers()->game;
   download ? SaveResolve::Init->OnDownloadClick() : SaveResolve::Init->OnUploadClick();
   ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 20.f));
   EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::UpToDate);
+  if (download) {
+    EXPECT_TRUE(game->RunUntil([&] { return !run; }, 20.f)) << "the island is built again from what came";
+    ASSERT_TRUE(game->RunUntilPlaying());
+  }
   ExpectLocalFilesEqualTheCloud(*game);
   EXPECT_EQ(CloudValue(PlayfabManager::CURRENT_SESSION_DEVICE_ID), Device::UniqueId());
   ROAD_ENDS(road);
@@ -359,6 +364,31 @@ TEST_F(CloudSaves, ASupersededDeviceChangesNothingAndThenTakesTheCloudsSavesWhen
 }
 TEST_F(CloudSaves, ASupersededDeviceChangesNothingAndThenSendsItsOwnSavesWhenAsked) {
   ChooseOnTheConflictScreen(false);
+}
+
+// A download that only puts away a file the cloud does not have brings nothing new, and leaves the island as it is.
+TEST_F(CloudSaves, ADownloadThatOnlyDeletesLeavesTheIslandAsItIs) {
+  Cloud().Logout(false);
+  const std::string stray = "island-v35-c1-l0";  // another slot's island, never sent
+  const auto save = Filer::TrySave();
+  (void)save->Start(stray, std::string(), std::string(), Bytes{1, 2, 3});
+  ASSERT_TRUE(game->RunUntil([&] { return save->completed(); }, 5.f));
+  ASSERT_TRUE(SaveLoadResultX::IsSuccess(save->peekReturnValue()));
+
+  ASSERT_TRUE(OpenLogin(*game));
+  LogIn(Username);
+  ASSERT_TRUE(game->RunUntil([] { return Showing(SaveResolve::Init->SaveResolveScreen); }, 20.f)) << "the sides differ";
+  const Ref<Game> run = game->managers()->game;
+  SaveResolve::Init->OnDownloadClick();
+  ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 20.f));
+  EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::UpToDate);
+  const auto exists = Filer::TryGetExists();
+  (void)exists->Start(stray);
+  ASSERT_TRUE(game->RunUntil([&] { return exists->completed(); }, 5.f));
+  EXPECT_FALSE(exists->peekReturnValue()) << "the cloud's side was taken";
+  game->Run(5.f);
+  EXPECT_TRUE(run) << "the island was not built again";
+  ROAD_ENDS(road);
 }
 
 // Nothing of this device's is touched before every file has come.

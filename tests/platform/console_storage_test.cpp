@@ -102,6 +102,20 @@ TEST(XboxStorage, ASaveThatTheConsoleNeverAnswersFailsAfterFiveSeconds) {
   ExpectAnUnansweredSaveToFailAfterFiveSeconds("Xbox.Submit");
 }
 
+/// An answer that comes after its operation gave up leaves the next operation to wait for its own.
+void ExpectALateAnswerToLeaveTheNextSaveToItsOwn(std::string_view request) {
+  ServiceLine::Script(std::string(request), {.delay = 6.f});
+  EXPECT_EQ(static_cast<int>(Save("global-v35", "first")), 648);
+  ServiceLine::Script(std::string(request), {.delay = 3.f});
+  EXPECT_EQ(static_cast<int>(Save("global-v35", "second")), 72);
+  EXPECT_EQ(AsText(Load("global-v35").stream), "second");
+}
+
+TEST(XboxStorage, AnAnswerAfterItsTimeLimitLeavesTheNextOperationToItsOwn) {
+  StartXbox();
+  ExpectALateAnswerToLeaveTheNextSaveToItsOwn("Xbox.Submit");
+}
+
 TEST(PS4Storage, KeepsEachFileInASlotOfItsName) {
   SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
   InitFiler();
@@ -141,10 +155,29 @@ TEST(PS4Storage, TheServicesRefusalsBecomeTheirReasons) {
   EXPECT_EQ(Load("global-v35").result, Result::Load | Result::Failure | Result::CorruptedData);
 }
 
+// A request that the service cannot take ends its operation at once as the service's failure, and the next one goes on.
+TEST(PS4Storage, ARequestThatCannotBeMadeFailsItsOperation) {
+  SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
+  InitFiler();
+  for (const char* request : {"PS4.Save", "PS4.Load", "PS4.Delete"}) ServiceLine::Script(request, {.raises = true});
+  const LogCapture log;
+  EXPECT_EQ(Save("global-v35", "settings"), Filer::SaveFail(Result::Subsystem));
+  EXPECT_EQ(Load("global-v35").result, Filer::LoadFail(Result::Subsystem));
+  EXPECT_EQ(Delete("global-v35"), Filer::DeleteFail(Result::Subsystem));
+  EXPECT_EQ(log.Count("The service could not take"), 3) << "each failure passes on what went wrong";
+  EXPECT_EQ(static_cast<int>(Save("global-v35", "settings")), 72) << "the next save goes through";
+}
+
 TEST(PS4Storage, ASaveThatTheServiceNeverAnswersFailsAfterFiveSeconds) {
   SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
   InitFiler();
   ExpectAnUnansweredSaveToFailAfterFiveSeconds("PS4.Save");
+}
+
+TEST(PS4Storage, AnAnswerAfterItsTimeLimitLeavesTheNextOperationToItsOwn) {
+  SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
+  InitFiler();
+  ExpectALateAnswerToLeaveTheNextSaveToItsOwn("PS4.Save");
 }
 
 }  // namespace

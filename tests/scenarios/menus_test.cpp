@@ -498,6 +498,94 @@ TEST(SaveFromTheMenu, TheQuitConfirmationClosesAloneOnNoAndSavesAndQuitsOnYes) {
   EXPECT_GT(std::filesystem::last_write_time(island), savedAt);
 }
 
+// The save made before another slot is played holds the menu still; when it fails, its prompt still takes the keys.
+TEST(SaveFromTheMenu, AFailedSaveBeforeAnotherSlotIsAnsweredFromTheKeys) {
+  Scenario game;
+  const std::filesystem::path saves = Scenario::home() + "/Release";
+  ASSERT_TRUE(game.RunUntil([&] { return std::filesystem::exists(saves / "island-v35-c0-l0"); }, 30.f));
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  const Ref<Menu> menu = Menu::Inst();
+  menu->FindChild("Main/Buttons/Campaign")->GetComponent<Button>()->Click();
+  game.Run(1.f);
+
+  std::filesystem::rename(saves, saves.string() + ".away");
+  {
+    std::ofstream blocker(saves);
+  }
+  menu->FindChild("Campaigns")
+      ->GetComponentsInChildren<SaveDataPanel>()
+      .at(1)
+      ->FindChild("New/Start")
+      ->GetComponent<Button>()
+      ->Click();
+  const Ref<CanvasGroup> prompt = menu->FindChild("Save Failure Prompt")->GetComponent<CanvasGroup>();
+  {
+    const LogCapture log(LogCapture::ExpectFaults);
+    ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 10.f));
+  }
+  std::filesystem::remove(saves);
+  std::filesystem::rename(saves.string() + ".away", saves);
+  game.Run(0.5f);
+
+  const Ref<SceneObject> selected = EventSystem::current()->currentSelected();
+  EXPECT_EQ(selected ? selected->name() : "nothing", "TryAgain");
+  game.Tap(KeyCode::Return);
+  EXPECT_TRUE(
+      game.RunUntil([] { return GlobalSaveData::loaded()->currentCampaign() == 1 && !Menu::IsMenuShown(); }, 30.f))
+      << "the save went through and the other slot began";
+}
+
+// A dialog leaves the menu and the clock as it found them: closed and running, or open and stopped under it; and a
+// menu closed while the dialog shows leaves the game running.
+TEST(SaveFromTheMenu, ADialogLeavesTheMenuAndTheClockAsItFoundThem) {
+  Scenario game;
+  game.Run(2.f);
+  const Ref<Menu> menu = Menu::Inst();
+  const Ref<CanvasGroup> dialog = menu->FindChild("GenericDialog")->GetComponent<CanvasGroup>();
+  const auto show = [&] {
+    (void)menu->showGenericDialog->Start(std::string("The partner has left"), Menu::GenericDialogueType::Confirm);
+    ASSERT_TRUE(game.RunUntil([&] { return dialog->alpha > 0.99f; }, 2.f));
+    game.Run(0.5f);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+  };
+  const auto answer = [&] {
+    menu->FindChild("GenericDialog/Box/ConfirmOptions/Ok")->GetComponent<Button>()->OnPointerClick();
+    game.Run(1.f);
+  };
+  const auto openMenu = [&] {
+    game.Tap(KeyCode::Tab);
+    ASSERT_TRUE(
+        game.RunUntil([&] { return menu->FindChild("Main")->GetComponent<CanvasGroup>()->alpha > 0.99f; }, 2.f));
+  };
+
+  show();
+  answer();
+  EXPECT_FALSE(Menu::IsMenuShown()) << "over play";
+  EXPECT_FALSE(menu->object()->activeSelf());
+  EXPECT_EQ(menu->targetDepth.value(), 0);
+  EXPECT_EQ(Time::timeScale(), 1.f);
+
+  openMenu();
+  show();
+  answer();
+  EXPECT_TRUE(menu->object()->activeSelf()) << "over the main panel";
+  EXPECT_EQ(menu->FindChild("Main")->GetComponent<CanvasGroup>()->alpha, 1.f);
+  EXPECT_EQ(Time::timeScale(), 0.f);
+  menu->FindChild("Main/Buttons/Continue")->GetComponent<Button>()->OnPointerClick();
+  game.Run(1.f);
+  EXPECT_FALSE(Menu::IsMenuShown()) << "whose buttons still answer";
+  EXPECT_EQ(Time::timeScale(), 1.f);
+
+  openMenu();
+  show();
+  menu->Hide();  // as the network layer hides the menu
+  game.Run(1.f);
+  EXPECT_FALSE(Menu::IsMenuShown()) << "closed under the dialog";
+  EXPECT_FALSE(menu->object()->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
 // Nothing can be saved in a cave.
 TEST(SaveFromTheMenu, BothSaveButtonsAreOffInACave) {
   Scenario game;

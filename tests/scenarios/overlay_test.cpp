@@ -1,9 +1,14 @@
+#include <filesystem>
+#include <functional>
+
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/core/utf8.h"
 #include "flow/game.h"
 #include "realm/director.h"
+#include "realm/dominion.h"
+#include "scenarios/voyage.h"
 #include "services/text/language.h"
 #include "support/scenario.h"
 #include "ui/ingame/interface_overlay.h"
@@ -92,6 +97,109 @@ TEST(Overlay, ALostCampaignShowsItsMessageAndDayAndTheKeyThatGoesOn) {
   game.Show("lost");
   game.Tap(KeyCode::S);
   EXPECT_TRUE(game.RunUntil([&] { return prompt->alpha == 0.f; }, 1.f)) << "and the press takes it away";
+}
+
+}  // namespace
+
+namespace {
+
+/// The island's first save over, and the overlay gone with its icon.
+Ref<InterfaceOverlay> QuietOverlay(Scenario& game) {
+  const Ref<InterfaceOverlay> overlay = game.managers()->game->interfaceOverlay;
+  const std::filesystem::path island = Scenario::home() + "/Release/island-v35-c0-l0";
+  EXPECT_TRUE(game.RunUntil([&] { return std::filesystem::exists(island); }, 30.f)) << "the first save";
+  EXPECT_TRUE(game.RunUntil([&] { return !overlay->activeInHierarchy(); }, 10.f));
+  return overlay;
+}
+
+/// Something the overlay shows, and how far it is shown (1 in full).
+struct Showing {
+  const char* name;
+  std::function<void()> show;
+  std::function<float()> shown;
+};
+
+// A run's end stays on the screen when a save that ends after its show takes the save icon away.
+TEST(Overlay, AnEndingStaysWhenALaterSaveEnds) {
+  Scenario game;
+  const Ref<InterfaceOverlay> overlay = QuietOverlay(game);
+  const Ref<Image> vignette = overlay->FindChild("Vignette")->GetComponent<Image>();
+  const Ref<Text> message = overlay->FindChild("Result")->GetComponent<Text>();
+  const Showing endings[] = {
+      {"the vignette", [&] { overlay->ShowVignette(); }, [&] { return vignette->alpha() / 0.6f; }},
+      {"a voyage's message", [&] { overlay->StartFullscreenResultNotification(GameRunFlag::SailAway); },
+       [&] { return message->crossFadedAlpha(); }},
+  };
+  for (const Showing& ending : endings) {
+    ending.show();
+    game.Run(8.f);  // its show is over
+    overlay->ShowSaveIcon();
+    game.Run(1.f);
+    overlay->HideSaveIcon();
+    game.Run(3.f);
+    EXPECT_TRUE(overlay->activeInHierarchy()) << ending.name;
+    EXPECT_GT(ending.shown(), 0.99f) << ending.name;
+    overlay->Hide(0.f);
+    ASSERT_TRUE(game.RunUntil([&] { return !overlay->activeInHierarchy(); }, 1.f)) << ending.name;
+  }
+}
+
+// A day's number that ends while a save shows its icon, or while a run's end shows, leaves the overlay up for them.
+TEST(Overlay, TheDaysNumberEndingLeavesUpWhatStillShows) {
+  Scenario game;
+  const Ref<InterfaceOverlay> overlay = QuietOverlay(game);
+  ASSERT_TRUE(MoorTheBoat(game)) << "only where a boat waits does the day's number take the overlay away";
+  ASSERT_TRUE(game.managers()->dominion->boat);
+  ASSERT_TRUE(game.RunUntil([&] { return !overlay->activeInHierarchy(); }, 10.f));
+  const Ref<CanvasGroup> icon = overlay->FindChild("Saving")->GetComponent<CanvasGroup>();
+  const Ref<Text> message = overlay->FindChild("Result")->GetComponent<Text>();
+  struct Beside {
+    const char* name;
+    std::function<void()> show, hide;
+    std::function<float()> shown;
+  };
+  const Beside besides[] = {
+      {"the save icon", [&] { overlay->ShowSaveIcon(); }, [&] { overlay->HideSaveIcon(); },
+       [&] { return icon->alpha; }},
+      {"a lost crown's message", [&] { overlay->StartFullscreenResultNotification(GameRunFlag::Lost); },
+       [&] { overlay->Hide(1.f); }, [&] { return message->crossFadedAlpha(); }},
+  };
+  for (const Beside& beside : besides) {
+    overlay->StartDayCounterShow(3);
+    game.Run(1.f);
+    beside.show();
+    game.Run(11.5f);  // the number's whole show, and the second after it
+    EXPECT_TRUE(overlay->activeInHierarchy()) << beside.name;
+    EXPECT_GT(beside.shown(), 0.99f) << beside.name;
+    beside.hide();
+    EXPECT_TRUE(game.RunUntil([&] { return !overlay->activeInHierarchy(); }, 3.f))
+        << "the overlay goes with " << beside.name;
+  }
+}
+
+// What comes up while the overlay is about to go after a save stays for its whole show.
+TEST(Overlay, AShowThatBeginsAsASaveEndsIsNotCutShort) {
+  Scenario game;
+  const Ref<InterfaceOverlay> overlay = QuietOverlay(game);
+  const Ref<Image> vignette = overlay->FindChild("Vignette")->GetComponent<Image>();
+  const Ref<Text> day = overlay->FindChild("Day")->GetComponent<Text>();
+  // The vignette first: a day's number still running keeps a save's end from hiding anything.
+  const Showing shows[] = {
+      {"the vignette", [&] { overlay->ShowVignette(); }, [&] { return vignette->alpha() / 0.6f; }},
+      {"a day's number", [&] { overlay->StartDayCounterShow(5); }, [&] { return day->crossFadedAlpha(); }},
+  };
+  for (const Showing& one : shows) {
+    overlay->ShowSaveIcon();
+    game.Run(2.5f);
+    overlay->HideSaveIcon();  // the overlay goes 2 s later, unless something shows
+    game.Run(0.5f);
+    one.show();
+    game.Run(5.f);
+    EXPECT_TRUE(overlay->activeInHierarchy()) << one.name;
+    EXPECT_GT(one.shown(), 0.99f) << one.name;
+    overlay->Hide(0.f);
+    ASSERT_TRUE(game.RunUntil([&] { return !overlay->activeInHierarchy(); }, 1.f)) << one.name;
+  }
 }
 
 }  // namespace

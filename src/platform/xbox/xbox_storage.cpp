@@ -37,11 +37,17 @@ XboxServices::Handler WakeThisRoutine() {
 Routine::Steps AwaitAnswer(XboxServices::Operation operation, float seconds, bool& answered) {
   answered = operation->isComplete;
   if (answered) co_return;
-  const Wait triggered = Wait::Until().Triggered();
-  co_yield triggered | Wait::For().Seconds(seconds);
-  answered = triggered.met();
+  // The late answer to an earlier request that gave up wakes the routine too: only this request's own counts.
+  const double givesUpAt = Time::timeAsDouble() + static_cast<double>(seconds);
+  while (!answered) {
+    const float left = static_cast<float>(givesUpAt - Time::timeAsDouble());
+    if (left <= 0.f) co_return;
+    const Wait triggered = Wait::Until().Triggered();
+    co_yield triggered | Wait::For().Seconds(left);
+    answered = triggered.met() && operation->isComplete;
+  }
   // The answer is read a frame after it came.
-  if (answered) co_yield Wait::ForUpdate;
+  co_yield Wait::ForUpdate;
 }
 
 std::string CodeName(uint32_t code) {
