@@ -159,7 +159,6 @@ Routine::Steps Menu::ShowCoopEndPrompt_(CoopEndPromptResponse& buttonPress,
 Routine::Steps Menu::ShowGenericDialog_(std::string message, GenericDialogueType type,
                                         GenericDialogueReturn& buttonPress,
                                         Routine::Return<GenericDialogueReturn>& result) {
-  const bool overMainPanel = showMainPanel->running() && mainMenu->activeSelf();
   const bool overOtherScreen = !showMainPanel->running() && activeSelf();
   const float previousTimeScale = StopTime();
   PushedObjects pushed = HideMainPanelParts(true);
@@ -176,8 +175,7 @@ Routine::Steps Menu::ShowGenericDialog_(std::string message, GenericDialogueType
   bool answered = false;
   co_yield AwaitAnswer(genericDialogPanel, 2, false, answered);
   result = answered ? buttonPress : GenericDialogueReturn::Cancel;
-  // A main panel that has closed meanwhile has set time going itself.
-  if (!overMainPanel || mainMenu->activeSelf()) Time::setTimeScale(previousTimeScale);
+  Time::setTimeScale(previousTimeScale);
   co_yield Fade(genericDialogPanel, false);
 
   pushed.Restore();
