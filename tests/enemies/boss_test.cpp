@@ -1,8 +1,26 @@
 #include "enemies/units/boss.h"
 #include "enemies/units/troll.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
+#include "units/projectiles/boulder.h"
+#include "world/world.h"
+
+namespace {
+
+/// Stands in for the monarch's power that drives a unit.
+class BossDriver : public Component, public IUnitController {
+ public:
+  void SetCurrentTargetUnit(Ref<SceneObject>) override {}
+  void ReleaseControl() override {}
+  void ReplaceControlledUnit(Ref<SceneObject>) override {}
+};
+
+}  // namespace
+
+REFLECT(BossDriver, Component) {}
 
 namespace {
 
@@ -63,6 +81,60 @@ TEST(Boss, ShedsAMaskThatFadesAndGoes) {
   EXPECT_THAT(mask->alpha(), testing::AllOf(testing::Gt(0.05f), testing::Lt(0.95f))) << "half way through its fade";
   RunSeconds(fell + 5.1f - Time::time());
   EXPECT_FALSE(shed());
+}
+
+// A boss that dies with a catapult's boulder in its hand lets it go: it would otherwise go with the boss into its
+// pool, and the next boss from there would come out holding it.
+TEST(Boss, KilledWithABoulderInItsHandLetsItGo) {
+  LittleWorld world;
+  world.SpawnMonarch(-8.f, 100);
+  const Ref<Boss> boss = world.Spawn<Boss>("Prefabs/Enemies/Boss", 8.f);
+  // A catapult's boulder that has come to lie in the boss's way, as one that sticks in the ground does.
+  const Ref<Boulder> boulder = world.Spawn<Boulder>("Prefabs/Objects/CatapultBoulder", 4.f);
+  boulder->GetComponent<Rigidbody>()->setKinematic(true);
+  boulder->GetComponent<Collider>()->setTrigger(true);
+  const Ref<SceneObject> ground = LittleWorld::Find<World>()->gameLayer;
+  ASSERT_TRUE(RunUntil([&] { return boulder->parent() == boss->hand; }, 20.f)) << "the boss takes up the boulder";
+
+  const Ref<Damageable> body = boss->GetComponent<Damageable>();
+  body->ReceiveDamage(body->hitPoints(), nullptr, DamageSource::Arrow);
+  RunFrames();
+  ASSERT_TRUE(body->isDead);
+  EXPECT_TRUE(boulder->parent() == ground) << "the boulder is let go";
+  RunSeconds(8.f);
+  EXPECT_FALSE(boss->activeInHierarchy()) << "the boss has gone to its pool";
+  EXPECT_FALSE(boulder->parent() == boss->hand) << "nor does it go with the boss";
+}
+
+// A driven boss taken back into its pool while it vomits, so that its vomit is cut short, bashes at a tap once it is
+// out again.
+TEST(Boss, DrivenAgainAfterAVomitCutShortItBashesAtATap) {
+  LittleWorld world;
+  const Ref<Damageable> wall = LittleWorld::SpawnWall(100, "Ogre");
+  const Ref<Boss> boss = world.Spawn<Boss>("Prefabs/Enemies/Boss", 1.5f);
+  boss->setLocalScale({-1.f, 1.f, 1.f});  // facing the wall
+  const Ref<BossDriver> driver = Spawn("{}")->AddComponent<BossDriver>();
+  RunFrames();
+  boss->AssumeControl(0, driver);
+  // Held until the vomit begins, and no longer.
+  const float heldFrom = Time::time();
+  while (Time::time() - heldFrom < boss->pukeButtonHoldDuration + 0.1f) {
+    boss->UpdatePayState(true, false, false);
+    RunFrames();
+  }
+  boss->UpdatePayState(false, false, false);
+  ASSERT_TRUE(Scenes::FindComponents<Troll>().empty()) << "still retching";
+  boss->object()->SetActive(false);
+  RunFrames();
+  boss->object()->SetActive(true);
+  boss->AssumeControl(0, driver);
+  RunSeconds(0.5f);
+  ASSERT_TRUE(Scenes::FindComponents<Troll>().empty()) << "the vomit was cut short";
+
+  boss->UpdatePayState(true, true, false);
+  RunFrames();
+  boss->UpdatePayState(false, false, false);
+  EXPECT_TRUE(RunUntil([&] { return wall->hitPoints() < 100; }, 3.f)) << "a tap bashes the wall";
 }
 
 }  // namespace

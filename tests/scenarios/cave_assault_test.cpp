@@ -499,6 +499,75 @@ TEST_F(CaveAssault, ABombDestroyedBeforeTheCaveLeavesTheGateOpenToBlowsAndTheSho
   ROAD_ENDS(island.road);
 }
 
+// A felled cliff gate through which a bomb was to go, and that bomb broken at the mouth: the gate stands again whole,
+// to be felled again. Felled once more, it goes on rebuilding when the next bomb is broken on its way.
+TEST_F(CaveAssault, AFelledCliffGateStandsWholeAfterABombLostAtTheMouthAndRebuildsThroughOneLostOnItsWay) {
+  const auto fell = [&] {
+    gateBody->ReceiveDamage(gateBody->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+    game->Run(2.f);
+  };
+  const auto buyAndBreak = [&](bool atTheMouth) {
+    game->Teleport(island.shop->x() - 2.f);
+    game->SetCoins(30);
+    if (!game->PayFor(island.shop)) return ::testing::AssertionFailure() << "the shop took no payment";
+    game->Run(0.2f);
+    if (!island.bomb()) return ::testing::AssertionFailure() << "no bomb";
+    if (atTheMouth) {
+      island.bomb()->setX(island.mouth->WaitPosition());
+      if (!game->RunUntil([&] { return island.state() == State::CaveEntrance; }, 1.f))
+        return ::testing::AssertionFailure() << "the bomb did not wait at the mouth";
+      game->SetCoins(30);
+      if (!game->PayFor(island.bomb()) || island.state() != State::GoingInsideCave)
+        return ::testing::AssertionFailure() << "the bomb took no payment at the mouth";
+    }
+    const Ref<Damageable> bomb = island.bomb()->GetComponent<Damageable>();
+    bomb->ReceiveDamage(bomb->hitPoints(), game->monarch()->object(), DamageSource::Troll);
+    game->Frame();
+    if (island.state() != State::None) return ::testing::AssertionFailure() << "the assault goes on";
+    return ::testing::AssertionSuccess();
+  };
+
+  fell();
+  ASSERT_EQ(gate->state, Portal::State::Rebuilding);
+  ASSERT_TRUE(buyAndBreak(true));
+  EXPECT_EQ(gate->state, Portal::State::Open);
+  EXPECT_EQ(gateBody->hitPoints(), gateBody->initialHitPoints) << "the gate stands whole";
+  fell();
+  ASSERT_EQ(gate->state, Portal::State::Rebuilding) << "and falls again to its blows";
+
+  game->Run(2.5f);  // until the broken bomb has gone up
+  ASSERT_TRUE(buyAndBreak(false));
+  EXPECT_EQ(gate->state, Portal::State::Rebuilding) << "not standing at once with no hit points";
+  EXPECT_FALSE(gate->canSpawnWave());
+  ROAD_ENDS(island.road);
+}
+
+// A bomb lost inside the cave leaves the assault going until the monarch is out, and the end of the assault clears
+// away any bomb of that side that is not going up: the shop sells none until then, or its coins would be lost.
+TEST_F(CaveAssault, TheShopSellsNoBombUntilAnAssaultThatLostItsOwnInsideIsOver) {
+  game->Teleport(island.shop->x() - 2.f);
+  ASSERT_TRUE(island.GoInside());
+  const Ref<Damageable> bomb = island.bomb()->GetComponent<Damageable>();
+  bomb->ReceiveDamage(bomb->hitPoints(), game->monarch()->object(), DamageSource::Troll);
+  ASSERT_TRUE(game->RunUntil([&] { return !island.bomb(); }, 4.f)) << "the bomb goes up";
+  ASSERT_EQ(island.state(), State::PrematureDetonation);
+  game->SetCoins(30);
+  EXPECT_FALSE(island.shop->CanPay(game->monarch())) << "while the monarch is still inside";
+
+  game->Teleport(island.mouth->x() + 1.f);
+  std::vector<State> passed{island.state()};
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        if (passed.back() != island.state()) passed.push_back(island.state());
+        if (island.state() != State::None) EXPECT_FALSE(island.shop->CanPay(game->monarch())) << int(island.state());
+        return island.state() == State::None;
+      },
+      6.f));
+  EXPECT_EQ(passed, (std::vector{State::PrematureDetonation, State::ExitCavePrematurely, State::None}));
+  EXPECT_TRUE(island.shop->CanPay(game->monarch())) << "and one once the monarch is out";
+  ROAD_ENDS(island.road);
+}
+
 }  // namespace
 
 namespace {

@@ -416,6 +416,11 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   if (IsKind(upgrade, "Mine")) {
     return isForTheCaves && HasCaveStanding() ? 70.f : IsWalled() && Count(Tags::Archer) >= 8 ? 30.f : 0.f;
   }
+  // The mound of a tower whose worker throws oil at the greed for its archer to set alight: cheap, and raised once the
+  // realm is walled with archers to spare for its post. On the side that no gate faces it would watch an empty road.
+  if (IsKind(upgrade, "OilFireTowerMound")) {
+    return !isOnTheQuietSide && HasWallEachSide() && Count(Tags::Archer) >= manyArchers ? 45.f : 0.f;
+  }
   return 0.f;
 }
 
