@@ -43,7 +43,8 @@ void CampaignSaveData::RandomizeCoatOfArms(bool restrictHueAndSaturation) {
   currentReign.playerAppearance = player1Appearance;
 }
 
-// The second monarch looks different from the first, if there is any choice.
+// The second monarch is drawn again until it looks different from the first. With no other model to be had, it takes
+// the first monarch's model rather than drawing for ever.
 RulerModel CampaignSaveData::DrawModel(int playerIndex) const {
   if ((current() ? current() : this)->biomeIndex == BiomeHolder::AshfieldsBiomeIndex) return RulerModel::Ysolde;
   std::vector<RulerModel> choices;
@@ -52,8 +53,13 @@ RulerModel CampaignSaveData::DrawModel(int playerIndex) const {
     if (IsUnlocked(model)) choices.push_back(model == RulerModel::None ? RulerModel::Hooded : model);
   }
   if (choices.empty()) return RulerModel::Hooded;
-  if (playerIndex != 0) std::erase(choices, player1Appearance.model);
-  return choices.empty() ? player1Appearance.model : RandomX::RandomElement(choices);
+  RulerModel drawn = RandomX::RandomElement(choices);
+  if (playerIndex == 0) return drawn;
+  const RulerModel first = player1Appearance.model;
+  if (std::ranges::any_of(choices, [first](RulerModel model) { return model != first; })) {
+    while (drawn == first) drawn = RandomX::RandomElement(choices);
+  }
+  return drawn;
 }
 
 void CampaignSaveData::RandomizePlayerAppearance(PlayerAppearence& appearance, int playerIndex) {

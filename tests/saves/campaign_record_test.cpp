@@ -1,23 +1,43 @@
 // The campaign record's own choices.
 
+#include "engine/core/random.h"
 #include "monarch/player.h"
 #include "saves/campaign_save_data.h"
 #include "support/testing.h"
 
 namespace {
 
-// With a single ruler unlocked the second monarch takes the first one's look: drawing again until the two differ would
-// never end, and the new campaign would never be made.
-TEST(CampaignRecord, WithOneRulerUnlockedBothMonarchsTakeIt) {
-  CampaignSaveData campaign;
-  for (int model = 1; model < static_cast<int>(RulerModel::Total); ++model) {
-    campaign.SetRulerLockState(static_cast<RulerModel>(model), LockState::Restricted, false);
+// The second monarch is drawn again until it looks unlike the first. With no other look to be had (one ruler unlocked,
+// or only the hooded one under both of its names) it takes the first one's: drawing on would never end, and the new
+// campaign would never be made.
+TEST(CampaignRecord, TheSecondMonarchLooksUnlikeTheFirstWheneverItCan) {
+  const struct {
+    std::vector<RulerModel> unlocked;
+    bool alike;
+  } cases[] = {
+      {{RulerModel::Queen}, true},
+      {{RulerModel::None, RulerModel::Hooded}, true},
+      {{RulerModel::King, RulerModel::Queen}, false},
+      {{RulerModel::None, RulerModel::Hooded, RulerModel::Prince}, false},
+  };
+  for (const auto& [unlocked, alike] : cases) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+      Random::Seed(seed);
+      CampaignSaveData campaign;
+      for (int model = 0; model < static_cast<int>(RulerModel::Total); ++model) {
+        campaign.SetRulerLockState(static_cast<RulerModel>(model), LockState::Restricted, false);
+      }
+      for (const RulerModel model : unlocked) campaign.SetRulerLockState(model, LockState::Unlocked, false);
+      campaign.RandomizePlayerOneAppearance();
+      campaign.RandomizePlayerTwoAppearance();
+      const RulerModel one = campaign.player1Appearance.model, two = campaign.player2Appearance.model;
+      EXPECT_EQ(one == two, alike) << unlocked.size() << " unlocked, seed " << seed;
+      for (const RulerModel model : {one, two}) {
+        EXPECT_NE(model, RulerModel::None);
+        EXPECT_TRUE(model == RulerModel::Hooded || std::ranges::count(unlocked, model) == 1) << int(model);
+      }
+    }
   }
-  campaign.SetRulerLockState(RulerModel::Queen, LockState::Unlocked, false);
-  campaign.RandomizePlayerOneAppearance();
-  campaign.RandomizePlayerTwoAppearance();
-  EXPECT_EQ(campaign.player1Appearance.model, RulerModel::Queen);
-  EXPECT_EQ(campaign.player2Appearance.model, RulerModel::Queen);
 }
 
 }  // namespace

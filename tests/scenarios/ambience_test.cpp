@@ -22,17 +22,31 @@ using Snapshot = AmbientManager::AudioSnapshots;
 TEST(Ambience, TheForestRisesOverItsEdgeAndHoldsWhileAnotherRegionChanges) {
   Scenario game;
   const Ref<AmbientManager> ambient = game.managers()->ambient;
-  // The widest forest, from its end nearer the camp.
+  // The widest forest with open ground beyond an end (woods that touch are heard as one, and a join is no edge), from
+  // that end; from the one nearer the camp when both are open.
+  const auto area = [](const Ref<AmbientRegion>& region) { return region->GetComponent<GAPS>()->GetRegion(); };
+  const auto isForest = [](const Ref<AmbientRegion>& region) {
+    return region->region == AmbientManager::Region::Forest;
+  };
+  const auto isOpenBeyond = [&](const Ref<AmbientRegion>& own, float end, float outward) {
+    const float from = std::min(end, end + outward * 4.f), to = std::max(end, end + outward * 4.f);
+    return std::ranges::none_of(AmbientRegion::all(), [&](const Ref<AmbientRegion>& other) {
+      return other != own && isForest(other) && area(other).xMin() <= to && from <= area(other).xMax();
+    });
+  };
   Ref<AmbientRegion> forest;
-  const auto width = [](const Ref<AmbientRegion>& region) { return region->GetComponent<GAPS>()->GetRegion().width; };
+  float edge = 0.f, inward = 0.f;
   for (const Ref<AmbientRegion>& region : AmbientRegion::all()) {
-    if (region->region == AmbientManager::Region::Forest && (!forest || width(region) > width(forest))) forest = region;
+    if (!isForest(region) || (forest && area(region).width <= area(forest).width)) continue;
+    const Rect there = area(region);
+    const bool westOpen = isOpenBeyond(region, there.xMin(), -1.f), eastOpen = isOpenBeyond(region, there.xMax(), 1.f);
+    if (!westOpen && !eastOpen) continue;
+    forest = region;
+    inward = westOpen && (!eastOpen || std::abs(there.xMin()) < std::abs(there.xMax())) ? 1.f : -1.f;
+    edge = inward > 0.f ? there.xMin() : there.xMax();
   }
-  ASSERT_TRUE(forest) << "no forest on the island";
-  const Rect area = forest->GetComponent<GAPS>()->GetRegion();
-  ASSERT_GT(area.width, 18.f);
-  const float inward = std::abs(area.xMin()) < std::abs(area.xMax()) ? 1.f : -1.f;
-  const float edge = inward > 0.f ? area.xMin() : area.xMax();
+  ASSERT_TRUE(forest) << "no forest on the island with open ground beyond it";
+  ASSERT_GT(area(forest).width, 18.f);
   const Ref<SceneObject> camera = CameraMarshaller::Inst()->GetCamera(0)->object();
 
   std::vector<float> heard;

@@ -14,8 +14,12 @@ TEST(FarmField, NoShopOrBushFindsRoomOnAField) {
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   PayableManager& payables = *game->managers()->payables;
-  float at = game->monarch()->x() - 6.f;
-  for (int step = 0; step < 40 && payables.OverlapsAnyExclusions(at, 2.f, false); ++step) at -= 1.f;
+  // The open ground nearest the monarch, on either side.
+  const float from = game->monarch()->x();
+  float at = from - 6.f;
+  for (float step = 6.f; step < 120.f && payables.OverlapsAnyExclusions(at, 2.f, false); step += 1.f) {
+    at = payables.OverlapsAnyExclusions(from - step, 2.f, false) ? from + step : from - step;
+  }
   ASSERT_FALSE(payables.OverlapsAnyExclusions(at, 2.f, false)) << "open ground to begin with";
   ASSERT_TRUE(game->Spawn("Prefabs/Buildings and Interactive/Farmland", at));
   game->Run(0.2f);

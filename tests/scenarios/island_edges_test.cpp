@@ -13,8 +13,10 @@
 namespace {
 
 // What the first island's layout leaves at its end and in its woods: the ruin below the eastern cliff that goes out of
-// sight while a monarch is in the cave, and woods that a clearing parts.
+// sight while a monarch is in the cave, and woods that a clearing parts. The layout may hold no clearing at all: this
+// one is asked for one at least.
 TEST(IslandEdges, TheCliffRuinAndTheSplitWoodsStandWhereTheLayoutPutThem) {
+  Content::Define("Biomes/Islands/OakAndBirch1", "{extends: Biomes/Islands/Land1, groupCounts: {Clearing: [1, 4]}}");
   Scenario game;
   EXPECT_TRUE(Scenes::FindComponents<ForcedScatterObject>(true).empty());
   EXPECT_TRUE(Scenes::FindComponents<BiomePrefabPlaceholder>(true).empty());

@@ -3,6 +3,7 @@
 #include "buildings/siege/spilled_oil_pool.h"
 #include "economy/payable_upgrade.h"
 #include "monarch/player.h"
+#include "monarch/steeds/steed.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "support/relaunch.h"
@@ -15,6 +16,19 @@ namespace {
 
 Ref<OilFireArcherTower> TheTower() { return Scenes::FindComponent<OilFireArcherTower>(); }
 
+/// Ground east of the camp for the mound, with nothing else to pay for so near it that the monarch would choose that
+/// one there (the island's own tower sites, shops and trees); NaN when there is none.
+float MoundSite(float centre) {
+  for (float offset = 12.f; offset >= 6.f; offset -= 0.5f) {
+    const float at = centre + offset;
+    const bool isClear = std::ranges::none_of(Scenes::FindComponents<Payable>(), [at](const Ref<Payable>& other) {
+      return !other->GetComponent<Player>() && !other->GetComponent<Steed>() && std::abs(other->x() - at) < 2.f;
+    });
+    if (isClear) return at;
+  }
+  return std::nanf("");
+}
+
 /// The mound by the eastern border, paid for and built, with a worker and an archer to man it; the tower's x, or NaN
 /// when a step fails.
 float RaiseTheTower(GameDriver& game) {
@@ -24,16 +38,19 @@ float RaiseTheTower(GameDriver& game) {
   if (!game.PayFor(game.Nearest<PayableUpgrade>(centre))) return std::nanf("");  // the camp's fire opens the way
   for (const Ref<Wall>& wall : std::vector<Ref<Wall>>(realm.walls().begin(), realm.walls().end()))
     realm.DestroyWall(wall);
-  const Ref<SceneObject> wall = game.Spawn("Prefabs/Buildings and Interactive/Wall1", centre + 14.f);
+  const float site = MoundSite(centre);
+  EXPECT_FALSE(std::isnan(site)) << "open ground for the mound east of the camp";
+  if (std::isnan(site)) return site;
+  const Ref<SceneObject> wall = game.Spawn("Prefabs/Buildings and Interactive/Wall1", site + 2.f);
   game.Run(0.1f);
   wall->GetComponentInChildren<WorkableBuilding>(true)->CompleteConstruction();
-  const Ref<SceneObject> mound = game.Spawn("Prefabs/Buildings and Interactive/OilFireTowerMound", centre + 12.f);
+  const Ref<SceneObject> mound = game.Spawn("Prefabs/Buildings and Interactive/OilFireTowerMound", site);
   for (int i = 0; i < 2; ++i) game.Spawn("Prefabs/Characters/Worker", centre + 2.f + float(i));
   // The realm keeps two archers free of posts.
   for (int i = 0; i < 3; ++i) game.Spawn("Prefabs/Characters/Archer", centre + 4.f + float(i));
-  const Ref<PayableUpgrade> site = mound->GetComponent<PayableUpgrade>();
-  game.SetCoins(site->price + 2);
-  EXPECT_TRUE(game.PayFor(site)) << "the mound is paid for";
+  const Ref<PayableUpgrade> upgrade = mound->GetComponent<PayableUpgrade>();
+  game.SetCoins(upgrade->price + 2);
+  EXPECT_TRUE(game.PayFor(upgrade)) << "the mound is paid for";
   const bool built = game.RunUntil(
       [] { return TheTower() && !TheTower()->GetComponent<WorkableBuilding>()->underConstruction(); }, 240.f);
   EXPECT_TRUE(built) << "the builders raise the tower";

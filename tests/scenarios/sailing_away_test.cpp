@@ -98,11 +98,11 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
   ASSERT_TRUE(wrecked);
   EXPECT_NEAR(game->managers()->dominion->playerOne->x(), wrecked->x() + 0.5f, 0.01f);
   EXPECT_EQ(game->monarch()->wallet()->coins(), purse) << "the purse came along";
-  // Counted on the shore: the ride to the camp may pass a chest of gems.
+  // Counted on the shore: the ride to the camp may pass a chest of gems, or a coin.
   EXPECT_EQ(game->monarch()->gems(), 3) << "the gems came along";
+  EXPECT_EQ(game->monarch()->coins(), coinsAboard) << "the coins sail along";
   ASSERT_TRUE(game->RunUntilPlaying());
   EXPECT_EQ(game->managers()->game->currentLand, 1);
-  EXPECT_EQ(game->monarch()->coins(), coinsAboard) << "the coins sail along";
   EXPECT_EQ(Scenes::FindComponents<Archer>().size(), 2u) << "and the passengers";
   game->Show("sailing-away-landed");
   ROAD_ENDS(road);

@@ -28,7 +28,9 @@ TEST(VagrantCamp, FelledUpToItsGladeItLeavesACitizenHouse) {
     const Ref<ForestItem> member = tree->GetComponent<ForestItem>();
     if (member && member->forest() == woods && std::abs(tree->x()) < std::abs(at)) Destroy(tree->object());
   }
-  const bool left = game.RunUntil([&] { return !Scenes::FindComponents<CitizenHousePayable>().empty(); }, 30.f);
+  // The woods' edge then works in towards the camp, one fading shrub or far tree after another, each after its own
+  // wait (a few seconds either side of ten): the camp goes once the edge reaches it.
+  const bool left = game.RunUntil([&] { return !Scenes::FindComponents<CitizenHousePayable>().empty(); }, 300.f);
   ASSERT_TRUE(left) << "the camp leaves a house";
   const Ref<CitizenHousePayable> house = Scenes::FindComponents<CitizenHousePayable>().front();
   EXPECT_NEAR(house->x(), at, 0.01f);

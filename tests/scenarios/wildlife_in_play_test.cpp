@@ -18,6 +18,7 @@
 #include "wildlife/deer.h"
 #include "wildlife/population_controller.h"
 #include "world/level/level_config.h"
+#include "world/nature/forest_item.h"
 #include "world/nature/gaps.h"
 #include "world/world.h"
 
@@ -139,8 +140,13 @@ TEST(WildlifeInPlay, AMonarchRidingByScattersAShrubsBirds) {
   if (!game) ROAD_ENDS(road);
   // The lit camp lets the new monarch out into the woods.
   ASSERT_TRUE(game->LightTheCamp());
+  // One that stands well inside its woods: those at a wood's edge fade away as the edge moves, perhaps on the way.
   std::vector<Ref<BirdsShrub>> shrubs = Scenes::FindComponents<BirdsShrub>();
-  ASSERT_FALSE(shrubs.empty()) << "the first island has no shrub with birds";
+  std::erase_if(shrubs, [](const Ref<BirdsShrub>& one) {
+    const Ref<ForestItem> member = one->GetComponent<ForestItem>();
+    return member && member->DistanceFromForestEdge() < 4.f;
+  });
+  ASSERT_FALSE(shrubs.empty()) << "the first island has no shrub with birds inside its woods";
   const float monarch = game->monarch()->x();
   const Ref<BirdsShrub> shrub = std::ranges::max(
       shrubs, {}, [&](const Ref<BirdsShrub>& one) { return one->birdCount() * 1000.f - std::abs(one->x() - monarch); });

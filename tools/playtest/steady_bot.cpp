@@ -6,6 +6,8 @@
 #include "buildings/ship/wharf.h"
 #include "citizens/beggar.h"
 #include "citizens/character.h"
+#include "citizens/jobs/workable.h"
+#include "citizens/worker.h"
 #include "economy/border/payable_border.h"
 #include "economy/payable.h"
 #include "economy/payable_manager.h"
@@ -327,7 +329,13 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   }
   float goal = bomb->x() - out * behindTheBomb;
   const bool isInside = state == CaveState::TraversingCave || state == CaveState::FightingBoss;
-  if (!isInside || std::abs(bomb->x() - _bombAt) > 0.5f) {
+  // Workers who fled a nest's trolls go home before they take work again, and another comes out from the realm to roll
+  // the bomb on, which takes him a while: the bomb stalls only while nobody is on his way to it.
+  const bool isWorkerComing = std::ranges::any_of(Scenes::FindComponents<Worker>(), [&](const Ref<Worker>& worker) {
+    const Ref<Workable> work = worker->queuedWork();
+    return work && work->GetComponentInParent<Bomb>() == bomb;
+  });
+  if (!isInside || std::abs(bomb->x() - _bombAt) > 0.5f || isWorkerComing) {
     _bombAt = bomb->x();
     _bombMovedAt = Time::time();
   }

@@ -112,7 +112,7 @@ void AudioEmitter::ResetAndPlay(const AudioEmitter& original, int clipIndex, Vec
   fadeOut->Stop();
 
   const int count = static_cast<int>(clips.size());
-  if (clipIndex < 0) clipIndex = random && count > 1 ? Random::Range(0, count) : 0;
+  if (clipIndex < 0) clipIndex = random ? Random::Range(0, count) : 0;
   const Ref<AudioSource> player = source();
   player->clip = clips[clipIndex % count];
   player->volume = original.source()->volume;
