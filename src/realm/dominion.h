@@ -454,7 +454,8 @@ class Dominion : public Manager, public Persistent::IBehaviour, public IAuthorit
   void RecalculateBGSectionAges(Side side);
 
   void RegisterStaticCalls();
-  void SetTechState(bool isStone, bool status);
+  void SendTechState(bool isStone, bool status);
+  void RecvTechState(bool isStone, bool status);
   void RecvSpawnP2(float x);
   void RecvMerchantState(MerchantSpawnState state);
   void RecvFreeSteed(SteedType type, int netID, float x);

@@ -20,7 +20,7 @@ constexpr float kDawnSoundDelay = 1.f;
 
 void Dominion::OnUpdate() {
   UpdateBorderTimers();
-  if (IsDayHour() == isDaytime || !playerOne) return;  // there are no days before the island stands
+  if (IsDayHour() == isDaytime) return;
   if (isDaytime) {
     EndDay();
   } else {

@@ -82,16 +82,28 @@ bool Dominion::IronBuildingUnlocked() const {
   return HasAuth() ? UnlockedAge() >= TechnologyAge::Iron : clientsideIronTechCapture;
 }
 
-void Dominion::SetStoneBuildingUnlocked(bool unlocked) { SetTechState(true, unlocked); }
-
-void Dominion::SetIronBuildingUnlocked(bool unlocked) { SetTechState(false, unlocked); }
-
-void Dominion::SetTechState(bool isStone, bool status) {
+void Dominion::SetStoneBuildingUnlocked(bool unlocked) {
   if (!HasAuth()) {
-    (isStone ? clientsideStoneTechCapture : clientsideIronTechCapture) = status;
+    clientsideStoneTechCapture = unlocked;
   } else if (NetworkBigBoss::HasClientCaughtUp()) {
-    StaticCalls::TechState.Send(isStone, status);
+    SendTechState(true, unlocked);
   }
+}
+
+void Dominion::SetIronBuildingUnlocked(bool unlocked) {
+  if (!HasAuth()) {
+    clientsideIronTechCapture = unlocked;
+  } else if (NetworkBigBoss::HasClientCaughtUp()) {
+    SendTechState(false, unlocked);
+  }
+}
+
+void Dominion::SendTechState(bool isStone, bool status) {
+  if (HasAuth()) StaticCalls::TechState.Send(isStone, status);
+}
+
+void Dominion::RecvTechState(bool isStone, bool status) {
+  isStone ? SetStoneBuildingUnlocked(status) : SetIronBuildingUnlocked(status);
 }
 
 void Dominion::SetMinimumTechAge(TechnologyAge newAge) {
@@ -144,7 +156,7 @@ void Dominion::HandleAuthorityChange(bool newAuthorityState) {
 
 void Dominion::RegisterStaticCalls() {
   StaticCalls::SpawnP2.Register(this, &Dominion::RecvSpawnP2);
-  StaticCalls::TechState.Register(this, &Dominion::SetTechState);
+  StaticCalls::TechState.Register(this, &Dominion::RecvTechState);
   StaticCalls::MerchantState.Register(this, &Dominion::RecvMerchantState);
   StaticCalls::FreeSteed.Register(this, &Dominion::RecvFreeSteed);
   StaticCalls::DespawnPseudodyn.Register(this, &Dominion::RecvDespawnPseudodyn);
@@ -157,8 +169,8 @@ void Dominion::RegisterStaticCalls() {
 }
 
 void Dominion::CatchupTech() {
-  StaticCalls::TechState.Send(true, StoneBuildingUnlocked());
-  StaticCalls::TechState.Send(false, IronBuildingUnlocked());
+  SendTechState(true, StoneBuildingUnlocked());
+  SendTechState(false, IronBuildingUnlocked());
 }
 
 void Dominion::CatchupMerchant() { StaticCalls::MerchantState.Send(merchantSpawnState); }

@@ -26,12 +26,11 @@ TEST(Farmer, FarmsByDayAndAtNightSheltersAtARoofedFarmElseByTheCampfire) {
         Content::Load<SceneObject>("Prefabs/Buildings and Interactive/Farmland")->GetComponent<Farmland>();
     const Ref<SceneObject> house = world.Spawn(Format("Prefabs/Buildings and Interactive/{0}", shelter.farm), 10.f);
     house->GetComponent<WorkableBuilding>()->ApplyData(WorkableBuildingData{100.f});
-    realm.isDaytime = true;
+    LittleWorld::SetHour(12.f);
     const Ref<Farmer> farmer = world.Spawn<Farmer>("Prefabs/Characters/Farmer", 4.f);
     ASSERT_TRUE(RunUntil([&] { return farmer->state() == Farmer::State::Farming; }, 30.f)) << "by day he farms";
 
-    realm.BecomeUnsafe();
-    realm.isDaytime = false;
+    LittleWorld::SetHour(21.f);
     ASSERT_TRUE(RunUntil([&] { return farmer->state() == Farmer::State::Sheltering; }, 5.f));
     RunSeconds(15.f);
     if (shelter.nearHouse > 0.f) {
@@ -46,7 +45,7 @@ TEST(Farmer, FarmsByDayAndAtNightSheltersAtARoofedFarmElseByTheCampfire) {
 class ForagingFarmer : public testing::Test {
  protected:
   void SetUp() override {
-    Managers::Inst()->dominion->isDaytime = true;
+    LittleWorld::SetHour(12.f);
     bush = Spawn("{extends: Prefabs/Environment/BerryBush, position: [6, 0.875, 0]}")->GetComponent<PayableBush>();
     bush->Pay();
     cluster = bush->GetComponentInChildren<ForageableBush>();

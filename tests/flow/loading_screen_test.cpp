@@ -1,5 +1,6 @@
 // The loading screen of a new campaign: its splash screens, the choice of biome and difficulty, the bar, and the
 // moment in which each monarch may be rerolled.
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "flow/loading/biome_select.h"
@@ -11,6 +12,7 @@
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
+#include "services/text/language.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
 #include "ui/widgets/scroll_handler.h"
@@ -109,6 +111,34 @@ TEST(LoadingScreen, OneDragMovesTheChoiceByOneCard) {
   EXPECT_EQ(choice->selectedBiome(), first + 1);
 }
 
+// Keys, pads and fingers are each shown the same buttons, with the picture of what to press in their own scheme: the
+// Pay key for the choice and the ruler's key for the difficulty; a finger taps either button.
+TEST(LoadingScreen, TheChoiceShowsEachSchemeWhatToPress) {
+  struct Prompts {
+    const char* scheme;
+    void (*use)();
+    const char* choose;
+    const char* difficulty;
+  };
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(RunUntilTheBiomeChoice(game));
+  for (const Prompts& expected : {Prompts{"pad", &Language::SetXbox, "PadPay", "PadAbility"},
+                                  Prompts{"touch", &Language::SetTouch, "TouchPay", "TouchPay"},
+                                  Prompts{"keys", &Language::SetKeyboard, "KeyPay", "KeyAbility"}}) {
+    SCOPED_TRACE(expected.scheme);
+    expected.use();
+    game.Run(0.5f);
+    for (const char* shown : {"BiomeSelect/Touch/Left", "BiomeSelect/Touch/Right"})
+      EXPECT_TRUE(LoaderPart(shown)->activeInHierarchy()) << shown;
+    for (const auto& [path, state] : {std::pair{"BiomeSelect/Touch/Select/Glyph", expected.choose},
+                                      std::pair{"BiomeSelect/TouchDifficulty/Glyph", expected.difficulty}}) {
+      const Ref<SceneObject> glyph = LoaderPart(path);
+      ASSERT_TRUE(glyph && glyph->activeInHierarchy()) << path;
+      EXPECT_TRUE(glyph->GetComponent<Animator>()->GetCurrentStateInfo().IsName(state)) << path << " shows " << state;
+    }
+  }
+}
+
 class BiomeRead : public testing::TestWithParam<int> {};
 
 // The biome of a new campaign is read once it is chosen, before the island is built, and never on demand on the way.
@@ -138,7 +168,7 @@ TEST(LoadingScreen, TheChoiceStartsAtNormalAndAsksAgainForPeaceful) {
   GameDriver game(Scenario::InTestHome());
   ASSERT_TRUE(RunUntilTheBiomeChoice(game));
   game.Run(1.f);
-  const Ref<LocalizedText> difficulty = LoaderPart("BiomeSelect/Difficulty/Text")->GetComponent<LocalizedText>();
+  const Ref<LocalizedText> difficulty = LoaderPart("BiomeSelect/TouchDifficulty")->GetComponent<LocalizedText>();
   const Ref<SceneObject> popup = LoaderPart("BiomeSelect/PeacefulPopup");
   EXPECT_EQ(difficulty->textID, "menuNormalDifficulty");
   const auto press = [&](KeyCode key) {

@@ -11,7 +11,6 @@ TEST(ArcherDay, HuntsByDayLeavesTheMonarchsCoinsAndIsBackAtTheBorderByTheTwentyT
   Dominion& realm = *Managers::Inst()->dominion;
   realm.border.left = -10.f;
   realm.border.right = 10.f;
-  realm.isDaytime = true;
   Director& clock = *Managers::Inst()->director;
   clock.AdvanceTimeTo(9.f);
   const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer", 30.f);

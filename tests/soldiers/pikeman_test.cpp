@@ -107,9 +107,7 @@ TEST(Pikeman, APooledPikemanKeepsNothingOfHisLastLife) {
 class PikemanAtAFish : public testing::Test {
  protected:
   void SetUp() override {
-    // As in the game, so that his steps without an owner see the frames go by.
-    if (!SkeinBehaviourTime::anyExist()) SkeinBehaviourTime::CreateDefault();
-    Managers::Inst()->dominion->isDaytime = true;
+    LittleWorld::SetHour(12.f);
     pikeman = world.Spawn<Pikeman>("Prefabs/Characters/Pikeman", 3.f);
     ASSERT_TRUE(RunUntil([&] { return pikeman->state() == Pikeman::State::Fishing; }, 5.f));
     fish = world.Spawn<Fish>("Prefabs/Wildlife/Fish", 6.f);

@@ -41,8 +41,7 @@ TEST(PikemenAtTheWall, FourStandInRanksInsideTheWallAtNightAndFishByDay) {
   EXPECT_TRUE(ranked) << "they stand " << inside[0] << ", " << inside[1] << ", " << inside[2] << " and " << inside[3]
                       << " inside the wall";
 
-  realm.BecomeSafe();
-  realm.isDaytime = true;
+  LittleWorld::SetHour(12.f);
   EXPECT_TRUE(RunUntil(
       [&] {
         return std::ranges::all_of(pikemen,

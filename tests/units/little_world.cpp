@@ -4,13 +4,17 @@
 #include "common/scene/pool.h"
 #include "common/scene/pool_manager.h"
 #include "common/units/util.h"
+#include "flow/game.h"
 #include "monarch/steeds/steed.h"
+#include "realm/director.h"
 #include "realm/dominion.h"
+#include "routine/events/skein_behaviour_time.h"
 #include "units/damageable.h"
 #include "units/wallet/wallet.h"
 #include "world/biome/biome_data.h"
 #include "world/biome/biome_holder.h"
 #include "world/biome/biome_specific_assets.h"
+#include "world/level/level_config.h"
 #include "world/world.h"
 
 namespace {
@@ -49,6 +53,8 @@ children:
       - {extends: Prefabs/Managers/Stats}
       - {extends: Prefabs/Managers/PoolManager}
       - {name: Dominion, components: {Dominion: {ghostPrefab: Prefabs/Wildlife/Ghost}}}
+      # Without shops to plan: it is only told when a day starts.
+      - {name: ShopPlanner, components: {ShopPlanner: {}}}
       - {extends: Prefabs/Managers/Director}
       - {extends: Prefabs/Managers/ComponentCacher}
       - {name: Tutorial, components: {TutorialManager: {}}}
@@ -77,6 +83,8 @@ children:
 }  // namespace
 
 LittleWorld::LittleWorld() {
+  // The managers' routines run on the game's clock, which is there before them on an island.
+  if (!SkeinBehaviourTime::anyExist()) SkeinBehaviourTime::CreateDefault();
   // Until every remote call of the realm can name its enumerations, registering them faults; nothing of the units
   // depends on those calls.
   {
@@ -98,12 +106,19 @@ LittleWorld::LittleWorld() {
   ground = world->FindChild("Ground");
   // Outside the scene "main" the pools wait for an island to be built; this world has none.
   Managers::Inst()->pools->InitPools();
+  // The calendar of a first island, which the clock reads as a day starts.
+  Managers::Inst()->game->OverrideCurrentConfig(Content::Load<LevelConfig>("Biomes/Islands/OakAndBirch1"));
   // It is a quiet day, and as on any island the clock has run a while: timers that start at 0 are due.
   Managers::Inst()->dominion->BecomeSafe();
   RunSeconds(2.f);
 }
 
 LittleWorld::~LittleWorld() { Scenes::UnloadAll(); }
+
+void LittleWorld::SetHour(float hour) {
+  Managers::Inst()->director->AdvanceTimeTo(hour);
+  RunFrames(1);
+}
 
 Ref<SceneObject> LittleWorld::Spawn(std::string_view templatePath, float x, float y) {
   const Ref<SceneObject> prefab = Content::Load<SceneObject>(templatePath);

@@ -28,6 +28,10 @@ class LittleWorld {
   /// drives it.
   Ref<Player> SpawnMonarch(float x, int coins = 0);
 
+  /// Moves the clock to `hour` of the day and lets a frame pass, in which the realm starts or ends its day as on an
+  /// island. The clock stands between calls.
+  static void SetHour(float hour);
+
   /// The least of a wall as the greed see one, at x 0: a structure of `hitPoints` that only `damagedBy` hurts, whose
   /// solid block is its child.
   static Ref<Damageable> SpawnWall(int hitPoints, std::string_view damagedBy);

@@ -76,53 +76,71 @@ int BiomeSelect::selectedBiome() const { return _cards.at(selected)->biomeIndex;
 
 ROUTINE(BiomeSelect::BiomeSelect_).Waits(1).Slots("challengeData");
 Routine::Steps BiomeSelect::BiomeSelect_(Ref<ChallengeData> challengeData) {
-  Log::Info("BIOME SELECT");
   Open(challengeData);
-  Animate(atOnce);
 
   int previous = -1;
-  for (float elapsed = 0.f; !std::exchange(forceSelectBiome, false);) {
+  bool firstFrame = true;
+  for (float elapsed = 0.f;; firstFrame = false) {
     elapsed += Time::realDeltaTime();
     rootCanvasGroup->alpha = Mathf::Clamp01(elapsed / fadeSeconds);
+    if (std::exchange(forceSelectBiome, false)) break;
     MoveSelection();
     SetControlScheme(Language::controlScheme());
+    selectButton->SetActive(true);
+    const bool confirmAsked =
+        std::exchange(touchToContinue, false) || Input::GetPlayer(0).GetButtonDown(InputActionIds::Pay);
     CycleDifficulty();
-    if (Confirm()) break;
-    if (std::exchange(previous, selected) != selected) {
+    if (confirmAsked && Confirm()) break;
+    if (previous != selected) {
+      previous = selected;
       TurnPage();
       _cards[selected]->audioSource->Play();
+      selectButton->SetActive(true);
+      selectGlyphAnimator->SetInteger(AnimatorParam::Action, payGlyph);
     }
-    Animate(Time::realDeltaTime());
+    Animate(firstFrame ? atOnce : Time::realDeltaTime());
     co_yield Wait::ForUpdate;
   }
 
   Collapse();
   co_yield Wait::For().Seconds(0.5f);
+  // It stays where it is, faded out, until it is called again.
   co_yield OverRealSeconds(fadeSeconds, [this](float share) { rootCanvasGroup->alpha = 1.f - share; });
-  rootCanvasGroup->object()->SetActive(false);
   CampaignSaveData::current()->SetCurrentBiome(selectedBiome());
-  CampaignSaveData::current()->difficultyLevel = BiomeHolder::Inst()->difficultyLevels.at(_difficulty).difficultyLevel;
+  CampaignSaveData::current()->difficultyLevel =
+      _offersDifficulty ? BiomeHolder::Inst()->difficultyLevels.at(_difficulty).difficultyLevel
+                        : DifficultyLevel::Normal;
 }
 
 void BiomeSelect::Open(Ref<ChallengeData> challenge) {
   rootCanvasGroup->object()->SetActive(true);
   isInteractable = true;
+  Log::Info("BIOME SELECT");
   _offersDifficulty = !challenge;
-  _difficulty = DifficultyLevel::Normal;
-  UpdateDifficultyText(_difficulty);
+
+  // The touch buttons carry the key pictures too, and so serve every control scheme.
+  buttonPromptsContainer->SetActive(false);
+  difficultyContainer->SetActive(false);
+  touchPromptsContainer->SetActive(true);
+  touchDifficultyContainer->SetActive(_offersDifficulty);
+  touchDifficultyText->SetKey(BiomeHolder::Inst()->difficultyLevels.at(DifficultyLevel::Normal).difficultyName);
+  selectGlyphAnimator->SetInteger(AnimatorParam::Action, payGlyph);
+  difficultyGlyphAnimator->SetInteger(AnimatorParam::Action, DifficultyGlyph(Language::controlScheme()));
 
   _cards.clear();
   for (const Ref<BiomeSelector>& card : biomeSelectors) {
     const std::string& folder = BiomeHolder::Inst()->biomePathStrings.at(card->biomeIndex);
     const bool isOffered = !challenge || std::ranges::count(challenge->validBiomes, folder) > 0;
     card->rectXForm->object()->SetActive(isOffered);
-    if (!isOffered) continue;
-    card->rectXForm->anchoredPosition.x = initialOffset + seperation * static_cast<float>(_cards.size());
-    _cards.push_back(card);
+    if (isOffered) _cards.push_back(card);
   }
   if (_cards.empty()) throw TracedError(Format("{0} names no biome that it can be played in", challenge));
+  LayOutCards();
   const auto first = std::ranges::find(_cards, 0, &BiomeSelector::biomeIndex);
   selected = first == _cards.end() ? 0 : static_cast<int>(first - _cards.begin());
+
+  _difficulty = DifficultyLevel::Normal;
+  UpdateDifficultyText(_difficulty);
 }
 
 void BiomeSelect::MoveSelection() {
@@ -137,18 +155,18 @@ void BiomeSelect::MoveSelection() {
 }
 
 void BiomeSelect::CycleDifficulty() {
-  const bool asked = std::exchange(touchChangeDifficulty, false) ||
-                     Input::GetPlayer(0).GetButtonDown(InputActionIds::ActivateRulerAbility);
-  if (!asked || !_offersDifficulty) return;
+  if (!_offersDifficulty) return;
+  if (!touchChangeDifficulty && !Input::GetPlayer(0).GetButtonDown(InputActionIds::ActivateRulerAbility)) return;
   TurnPage();
   _difficulty = static_cast<DifficultyLevel>((ToBits(_difficulty) + 1) % BiomeHolder::Inst()->difficultyLevels.size());
   UpdateDifficultyText(_difficulty);
+  touchChangeDifficulty = false;
 }
 
 bool BiomeSelect::Confirm() {
-  const bool asked = std::exchange(touchToContinue, false) || Input::GetPlayer(0).GetButtonDown(InputActionIds::Pay);
-  if (!asked || !isInteractable) return false;
-  if (_difficulty != DifficultyLevel::Peaceful || Device::platform() == RuntimePlatform::Switch) return true;
+  if (!isInteractable) return false;
+  if (Device::platform() == RuntimePlatform::Switch || !_offersDifficulty || _difficulty != DifficultyLevel::Peaceful)
+    return true;
   isInteractable = false;
   peacefulDifficultyPopup->Open(this, &BiomeSelect::OnPeacefulPopupConfirmClicked,
                                 &BiomeSelect::OnPeacefulPopupCancelClicked);
@@ -169,8 +187,20 @@ void BiomeSelect::Animate(float seconds) {
 void BiomeSelect::Collapse() {
   HidePrompts();
   EventSystem::current()->SetSelected(nullptr);
-  Animate(atOnce);
+  biomeSelectorParent->anchoredPosition.x = -initialOffset;
   for (const Ref<BiomeSelector>& card : _cards) card->rectXForm->object()->SetActive(card == _cards[selected]);
+  LayOutCards();
+}
+
+// The cards that show stand side by side, the first at the strip's own offset, so that the strip centres the one it
+// is moved to.
+void BiomeSelect::LayOutCards() {
+  float x = initialOffset;
+  for (const Ref<BiomeSelector>& card : biomeSelectors) {
+    if (!card->rectXForm->object()->activeSelf()) continue;
+    card->rectXForm->anchoredPosition.x = x;
+    x += seperation;
+  }
 }
 
 void BiomeSelect::UpdateDifficultyText(DifficultyLevel level) {
@@ -179,18 +209,16 @@ void BiomeSelect::UpdateDifficultyText(DifficultyLevel level) {
   touchDifficultyText->SetKey(key);
 }
 
-// Fingers get buttons to press, and everybody else is shown which keys to use.
 void BiomeSelect::SetControlScheme(ControlScheme scheme) {
-  const bool byTouch = scheme == ControlScheme::Touch;
-  touchPromptsContainer->SetActive(byTouch);
-  touchDifficultyContainer->SetActive(byTouch && _offersDifficulty);
-  buttonPromptsContainer->SetActive(!byTouch);
-  difficultyContainer->SetActive(!byTouch && _offersDifficulty);
-  selectButton->SetActive(true);
-  for (const Ref<Animator>& glyph : {selectGlyphAnimator, difficultyGlyphAnimator}) {
+  for (const Ref<Animator>& glyph : {selectGlyphAnimator, difficultyGlyphAnimator})
     glyph->SetInteger(AnimatorParam::ControlScheme, ToBits(scheme));
-    glyph->SetInteger(AnimatorParam::Action, glyph == selectGlyphAnimator ? payGlyph : abilityGlyph);
-  }
+  difficultyGlyphAnimator->SetInteger(AnimatorParam::Action, DifficultyGlyph(scheme));
+}
+
+// Keys and pads are shown the ruler's key, which is the one that changes the difficulty; a finger is shown the button
+// to tap, as for the choice itself.
+int BiomeSelect::DifficultyGlyph(ControlScheme scheme) {
+  return scheme == ControlScheme::Touch ? payGlyph : abilityGlyph;
 }
 
 void BiomeSelect::HidePrompts() {

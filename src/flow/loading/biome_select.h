@@ -36,14 +36,16 @@ class BiomeSelect : public Component {
   void Open(Ref<ChallengeData> challenge);
   void MoveSelection();
   void CycleDifficulty();
-  /// Whether the choice is final. Peaceful is asked for a second time.
+  /// Whether an asked-for choice is final. Peaceful is asked for a second time.
   bool Confirm();
   /// Eases the cards towards the selection over `seconds`.
   void Animate(float seconds);
   void Collapse();
+  void LayOutCards();
 
   void UpdateDifficultyText(DifficultyLevel level);
   void SetControlScheme(ControlScheme scheme);
+  static int DifficultyGlyph(ControlScheme scheme);
   void HidePrompts();
   void TurnPage();
 

@@ -2,7 +2,6 @@
 
 #include "economy/economy_world.h"
 #include "economy/hermits/cabin.h"
-#include "economy/shops/shop_planner.h"
 #include "platform/stats/stats.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
@@ -65,9 +64,6 @@ namespace {
 class HermitAbout : public testing::Test {
  protected:
   HermitAbout() {
-    const Ref<SceneObject> planner = Spawn("{components: {ShopPlanner: {}}}");
-    planner->SetParent(world.managers);
-    Managers::Inst()->shopPlanner = planner->GetComponent<ShopPlanner>();
     hermit = EconomyWorld::Place<Hermit>("{extends: Prefabs/Characters/HermitBaker}", 0.f);
     RunFrames(2);
   }
@@ -98,12 +94,12 @@ TEST_F(HermitAbout, ACarriedHermitIsDroppedOnlyAtNightOutsideTheRealmAfterHisFiv
   ASSERT_EQ(hermit->currentState(), Hermit::State::Riding);
   const float outside = Realm().GetBorderSide(Side::Right) + 3.f;
 
-  Realm().isDaytime = true;
+  LittleWorld::SetHour(12.f);
   hermit->setX(outside);
   RunSeconds(8.f);
   EXPECT_EQ(hermit->currentState(), Hermit::State::Riding) << "never by day";
 
-  Realm().isDaytime = false;
+  LittleWorld::SetHour(21.f);
   RunSeconds(3.f);
   EXPECT_EQ(hermit->currentState(), Hermit::State::Riding) << "not before five seconds of night";
   RunSeconds(3.f);
