@@ -430,6 +430,7 @@ TEST(CoopPeers, SeeAKnockedOffCrownLieWhereItFellAndGoWithItsThief) {
   EXPECT_NEAR(crown->x(), lying.x, 0.1f);
   EXPECT_NEAR(crown->y(), lying.y, 0.15f);
   EXPECT_EQ(game.managers()->dominion->droppedP1Crown, crown) << "the client's realm does not know it as dropped";
+  game.Show("client-crown-lying");
 
   Replay(*router, host, whileCarried);
   game.Run(0.5f);
@@ -440,6 +441,7 @@ TEST(CoopPeers, SeeAKnockedOffCrownLieWhereItFellAndGoWithItsThief) {
   const std::vector<Ref<CrownStealer>> stealers = Scenes::FindComponents<CrownStealer>();
   ASSERT_EQ(stealers.size(), 1u);
   EXPECT_NEAR(crown->x(), stealers.front()->x(), 0.5f);
+  game.Show("client-crown-carried");
 }
 
 // When the client's own monarch loses the crown, the host sends the crown before it points the client's view at it, so
