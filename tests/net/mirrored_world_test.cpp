@@ -20,6 +20,7 @@
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "net/player_model.h"
+#include "net/pool_records.h"
 #include "net/raw_peer.h"
 #include "net/static_calls.h"
 #include "net/sync/animation_sync.h"
@@ -442,6 +443,31 @@ TEST(CoopPeers, SeeAKnockedOffCrownLieWhereItFellAndGoWithItsThief) {
   ASSERT_EQ(stealers.size(), 1u);
   EXPECT_NEAR(crown->x(), stealers.front()->x(), 0.5f);
   game.Show("client-crown-carried");
+}
+
+// A client that joins while a lost crown lies about is given it in its catch-up, where it lies.
+TEST(CoopHost, GivesAJoiningClientTheCrownThatLiesAbout) {
+  HostedGame game;
+  game.monarch()->LoseCrown({1.5f, 3.f}, false, false);
+  const Ref<Crown> crown = game.managers()->dominion->droppedP1Crown;
+  ASSERT_TRUE(crown);
+  game.Teleport(game.monarch()->x() - 5.f);  // out of its reach
+  game.Run(4.f);
+  const int crownID = NetworkPostbox::GetNetID(crown->object());
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+
+  std::vector<PoolItemStatus> told;
+  for (const Transport::Notice& notice : client.received) {
+    if (notice.kind != Kind::Message || notice.messageId != ToBits(WORLD_POOL_CATCHUP)) continue;
+    for (const PoolItemStatus& item : Deserialize<PoolStatusMessage>(notice.body).items) {
+      if (item.dynSyncID == crownID) told.push_back(item);
+    }
+  }
+  ASSERT_EQ(told.size(), 1u) << "the client was not told of the crown";
+  EXPECT_TRUE(told[0].itemActive);
+  EXPECT_NEAR(told[0].posX, crown->x(), 0.1f);
+  EXPECT_NEAR(told[0].posY, crown->y(), 0.1f);
 }
 
 // When the client's own monarch loses the crown, the host sends the crown before it points the client's view at it, so
