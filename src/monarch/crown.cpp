@@ -143,6 +143,9 @@ Task Crown::Hover() {
     co_yield Task::NextFrame();
   }
   particles->emitting = false;
+  // One that nobody took was let fall, as when its mirror hands the body back to physics: it hovers again where it
+  // lands.
+  if (!droppable->pickedUp()) _hovering = false;
 }
 
 TaskHandle Crown::MoveToHead(Ref<SceneObject> target, Vector3 headPosition, bool destroyAfter) {

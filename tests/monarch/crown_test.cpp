@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "monarch/rider.h"
 #include "monarch/steeds/steed.h"
+#include "net/network_postbox.h"
 #include "realm/dominion.h"
 #include "saves/global_save_data.h"
 #include "saves/persistent_link.h"
@@ -33,6 +34,27 @@ TEST(Crown, FliesInSlowMotionThenHoversWhereItLands) {
   EXPECT_GE(lowest, 1.3f - 0.01f);
   EXPECT_LE(highest, 1.5f + 0.01f);
   EXPECT_GT(highest - lowest, 0.1f) << "It bobs";
+}
+
+// The game that opens to a co-op partner hands every mirrored body back to its own physics, which lets a hovering
+// crown fall: it hovers again where it lands, where it can still be seen and taken.
+TEST(Crown, OneShakenOutOfItsHoverHoversAgain) {
+  LittleWorld world;
+  const Ref<Crown> crown = world.Spawn<Crown>("Prefabs/Monarch/Crown", 0.f, 2.f);
+  ASSERT_TRUE(RunUntil([] { return Time::timeScale() == 1.f; }, 10.f));
+  RunSeconds(3.f);
+  ASSERT_GE(crown->y(), 1.3f - 0.01f);
+
+  NetworkPostbox::AlterAuthState(true);
+  RunSeconds(5.f);
+  float lowest = 10.f, highest = 0.f;
+  for (int frame = 0; frame < 300; ++frame) {
+    RunFrames();
+    lowest = std::min(lowest, crown->y());
+    highest = std::max(highest, crown->y());
+  }
+  EXPECT_GE(lowest, 1.3f - 0.01f) << "it lies on the ground";
+  EXPECT_GT(highest - lowest, 0.1f) << "it does not bob";
 }
 
 TEST(Crown, ATrollKnocksItOffAPennilessMonarchAndATouchPutsItBack) {

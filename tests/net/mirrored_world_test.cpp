@@ -12,6 +12,7 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
+#include "monarch/crown.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
 #include "net/byte_buffer.h"
@@ -19,11 +20,14 @@
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "net/player_model.h"
+#include "net/pool_records.h"
 #include "net/raw_peer.h"
+#include "net/static_calls.h"
 #include "net/sync/animation_sync.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
 #include "realm/dominion.h"
+#include "support/relaunch.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
@@ -315,7 +319,7 @@ TEST(CoopHost, TellsTheClientThatAStealerCarriesTheCrown) {
   const Ref<Player> monarch = game.monarch();
   const size_t before = client.received.size();
   const Ref<Droppable> crown = Pool::Spawn(monarch->crownPrefab, monarch->position() + Vector3(4.f, 0.5f, 0.f));
-  ASSERT_TRUE(NetworkPostbox::RegisterObject(crown->object(), CRPCType::Dynamic));  // one that both peers know
+  ASSERT_NE(NetworkPostbox::GetNetID(crown->object()), -1) << "its pool did not make it known to both peers";
   const Ref<CrownStealer> stealer =
       game.Spawn("Prefabs/Enemies/Stealer", crown->x() + 0.5f)->GetComponent<CrownStealer>();
   stealer->PickupLoot(crown);
@@ -329,6 +333,172 @@ TEST(CoopHost, TellsTheClientThatAStealerCarriesTheCrown) {
                               return std::pair(fake, ByteBuffer::ReadBool());
                             });
   EXPECT_THAT(told, testing::ElementsAre(std::pair(true, true))) << "fake, and picked up";
+}
+
+/// What a host sent about the objects with those net ids (their pool spawns and despawns and the calls to them), one
+/// message to a line: its code, then its body in hexadecimal.
+std::string AboutObjects(const RawPeer& peer, size_t from, size_t to, std::initializer_list<int> ids) {
+  const auto named = [&](int netID) { return std::ranges::find(ids, netID) != ids.end(); };
+  std::string about;
+  for (size_t index = from; index < to; ++index) {
+    const Transport::Notice& notice = peer.received.at(index);
+    if (notice.kind != Kind::Message) continue;
+    const bool kept =
+        (notice.messageId == ToBits(WORLD_POOL_SPAWN) && named(Deserialize<PoolSpawnMessage>(notice.body).dynSyncID)) ||
+        (notice.messageId == ToBits(WORLD_POOL_DESPAWN) &&
+         named(Deserialize<PoolDespawnMessage>(notice.body).dynSyncID)) ||
+        (notice.messageId == ToBits(WORLD_DYNAMIC_CRPC) && named(Deserialize<CRPCMessage>(notice.body).targetObjectID));
+    if (!kept) continue;
+    about += std::to_string(notice.messageId) + ' ';
+    for (const uint8_t byte : notice.body) {
+      about += "0123456789abcdef"[byte >> 4];
+      about += "0123456789abcdef"[byte & 15];
+    }
+    about += '\n';
+  }
+  return about;
+}
+
+/// Hands the game, a client of `JoinFakeHost`, the messages that `AboutObjects` wrote down.
+void Replay(EngineNetRouter& router, std::istream& lines, size_t count) {
+  for (size_t line = 0; line < count; ++line) {
+    Transport::Notice notice{.kind = Kind::Message, .connection = FakeHost};
+    std::string hex;
+    lines >> notice.messageId >> hex;
+    for (size_t at = 0; at + 1 < hex.size(); at += 2)
+      notice.body.push_back(uint8_t(std::stoi(hex.substr(at, 2), {}, 16)));
+    router.Receive(std::move(notice));
+  }
+}
+
+/// The game as the host of a client that takes in what it is sent: its monarch loses the crown, which lies where it
+/// fell until a stealer runs off with it. Gives where the crown lay and where it was carried to, and what the host sent
+/// of the crown and the stealer in each of the two spells.
+std::string LoseTheCrownToAStealerAsHost(GameDriver& game) {
+  EngineNetRouter::port = 0;
+  if (!NetworkBigBoss::engineNetRouter()->StartHostingCore()) return "";
+  RawPeer client(game);
+  if (!client.Join(static_cast<uint16_t>(NetworkBigBoss::engineNetRouter()->hostingPort()))) return "";
+
+  const Ref<Player> monarch = game.monarch();
+  const size_t lost = client.received.size();
+  monarch->LoseCrown({1.5f, 3.f}, false, false);
+  const Ref<Crown> crown = game.managers()->dominion->droppedP1Crown;
+  if (!crown) return "";
+  game.Teleport(monarch->x() - 5.f);  // out of its reach, so that it stays where it fell
+  client.Idle(4.f);
+  const Vector3 lying = crown->position();
+  const size_t grabbed = client.received.size();
+
+  const Ref<CrownStealer> stealer =
+      game.Spawn("Prefabs/Enemies/Stealer", crown->x() + 0.5f)->GetComponent<CrownStealer>();
+  client.Idle(0.1f);
+  stealer->PickupLoot(crown->droppable);
+  EXPECT_EQ(crown->parent(), stealer->object());
+  client.Idle(3.f);
+  const Vector3 carried = crown->position();
+  EXPECT_GT(std::abs(carried.x - lying.x), 1.f) << "the stealer did not run off with it";
+
+  const int crownID = NetworkPostbox::GetNetID(crown->object()),
+            stealerID = NetworkPostbox::GetNetID(stealer->object());
+  const std::string whileLying = AboutObjects(client, lost, grabbed, {crownID});
+  const std::string whileCarried = AboutObjects(client, grabbed, client.received.size(), {crownID, stealerID});
+  return Format("{0} {1} {2} {3}\n{4} {5}\n{6}{7}", lying.x, lying.y, carried.x, carried.y,
+                std::ranges::count(whileLying, '\n'), std::ranges::count(whileCarried, '\n'), whileLying, whileCarried);
+}
+
+// The crown that the host's monarch loses is the host's to move, and the client sees it where the host has it: lying
+// where it fell, then on the back of the stealer that runs off with it. What the host sends a real client is played to
+// this game, which has joined as a client.
+TEST(CoopPeers, SeeAKnockedOffCrownLieWhereItFellAndGoWithItsThief) {
+  GameDriver::Options asHost = Scenario::InTestHome();
+  asHost.home = Scenario::home() + "-host";
+  std::istringstream host(InAnotherLaunch(&LoseTheCrownToAStealerAsHost, asHost));
+  Vector2 lying, carried;
+  size_t whileLying = 0, whileCarried = 0;
+  host >> lying.x >> lying.y >> carried.x >> carried.y >> whileLying >> whileCarried;
+  ASSERT_TRUE(host) << "the host did not play it out";
+
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  Replay(*router, host, whileLying);
+  game.Run(0.5f);
+  const std::vector<Ref<Crown>> crowns = Scenes::FindComponents<Crown>();
+  ASSERT_EQ(crowns.size(), 1u) << "the client has no crown to show";
+  const Ref<Crown> crown = crowns.front();
+  EXPECT_TRUE(crown->activeInHierarchy());
+  EXPECT_TRUE(crown->crownRend->enabled());
+  EXPECT_NEAR(crown->x(), lying.x, 0.1f);
+  EXPECT_NEAR(crown->y(), lying.y, 0.15f);
+  EXPECT_EQ(game.managers()->dominion->droppedP1Crown, crown) << "the client's realm does not know it as dropped";
+  game.Show("client-crown-lying");
+
+  Replay(*router, host, whileCarried);
+  game.Run(0.5f);
+  EXPECT_TRUE(crown->droppable->pickedUp());
+  // Where the host last said it was: a carried crown moves on by a little less than a send's worth in between.
+  EXPECT_NEAR(crown->x(), carried.x, 0.3f) << "the crown stayed behind its thief";
+  EXPECT_NEAR(crown->y(), carried.y, 0.15f);
+  const std::vector<Ref<CrownStealer>> stealers = Scenes::FindComponents<CrownStealer>();
+  ASSERT_EQ(stealers.size(), 1u);
+  EXPECT_NEAR(crown->x(), stealers.front()->x(), 0.5f);
+  game.Show("client-crown-carried");
+}
+
+// A client that joins while a lost crown lies about is given it in its catch-up, where it lies.
+TEST(CoopHost, GivesAJoiningClientTheCrownThatLiesAbout) {
+  HostedGame game;
+  game.monarch()->LoseCrown({1.5f, 3.f}, false, false);
+  const Ref<Crown> crown = game.managers()->dominion->droppedP1Crown;
+  ASSERT_TRUE(crown);
+  game.Teleport(game.monarch()->x() - 5.f);  // out of its reach
+  game.Run(4.f);
+  const int crownID = NetworkPostbox::GetNetID(crown->object());
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+
+  std::vector<PoolItemStatus> told;
+  for (const Transport::Notice& notice : client.received) {
+    if (notice.kind != Kind::Message || notice.messageId != ToBits(WORLD_POOL_CATCHUP)) continue;
+    for (const PoolItemStatus& item : Deserialize<PoolStatusMessage>(notice.body).items) {
+      if (item.dynSyncID == crownID) told.push_back(item);
+    }
+  }
+  ASSERT_EQ(told.size(), 1u) << "the client was not told of the crown";
+  EXPECT_TRUE(told[0].itemActive);
+  EXPECT_NEAR(told[0].posX, crown->x(), 0.1f);
+  EXPECT_NEAR(told[0].posY, crown->y(), 0.1f);
+}
+
+// When the client's own monarch loses the crown, the host sends the crown before it points the client's view at it, so
+// that the client's camera has the crown to follow.
+TEST(CoopHost, PointsTheClientsViewAtTheCrownItsMonarchLost) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<Player> two = game.managers()->dominion->playerTwo;
+  ASSERT_TRUE(two);
+  const size_t before = client.received.size();
+  two->LoseCrown({-1.5f, 3.f}, false, false);
+  const Ref<Crown> crown = game.managers()->dominion->droppedP2Crown;
+  ASSERT_TRUE(crown);
+  const int crownID = NetworkPostbox::GetNetID(crown->object());
+  client.Idle(0.3f);
+
+  std::optional<size_t> spawned, pointed;
+  for (size_t index = before; index < client.received.size(); ++index) {
+    const Transport::Notice& notice = client.received[index];
+    if (notice.kind != Kind::Message) continue;
+    if (notice.messageId == ToBits(WORLD_POOL_SPAWN) && Deserialize<PoolSpawnMessage>(notice.body).dynSyncID == crownID)
+      spawned = spawned.value_or(index);
+    if (notice.messageId == ToBits(STATIC_ROOT_RPC) &&
+        Deserialize<StaticRPCMessage>(notice.body).rpcCode == StaticCalls::CameraTargetOverride.code &&
+        ByteBuffer::ReadInt() == crownID)
+      pointed = pointed.value_or(index);
+  }
+  ASSERT_TRUE(spawned) << "the client was not sent the crown";
+  ASSERT_TRUE(pointed) << "the client's view was not pointed at it";
+  EXPECT_LT(*spawned, *pointed);
 }
 
 // Portals
