@@ -18,6 +18,19 @@ std::vector<std::string> heard;
 
 std::vector<std::string> TakeHeard() { return std::exchange(heard, {}); }
 
+/// Counts its live copies, so that a frame torn down twice shows as a negative count.
+struct Tracked {
+  Tracked() { ++live; }
+  Tracked(const Tracked& other) : text(other.text) { ++live; }
+  ~Tracked() { --live; }
+  std::string text = "a text too long to be kept inside the string itself";
+  static inline int live = 0;
+};
+
+[[gnu::noinline]] void FailAt(int place, int here) {
+  if (place == here) throw std::runtime_error(Format("broke at {0}", here));
+}
+
 /// Makes the run's frame driver once, as the program does at launch.
 void EnsureDriver() {
   if (!SkeinBehaviourTime::default_()) SkeinBehaviourTime::CreateDefault();
@@ -90,6 +103,12 @@ class Drill : public Component {
   SkeinValue<Ref<SceneObject>> holder{nullptr, "Holder"};
 
   Routine::Steps WhereAmI();
+
+  // A body that fails at the place its argument names, with locals alive there, and a caller that waits for it.
+  Routine::Steps Fail(int place, std::string text, Routine::Return<int>& result);
+  Routine::Steps FailPartway(int place, Tracked held);
+  Routine::Steps CallFail(int place);
+  ISkeinReturn<int, std::string, int> failing;
   [[gnu::noinline]] void Locate();
   std::optional<Skein::Inspection::LogLine::Frame> located;
 
@@ -357,6 +376,38 @@ Routine::Steps Drill::WhereAmI() {
 }
 
 void Drill::Locate() { located = Skein::Inspection::GetCurrentRoutineFrame(); }
+
+ROUTINE(Drill::Fail).Defaults(0, std::string());
+Routine::Steps Drill::Fail(int place, std::string text, Routine::Return<int>& result) {
+  const Tracked first;
+  std::optional<int> refused;
+  try {
+    const Tracked inside;
+    FailAt(place, 1);
+  } catch (const std::exception&) {
+    if (place == 1) throw;
+    refused = 1;
+  }
+  FailAt(place, 2);
+  co_yield FailPartway(place, Tracked());
+  const Tracked later;
+  co_yield Wait::ForUpdate;
+  FailAt(place, 5);
+  result = static_cast<int>(text.size());
+}
+
+Routine::Steps Drill::FailPartway(int place, Tracked held) {
+  const Tracked inner;
+  FailAt(place, 3);
+  co_yield Wait::ForUpdate;
+  FailAt(place, 4);
+}
+
+ROUTINE(Drill::CallFail).Defaults(0);
+Routine::Steps Drill::CallFail(int place) {
+  co_yield failing->Call(place, std::string("a text too long to be kept inside the string itself"));
+  heard.push_back("caller went on");
+}
 
 /// A routine with states, whose every wait also ends when `wanted` names another state.
 struct Drill::Watch : Routine::StateObject<Drill> {
@@ -782,6 +833,39 @@ TEST_F(RoutineTest, CombiningAWaitThatNamesNoClauseFailsTheRoutineAndTheGameGoes
   EXPECT_TRUE(mix->stopped());
   EXPECT_TRUE(log.Contains("'Drill.MixWaits' used an invalid wait!"));
   EXPECT_THAT(TakeHeard(), testing::IsEmpty());
+}
+
+// Wherever a body fails (rethrown from its own catch, in its first step, in a step it yields to, after a wait), the
+// failure is a fault, the routine stops, its caller fails in turn, and each of its locals is torn down once.
+TEST_F(RoutineTest, ABodyThatFailsIsStoppedAndItsLocalsAreTornDownOnce) {
+  drill->failing = Skein::Create<&Drill::Fail>(drill.get());
+  const ISkein<int> caller = Skein::Create<&Drill::CallFail>(drill.get());
+  for (const int place : {1, 2, 3, 4, 5}) {
+    for (const bool called : {false, true}) {
+      SCOPED_TRACE(Format("place {0}, called {1}", place, called));
+      LogCapture log(LogCapture::ExpectFaults);
+      if (called) {
+        caller->Start(place);
+      } else {
+        drill->failing->Start(place, std::string("a text too long to be kept inside the string itself"));
+      }
+      RunFrames(4);
+      EXPECT_TRUE(drill->failing->stopped());
+      EXPECT_TRUE(log.Contains(Format("Routine 'Drill.Fail' failed: broke at {0}", place)));
+      EXPECT_EQ(Tracked::live, 0);
+      if (called) {
+        EXPECT_TRUE(caller->stopped());
+        EXPECT_TRUE(log.Contains("Callee 'Drill.Fail' of 'Drill.CallFail' was stopped!"));
+      }
+    }
+  }
+  EXPECT_THAT(TakeHeard(), testing::IsEmpty());
+  caller->Start(0);
+  RunFrames(4);
+  EXPECT_TRUE(caller->completed()) << "a routine that failed runs whole when started again";
+  EXPECT_EQ(drill->failing->popReturnValue(), 51);
+  EXPECT_THAT(TakeHeard(), ElementsAre("caller went on"));
+  EXPECT_EQ(Tracked::live, 0);
 }
 
 TEST_F(RoutineTest, AResponderThatFailsIsReportedAndTheOthersAreStillCalled) {
