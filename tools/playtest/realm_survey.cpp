@@ -1,5 +1,6 @@
 #include "playtest/realm_survey.h"
 
+#include "buildings/castle/banker.h"
 #include "buildings/castle/castle.h"
 #include "buildings/ship/boat.h"
 #include "buildings/ship/boat_sail_position.h"
@@ -41,9 +42,11 @@
 #include "soldiers/knight.h"
 #include "soldiers/npc_shield_user.h"
 #include "units/damageable.h"
+#include "units/droppables/coin.h"
 #include "units/droppables/droppable.h"
 #include "units/droppables/droppable_shield.h"
 #include "units/droppables/droppable_tool.h"
+#include "units/wallet/wallet.h"
 #include "world/cave/cave_helper.h"
 #include "world/cave/sided_cave_data.h"
 
@@ -196,6 +199,36 @@ std::string RealmSurvey::Summary() const {
       Count(Tags::Squire), Count(Tags::Knight), _castleLevel, wallLevel(Side::Left), wallLevel(Side::Right),
       Realm().StoneBuildingUnlocked(), Realm().IronBuildingUnlocked(), EscortOf(Side::Left), EscortOf(Side::Right),
       Scenes::FindComponents<BeggarCamp>().size(), Scenes::FindComponents<CitizenHousePayable>().size());
+}
+
+std::string RealmSurvey::CoinsLine() const {
+  std::map<std::string, int, std::less<>> pockets;
+  int held = 0;
+  for (const Ref<Character>& subject : Realm().characters()) {
+    if (!subject->wallet || subject->wallet->coins() == 0) continue;
+    pockets[subject->tag()] += subject->wallet->coins();
+    held += subject->wallet->coins();
+  }
+  std::string byProfession;
+  for (const auto& [profession, coins] : pockets)
+    byProfession += Format("{0}{1} {2}", byProfession.empty() ? "" : ", ", profession, coins);
+  int lying = 0;
+  for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) {
+    if (!coin->isGem && !coin->IsFake() && !coin->pickedUp()) ++lying;
+  }
+  const Ref<Banker> banker = Scenes::FindComponent<Banker>();
+  std::vector<Ref<PayableUpgrade>> walls;
+  for (const Ref<PayableUpgrade>& upgrade : Scenes::FindComponents<PayableUpgrade>()) {
+    if (IsKind(*upgrade, "Wall")) walls.push_back(upgrade);
+  }
+  std::ranges::stable_sort(walls, {}, [](const Ref<PayableUpgrade>& wall) { return wall->x(); });
+  std::string sites;
+  for (const Ref<PayableUpgrade>& wall : walls) {
+    sites += Format("{0}{1} at {2} for {3}, wanted {4}", sites.empty() ? "" : "; ", wall->object()->name(),
+                    static_cast<int>(wall->x() - homeX), wall->price, static_cast<int>(Desire(wall)));
+  }
+  return Format("subjects hold {0} ({1}), {2} lie about, the bank holds {3}; walls: {4}", held, byProfession, lying,
+                banker ? banker->stashedCoins() : 0, sites);
 }
 
 // What a standing cave's assault still waits for, that the log may tell why no bomb is bought.

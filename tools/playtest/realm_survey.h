@@ -44,6 +44,9 @@ class RealmSurvey {
   bool IsOneWayVisit(Ref<Payable> payable) const;
   /// One line on what the realm has: its soldiers and workers, its castle, walls and purse.
   std::string Summary() const;
+  /// Where the realm's coins are besides the purse: in the subjects' pockets, lying about and in the bank; and each
+  /// wall and wall's site, from the left end to the right, with its price and how much it is wanted.
+  std::string CoinsLine() const;
   /// What a standing cave's assault waits for, or nothing when no cave stands.
   std::string CaveLine() const;
   /// Where the monarch waits for the dawn: by the wall of a standing cave's side once that night's greed are gone, or

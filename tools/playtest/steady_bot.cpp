@@ -86,6 +86,7 @@ void SteadyBot::Act(GameDriver& game) {
     _loggedDay = day;
     Log::Info("The steady player on land {0}, day {1} of the reign: {2}",
               game.managers()->progressHelper->CurrentLand() + 1, day, RealmSurvey(game.monarch()).Summary());
+    Log::Info("The steady player's realm on day {0}: {1}", day, RealmSurvey(game.monarch()).CoinsLine());
   }
   if (Assault(game)) return;
   if (EscapeStealer(game)) return;
