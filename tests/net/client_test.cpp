@@ -4,6 +4,7 @@
 #include "enemies/portals/bombable_portal.h"
 #include "engine/animation/animator.h"
 #include "flow/game.h"
+#include "flow/program_director.h"
 #include "monarch/player.h"
 #include "net/byte_buffer.h"
 #include "net/network_big_boss.h"
@@ -20,6 +21,7 @@
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
 #include "ui/ingame/curtain_handler.h"
+#include "ui/menu/menu.h"
 
 namespace {
 
@@ -297,6 +299,21 @@ TEST(CoopClient, KeepsThePlayersOwnRecordsAndSettingsWhileJoined) {
   EXPECT_FLOAT_EQ(PrefsSaveData::loaded()->GetFloat("MusicVolume"), 0.25f);
   CampaignSaveData::current()->reign = ownReign + 5;
   EXPECT_EQ(own->reign, ownReign);
+}
+
+// A join that has already given up and gone back to the player's own realm by the time its failure has been shown
+// leaves that realm alone: the menu that the player opened meanwhile stays open and nothing is cut off.
+TEST(CoopClient, AFailureShownAfterTheJoinGaveUpLeavesTheOwnRealmAlone) {
+  Scenario game;
+  ASSERT_FALSE(ProgramDirector::IsClient());
+  LogCapture log;
+  NetworkBigBoss::Instance()->StartConnectionFailed(ToBits(NetworkMessageParams::LEAVE_NOW_HOST_OCCUPIED), false);
+  game.Run(1.f);
+  game.Tap(KeyCode::Tab);
+  ASSERT_TRUE(game.RunUntil([] { return Menu::IsMenuShown(); }, 5.f));
+  game.Run(10.f);  // the rest of the message, the wait for the disconnect, and the settling
+  EXPECT_TRUE(Menu::IsMenuShown()) << "the player's menu was shut";
+  EXPECT_FALSE(log.Contains("Force disconnect:"));
 }
 
 }  // namespace
