@@ -1,5 +1,6 @@
 #include "enemies/units/crusher.h"
 #include "common/scene/pool.h"
+#include "common/units/mover.h"
 #include "enemies/portals/portal.h"
 #include "engine/physics/collider.h"
 #include "units/damageable.h"
@@ -82,6 +83,19 @@ TEST_F(CrusherAtTheWall, LeftByAPlayerWhoLetGoOfTheKeyItStillChargesHome) {
   crusher->UpdatePayState(false, false, false);  // a driving player's last frame, with the key up
   const auto [at, hitPoints] = NextStun();
   EXPECT_EQ(hitPoints, 40 - 6);
+}
+
+// A crusher sent back to its pool while it backs off from the wall comes out of the pool facing where it walks, not
+// still turned to the wall.
+TEST_F(CrusherAtTheWall, PooledWhileBackingOffItComesBackFacingAhead) {
+  const Ref<Mover> mover = crusher->GetComponent<Mover>();
+  (void)NextStun();
+  ASSERT_TRUE(RunUntil([&] { return mover->facingMode != Mover::FacingMode::Ahead; }, 10.f)) << "it never backed off";
+  const Ref<SceneObject> pooled = crusher->object();
+  Pool::Despawn(pooled);
+  crusher = world.Spawn<Crusher>("Prefabs/Enemies/Crusher", 10.f);
+  ASSERT_EQ(crusher->object(), pooled) << "the pool made a new one";
+  EXPECT_EQ(mover->facingMode, Mover::FacingMode::Ahead);
 }
 
 TEST(Crusher, AWallThatHoldsStunsItForOneToTwoSeconds) {

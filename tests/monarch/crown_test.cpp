@@ -3,6 +3,7 @@
 #include "economy/hermits/hermit.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
+#include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/rider.h"
 #include "monarch/steeds/steed.h"
@@ -56,6 +57,37 @@ TEST(Crown, OneShakenOutOfItsHoverHoversAgain) {
   EXPECT_GE(lowest, 1.3f - 0.01f) << "it lies on the ground";
   EXPECT_GT(highest - lowest, 0.1f) << "it does not bob";
 }
+
+// A crown sent back to its pool while it rises into its hover, or while it bobs, comes out of the pool as a new one:
+// nothing of the old rise pulls it back down, and it hovers where it next lands.
+class PooledCrown : public testing::TestWithParam<float> {};
+
+TEST_P(PooledCrown, FallsFromWhereItIsPutAndHoversAgain) {
+  LittleWorld world;
+  const Ref<Crown> crown = world.Spawn<Crown>("Prefabs/Monarch/Crown", 0.f, 2.f);
+  ASSERT_TRUE(RunUntil([&] { return crown->collider->enabled(); }, 10.f)) << "it never landed";
+  RunSeconds(GetParam());
+  const Ref<SceneObject> pooled = crown->object();
+  Pool::Despawn(pooled);
+  RunFrames();
+  ASSERT_EQ(world.Spawn("Prefabs/Monarch/Crown", 10.f, 4.f), pooled) << "the pool made a new one";
+  RunFrames(2);
+  EXPECT_GT(crown->y(), 4.f) << "it was pulled down";
+
+  RunSeconds(8.f);
+  float lowest = 10.f, highest = 0.f;
+  for (int frame = 0; frame < 300; ++frame) {
+    RunFrames();
+    lowest = std::min(lowest, crown->y());
+    highest = std::max(highest, crown->y());
+  }
+  EXPECT_GE(lowest, 1.3f - 0.01f) << "it lies on the ground";
+  EXPECT_GT(highest - lowest, 0.1f) << "it does not bob";
+}
+
+INSTANTIATE_TEST_SUITE_P(Crown, PooledCrown, testing::Values(1.1f, 3.f), [](const testing::TestParamInfo<float>& info) {
+  return info.param < 2.f ? "WhileRising" : "WhileBobbing";
+});
 
 TEST(Crown, ATrollKnocksItOffAPennilessMonarchAndATouchPutsItBack) {
   LittleWorld world;

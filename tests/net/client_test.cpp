@@ -1,9 +1,13 @@
+#include <nlohmann/json.hpp>
+
 #include "buildings/castle/banker.h"
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
 #include "enemies/portals/bombable_portal.h"
 #include "engine/animation/animator.h"
+#include "engine/os/gzip.h"
 #include "flow/game.h"
+#include "flow/program_director.h"
 #include "monarch/player.h"
 #include "net/byte_buffer.h"
 #include "net/network_big_boss.h"
@@ -16,10 +20,12 @@
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
+#include "saves/island_save_data.h"
 #include "saves/prefs_save_data.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
 #include "ui/ingame/curtain_handler.h"
+#include "ui/menu/menu.h"
 
 namespace {
 
@@ -297,6 +303,50 @@ TEST(CoopClient, KeepsThePlayersOwnRecordsAndSettingsWhileJoined) {
   EXPECT_FLOAT_EQ(PrefsSaveData::loaded()->GetFloat("MusicVolume"), 0.25f);
   CampaignSaveData::current()->reign = ownReign + 5;
   EXPECT_EQ(own->reign, ownReign);
+}
+
+// A join that has already given up and gone back to the player's own realm by the time its failure has been shown
+// leaves that realm alone: the menu that the player opened meanwhile stays open and nothing is cut off.
+TEST(CoopClient, AFailureShownAfterTheJoinGaveUpLeavesTheOwnRealmAlone) {
+  Scenario game;
+  ASSERT_FALSE(ProgramDirector::IsClient());
+  LogCapture log;
+  NetworkBigBoss::Instance()->StartConnectionFailed(ToBits(NetworkMessageParams::LEAVE_NOW_HOST_OCCUPIED), false);
+  game.Run(1.f);
+  game.Tap(KeyCode::Tab);
+  ASSERT_TRUE(game.RunUntil([] { return Menu::IsMenuShown(); }, 5.f));
+  game.Run(10.f);  // the rest of the message, the wait for the disconnect, and the settling
+  EXPECT_TRUE(Menu::IsMenuShown()) << "the player's menu was shut";
+  EXPECT_FALSE(log.Contains("Force disconnect:"));
+}
+
+// An island from the host that reads but cannot be rebuilt ends the join there: the client asks for no catch-up, which
+// would have it play on in a half-made world.
+TEST(CoopClient, AsksNoCatchUpForAnIslandItCouldNotRebuild) {
+  Scenario game;
+  auto island = nlohmann::ordered_json::parse(AsText(Gzip::Decompress(*IslandSaveData::TrySaveToStream())));
+  auto& objects = island["objects"];
+  const auto monarch = std::ranges::find_if(objects, [](const auto& object) { return object["name"] == "Player 1"; });
+  ASSERT_NE(monarch, objects.end());
+  (*monarch)["name"] = "Level";
+  const Bytes packed = Gzip::Compress(AsBytes(island.dump()));
+
+  RawPeer host(game);
+  ASSERT_TRUE(host.AcceptTheGame());
+  const LogCapture log;
+  NetworkBigBoss::engineNetRouter()->RequestWorldSync();
+  ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_REQUEST, 5.f));
+  const int total = static_cast<int>(packed.size());
+  for (int start = 0; start < total; start += 10000) {
+    const int length = std::min(10000, total - start);
+    host.Send(WORLD_SYNC_TRANSMISSION,
+              Serialize(WorldSyncMessage{total, start, length,
+                                         Bytes(packed.begin() + start, packed.begin() + start + length)}));
+    if (start + length < total) ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_NEXT, 5.f));
+  }
+  host.Idle(1.f);
+  EXPECT_TRUE(log.Contains("world will not load"));
+  EXPECT_FALSE(host.HasReceived(INITIAL_CONNECT_CATCHUP_REQUEST));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "buildings/siege/payable_workshop.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
+#include "common/units/util.h"
 #include "economy/hermits/hermit.h"
 #include "economy/shops/payable_shop.h"
 #include "enemies/portals/portal.h"
@@ -24,6 +25,7 @@
 #include "net/raw_peer.h"
 #include "net/static_calls.h"
 #include "net/sync/animation_sync.h"
+#include "net/sync/network_soft_simulator.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
 #include "realm/dominion.h"
@@ -32,6 +34,7 @@
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "units/droppables/droppable.h"
+#include "units/projectiles/boulder.h"
 #include "world/biome/biome_data.h"
 
 namespace {
@@ -587,6 +590,37 @@ TEST(CoopClient, TakesTheHostsCatapultForItsWorkshopsOwn) {
   EXPECT_EQ(workshop->catapult(), catapult);
   EXPECT_EQ(catapult->owningWorkshop, workshop);
   EXPECT_FALSE(workshop->CanPay(game.monarch()));
+}
+
+constexpr size_t SoftSimStopCall = 1;  // after the launch
+
+// A catapult's boulder that comes to lie still tells the client where it stopped, so that the client's copy, which
+// its own physics flies, does not roll on past it.
+TEST(CoopHost, TellsTheClientWhereAStuckBoulderLies) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const float x = game.monarch()->x() + 6.f;
+  const Ref<SceneObject> catapult = game.Spawn("Prefabs/Buildings and Interactive/Catapult", x - 30.f);
+  const Ref<Boulder> boulder =
+      Pool::Spawn(Content::Load<SceneObject>("Prefabs/Objects/CatapultBoulder"), {x, Util::GroundY + 3.f, 0.f})
+          ->GetComponent<Boulder>();
+  const int netID = NetworkPostbox::GetNetID(boulder->object());
+  ASSERT_NE(netID, -1) << "its pool did not make it known to both peers";
+  boulder->StuckProbability = 1.f;
+  const size_t before = client.received.size();
+  boulder->Launch({4.f, 2.f}, catapult);
+  ASSERT_TRUE(RunUntil([&] { return boulder->isStuck(); }, 20.f));
+  client.Idle(0.3f);
+
+  const int stopCall = boulder->GetComponent<NetworkSoftSimulator>()->GetOverwriteIndeces().at(SoftSimStopCall);
+  const auto told = CallsTo(client, netID, stopCall, before, [] {
+    PackedPosition at;
+    at.ReadFromDatastream();
+    return at;
+  });
+  ASSERT_EQ(told.size(), 1u) << "the client heard nothing of the boulder's stop";
+  EXPECT_NEAR(told[0].x, boulder->x(), 0.05f);
 }
 
 }  // namespace

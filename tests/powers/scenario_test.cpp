@@ -196,6 +196,28 @@ TEST_F(RulerPower, LokisStaffLendsAnArchersShape) {
   ROAD_ENDS(road);
 }
 
+// A unit that no pool holds cannot be copied: the monarch who points the staff at it stays himself, not hidden with
+// nothing to drive.
+TEST_F(RulerPower, LokisStaffPointedAtAUnitOfNoPoolLeavesTheMonarchHimself) {
+  const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::LokiItem);
+  ASSERT_TRUE(ability);
+  const Ref<Player> monarch = game->monarch();
+  const Ref<SceneObject> unpooled = Spawn("extends: Prefabs/Characters/Worker");
+  unpooled->setPosition(monarch->position() + Vector3(0.5f, 0.f, 0.f));
+  game->Run(1.5f);
+  const LogCapture log;
+  ASSERT_TRUE(UsePower(ability));
+  game->Run(2.f);
+  ASSERT_TRUE(log.Contains("belongs to no pool")) << "the staff did not point at it";
+  EXPECT_FALSE(monarch->IsTransformed());
+  const float from = monarch->x();
+  game->Steer(+1);
+  game->Run(1.f);
+  game->ReleaseKeys();
+  EXPECT_GT(monarch->x(), from + 1.f) << "he cannot ride on";
+  ROAD_ENDS(road);
+}
+
 TEST_F(RulerPower, HelsHeadSummonsABandThatFollowsTheMonarch) {
   const Ref<ItemBasedRulerAbility> ability = Equip(ItemType::HelItem);
   ASSERT_TRUE(ability);
