@@ -35,6 +35,7 @@
 #include "units/droppables/coin.h"
 #include "units/droppables/droppable.h"
 #include "units/projectiles/boulder.h"
+#include "wildlife/deer.h"
 #include "world/biome/biome_data.h"
 
 namespace {
@@ -502,6 +503,30 @@ TEST(CoopHost, PointsTheClientsViewAtTheCrownItsMonarchLost) {
   ASSERT_TRUE(spawned) << "the client was not sent the crown";
   ASSERT_TRUE(pointed) << "the client's view was not pointed at it";
   EXPECT_LT(*spawned, *pointed);
+}
+
+// Wildlife
+
+// Every animation call of a deer carries its bool, its fall too: the client's deer reads one after each code.
+TEST(CoopHost, SendsAFallenDeersDeathWithItsBool) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> deer = game.Spawn("Prefabs/Wildlife/Deer", game.monarch()->x() + 12.f);
+  ASSERT_TRUE(deer && deer->GetComponent<Deer>());
+  ASSERT_TRUE(NetworkPostbox::RegisterObject(deer, CRPCType::Dynamic));  // as its pool spawn does
+  client.Idle(0.3f);
+
+  const size_t before = client.received.size();
+  deer->GetComponent<Damageable>()->ReceiveDamage(1, nullptr, DamageSource::Arrow);
+  client.Idle(0.3f);
+  const int animationCall = deer->GetComponent<AnimationSync>()->GetOverwriteIndeces().at(0);
+  const auto told = CallsTo(client, NetworkPostbox::GetNetID(deer), animationCall, before, [] {
+    const int code = ByteBuffer::ReadInt();
+    return std::pair(code, ByteBuffer::PollDataAvailableLength());
+  });
+  EXPECT_THAT(told, testing::Contains(std::pair(Damageable::APDie, 1)));
+  EXPECT_THAT(told, testing::Each(testing::Field(&std::pair<int, int>::second, 1))) << "a code without its bool";
 }
 
 // Portals

@@ -44,8 +44,10 @@ Playtest::Playtest(Options options)
       _crowd(_options.crowd) {
   if (!_bot) throw std::invalid_argument(Format("there is no player '{0}'", _options.player));
   if (!_options.shots.empty()) std::filesystem::create_directories(_options.shots);
+  // The first change that a caught-up client hears is its host leaving. The router tells it so while it is still a
+  // client and before its run unloads the island, so the island that they shared is counted here.
   NetworkBigBoss::OnNetworkPresenceChange.Subscribe(this, [this] {
-    if (!_hasJoined || _hasSurveyed || NetworkBigBoss::engineNetRouter()->IsClient()) return;
+    if (!_hasJoined || _hasSurveyed) return;
     _report.Survey();
     _hasSurveyed = true;
   });
