@@ -3,7 +3,10 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/render/material.h"
 #include "flow/loading/biome_select.h"
+#include "flow/loading/biome_selector.h"
 #include "flow/loading/loader.h"
 #include "flow/loading/loader_player.h"
 #include "flow/program_director.h"
@@ -137,6 +140,51 @@ TEST(LoadingScreen, TheChoiceShowsEachSchemeWhatToPress) {
       EXPECT_TRUE(glyph->GetComponent<Animator>()->GetCurrentStateInfo().IsName(state)) << path << " shows " << state;
     }
   }
+}
+
+// The choice opens with everything in its place: the strip stands at the first biome's card, which wears its own
+// colours while the others are greyed, with nothing easing in from how the screen was left.
+TEST(LoadingScreen, TheChoiceOpensWithItsCardsInPlace) {
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(RunUntilTheBiomeChoice(game));
+  EXPECT_FLOAT_EQ(LoaderPart("BiomeSelect/Strip")->GetComponent<RectTransform>()->anchoredPosition.x, -50.f);
+  for (const char* card : {"OakAndBirch", "Bamboo", "Ashfields", "Frostreach"}) {
+    const Ref<BiomeSelector> selector =
+        LoaderPart(Format("BiomeSelect/Strip/{0}", card))->GetComponent<BiomeSelector>();
+    const float greyed = selector->biomeImages.at(0)->material->GetFloat("_Greyscale");
+    EXPECT_FLOAT_EQ(greyed, std::string_view(card) == "OakAndBirch" ? 0.f : 1.f) << card;
+  }
+}
+
+// Once a biome is chosen the other cards go and the chosen one stays where the player saw it. The screen then fades
+// out and stays where it is, faded, until it is called again.
+TEST(LoadingScreen, TheChosenCardStaysWhereItStoodAndTheFadedScreenStays) {
+  GameDriver game(Scenario::InTestHome());
+  const Ref<BiomeSelect> choice = RunUntilTheBiomeChoice(game);
+  ASSERT_TRUE(choice);
+  Language::SetKeyboard();
+  for (int step = 0; step < 2; ++step) {
+    game.Tap(KeyCode::D);
+    game.Run(0.5f);
+  }
+  game.Run(2.f);
+  ASSERT_EQ(choice->selectedBiome(), 2);
+  if (const char* folder = std::getenv("HEARTHWARD_SHOTS")) game.TakePicture(Format("{0}/realm-chooser.png", folder));
+  const Ref<SceneObject> chosen = LoaderPart("BiomeSelect/Strip/Ashfields");
+  const Vector2 seen = CanvasSpace::Of(*chosen).ScreenRect().center();
+
+  game.Tap(KeyCode::S);
+  const Ref<SceneObject> first = LoaderPart("BiomeSelect/Strip/OakAndBirch");
+  ASSERT_TRUE(game.RunUntil([&] { return !first->activeSelf(); }, 1.f)) << "the others go";
+  EXPECT_TRUE(chosen->activeInHierarchy());
+  const Vector2 left = CanvasSpace::Of(*chosen).ScreenRect().center();
+  EXPECT_NEAR(left.x, seen.x, 0.5f);
+  EXPECT_NEAR(left.y, seen.y, 0.5f);
+
+  ASSERT_TRUE(game.RunUntil([&] { return !choice->isShown(); }, 3.f));
+  const Ref<SceneObject> screen = LoaderPart("BiomeSelect");
+  EXPECT_TRUE(screen->activeSelf());
+  EXPECT_EQ(screen->GetComponent<CanvasGroup>()->alpha, 0.f);
 }
 
 class BiomeRead : public testing::TestWithParam<int> {};

@@ -1,3 +1,4 @@
+#include "common/units/mover.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
@@ -102,13 +103,18 @@ TEST(SteedShrine, ATwoFormShrineFreesItsFormsInTheOrderListed) {
   }
 }
 
-// A loaded steed wanders about the home its record gives, not about where it happens to stand.
+// A loaded steed wanders about the home its record gives, not about where it happens to stand: its first walk already
+// heads there.
 TEST(SteedShrine, ALoadedSteedKeepsTheHomeOfItsRecord) {
   LittleWorld world;
   const Ref<Steed> horse = world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", 3.f);
   RunFrames();
-  horse->ApplyData(SteedData{SteedType::P1Default, SteedMode::Free, 10.f, false, 5});
-  EXPECT_EQ(horse->RetrieveData().As<SteedData>().homePosition, 10.f);
+  horse->ApplyData(SteedData{SteedType::P1Default, SteedMode::Free, 30.f, false, 5});
+  EXPECT_EQ(horse->RetrieveData().As<SteedData>().homePosition, 30.f);
+  RunFrames(2);
+  const Ref<Mover> mover = horse->GetComponent<Mover>();
+  ASSERT_TRUE(mover->movingToGoal());
+  EXPECT_NEAR(mover->GetGoal().x, 30.f, horse->wanderRange);
 }
 
 }  // namespace

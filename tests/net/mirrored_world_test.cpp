@@ -4,6 +4,7 @@
 #include "buildings/siege/payable_workshop.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
+#include "common/units/mover.h"
 #include "common/units/util.h"
 #include "economy/hermits/hermit.h"
 #include "economy/shops/payable_shop.h"
@@ -166,7 +167,7 @@ TEST(CoopClient, TakesAMonarchsCrownAndPassengerFromItsCatchUp) {
 
 // Steeds
 
-constexpr size_t SteedStabledCall = 5, SteedUnriddenEatCall = 6;  // after the payable's own two
+constexpr size_t SteedWalkStateCall = 2, SteedStabledCall = 5, SteedUnriddenEatCall = 6;  // after the payable's own two
 
 bool IsEating(const Steed& steed) { return steed.animator->GetCurrentStateInfo().IsName("Eat"); }
 
@@ -238,6 +239,28 @@ TEST(CoopClient, KeepsARiddenSteedUnderItsRiderWhenTheHostStablesIt) {
   EXPECT_EQ(steed->CurrentMode(), Steed::Mode::Player);
   EXPECT_EQ(one->steed(), steed);
   EXPECT_EQ(steed->rider, one);
+}
+
+// A monarch who mounts a steed on its way somewhere ends its walk, and the client is told, so that its copy does not
+// stay walking, out of its monarch's reach, until the steed's next walk ends.
+TEST(CoopHost, TellsTheClientThatAWalkCutShortByARiderHasEnded) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<Steed> steed = game.Spawn("Prefabs/Steeds/Horse Fast", game.monarch()->x() + 6.f)->GetComponent<Steed>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(steed->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  const size_t before = client.received.size();
+  steed->SetMode(Steed::Mode::Free);
+  const Ref<Mover> mover = steed->GetComponent<Mover>();
+  ASSERT_TRUE(game.RunUntil([&] { return mover->movingToGoal(); }, 20.f));
+  client.Idle(0.2f);
+
+  game.monarch()->Ride(steed, false, false);
+  client.Idle(0.3f);
+  const int walkCall = steed->GetOverwriteIndeces().at(SteedWalkStateCall);
+  EXPECT_THAT(CallsTo(client, header->netID, walkCall, before, [] { return ByteBuffer::ReadBool(); }),
+              testing::ElementsAre(true, false));
 }
 
 // Trolls

@@ -6,9 +6,11 @@
 #include "saves/campaign_save_data.h"
 #include "saves/persistent.h"
 #include "saves/persistent_link.h"
+#include "saves/persistent_registry.h"
 #include "scenarios/road.h"
 #include "soldiers/pikeman.h"
 #include "support/testing.h"
+#include "units/little_world.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ TEST(IslandRebuild, TheShieldStandsOldPathBelongsToNoOtherTemplate) {
 
 constexpr const char* kKeepsakes = "Tests/Keepsakes";
 
+void DefineKeepsakes() {
+  Content::Define(kKeepsakes, "{components: {Persistent: {}, Keepsake: {value: -1}, Keepsake#2: {value: -2}}}");
+}
+
 /// An object of the keepsake template, with one entry for each of `values`. Its parent is the object of `parentId`,
 /// or the game layer.
 ObjectData Record(std::string name, std::vector<KeepsakeData> values, std::string parentId = "") {
@@ -87,7 +93,7 @@ Ref<SceneObject> Restored(std::string_view name) {
 
 /// Rebuilds an island of those records on the running game's, `daysAway` after it was left. The errors are returned.
 std::vector<std::string> Rebuild(std::vector<ObjectData> objects, double daysAway = 0.0) {
-  Content::Define(kKeepsakes, "{components: {Persistent: {}, Keepsake: {value: -1}, Keepsake#2: {value: -2}}}");
+  DefineKeepsakes();
   IslandSaveData island;
   island.land = 2;
   island.lastPlayedTimeDays = CampaignSaveData::current()->playTimeDays - daysAway;
@@ -142,6 +148,40 @@ TEST(IslandRebuild, ALinkToAnObjectThatIsNotThereReadsNoneAndTheRestOfTheRecordA
   ASSERT_EQ(restored.size(), 1u);
   EXPECT_EQ(restored[0]->remainingPikeUses, 5);
   ROAD_ENDS(road);
+}
+
+// A link is saved only to an object that is saved with it. One to an object that the save leaves out is saved empty,
+// so that the next load reads none and looks for nothing.
+TEST(IslandRebuild, ALinkToAnObjectThatWillNotBeSavedIsSavedEmpty) {
+  struct Target {
+    const char* how;
+    bool isSaved;
+    void (*leave)(SceneObject&);
+  };
+  const Target targets[] = {
+      {"saved", true, [](SceneObject&) {}},
+      {"kept out of the save", false,
+       [](SceneObject& target) { target.GetComponent<Persistent>()->DontPersistInstance(); }},
+      {"put away", false, [](SceneObject& target) { target.SetActive(false); }},
+      {"put away, but saved while away", true,
+       [](SceneObject& target) {
+         target.GetComponent<Persistent>()->persistInactive = true;
+         target.SetActive(false);
+       }},
+      {"never saved", false, [](SceneObject& target) { target.GetComponent<Persistent>()->persistObject = false; }},
+  };
+  LittleWorld world;
+  DefineKeepsakes();
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.how);
+    const Ref<Keepsake> keeper = world.Spawn<Keepsake>(kKeepsakes, 0.f);
+    const Ref<SceneObject> linked = world.Spawn(kKeepsakes, 2.f);
+    keeper->other = linked;
+    target.leave(*linked);
+    const PersistentRegistry::IdScope ids;
+    const std::string id = keeper->RetrieveData().As<KeepsakeData>().other.linkedObjectID;
+    EXPECT_EQ(id, target.isSaved ? PersistentRegistry::GetID(linked->GetComponent<Persistent>()) : "");
+  }
 }
 
 // What hangs under an object that decay took goes with it, without an error for each one, and a link to any of them
