@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/system/cl_arguments.h"
+#include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/input_field.h"
 #include "engine/canvas/text.h"
@@ -314,6 +315,33 @@ TEST(CloudHomes, ASecondHomeTakesTheSavesUnaskedAndTheFirstMayThenNotChangeThem)
   RegisterAndLogIn(*game);
   ASSERT_TRUE(secondHome.Run());
   ExpectSupersededAndLogInAgain(*game);
+  ROAD_ENDS(road);
+}
+
+// The quit popup over an open login screen closes the login screen first and stands over the main panel. With none
+// open it closes nothing, though the login screens' object stays up with the menu: No leaves the main panel each time.
+TEST(CloudHomes, TheQuitPopupClosesALoginScreenOnlyWhileOneIsOpen) {
+  Road road;
+  std::optional<Scenario> game = LaunchWithCloud(road);
+  if (!game) ROAD_ENDS(road);
+  ASSERT_TRUE(OpenLogin(*game));
+  const Ref<Menu> menu = Menu::Inst();
+  const Ref<SceneObject> popup = menu->FindChild("ConfirmQuit");
+  const auto askAndSayNo = [&] {
+    menu->ShowConfirmQuitPopup();
+    game->Run(0.5f);
+    EXPECT_TRUE(popup->activeInHierarchy());
+    EXPECT_FALSE(Showing(Screens().Login));
+    EXPECT_TRUE(menu->FindChild("Main")->activeInHierarchy()) << "the main panel stays under it";
+    menu->FindChild("ConfirmQuit/Box/Answers/No")->GetComponent<Button>()->Click();
+    game->Run(1.f);
+    EXPECT_FALSE(popup->activeInHierarchy());
+    EXPECT_TRUE(Menu::IsMenuShown());
+  };
+
+  askAndSayNo();
+  ASSERT_TRUE(Screens().object()->activeInHierarchy());
+  askAndSayNo();
   ROAD_ENDS(road);
 }
 

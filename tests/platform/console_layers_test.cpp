@@ -40,6 +40,8 @@ TEST(XboxManager, FollowsTheConsolesUser) {
   EXPECT_EQ(xbox.userIndex(), index + 1);
 }
 
+// A game session that never comes, or that the service refuses, fails the lobby at its seven seconds: a refusal is
+// only logged, and nothing answers the lobby sooner.
 TEST(XboxManager, ALobbyWhoseGameSessionNeverComesFailsAfterSevenSeconds) {
   SpawnEngagement(RuntimePlatform::XboxOne, "XboxManager");
   XboxServices::Inst().SignIn({.Id = 7, .UID = "2533274792", .GameDisplayName = "Ruler"});
@@ -49,13 +51,18 @@ TEST(XboxManager, ALobbyWhoseGameSessionNeverComesFailsAfterSevenSeconds) {
   ASSERT_TRUE(RunUntil([&] { return lobby->completed(); }, 3.f));
   EXPECT_TRUE(lobby->peekReturnValue());
 
-  ServiceLine::Script("Xbox.JoinGame", {.silent = true});
-  (void)lobby->Start();
-  RunSeconds(6.8f);
-  EXPECT_FALSE(lobby->completed());
-  RunSeconds(0.4f);
-  ASSERT_TRUE(lobby->completed());
-  EXPECT_FALSE(lobby->peekReturnValue());
+  for (const ServiceLine::Mishap& mishap : {ServiceLine::Mishap{.silent = true}, ServiceLine::Mishap{.error = 42}}) {
+    SCOPED_TRACE(mishap.silent ? "silent" : "refused");
+    const LogCapture log;
+    ServiceLine::Script("Xbox.JoinGame", mishap);
+    (void)lobby->Start();
+    RunSeconds(6.8f);
+    EXPECT_FALSE(lobby->completed());
+    RunSeconds(0.4f);
+    ASSERT_TRUE(lobby->completed());
+    EXPECT_FALSE(lobby->peekReturnValue());
+    EXPECT_EQ(log.Count("Failed to join game: error 42: The service refused the request"), mishap.silent ? 0 : 1);
+  }
 }
 
 TEST(XboxManager, SetsTheUsersPresence) {

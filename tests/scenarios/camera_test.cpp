@@ -33,6 +33,21 @@ TEST(Camera, EachScreenGetsAWholeZoomAndAViewOfTheIsland) {
   if (!game) ROAD_ENDS(road);
   const ScreenManager& screen = *game->managers()->screen;
   const MainCamera& view = *CameraMarshaller::Inst()->GetCamera(0);
+  // The interface texture is the view's size and is laid over the whole screen: the first monarch's bag, shown, hangs a
+  // unit inside its top right corner as the screen shows it. So from the start, and after each change of screen.
+  const InterfaceCamera& overlay = *CameraMarshaller::Inst()->GetInterfaceCam();
+  const auto expectTheInterfaceToFit = [&] {
+    ASSERT_TRUE(view.ReflectionRendTexture());
+    ASSERT_TRUE(overlay.interfaceTarget) << "no interface texture";
+    EXPECT_EQ(overlay.interfaceTarget->width(), view.ReflectionRendTexture()->width());
+    EXPECT_EQ(overlay.interfaceTarget->height(), view.ReflectionRendTexture()->height());
+    const float high = overlay.interfaceCam->orthographicSize;
+    const float across = high * static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    EXPECT_NEAR(overlay.p1CoinBag->x(), overlay.x() + across - 1.f, 1e-3f);
+    EXPECT_NEAR(overlay.p1CoinBag->y(), overlay.y() + high - 1.f, 1e-3f);
+  };
+  overlay.p1CoinBag->StartShow();
+  expectTheInterfaceToFit();
 
   for (const ScreenCase& expected :
        {ScreenCase{1920, 1080, 5, 12.f, 6.75f, 384, 216}, ScreenCase{1280, 720, 3, 13.333333f, 7.5f, 426, 216},
@@ -47,6 +62,7 @@ TEST(Camera, EachScreenGetsAWholeZoomAndAViewOfTheIsland) {
     ASSERT_TRUE(view.ReflectionRendTexture());
     EXPECT_EQ(view.ReflectionRendTexture()->width(), expected.bufferWidth);
     EXPECT_EQ(view.ReflectionRendTexture()->height(), expected.bufferHeight);
+    expectTheInterfaceToFit();
     // The shore in the water, and the coin bag in its corner, at the two common screens.
     if (expected.width <= 1920) game->Show(Format("screen-{0}x{1}", expected.width, expected.height));
   }

@@ -16,6 +16,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/text.h"
 #include "monarch/player.h"
+#include "net/byte_buffer.h"
 #include "net/network_big_boss.h"
 #include "net/raw_peer.h"
 #include "net/static_calls.h"
@@ -302,6 +303,30 @@ TEST_F(DebugOverlay, AToughTrollOnAPartnersGameIsTheHostsToCallUp) {
   EXPECT_EQ(asked, (std::vector<std::string>{"boss entry", "troll entry"}));
   EXPECT_TRUE(Scenes::FindComponents<Troll>().empty());
   EXPECT_TRUE(Scenes::FindComponents<Boss>().empty());
+  ROAD_ENDS(road);
+}
+
+// The other half: the host, asked for the entry by its partner, calls up one troll ahead of its own monarch and
+// toughens it.
+TEST_F(DebugOverlay, AToughTrollAPartnerAsksForIsCalledUpAndToughenedByTheHost) {
+  EngineNetRouter::port = 0;
+  ASSERT_TRUE(NetworkBigBoss::engineNetRouter()->StartHostingCore());
+  RawPeer partner(*game);
+  ASSERT_TRUE(partner.Join(static_cast<uint16_t>(NetworkBigBoss::engineNetRouter()->hostingPort())));
+  partner.Idle(0.2f);
+  ASSERT_TRUE(NetworkBigBoss::HasWorldAuth());
+  ASSERT_TRUE(Scenes::FindComponents<Troll>().empty());
+
+  const float ahead = game->monarch()->x() + 6.f * game->monarch()->localScale().x;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write("ToughTrollSwap", game->monarch()->position() + Vector3(30.f, 0.f, 0.f), -1);
+  partner.SendStatic(StaticCalls::DebugSpawn.code, ByteBuffer::Written());
+  partner.Idle(0.3f);
+  const std::vector<Ref<Troll>> trolls = Scenes::FindComponents<Troll>();
+  ASSERT_EQ(trolls.size(), 1u);
+  EXPECT_NEAR(trolls[0]->x(), ahead, 0.5f);
+  EXPECT_EQ(trolls[0]->GetComponent<Damageable>()->hitPoints(), trolls[0]->toughTrollHealth);
+  EXPECT_TRUE(trolls[0]->mask()) << "a tough troll wears a mask";
   ROAD_ENDS(road);
 }
 

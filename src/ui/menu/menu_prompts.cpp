@@ -70,6 +70,9 @@ Routine::Steps Menu::ShowQuitPopup_() {
   if (LoginScreens::InstExists() &&
       (LoginScreens::Inst()->showLoginScreen->running() || LoginScreens::Inst()->showLogoutScreen->running())) {
     HideOne();
+    // The login screen looks at the depth at each update: it must see the lowered depth before the popup raises it
+    // again, or it stays open under the popup.
+    co_yield Wait::For().Updates(1) + Wait::For().LateUpdates(1);
   }
   const PanelLevel level = PanelLevel::Open(targetDepth);
   confirmQuitPanel->object()->SetActive(true);
