@@ -1,5 +1,7 @@
 // The campaign record's own choices.
 
+#include "common/color/color_functions.h"
+#include "common/units/random_x.h"
 #include "engine/core/random.h"
 #include "monarch/player.h"
 #include "saves/campaign_save_data.h"
@@ -38,6 +40,32 @@ TEST(CampaignRecord, TheSecondMonarchLooksUnlikeTheFirstWheneverItCan) {
       }
     }
   }
+}
+
+// Each draw is made from every unlocked look, and made again for as long as it comes up as the first monarch's; his
+// skin is drawn after it. So a seed gives the same second monarch, and the same draws after him, on every machine.
+TEST(CampaignRecord, TheSecondMonarchIsDrawnFromEveryUnlockedLookUntilOneUnlikeTheFirst) {
+  const std::vector looks{RulerModel::King, RulerModel::Queen, RulerModel::Prince, RulerModel::Princess};
+  int drawnAgain = 0;
+  for (uint64_t seed = 1; seed <= 16; ++seed) {
+    Random::Seed(seed);
+    CampaignSaveData campaign;
+    for (int model = 0; model < static_cast<int>(RulerModel::Total); ++model) {
+      campaign.SetRulerLockState(static_cast<RulerModel>(model), LockState::Restricted, false);
+    }
+    for (const RulerModel model : looks) campaign.SetRulerLockState(model, LockState::Unlocked, false);
+    campaign.RandomizePlayerOneAppearance();
+    const RulerModel first = campaign.player1Appearance.model;
+    const Random::State before = Random::state();
+    campaign.RandomizePlayerTwoAppearance();
+
+    Random::setState(before);
+    RulerModel drawn = RandomX::RandomElement(looks);
+    for (; drawn == first; drawn = RandomX::RandomElement(looks)) ++drawnAgain;
+    EXPECT_EQ(campaign.player2Appearance.model, drawn) << "seed " << seed;
+    EXPECT_TRUE(campaign.player2Appearance.skinColor == ColorFunctions::RandomSkinColor()) << "seed " << seed;
+  }
+  EXPECT_GT(drawnAgain, 0) << "no seed drew the first one's look for the second";
 }
 
 }  // namespace
