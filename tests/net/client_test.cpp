@@ -24,6 +24,7 @@
 #include "saves/prefs_save_data.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
+#include "support/testing.h"
 #include "ui/ingame/curtain_handler.h"
 #include "ui/menu/menu.h"
 
@@ -347,6 +348,50 @@ TEST(CoopClient, AsksNoCatchUpForAnIslandItCouldNotRebuild) {
   host.Idle(1.f);
   EXPECT_TRUE(log.Contains("world will not load"));
   EXPECT_FALSE(host.HasReceived(INITIAL_CONNECT_CATCHUP_REQUEST));
+}
+
+// The host's island comes only when asked for, in chunks that follow each other from its start, all of one total and
+// below a size that no real island comes near. Any other chunk is dropped, and the client asks for no more of it.
+TEST(CoopClient, TakesOnlyTheIslandChunksThatItAskedForInTheirOrder) {
+  Scenario game;
+  RawPeer host(game);
+  ASSERT_TRUE(host.AcceptTheGame());
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  struct Chunk {
+    int total, start, length;
+  };
+  struct Case {
+    const char* what;
+    bool asked;
+    std::vector<Chunk> chunks;
+    size_t nextsAsked;  ///< For the chunks before the bad one.
+  };
+  const Case cases[] = {
+      {"a chunk that nobody asked for", false, {{1000, 0, 100}}, 0},
+      {"a chunk that does not start the island", true, {{1000, 100, 100}}, 0},
+      {"a chunk that skips one", true, {{1000, 0, 100}, {1000, 200, 100}}, 1},
+      {"an island of more than 64 MiB", true, {{(64 << 20) + 1, 0, 100}}, 0},
+      {"a chunk with another total", true, {{1000, 0, 100}, {2000, 100, 100}}, 1},
+      {"a chunk past the total", true, {{150, 0, 100}, {150, 100, 100}}, 1},
+      {"a chunk longer than it says", true, {{1000, 0, 50}}, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.asked) {
+      router->RequestWorldSync();
+      ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_REQUEST, 5.f)) << c.what;
+    }
+    host.received.clear();
+    const LogCapture log;
+    for (const Chunk& chunk : c.chunks) {
+      host.Send(WORLD_SYNC_TRANSMISSION,
+                Serialize(WorldSyncMessage{chunk.total, chunk.start, chunk.length, Bytes(100, 7)}));
+    }
+    host.Idle(0.5f);
+    EXPECT_EQ(std::ranges::count(host.received, ToBits(WORLD_SYNC_TRANSMISSION_NEXT), &Transport::Notice::messageId),
+              c.nextsAsked)
+        << c.what;
+    EXPECT_EQ(log.Count("Dropped message"), 1) << c.what;
+  }
 }
 
 }  // namespace
