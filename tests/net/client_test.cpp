@@ -5,6 +5,7 @@
 #include "common/scene/managers.h"
 #include "enemies/portals/bombable_portal.h"
 #include "engine/animation/animator.h"
+#include "engine/content/json.h"
 #include "engine/os/gzip.h"
 #include "flow/game.h"
 #include "flow/program_director.h"
@@ -27,6 +28,8 @@
 #include "support/testing.h"
 #include "ui/ingame/curtain_handler.h"
 #include "ui/menu/menu.h"
+#include "world/biome/biome_holder.h"
+#include "world/challenge/challenge_rank.h"
 
 namespace {
 
@@ -392,6 +395,46 @@ TEST(CoopClient, TakesOnlyTheIslandChunksThatItAskedForInTheirOrder) {
         << c.what;
     EXPECT_EQ(log.Count("Dropped message"), 1) << c.what;
   }
+}
+
+// What a host says of its realm is taken only for a biome, a challenge, a rank and a land that the game has. Anything
+// else is dropped whole, and the client's realm stays as it was.
+TEST(CoopClient, TakesNoBiomeChallengeRankOrLandThatTheGameDoesNotHave) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  CampaignSaveData& campaign = *CampaignSaveData::current();
+  const int challenge = campaign.challengeId, land = campaign.currentLand;
+  const ChallengeRank rank = campaign.challengeRank, rankP2 = campaign.challengeRankP2;
+  const RulerModel ruler = campaign.currentReign.playerAppearance.model;
+  PreviousReignInfo farAway = campaign.currentReign;
+  farAway.currentLand = 20000;
+  PreviousReignInfo unknownRuler = campaign.currentReign;
+  unknownRuler.playerAppearance.model = RulerModel::Total;
+  struct Case {
+    const char* what;
+    NetworkMessageCodes code;
+    Bytes body;
+  };
+  const Case cases[] = {
+      {"a biome", NOTIFY_CURRENT_BIOME, Serialize(WorldInfoMessage{99, 0, ""})},
+      {"a challenge", NOTIFY_CURRENT_BIOME, Serialize(WorldInfoMessage{0, 99999, ""})},
+      {"a rank", CHALLENGE_RANK_UP, Serialize(ChallengeRankUpMessage{0, ToBits(ChallengeRank::Total)})},
+      {"a land", WORLD_SYNC_REIGN_INFO, Serialize(MapInfoMessage{ToBytes(Json::Write(farAway))})},
+      {"a ruler", WORLD_SYNC_REIGN_INFO, Serialize(MapInfoMessage{ToBytes(Json::Write(unknownRuler))})},
+      {"a reign that does not read", WORLD_SYNC_REIGN_INFO, Serialize(MapInfoMessage{ToBytes("{\"currentLand\":")})},
+  };
+  for (const Case& c : cases) {
+    const LogCapture log;
+    router->Receive({.kind = Kind::Message, .connection = FakeHost, .messageId = ToBits(c.code), .body = c.body});
+    EXPECT_TRUE(log.Contains("Dropped message")) << c.what;
+  }
+  ASSERT_EQ(CampaignSaveData::current(), &campaign);
+  EXPECT_EQ(BiomeHolder::Inst()->hostNewBiomeIndex, -1);
+  EXPECT_EQ(campaign.challengeId, challenge);
+  EXPECT_EQ(campaign.challengeRank, rank);
+  EXPECT_EQ(campaign.challengeRankP2, rankP2);
+  EXPECT_EQ(campaign.currentLand, land);
+  EXPECT_EQ(campaign.currentReign.playerAppearance.model, ruler);
 }
 
 }  // namespace
