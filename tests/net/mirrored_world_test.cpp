@@ -702,4 +702,20 @@ TEST(CoopClient, TakesANewIdForItsObjectOnlyAmongTheCountedOnes) {
   EXPECT_EQ(NetworkPostbox::GetNetID(coin), counted) << "a counted id is taken";
 }
 
+// Only the host gives out ids: a client that tells the host a new id for one of its objects is not heard.
+TEST(CoopHost, TakesNoNewIdForAnObjectFromItsClient) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> coin = game.Spawn("Prefabs/Objects/Coin", game.monarch()->x() + 2.f);
+  const int own = NetworkPostbox::GetNetID(coin);
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(own + 4321);
+  client.Send(WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{own, NetworkPostbox::RECLAIMATION_FUNCTION_INDEX}));
+  client.Idle(0.3f);
+  EXPECT_TRUE(log.Contains("Dropped message"));
+  EXPECT_EQ(NetworkPostbox::GetNetID(coin), own);
+}
+
 }  // namespace
