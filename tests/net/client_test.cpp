@@ -5,6 +5,7 @@
 #include "common/scene/managers.h"
 #include "enemies/portals/bombable_portal.h"
 #include "engine/animation/animator.h"
+#include "engine/content/json.h"
 #include "engine/os/gzip.h"
 #include "flow/game.h"
 #include "flow/program_director.h"
@@ -24,8 +25,11 @@
 #include "saves/prefs_save_data.h"
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
+#include "support/testing.h"
 #include "ui/ingame/curtain_handler.h"
 #include "ui/menu/menu.h"
+#include "world/biome/biome_holder.h"
+#include "world/challenge/challenge_rank.h"
 
 namespace {
 
@@ -347,6 +351,90 @@ TEST(CoopClient, AsksNoCatchUpForAnIslandItCouldNotRebuild) {
   host.Idle(1.f);
   EXPECT_TRUE(log.Contains("world will not load"));
   EXPECT_FALSE(host.HasReceived(INITIAL_CONNECT_CATCHUP_REQUEST));
+}
+
+// The host's island comes only when asked for, in chunks that follow each other from its start, all of one total and
+// below a size that no real island comes near. Any other chunk is dropped, and the client asks for no more of it.
+TEST(CoopClient, TakesOnlyTheIslandChunksThatItAskedForInTheirOrder) {
+  Scenario game;
+  RawPeer host(game);
+  ASSERT_TRUE(host.AcceptTheGame());
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  struct Chunk {
+    int total, start, length;
+  };
+  struct Case {
+    const char* what;
+    bool asked;
+    std::vector<Chunk> chunks;
+    size_t nextsAsked;  ///< For the chunks before the bad one.
+  };
+  const Case cases[] = {
+      {"a chunk that nobody asked for", false, {{1000, 0, 100}}, 0},
+      {"a chunk that does not start the island", true, {{1000, 100, 100}}, 0},
+      {"a chunk that skips one", true, {{1000, 0, 100}, {1000, 200, 100}}, 1},
+      {"an island of more than 64 MiB", true, {{(64 << 20) + 1, 0, 100}}, 0},
+      {"a chunk with another total", true, {{1000, 0, 100}, {2000, 100, 100}}, 1},
+      {"a chunk past the total", true, {{150, 0, 100}, {150, 100, 100}}, 1},
+      {"a chunk longer than it says", true, {{1000, 0, 50}}, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.asked) {
+      router->RequestWorldSync();
+      ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_REQUEST, 5.f)) << c.what;
+    }
+    host.received.clear();
+    const LogCapture log;
+    for (const Chunk& chunk : c.chunks) {
+      host.Send(WORLD_SYNC_TRANSMISSION,
+                Serialize(WorldSyncMessage{chunk.total, chunk.start, chunk.length, Bytes(100, 7)}));
+    }
+    host.Idle(0.5f);
+    EXPECT_EQ(std::ranges::count(host.received, ToBits(WORLD_SYNC_TRANSMISSION_NEXT), &Transport::Notice::messageId),
+              c.nextsAsked)
+        << c.what;
+    EXPECT_EQ(log.Count("Dropped message"), 1) << c.what;
+  }
+}
+
+// What a host says of its realm is taken only for a biome, a challenge, a rank and a land that the game has. Anything
+// else is dropped whole, and the client's realm stays as it was.
+TEST(CoopClient, TakesNoBiomeChallengeRankOrLandThatTheGameDoesNotHave) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  CampaignSaveData& campaign = *CampaignSaveData::current();
+  const int challenge = campaign.challengeId, land = campaign.currentLand;
+  const ChallengeRank rank = campaign.challengeRank, rankP2 = campaign.challengeRankP2;
+  const RulerModel ruler = campaign.currentReign.playerAppearance.model;
+  PreviousReignInfo farAway = campaign.currentReign;
+  farAway.currentLand = 20000;
+  PreviousReignInfo unknownRuler = campaign.currentReign;
+  unknownRuler.playerAppearance.model = RulerModel::Total;
+  struct Case {
+    const char* what;
+    NetworkMessageCodes code;
+    Bytes body;
+  };
+  const Case cases[] = {
+      {"a biome", NOTIFY_CURRENT_BIOME, Serialize(WorldInfoMessage{99, 0, ""})},
+      {"a challenge", NOTIFY_CURRENT_BIOME, Serialize(WorldInfoMessage{0, 99999, ""})},
+      {"a rank", CHALLENGE_RANK_UP, Serialize(ChallengeRankUpMessage{0, ToBits(ChallengeRank::Total)})},
+      {"a land", WORLD_SYNC_REIGN_INFO, Serialize(MapInfoMessage{ToBytes(Json::Write(farAway))})},
+      {"a ruler", WORLD_SYNC_REIGN_INFO, Serialize(MapInfoMessage{ToBytes(Json::Write(unknownRuler))})},
+      {"a reign that does not read", WORLD_SYNC_REIGN_INFO, Serialize(MapInfoMessage{ToBytes("{\"currentLand\":")})},
+  };
+  for (const Case& c : cases) {
+    const LogCapture log;
+    router->Receive({.kind = Kind::Message, .connection = FakeHost, .messageId = ToBits(c.code), .body = c.body});
+    EXPECT_TRUE(log.Contains("Dropped message")) << c.what;
+  }
+  ASSERT_EQ(CampaignSaveData::current(), &campaign);
+  EXPECT_EQ(BiomeHolder::Inst()->hostNewBiomeIndex, -1);
+  EXPECT_EQ(campaign.challengeId, challenge);
+  EXPECT_EQ(campaign.challengeRank, rank);
+  EXPECT_EQ(campaign.challengeRankP2, rankP2);
+  EXPECT_EQ(campaign.currentLand, land);
+  EXPECT_EQ(campaign.currentReign.playerAppearance.model, ruler);
 }
 
 }  // namespace

@@ -580,4 +580,27 @@ TEST(CoopHost, OnAPlayStationALostNetworkIsHandledOnceHoweverOftenItIsTold) {
   EXPECT_FALSE(NetworkBigBoss::IsOnline());
 }
 
+// A peer that has not passed its handshake hears nothing of the island, not even as the host moves on to another, and
+// so cannot ask for it: a silent peer, and one of another revision in the moments before it is let go.
+TEST(CoopHost, TellsAPeerNothingOfTheIslandBeforeItsHandshake) {
+  HostedGame game;
+  for (const bool refused : {false, true}) {
+    RawPeer peer(game);
+    ASSERT_TRUE(peer.Connect(game.port()));
+    ASSERT_TRUE(RunUntil([&] { return game.hasClient(); }));
+    if (refused) {
+      peer.Handshake(BuildInfo::revision - 1);
+      ASSERT_TRUE(peer.AwaitMessage(LEAVE_NOW));
+    }
+    NetworkBigBoss::SendWorldInfo();  // as the host does when it sails to the next island
+    peer.Idle(0.5f);
+    EXPECT_FALSE(peer.HasReceived(NOTIFY_CURRENT_BIOME)) << refused;
+    peer.Send(WORLD_SYNC_TRANSMISSION_REQUEST);
+    peer.Idle(1.f);
+    EXPECT_FALSE(peer.HasReceived(WORLD_SYNC_TRANSMISSION)) << refused;
+    peer.transport.Disconnect(peer.connection);
+    ASSERT_TRUE(RunUntil([&] { return !game.hasClient(); }));
+  }
+}
+
 }  // namespace

@@ -32,6 +32,7 @@
 #include "realm/dominion.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
+#include "support/testing.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "units/droppables/droppable.h"
@@ -669,6 +670,52 @@ TEST(CoopHost, TellsTheClientWhereAStuckBoulderLies) {
   });
   ASSERT_EQ(told.size(), 1u) << "the client heard nothing of the boulder's stop";
   EXPECT_NEAR(told[0].x, boulder->x(), 0.05f);
+}
+
+// Ids
+
+/// Hands the router the host's word that the object under `netID` is known to it as `newID`.
+void ReceiveNewId(EngineNetRouter& router, int netID, int newID) {
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(newID);
+  ReceiveCall(router, netID, NetworkPostbox::RECLAIMATION_FUNCTION_INDEX);
+}
+
+// The host gives a client's object a new id only among the counted ones: the fixed ids of the monarchs and steeds, and
+// those below them, stay with their own objects.
+TEST(CoopClient, TakesANewIdForItsObjectOnlyAmongTheCountedOnes) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> coin = game.Spawn("Prefabs/Objects/Coin", game.monarch()->x() + 2.f);
+  const int own = NetworkPostbox::GetNetID(coin);
+  const Ref<SceneObject> playerOne = game.managers()->dominion->playerOne->object();
+  for (const int fixed : {NetworkPostbox::Player1ID, 5}) {
+    const LogCapture log;
+    ReceiveNewId(*router, own, fixed);
+    EXPECT_TRUE(log.Contains("Dropped message")) << fixed;
+    EXPECT_EQ(NetworkPostbox::GetNetID(coin), own) << fixed;
+  }
+  EXPECT_EQ(NetworkPostbox::GetObjectFromID(NetworkPostbox::Player1ID, CRPCType::Dynamic), playerOne);
+
+  const int counted = NetworkPostbox::FirstCountedID + 4321;
+  ReceiveNewId(*router, own, counted);
+  EXPECT_EQ(NetworkPostbox::GetNetID(coin), counted) << "a counted id is taken";
+}
+
+// Only the host gives out ids: a client that tells the host a new id for one of its objects is not heard.
+TEST(CoopHost, TakesNoNewIdForAnObjectFromItsClient) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> coin = game.Spawn("Prefabs/Objects/Coin", game.monarch()->x() + 2.f);
+  const int own = NetworkPostbox::GetNetID(coin);
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(own + 4321);
+  client.Send(WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{own, NetworkPostbox::RECLAIMATION_FUNCTION_INDEX}));
+  client.Idle(0.3f);
+  EXPECT_TRUE(log.Contains("Dropped message"));
+  EXPECT_EQ(NetworkPostbox::GetNetID(coin), own);
 }
 
 }  // namespace
