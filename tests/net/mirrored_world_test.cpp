@@ -29,6 +29,7 @@
 #include "net/sync/network_soft_simulator.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
+#include "platform/stats/stats.h"
 #include "realm/dominion.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
@@ -109,6 +110,38 @@ TEST(CoopHost, TellsTheClientOfAToolThatLeftTheRack) {
     return std::pair(item, int(ByteBuffer::ReadByte()));
   });
   EXPECT_THAT(told, testing::ElementsAre(std::pair(-1, 0)));
+}
+
+constexpr size_t PayCall = 0;
+
+// Only the host's approval makes a payment on the client. A word that is still a request, or of no verdict at all,
+// sells nothing there: the client counts no bow bought and no coin spent that the host has not counted.
+TEST(CoopClient, PaysAShopOnlyOnTheHostsApproval) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  const Ref<PayableShop> shop = object->GetComponent<PayableShop>();
+  game.Run(0.2f);
+  const Stats& stats = *game.managers()->stats;
+  const int bows = stats.GetInt(Stat::BowsBought);
+  const float spent = stats.GetStat(Stat::CoinsSpent);
+  const auto told = [&](uint8_t verdict) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(0, -1, 6001, verdict);
+    ReceiveCall(*router, header->netID, shop->GetOverwriteIndeces().at(PayCall), true);
+    game.Run(0.2f);
+  };
+  for (const uint8_t verdict : {uint8_t(Payable::PayRpcState::Pending), uint8_t{9}}) {
+    told(verdict);
+    EXPECT_EQ(stats.GetInt(Stat::BowsBought), bows) << "verdict " << int(verdict);
+    EXPECT_EQ(stats.GetStat(Stat::CoinsSpent), spent) << "verdict " << int(verdict);
+  }
+  const int price = shop->price;
+  told(uint8_t(Payable::PayRpcState::Approved));
+  EXPECT_EQ(stats.GetInt(Stat::BowsBought), bows + 1);
+  EXPECT_EQ(stats.GetStat(Stat::CoinsSpent), spent + float(price));
 }
 
 // Monarchs
