@@ -647,6 +647,26 @@ TEST(CoopClient, CatchesUpWithAFallenPortalsRuin) {
   }
 }
 
+// A second word from the host that a portal fell, under another id, leaves the client's one rift as it is: the fallen
+// portal does not leave a second rift, nor take a second id.
+TEST(CoopClient, LeavesOneRiftForAPortalThatTheHostFellsTwice) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Portal> portal = PlacedPortal(game, "Portal", game.monarch()->x() + 14.f);
+  game.Run(0.2f);
+  const int portalID = NetworkPostbox::GetHeaderFromObject(portal->object())->netID;
+  const int crumbleCall = portal->GetOverwriteIndeces().at(0);
+  for (const int riftID : {5101, 5102}) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(riftID);
+    ReceiveCall(*router, portalID, crumbleCall, true);
+    game.Run(0.2f);
+  }
+  EXPECT_EQ(portal->state, Portal::State::Crumbled);
+  EXPECT_TRUE(NetworkPostbox::GetObjectFromID(5101, CRPCType::SemiStatic));
+  EXPECT_FALSE(NetworkPostbox::GetObjectFromID(5102, CRPCType::SemiStatic)) << "a second rift came";
+}
+
 // Siege
 
 // A client whose workshop stood before the host's catapult came takes that catapult for the workshop's own when the
