@@ -31,11 +31,13 @@
 #include "net/transport/messages.h"
 #include "platform/stats/stats.h"
 #include "realm/dominion.h"
+#include "soldiers/ninja.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "units/droppables/droppable.h"
+#include "units/projectiles/arrow.h"
 #include "units/projectiles/boulder.h"
 #include "wildlife/deer.h"
 #include "world/biome/biome_data.h"
@@ -665,6 +667,25 @@ TEST(CoopClient, LeavesOneRiftForAPortalThatTheHostFellsTwice) {
   EXPECT_EQ(portal->state, Portal::State::Crumbled);
   EXPECT_TRUE(NetworkPostbox::GetObjectFromID(5101, CRPCType::SemiStatic));
   EXPECT_FALSE(NetworkPostbox::GetObjectFromID(5102, CRPCType::SemiStatic)) << "a second rift came";
+}
+
+// Soldiers
+
+// The client's ninja plays the host's throwing clip, and the star comes from the host: the clip throws none of the
+// client's own, which would fly and strike there alone.
+TEST(CoopClient, ThrowsNoStarOfItsOwnWhenTheHostsNinjaThrows) {
+  Scenario game;
+  CaughtUpClient();
+  const Ref<Ninja> ninja = game.Spawn("Prefabs/Characters/Ninja", game.monarch()->x() + 4.f)->GetComponent<Ninja>();
+  game.Run(0.2f);
+  const auto stars = [] {
+    return std::ranges::count_if(Scenes::FindComponents<Arrow>(),
+                                 [](const Ref<Arrow>& star) { return star->activeInHierarchy(); });
+  };
+  const auto before = stars();
+  ASSERT_TRUE(Content::CallMethod(ninja->object(), "ThrowStar"));  // as the clip does
+  game.Run(0.2f);
+  EXPECT_EQ(stars(), before);
 }
 
 // Siege
