@@ -1,7 +1,9 @@
 // What each peer's copy of the world does with what the other peer tells it, and what the host tells.
 
+#include "buildings/construction/workable_building.h"
 #include "buildings/siege/catapult.h"
 #include "buildings/siege/payable_workshop.h"
+#include "buildings/walls/wall.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
@@ -686,6 +688,47 @@ TEST(CoopClient, ThrowsNoStarOfItsOwnWhenTheHostsNinjaThrows) {
   ASSERT_TRUE(Content::CallMethod(ninja->object(), "ThrowStar"));  // as the clip does
   game.Run(0.2f);
   EXPECT_EQ(stars(), before);
+}
+
+// Walls
+
+// The host's word that a wall fell names the id of its wreck. An id that is already taken, or none, is dropped whole:
+// the client's wall stands, and the object that holds that id keeps it, until a word with a free id fells it.
+TEST(CoopClient, FellsAWallOnlyWithAFreeIdForItsWreck) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const float x = game.OpenGround(game.managers()->dominion->campfirePosition + 8.f, 1);
+  const auto placed = [&](float at) {
+    const Ref<SceneObject> wall = game.Spawn("Prefabs/Buildings and Interactive/Wall1", at);
+    wall->GetComponent<WorkableBuilding>()->ApplyData(WorkableBuildingData{100.f});
+    EXPECT_TRUE(NetworkPostbox::RegisterObject(wall, CRPCType::SemiStatic));
+    return wall->GetComponent<Wall>();
+  };
+  const Ref<Wall> wall = placed(x);
+  const Ref<Wall> other = placed(x + 3.f);
+  game.Run(0.2f);
+  const int wallID = NetworkPostbox::GetNetID(wall->object(), CRPCType::SemiStatic);
+  const int otherID = NetworkPostbox::GetNetID(other->object(), CRPCType::SemiStatic);
+  const int fellCall = wall->GetOverwriteIndeces().at(0);
+  const auto fell = [&](int wreckID) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(wreckID);
+    ReceiveCall(*router, wallID, fellCall, true);
+    game.Run(0.2f);
+  };
+
+  for (const int taken : {-1, otherID}) {
+    const LogCapture log;
+    fell(taken);
+    ASSERT_TRUE(wall) << "wreck id " << taken;
+    EXPECT_TRUE(log.Contains("is not free")) << "wreck id " << taken;
+    EXPECT_EQ(NetworkPostbox::GetObjectFromID(otherID, CRPCType::SemiStatic), other->object());
+  }
+  fell(5201);
+  EXPECT_FALSE(wall) << "a free id fells it";
+  const Ref<SceneObject> wreck = NetworkPostbox::GetObjectFromID(5201, CRPCType::SemiStatic);
+  ASSERT_TRUE(wreck);
+  EXPECT_NEAR(wreck->position().x, x, 0.1f);
 }
 
 // Siege
