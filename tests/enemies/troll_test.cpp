@@ -74,6 +74,26 @@ TEST(Troll, SwitchedOffOnItsWayHomeItLosesNothingThroughThePortal) {
   EXPECT_TRUE(coin) << "the coin is not done away with";
 }
 
+// A troll saved to go away at the next load lets what it carried fall there, once the monarch has come: the loot that
+// its record names is in its hands before it leaves, and is not taken away with it.
+TEST(Troll, LoadedToGoAwayItLeavesTheLootOfItsRecordBehind) {
+  TrollAndCoin scene;
+  scene.world.SpawnMonarch(-10.f);
+  const Ref<Coin>& coin = scene.coin;
+  TrollData saved;
+  saved.loot = PersistentLink(coin);
+  ASSERT_TRUE(saved.loot.IsNotNull());
+  saved.despawnOnLoad = true;
+  const Ref<Troll> loaded = scene.world.Spawn<Troll>("Prefabs/Enemies/Troll", 12.f);
+  loaded->ApplyData(saved);
+  RunFrames(3);
+  EXPECT_FALSE(loaded->activeInHierarchy()) << "it did not go";
+  ASSERT_TRUE(coin);
+  EXPECT_TRUE(coin->activeInHierarchy());
+  EXPECT_FALSE(coin->IsFake()) << "the coin went with it";
+  EXPECT_FALSE(coin->thiefRef());
+}
+
 // Now and then a troll stops for a breather, creeping at a crawl, and then takes up its walk again.
 TEST(Troll, IdlesAtACrawlAndThenWalksOn) {
   LittleWorld world;

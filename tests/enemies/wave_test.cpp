@@ -69,4 +69,31 @@ TEST(Wave, APortalSavedShutWithAQueueStaysShutOnLoad) {
   EXPECT_EQ(LittleWorld::Count<Troll>(), 0) << "its queue waits for it to open";
 }
 
+// A record that queues kinds of enemy that this game has no template for keeps only those it can make: the portal
+// neither saves the others again nor stands open for them.
+TEST(Wave, APortalLoadedWithKindsItCannotMakeQueuesOnlyTheOthers) {
+  LittleWorld world;
+  const Ref<Portal> portal = world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  RunFrames();
+  PortalData saved;
+  saved.spawnQueue = {EnemyBlueprint{EnemyType::Ogre}, EnemyBlueprint{EnemyType::TrollWeak},
+                      EnemyBlueprint{EnemyType(99)}, EnemyBlueprint{EnemyType::TrollWeak}};
+  saved.state = Portal::State::Closed;
+  portal->ApplyData(saved);
+  const std::vector<EnemyBlueprint> kept = portal->RetrieveData().As<PortalData>().spawnQueue;
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].type, EnemyType::TrollWeak);
+  EXPECT_EQ(kept[1].type, EnemyType::TrollWeak);
+
+  saved.spawnQueue = {EnemyBlueprint{EnemyType::Ogre}, EnemyBlueprint{EnemyType(99)}};
+  saved.state = Portal::State::Open;
+  const Ref<Portal> other = world.Spawn<Portal>("Prefabs/Enemies/Portal", -20.f);
+  RunFrames();
+  other->ApplyData(saved);  // which names each kind that it drops
+  const LogCapture log;
+  RunSeconds(2.f);
+  EXPECT_TRUE(other->RetrieveData().As<PortalData>().spawnQueue.empty());
+  EXPECT_FALSE(log.Contains("Unknown Enemy Type")) << "the open portal tried to make one";
+}
+
 }  // namespace

@@ -117,4 +117,19 @@ TEST(SteedShrine, ALoadedSteedKeepsTheHomeOfItsRecord) {
   EXPECT_NEAR(mover->GetGoal().x, 30.f, horse->wanderRange);
 }
 
+// An unridden steed is saved free or stabled. A record that says it is ridden, the loading screen's, or no mode at all
+// loads one that roams free and can be bought, not one that waits for a rider who never comes.
+TEST(SteedShrine, ALoadedSteedOfAnotherModeThanStabledRoamsFree) {
+  LittleWorld world;
+  for (const int mode : {int(SteedMode::Player), int(SteedMode::Loader), 9}) {
+    const Ref<Steed> horse = world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", 3.f);
+    RunFrames();
+    horse->ApplyData(SteedData{SteedType::P1Default, SteedMode(mode), 10.f, false, 5});
+    EXPECT_EQ(horse->CurrentMode(), SteedMode::Free) << "saved mode " << mode;
+    EXPECT_EQ(horse->RetrieveData().As<SteedData>().mode, SteedMode::Free) << "saved mode " << mode;
+    Destroy(horse->object());
+    RunFrames();
+  }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // What each peer's copy of the world does with what the other peer tells it, and what the host tells.
 
+#include "buildings/construction/workable_building.h"
 #include "buildings/siege/catapult.h"
 #include "buildings/siege/payable_workshop.h"
+#include "buildings/walls/wall.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
@@ -29,13 +31,16 @@
 #include "net/sync/network_soft_simulator.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
+#include "platform/stats/stats.h"
 #include "realm/dominion.h"
+#include "soldiers/ninja.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
 #include "support/testing.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "units/droppables/droppable.h"
+#include "units/projectiles/arrow.h"
 #include "units/projectiles/boulder.h"
 #include "wildlife/deer.h"
 #include "world/biome/biome_data.h"
@@ -110,6 +115,38 @@ TEST(CoopHost, TellsTheClientOfAToolThatLeftTheRack) {
     return std::pair(item, int(ByteBuffer::ReadByte()));
   });
   EXPECT_THAT(told, testing::ElementsAre(std::pair(-1, 0)));
+}
+
+constexpr size_t PayCall = 0;
+
+// Only the host's approval makes a payment on the client. A word that is still a request, or of no verdict at all,
+// sells nothing there: the client counts no bow bought and no coin spent that the host has not counted.
+TEST(CoopClient, PaysAShopOnlyOnTheHostsApproval) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  const Ref<PayableShop> shop = object->GetComponent<PayableShop>();
+  game.Run(0.2f);
+  const Stats& stats = *game.managers()->stats;
+  const int bows = stats.GetInt(Stat::BowsBought);
+  const float spent = stats.GetStat(Stat::CoinsSpent);
+  const auto told = [&](uint8_t verdict) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(0, -1, 6001, verdict);
+    ReceiveCall(*router, header->netID, shop->GetOverwriteIndeces().at(PayCall), true);
+    game.Run(0.2f);
+  };
+  for (const uint8_t verdict : {uint8_t(Payable::PayRpcState::Pending), uint8_t{9}}) {
+    told(verdict);
+    EXPECT_EQ(stats.GetInt(Stat::BowsBought), bows) << "verdict " << int(verdict);
+    EXPECT_EQ(stats.GetStat(Stat::CoinsSpent), spent) << "verdict " << int(verdict);
+  }
+  const int price = shop->price;
+  told(uint8_t(Payable::PayRpcState::Approved));
+  EXPECT_EQ(stats.GetInt(Stat::BowsBought), bows + 1);
+  EXPECT_EQ(stats.GetStat(Stat::CoinsSpent), spent + float(price));
 }
 
 // Monarchs
@@ -613,6 +650,86 @@ TEST(CoopClient, CatchesUpWithAFallenPortalsRuin) {
     RunFrames(2);
     EXPECT_TRUE(Shows(*portal, told.shown)) << told.shown;
   }
+}
+
+// A second word from the host that a portal fell, under another id, leaves the client's one rift as it is: the fallen
+// portal does not leave a second rift, nor take a second id.
+TEST(CoopClient, LeavesOneRiftForAPortalThatTheHostFellsTwice) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Portal> portal = PlacedPortal(game, "Portal", game.monarch()->x() + 14.f);
+  game.Run(0.2f);
+  const int portalID = NetworkPostbox::GetHeaderFromObject(portal->object())->netID;
+  const int crumbleCall = portal->GetOverwriteIndeces().at(0);
+  for (const int riftID : {5101, 5102}) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(riftID);
+    ReceiveCall(*router, portalID, crumbleCall, true);
+    game.Run(0.2f);
+  }
+  EXPECT_EQ(portal->state, Portal::State::Crumbled);
+  EXPECT_TRUE(NetworkPostbox::GetObjectFromID(5101, CRPCType::SemiStatic));
+  EXPECT_FALSE(NetworkPostbox::GetObjectFromID(5102, CRPCType::SemiStatic)) << "a second rift came";
+}
+
+// Soldiers
+
+// The client's ninja plays the host's throwing clip, and the star comes from the host: the clip throws none of the
+// client's own, which would fly and strike there alone.
+TEST(CoopClient, ThrowsNoStarOfItsOwnWhenTheHostsNinjaThrows) {
+  Scenario game;
+  CaughtUpClient();
+  const Ref<Ninja> ninja = game.Spawn("Prefabs/Characters/Ninja", game.monarch()->x() + 4.f)->GetComponent<Ninja>();
+  game.Run(0.2f);
+  const auto stars = [] {
+    return std::ranges::count_if(Scenes::FindComponents<Arrow>(),
+                                 [](const Ref<Arrow>& star) { return star->activeInHierarchy(); });
+  };
+  const auto before = stars();
+  ASSERT_TRUE(Content::CallMethod(ninja->object(), "ThrowStar"));  // as the clip does
+  game.Run(0.2f);
+  EXPECT_EQ(stars(), before);
+}
+
+// Walls
+
+// The host's word that a wall fell names the id of its wreck. An id that is already taken, or none, is dropped whole:
+// the client's wall stands, and the object that holds that id keeps it, until a word with a free id fells it.
+TEST(CoopClient, FellsAWallOnlyWithAFreeIdForItsWreck) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const float x = game.OpenGround(game.managers()->dominion->campfirePosition + 8.f, 1);
+  const auto placed = [&](float at) {
+    const Ref<SceneObject> wall = game.Spawn("Prefabs/Buildings and Interactive/Wall1", at);
+    wall->GetComponent<WorkableBuilding>()->ApplyData(WorkableBuildingData{100.f});
+    EXPECT_TRUE(NetworkPostbox::RegisterObject(wall, CRPCType::SemiStatic));
+    return wall->GetComponent<Wall>();
+  };
+  const Ref<Wall> wall = placed(x);
+  const Ref<Wall> other = placed(x + 3.f);
+  game.Run(0.2f);
+  const int wallID = NetworkPostbox::GetNetID(wall->object(), CRPCType::SemiStatic);
+  const int otherID = NetworkPostbox::GetNetID(other->object(), CRPCType::SemiStatic);
+  const int fellCall = wall->GetOverwriteIndeces().at(0);
+  const auto fell = [&](int wreckID) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(wreckID);
+    ReceiveCall(*router, wallID, fellCall, true);
+    game.Run(0.2f);
+  };
+
+  for (const int taken : {-1, otherID}) {
+    const LogCapture log;
+    fell(taken);
+    ASSERT_TRUE(wall) << "wreck id " << taken;
+    EXPECT_TRUE(log.Contains("is not free")) << "wreck id " << taken;
+    EXPECT_EQ(NetworkPostbox::GetObjectFromID(otherID, CRPCType::SemiStatic), other->object());
+  }
+  fell(5201);
+  EXPECT_FALSE(wall) << "a free id fells it";
+  const Ref<SceneObject> wreck = NetworkPostbox::GetObjectFromID(5201, CRPCType::SemiStatic);
+  ASSERT_TRUE(wreck);
+  EXPECT_NEAR(wreck->position().x, x, 0.1f);
 }
 
 // Siege

@@ -14,6 +14,7 @@
 #include "engine/render/shader.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "net/raw_peer.h"
 #include "net/network_postbox.h"
 #include "powers/puzzles/thor_puzzle.h"
 #include "presentation/camera/camera_marshaller.h"
@@ -22,7 +23,9 @@
 #include "reflection/serializer/save_load_result.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
+#include "saves/filer.h"
 #include "saves/global_save_data.h"
+#include "saves/island_save_data.h"
 #include "saves/persistent.h"
 #include "saves/persistent_registry.h"
 #include "saves/prefs_save_data.h"
@@ -384,6 +387,45 @@ TEST(Relaunch, ABallistaTowerComesBackUnderItsNetId) {
   ASSERT_TRUE(header);
   EXPECT_EQ(std::to_string(header->netID), saved);
   EXPECT_EQ(ballistas.front()->parentHeaderRef, header);
+}
+
+}  // namespace
+
+namespace {
+
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[fs::relative(entry.path(), folder).string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return files;
+}
+
+template <class Handle, class... Args>
+SaveLoadResult Await(const Handle& routine, Args... args) {
+  (void)routine->Start(args...);
+  EXPECT_TRUE(RunUntil([&] { return routine->completed(); }));
+  return routine->peekReturnValue();
+}
+
+// The island that a client plays is its host's: it is saved over none of the player's own islands, and his slot is not
+// deleted from a client.
+TEST(Relaunch, AClientSavesItsHostsIslandOverNoneOfThePlayersOwnAndDeletesNoSlot) {
+  Scenario game;
+  ASSERT_TRUE(SaveLoadResultX::IsSuccess(Await(IslandSaveData::TrySave(), 0, 0, 0)));
+  ASSERT_TRUE(SaveLoadResultX::IsSuccess(Await(GlobalSaveData::TrySave())));
+  const fs::path folder = Filer::folder();
+  const auto before = FilesIn(folder);
+  ASSERT_TRUE(before.contains(IslandSaveData::GetFilePropsForLand(0, 0, 0).filename));
+
+  JoinFakeHost();
+  ASSERT_TRUE(GlobalSaveData::loaded()->isClientDummy());
+  IslandSaveData::loaded()->playTimeDays = 77;  // as the host's island
+  EXPECT_FALSE(SaveLoadResultX::IsSuccess(Await(IslandSaveData::TrySave(), 0, 0, 0)));
+  Await(GlobalSaveData::TryDeleteCampaign(), 0);
+  EXPECT_EQ(FilesIn(folder), before);
 }
 
 }  // namespace

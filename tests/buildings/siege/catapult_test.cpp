@@ -161,6 +161,31 @@ TEST_F(CatapultTest, ALoadedOneKeepsItsSideItsStateAndItsOil) {
   }
 }
 
+// A record whose side or state names none of ours, as an edited or damaged file gives, loads a catapult of the right
+// side that is pushed out to the right side's post, not one that stops at the wall itself or stands in no state.
+TEST_F(CatapultTest, ALoadedOneOfAnUnknownSideOrStateIsPushedToTheRightSidesPost) {
+  struct Case {
+    int side;
+    int state;
+  };
+  for (const Case& test : {Case{0, int(Catapult::State::Moving)}, Case{7, int(Catapult::State::Moving)},
+                           Case{int(Side::Right), 42}}) {
+    const Ref<Catapult> catapult = Build(10.f, false);
+    catapult->ApplyData(CatapultData{Side(test.side), Catapult::State(test.state), 0});
+    catapult->object()->SetActive(true);
+    RunFrames();
+    EXPECT_EQ(catapult->side, Side::Right) << "saved side " << test.side;
+    EXPECT_EQ(catapult->state(), Catapult::State::Moving) << "saved state " << test.state;
+    Man(catapult, 4);
+    EXPECT_TRUE(RunUntil([&] { return catapult->state() == Catapult::State::Reloading; }, 20.f))
+        << "saved side " << test.side << ", state " << test.state;
+    EXPECT_NEAR(catapult->x(), 16.5f, 0.1f) << "saved side " << test.side;
+    EXPECT_EQ(catapult->RetrieveData().As<CatapultData>().side, Side::Right);
+    Destroy(catapult->object());
+    RunFrames();
+  }
+}
+
 }  // namespace
 
 namespace {
