@@ -530,26 +530,34 @@ TEST(CoopHost, PointsTheClientsViewAtTheCrownItsMonarchLost) {
 
 // Wildlife
 
-// Every animation call of a deer carries its bool, its fall too: the client's deer reads one after each code.
-TEST(CoopHost, SendsAFallenDeersDeathWithItsBool) {
+// An animal's fall reaches the client with the bool that the damageable wrote for it, which the client's deer and
+// critter read after the code.
+TEST(CoopHost, SendsAFallenAnimalsDeathWithItsBool) {
   HostedGame game;
   RawPeer client(game);
   ASSERT_TRUE(client.Join(game.port()));
-  const Ref<SceneObject> deer = game.Spawn("Prefabs/Wildlife/Deer", game.monarch()->x() + 12.f);
-  ASSERT_TRUE(deer && deer->GetComponent<Deer>());
-  ASSERT_TRUE(NetworkPostbox::RegisterObject(deer, CRPCType::Dynamic));  // as its pool spawn does
-  client.Idle(0.3f);
+  float x = game.monarch()->x();
+  for (const char* prefab : {"Prefabs/Wildlife/Deer", "Prefabs/Wildlife/Critter"}) {
+    SCOPED_TRACE(prefab);
+    const Ref<SceneObject> animal = game.Spawn(prefab, x += 12.f);
+    ASSERT_TRUE(animal && animal->GetComponent<IAnimReceiver>());
+    ASSERT_TRUE(NetworkPostbox::RegisterObject(animal, CRPCType::Dynamic));  // as its pool spawn does
+    client.Idle(0.3f);
 
-  const size_t before = client.received.size();
-  deer->GetComponent<Damageable>()->ReceiveDamage(1, nullptr, DamageSource::Arrow);
-  client.Idle(0.3f);
-  const int animationCall = deer->GetComponent<AnimationSync>()->GetOverwriteIndeces().at(0);
-  const auto told = CallsTo(client, NetworkPostbox::GetNetID(deer), animationCall, before, [] {
-    const int code = ByteBuffer::ReadInt();
-    return std::pair(code, ByteBuffer::PollDataAvailableLength());
-  });
-  EXPECT_THAT(told, testing::Contains(std::pair(Damageable::APDie, 1)));
-  EXPECT_THAT(told, testing::Each(testing::Field(&std::pair<int, int>::second, 1))) << "a code without its bool";
+    const size_t before = client.received.size();
+    animal->GetComponent<Damageable>()->ReceiveDamage(10, nullptr, DamageSource::Arrow);
+    ASSERT_TRUE(animal->GetComponent<Damageable>()->isDead);
+    client.Idle(0.3f);
+    const int animationCall = animal->GetComponent<AnimationSync>()->GetOverwriteIndeces().at(0);
+    const auto told = CallsTo(client, NetworkPostbox::GetNetID(animal), animationCall, before, [] {
+      const int code = ByteBuffer::ReadInt();
+      return std::pair(code, ByteBuffer::PollDataAvailableLength());
+    });
+    EXPECT_THAT(told, testing::Contains(std::pair(Damageable::APDie, 1)));
+    if (animal->GetComponent<Deer>()) {  // every other call of a deer carries its bool too
+      EXPECT_THAT(told, testing::Each(testing::Field(&std::pair<int, int>::second, 1))) << "a code without its bool";
+    }
+  }
 }
 
 // Portals
