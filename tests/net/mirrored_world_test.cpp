@@ -13,6 +13,7 @@
 #include "enemies/units/troll.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/crown.h"
 #include "monarch/player.h"
@@ -29,6 +30,8 @@
 #include "net/sync/network_soft_simulator.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
+#include "presentation/weather/ambient_lightning_strike.h"
+#include "presentation/weather/thunderstorm_flash.h"
 #include "realm/dominion.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
@@ -557,6 +560,37 @@ TEST(CoopHost, SendsAFallenAnimalsDeathWithItsBool) {
     if (animal->GetComponent<Deer>()) {  // every other call of a deer carries its bool too
       EXPECT_THAT(told, testing::Each(testing::Field(&std::pair<int, int>::second, 1))) << "a code without its bool";
     }
+  }
+}
+
+// Weather
+
+// A bolt that the host throws flashes the client's sky as many times as it says; one whose look or flash count the
+// bolt's template does not have is dropped whole, and the sky stays dark rather than flashing on and on.
+TEST(CoopClient, FlashesForAHostsBoltOnlyWhenItsTemplateCanShowIt) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const std::vector<Ref<ThunderstormFlash>> flashers = Scenes::FindComponents<ThunderstormFlash>();
+  ASSERT_FALSE(flashers.empty());
+  const Ref<MeshRenderer> sky = flashers.front()->GetComponent<MeshRenderer>();
+  struct Case {
+    int look, flashes;
+    bool shown;
+  };
+  int netID = 4600;
+  // The cloud bolt's template has three looks and three flashes.
+  for (const Case& told : {Case{2, 3, true}, Case{3, 1, false}, Case{-1, 1, false}, Case{0, 4, false}, Case{0, 1000, false}}) {
+    SCOPED_TRACE(Format("look {0}, {1} flashes", told.look, told.flashes));
+    const Ref<SceneObject> bolt = ReceiveSpawn(*router, "Prefabs/Weather/CloudLightning", ++netID, game.monarch()->x());
+    ASSERT_TRUE(bolt);
+    RunFrames(1);
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(1.f, told.look, told.flashes);
+    ReceiveCall(*router, netID, bolt->GetComponent<AmbientLightningStrike>()->GetOverwriteIndeces().at(0));
+    game.Run(0.1f);
+    EXPECT_EQ(sky->enabled(), told.shown);
+    game.Run(3.f);
+    EXPECT_FALSE(sky->enabled()) << "the sky still flashes";
   }
 }
 
