@@ -174,6 +174,20 @@ TEST(Sky, AReloadAndAJoiningClientSeeTheSameSky) {
   blender.ReadBlenderState();
   EXPECT_EQ(Looks(blender.stackP1), settled) << "on a client that has caught up";
 
+  // A host's look that this client does not know is left out of its catch-up.
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(2);
+  ByteBuffer::Write(std::string_view("No Such Look"), 1.f, 1.f, 0.f);
+  ByteBuffer::Write(std::string_view(fog->name()), 1.f, 1.f, 0.f);
+  const Bytes unknownLook = ByteBuffer::Finalise();
+  ByteBuffer::PrepReadBuffer(unknownLook);
+  {
+    LogCapture log;
+    blender.ReadBlenderState();
+    EXPECT_TRUE(log.Contains("No Such Look"));
+  }
+  ASSERT_TRUE(blender.FindState(fog, 0));
+
   BlenderData strange = saved.As<BlenderData>();
   strange.statesP1.insert(strange.statesP1.begin() + 1, BlenderStateFaderData{.name = "No Such Look", .weight = 1.f});
   {
