@@ -107,9 +107,7 @@ void Critter::HandleOnDeath() {
 
 void Critter::SetAnimation(int animCode) {
   if (animCode != Damageable::APDie) return;
-  // The damageable announces the death as a bare trigger.
-  const std::optional<bool> value = ByteBuffer::Read<std::optional<bool>>();
-  if (_animator && value) _animator->SetBool(animCode, *value);
-  if (_animator && !value) _animator->SetTrigger(animCode);
+  const bool value = ByteBuffer::Read<bool>();
+  if (_animator) _animator->SetBool(animCode, value);
   _damageable->FadeRecvDeath();
 }

@@ -312,10 +312,6 @@ void Deer::HandleOnDeath() {
   _fsm.StopCurrentStateCoroutine();
 }
 
-void Deer::PassthroughAnimationSend(int animCode) {
-  if (_animSync) _animSync->SendAnimation(animCode);
-}
-
 void Deer::SetAnimation(int animCode) {
   _animator->SetBool(animCode, ByteBuffer::Read<bool>());
   if (animCode == Damageable::APDie) _damageable->FadeRecvDeath();

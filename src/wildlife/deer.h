@@ -21,8 +21,6 @@ class Deer : public Component, public IAuthorityReq, public IAnimReceiver, publi
   bool isRunningAway() const { return _isRunningAway; }
 
   void SetAnimation(int animCode) override;
-  /// Sends the code in front of the values already written, which the peer's deer reads after it.
-  void PassthroughAnimationSend(int animCode) override;
 
   void OnCreate() override;
   void OnEnable() override;

@@ -15,6 +15,7 @@
 #include "enemies/units/troll.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/crown.h"
 #include "monarch/player.h"
@@ -32,6 +33,8 @@
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
 #include "platform/stats/stats.h"
+#include "presentation/weather/ambient_lightning_strike.h"
+#include "presentation/weather/thunderstorm_flash.h"
 #include "realm/dominion.h"
 #include "soldiers/ninja.h"
 #include "support/relaunch.h"
@@ -568,26 +571,65 @@ TEST(CoopHost, PointsTheClientsViewAtTheCrownItsMonarchLost) {
 
 // Wildlife
 
-// Every animation call of a deer carries its bool, its fall too: the client's deer reads one after each code.
-TEST(CoopHost, SendsAFallenDeersDeathWithItsBool) {
+// An animal's fall reaches the client with the bool that the damageable wrote for it, which the client's deer and
+// critter read after the code.
+TEST(CoopHost, SendsAFallenAnimalsDeathWithItsBool) {
   HostedGame game;
   RawPeer client(game);
   ASSERT_TRUE(client.Join(game.port()));
-  const Ref<SceneObject> deer = game.Spawn("Prefabs/Wildlife/Deer", game.monarch()->x() + 12.f);
-  ASSERT_TRUE(deer && deer->GetComponent<Deer>());
-  ASSERT_TRUE(NetworkPostbox::RegisterObject(deer, CRPCType::Dynamic));  // as its pool spawn does
-  client.Idle(0.3f);
+  float x = game.monarch()->x();
+  for (const char* prefab : {"Prefabs/Wildlife/Deer", "Prefabs/Wildlife/Critter"}) {
+    SCOPED_TRACE(prefab);
+    const Ref<SceneObject> animal = game.Spawn(prefab, x += 12.f);
+    ASSERT_TRUE(animal && animal->GetComponent<IAnimReceiver>());
+    ASSERT_TRUE(NetworkPostbox::RegisterObject(animal, CRPCType::Dynamic));  // as its pool spawn does
+    client.Idle(0.3f);
 
-  const size_t before = client.received.size();
-  deer->GetComponent<Damageable>()->ReceiveDamage(1, nullptr, DamageSource::Arrow);
-  client.Idle(0.3f);
-  const int animationCall = deer->GetComponent<AnimationSync>()->GetOverwriteIndeces().at(0);
-  const auto told = CallsTo(client, NetworkPostbox::GetNetID(deer), animationCall, before, [] {
-    const int code = ByteBuffer::ReadInt();
-    return std::pair(code, ByteBuffer::PollDataAvailableLength());
-  });
-  EXPECT_THAT(told, testing::Contains(std::pair(Damageable::APDie, 1)));
-  EXPECT_THAT(told, testing::Each(testing::Field(&std::pair<int, int>::second, 1))) << "a code without its bool";
+    const size_t before = client.received.size();
+    animal->GetComponent<Damageable>()->ReceiveDamage(10, nullptr, DamageSource::Arrow);
+    ASSERT_TRUE(animal->GetComponent<Damageable>()->isDead);
+    client.Idle(0.3f);
+    const int animationCall = animal->GetComponent<AnimationSync>()->GetOverwriteIndeces().at(0);
+    const auto told = CallsTo(client, NetworkPostbox::GetNetID(animal), animationCall, before, [] {
+      const int code = ByteBuffer::ReadInt();
+      return std::pair(code, ByteBuffer::PollDataAvailableLength());
+    });
+    EXPECT_THAT(told, testing::Contains(std::pair(Damageable::APDie, 1)));
+    if (animal->GetComponent<Deer>()) {  // every other call of a deer carries its bool too
+      EXPECT_THAT(told, testing::Each(testing::Field(&std::pair<int, int>::second, 1))) << "a code without its bool";
+    }
+  }
+}
+
+// Weather
+
+// A bolt that the host throws flashes the client's sky as many times as it says; one whose look or flash count the
+// bolt's template does not have is dropped whole, and the sky stays dark rather than flashing on and on.
+TEST(CoopClient, FlashesForAHostsBoltOnlyWhenItsTemplateCanShowIt) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const std::vector<Ref<ThunderstormFlash>> flashers = Scenes::FindComponents<ThunderstormFlash>();
+  ASSERT_FALSE(flashers.empty());
+  const Ref<MeshRenderer> sky = flashers.front()->GetComponent<MeshRenderer>();
+  struct Case {
+    int look, flashes;
+    bool shown;
+  };
+  int netID = 4600;
+  // The cloud bolt's template has three looks and three flashes.
+  for (const Case& told : {Case{2, 3, true}, Case{3, 1, false}, Case{-1, 1, false}, Case{0, 4, false}, Case{0, 1000, false}}) {
+    SCOPED_TRACE(Format("look {0}, {1} flashes", told.look, told.flashes));
+    const Ref<SceneObject> bolt = ReceiveSpawn(*router, "Prefabs/Weather/CloudLightning", ++netID, game.monarch()->x());
+    ASSERT_TRUE(bolt);
+    RunFrames(1);
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(1.f, told.look, told.flashes);
+    ReceiveCall(*router, netID, bolt->GetComponent<AmbientLightningStrike>()->GetOverwriteIndeces().at(0));
+    game.Run(0.1f);
+    EXPECT_EQ(sky->enabled(), told.shown);
+    game.Run(3.f);
+    EXPECT_FALSE(sky->enabled()) << "the sky still flashes";
+  }
 }
 
 // Portals

@@ -68,7 +68,7 @@ void CountTwice(Stat stat) {
 }
 
 // What the campaign carries is the table's last word, also when a listener changed it again; a text that is not a plain
-// number carries nothing.
+// number carries nothing, and a list that stops short is made long enough.
 TEST(Statistics, TheCampaignCarriesWhatAListenerLeftAndOnlyPlainNumbers) {
   Road road;
   std::optional<Scenario> game = Launch(road);
@@ -90,6 +90,12 @@ TEST(Statistics, TheCampaignCarriesWhatAListenerLeftAndOnlyPlainNumbers) {
     stats.OnLevelLoaded();
     EXPECT_EQ(stats.GetStat(Stat::MoneyCollected), value) << '"' << text << '"';
   }
+
+  // A campaign file whose list stops short of the statistic takes it all the same.
+  texts.resize(3);
+  stats.SetStat(Stat::MoneyCollected, 12.f);
+  ASSERT_GT(texts.size(), 5u);
+  EXPECT_EQ(texts[5], "12");
   ROAD_ENDS(road);
 }
 

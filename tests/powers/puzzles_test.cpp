@@ -202,12 +202,16 @@ TEST(LokiPuzzle, TakingTheStaffEarlyOrFromASaveLeavesNoFieldOn) {
   EXPECT_FALSE(loaded.staff->activeSelf());
 }
 
+// A new island's puzzle waits for a crown, and so does one whose file holds a state that no puzzle has.
 TEST(LokiPuzzle, WaitsForACrownAtTheCentreOfItsField) {
-  LokiPuzzleFixture loki(LokiPuzzle::PuzzleState::None);  // a new island
-  EXPECT_EQ(loki.puzzle->state(), LokiPuzzle::PuzzleState::UnSolved);
-  RunSeconds(3.f);
-  EXPECT_EQ(loki.puzzle->state(), LokiPuzzle::PuzzleState::UnSolved);
-  EXPECT_TRUE(loki.field->activeSelf());
+  for (const auto saved : {LokiPuzzle::PuzzleState::None, LokiPuzzle::PuzzleState{77}}) {
+    SCOPED_TRACE(int(saved));
+    LokiPuzzleFixture loki(saved);
+    EXPECT_EQ(loki.puzzle->state(), LokiPuzzle::PuzzleState::UnSolved);
+    RunSeconds(3.f);
+    EXPECT_EQ(loki.puzzle->state(), LokiPuzzle::PuzzleState::UnSolved);
+    EXPECT_TRUE(loki.field->activeSelf());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
+#include "net/bad_message.h"
+#include "net/byte_buffer.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
@@ -37,6 +39,28 @@ TEST(FirstIsland, TheSecondPlayersGuideLeavesTheFirstGuideInItsPlace) {
   EXPECT_EQ(realm.playerTwoGhost, second);
   EXPECT_EQ(realm.GetGhost(false), first);
   EXPECT_FALSE(second->RetrieveData().As<GhostData>().waitForPlayer);
+  ROAD_ENDS(road);
+}
+
+// A peer's record of the guide that names a ruler's look beyond those there are is dropped whole: the guide keeps its
+// banner and its place as the first player's guide.
+TEST(FirstIsland, TheGuideKeepsItsLookAndPlaceOverAPeersRecordOfAnUnknownRuler) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  Dominion& realm = *game->managers()->dominion;
+  ASSERT_TRUE(game->RunUntil([&] { return bool(realm.mainGhost); }, 20.f));
+  const Ref<Ghost> guide = realm.mainGhost;
+  const Color banner = guide->bannerColor;
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(Color{0.1f, 0.9f, 0.2f, 1.f}, uint8_t{200}, true, -1, false);
+  const Bytes record(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+  ByteBuffer::PrepReadBuffer(record);
+  EXPECT_THROW(guide->DeserializeFromData(), BadMessage);
+  EXPECT_EQ(guide->bannerColor, banner);
+  EXPECT_EQ(realm.mainGhost, guide);
+  EXPECT_NE(realm.playerTwoGhost, guide);
   ROAD_ENDS(road);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
+#include "net/bad_message.h"
 #include "net/byte_buffer.h"
 #include "presentation/blend/blender.h"
 #include "presentation/blend/blender_state_fader.h"
@@ -173,6 +174,29 @@ TEST(Sky, AReloadAndAJoiningClientSeeTheSameSky) {
   ByteBuffer::PrepReadBuffer(message);
   blender.ReadBlenderState();
   EXPECT_EQ(Looks(blender.stackP1), settled) << "on a client that has caught up";
+
+  // A host's look that this client does not know is left out of its catch-up, and a catch-up cut short changes
+  // nothing.
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(2);
+  ByteBuffer::Write(std::string_view("No Such Look"), 1.f, 1.f, 0.f);
+  ByteBuffer::Write(std::string_view(fog->name()), 1.f, 1.f, 0.f);
+  const Bytes unknownLook = ByteBuffer::Finalise();
+  ByteBuffer::PrepReadBuffer(unknownLook);
+  {
+    LogCapture log;
+    blender.ReadBlenderState();
+    EXPECT_TRUE(log.Contains("No Such Look"));
+  }
+  ASSERT_TRUE(blender.FindState(fog, 0));
+  const std::vector<std::string> caughtUp = Looks(blender.stackP1);
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(3);
+  ByteBuffer::Write(std::string_view(fog->name()), 1.f, 1.f, 0.f);
+  const Bytes cutShort = ByteBuffer::Finalise();
+  ByteBuffer::PrepReadBuffer(cutShort);
+  EXPECT_THROW(blender.ReadBlenderState(), BadMessage);
+  EXPECT_EQ(Looks(blender.stackP1), caughtUp) << "after a catch-up cut short";
 
   BlenderData strange = saved.As<BlenderData>();
   strange.statesP1.insert(strange.statesP1.begin() + 1, BlenderStateFaderData{.name = "No Such Look", .weight = 1.f});

@@ -86,13 +86,13 @@ TEST(BirdsShrub, AScatteredShrubGetsItsFirstBirdBackAfterThreeIntervalsAndThenOn
 
 }  // namespace
 
-// The peer that sees a critter die hears the death as the damageable sends it, a bare code, and lets it fade.
-TEST(Critter, ABareDeathFromThePeerFadesIt) {
+// The peer that sees a critter die hears the death with the damageable's bool, and lets it fade.
+TEST(Critter, ADeathFromThePeerFadesIt) {
   SpawnRealm();
   const Ref<Critter> critter =
       Instantiate(Content::Load<Critter>("Prefabs/Wildlife/Critter"), {3.f, Util::GroundY, 0.f});
   ASSERT_TRUE(critter);
-  ByteBuffer::PrepReadBuffer({});
+  ByteBuffer::PrepReadBuffer(Bytes{1});  // true
   critter->SetAnimation(Damageable::APDie);
   RunSeconds(3.5f);
   EXPECT_NEAR(critter->GetComponent<SpriteRenderer>()->alpha(), 0.f, 0.01f);

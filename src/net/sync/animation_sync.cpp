@@ -10,7 +10,7 @@ void IAnimReceiver::SetAnimation(int animCode) {
 }
 
 void IAnimReceiver::PassthroughAnimationSend(int animCode) {
-  if (const auto sync = dynamic_cast<Component&>(*this).GetComponent<AnimationSync>()) sync->Send(animCode);
+  if (const auto sync = dynamic_cast<Component&>(*this).GetComponent<AnimationSync>()) sync->SendAnimation(animCode);
 }
 
 void AnimationSync::SetAndSendAnimationTrigger(Ref<Animator> animator, int animTrigger) {

@@ -10,7 +10,8 @@ class IAnimReceiver {
   /// Applies a received parameter, whose value is waiting in ByteBuffer. Unless overridden, it sets the parameter of
   /// that id on the first animator on or below the object, whatever its type.
   virtual void SetAnimation(int animCode);
-  /// Sends a change of the unit's own. Unless overridden, it sends a trigger.
+  /// Sends a change on the unit's behalf, with the values its caller has written to ByteBuffer (the damageable's death
+  /// bool). Unless overridden, it sends the code in front of them.
   virtual void PassthroughAnimationSend(int animCode);
 
  protected:
