@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view usage = R"(Usage: playtest --player idle|steady|random  --seed N  --home DIR  --report FILE
                 [--biome 0..3 | --challenge N]  [--days N]  [--until sailed|won|lost]  [--crowd N]
-                [--shots DIR]  [--host PORT | --join HOST:PORT]
+                [--shots DIR [--watch CLASS]]  [--host PORT | --join HOST:PORT]
 
 Plays the game without a person, resuming the campaign in --home. Exits 1 after a fault or a missed --until.
 )";
@@ -45,6 +45,8 @@ void Apply(std::string_view option, const std::string& value, Playtest::Options&
     options.crowd = Parse(option, value, 0, 100000);
   } else if (option == "--shots") {
     options.shots = value;
+  } else if (option == "--watch") {
+    options.watch = value;
   } else if (option == "--host") {
     options.hostPort = Parse<uint16_t>(option, value, 1, UINT16_MAX);
   } else if (option == "--join" && value.find(':') != value.npos) {
@@ -63,6 +65,8 @@ int Run(std::span<char*> arguments) {
     Apply(arguments[index], arguments[index + 1], options, reportFile);
   if (options.game.home.empty()) throw std::invalid_argument("--home is needed");
   if (!options.days && options.until.empty()) throw std::invalid_argument("--days or --until is needed");
+  if (!options.watch.empty() && options.shots.empty())
+    throw std::invalid_argument("--watch takes its pictures in --shots");
 
   Log::setConsoleLevel(Log::Level::Fault);
   Playtest::StopOnSignals();

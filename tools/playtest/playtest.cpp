@@ -10,6 +10,8 @@
 #include "flow/progress_helper.h"
 #include "net/network_big_boss.h"
 #include "net/transport/engine_net_router.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
 #include "realm/director.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
@@ -120,9 +122,37 @@ void Playtest::PlayFrame() {
   }
   FollowCampaign();
 
-  if (!_options.shots.empty() && _report.gameSeconds > _shotsTaken * secondsBetweenShots) {
+  TakePictures();
+}
+
+// A picture of the watched object is taken in the frame after the camera has turned to it, once the scenery and the
+// parallax have followed; then the camera goes back to what it followed.
+void Playtest::TakePictures() {
+  if (_options.shots.empty()) return;
+  const Ref<MainCamera> camera = CameraMarshaller::InstExists() ? CameraMarshaller::Inst()->GetCamera(0) : nullptr;
+  if (_turnedFrom) {
     _game.TakePicture(Format("{0}/{1:D4}.png", _options.shots, _shotsTaken++));
+    if (camera) {
+      const std::vector<Ref<SceneObject>> targets = *std::exchange(_turnedFrom, std::nullopt);
+      for (size_t index = 0; index < targets.size(); ++index) camera->SetTarget(targets[index], true, true, index == 0);
+    }
+    return;
   }
+  if (_report.gameSeconds <= _shotsTaken * secondsBetweenShots) return;
+  if (const Ref<SceneObject> watched = camera ? Watched() : nullptr) {
+    _turnedFrom = camera->cameraTargets;
+    camera->SetTarget(watched->x(), true);
+    return;
+  }
+  _game.TakePicture(Format("{0}/{1:D4}.png", _options.shots, _shotsTaken++));
+}
+
+Ref<SceneObject> Playtest::Watched() const {
+  if (_options.watch.empty() || !_game.isPlaying()) return nullptr;
+  for (const Ref<Component>& component : Scenes::FindComponents<Component>()) {
+    if (component->typeInfo().name == _options.watch) return component->object();
+  }
+  return nullptr;
 }
 
 void Playtest::FollowCampaign() {

@@ -15,6 +15,7 @@ class Playtest {
     std::string until;  ///< "sailed", "won", "lost", or empty.
     int crowd = 0;
     std::string shots;  ///< A folder for a picture every three game hours.
+    std::string watch;  ///< The class of a component whose object the pictures show in place of the monarch.
     std::optional<uint16_t> hostPort;
     std::string joinAddress;
   };
@@ -32,6 +33,8 @@ class Playtest {
   bool IsOver() const;
   void PlayFrame();
   void FollowCampaign();
+  void TakePictures();
+  Ref<SceneObject> Watched() const;
   void Connect();
   void Join();
 
@@ -44,6 +47,8 @@ class Playtest {
   GameState _lastState = GameState::Loading;
   float _secondsOutOfPlay = 0.f;
   int _shotsTaken = 0;
+  /// What the camera followed before it turned to the watched object for the next picture.
+  std::optional<std::vector<Ref<SceneObject>>> _turnedFrom;
   bool _hasConnected = false;
   bool _hasJoined = false;  ///< A client that has caught up with its host.
   int _joinAttempts = 0;

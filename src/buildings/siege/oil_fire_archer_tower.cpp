@@ -138,11 +138,11 @@ void OilFireArcherTower::RecvWorkerLeave() {
   if (!NetworkBigBoss::HasWorldAuth()) ShowFakeWorker(false);
 }
 
-void OilFireArcherTower::PlayThrowSound() {
+void OilFireArcherTower::RecvWorkerThrowsFlask() {
   if (!NetworkBigBoss::HasWorldAuth()) PlayAt(_throwOilSound);
 }
 
-void OilFireArcherTower::PlayArrowSound() {
+void OilFireArcherTower::RecvArcherShootsArrow() {
   if (!NetworkBigBoss::HasWorldAuth()) PlayAt(_fireArrowSound);
 }
 

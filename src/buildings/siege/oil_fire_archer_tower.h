@@ -72,14 +72,14 @@ class OilFireArcherTower : public Workable, public IRPCable, public IAuthorityRe
   void PlayAt(Ref<AudioEmitter> sound) const;
   void RecvWorkerClimb(bool soundAlreadyPlayed);
   void RecvWorkerLeave();
-  void PlayThrowSound();
-  void PlayArrowSound();
+  void RecvWorkerThrowsFlask();
+  void RecvArcherShootsArrow();
   void RecvFacingDirections(int archerFacing, int workerFacing);
 
   HostCall<bool> _workerClimbCall{this, &OilFireArcherTower::RecvWorkerClimb};
   HostCall<> _workerLeaveCall{this, &OilFireArcherTower::RecvWorkerLeave};
-  HostCall<> _throwsFlaskCall{this, &OilFireArcherTower::PlayThrowSound};
-  HostCall<> _shootsArrowCall{this, &OilFireArcherTower::PlayArrowSound};
+  HostCall<> _throwsFlaskCall{this, &OilFireArcherTower::RecvWorkerThrowsFlask};
+  HostCall<> _shootsArrowCall{this, &OilFireArcherTower::RecvArcherShootsArrow};
   HostCall<int, int> _facingsCall{this, &OilFireArcherTower::RecvFacingDirections};
 
   bool _useOccupyTowerDistance = false;
