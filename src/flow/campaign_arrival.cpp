@@ -190,13 +190,19 @@ class Arrival {
     if (sailingIn && _dominion.boat) {
       _dominion.playerOne->setX(_dominion.boat->x());
       if (Managers::IsP2Active()) _dominion.playerTwo->setX(_dominion.boat->x());
-    } else if (sailingIn) {
+    } else if (sailingIn && _dominion.wreckPlaceholder) {
       const float wreckX = _dominion.wreckPlaceholder->x();
       _dominion.playerOne->setX(wreckX + 0.5f);
       _dominion.playerTwo->setX(wreckX + 1.f);
       tellClient(wreckX + 1.f);
+    } else if (sailingIn) {
+      Log::Error("The island has no wreck for a boat to land by: the monarchs land at home");
+      const float homeX = HomeX();
+      _dominion.playerOne->setX(homeX);
+      _dominion.playerTwo->setX(homeX - 1.f);
+      tellClient(homeX - 1.f);
     } else if (newReign) {
-      const float homeX = _dominion.castle ? _dominion.castle->x() : _dominion.campfirePosition;
+      const float homeX = HomeX();
       _dominion.playerOne->setX(homeX);
       Managers::COOP_ENABLED ? _dominion.playerTwo->setX(homeX - 1.f) : tellClient(homeX - 1.f);
     }
@@ -209,6 +215,8 @@ class Arrival {
     // danger went with that visit, and an heir who came back found the night standing for ever.
     _director.clockSpeedModifier = 1.f;
   }
+
+  float HomeX() const { return _dominion.castle ? _dominion.castle->x() : _dominion.campfirePosition; }
 
   void HandOutBelongings() {
     if (sailingIn || newReign) {

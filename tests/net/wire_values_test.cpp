@@ -97,6 +97,18 @@ TEST(WireValues, ReadingPastTheReceivedBytesOrANumberThatIsNotFiniteDropsTheCall
   EXPECT_EQ(ByteBuffer::Finalise(), (Bytes{5, 0, 0, 0, 1}));
 }
 
+// A peer's call with more bytes than the buffer holds is dropped before anything is read into it, so that what was
+// being read goes on where it was.
+TEST(WireValues, ReceivedBytesBeyondTheBuffersRoomAreDroppedWhole) {
+  ByteBuffer::PrepReadBuffer(Bytes{1, 0, 0, 0, 2, 0, 0, 0});
+  EXPECT_EQ(ByteBuffer::ReadInt(), 1);
+  EXPECT_THROW(ByteBuffer::PrepReadBuffer(Bytes(ByteBuffer::kCapacity + 1, 9)), BadMessage);
+  EXPECT_EQ(ByteBuffer::ReadInt(), 2);
+  ByteBuffer::PrepReadBuffer(Bytes(ByteBuffer::kCapacity, 9));
+  EXPECT_EQ(ByteBuffer::PollDataAvailableLength(), ByteBuffer::kCapacity) << "a full buffer is taken";
+  ByteBuffer::PrepWriteBuffer();
+}
+
 TEST(WireValues, APartOfAPoolStatusCopiesOnlyTheItemsThatItHas) {
   PoolStatus core(7);
   for (int index = 0; index < 4; ++index) core.items.push_back({.itemIndex = index});

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "buildings/castle/castle.h"
 #include "buildings/ship/boat.h"
 #include "buildings/ship/boat_sail_position.h"
 #include "buildings/ship/wreck_placeholder.h"
@@ -16,7 +17,9 @@
 #include "scenarios/road.h"
 #include "scenarios/voyage.h"
 #include "soldiers/archer.h"
+#include "support/relaunch.h"
 #include "support/scenario.h"
+#include "support/testing.h"
 #include "ui/ingame/interface_overlay.h"
 #include "ui/map/map_timeline_menu.h"
 #include "ui/menu/menu.h"
@@ -142,6 +145,34 @@ TEST(SailingAway, TheDogWaitsOnThePierAsTheBoatCastsOff) {
   ASSERT_TRUE(leapt) << "the dog never leapt aboard";
   EXPECT_GT(boatOut, 2.f) << "the boat was still at the pier";
   EXPECT_LT(furthest, 0.5f) << "the dog walked out past the pier, at most a stride's overshoot";
+}
+
+// A boat without a lighthouse to steer by lands by the wreck; an island whose record holds no wreck lands its monarch
+// at home, as an heir would, with all that sailed with him.
+TEST(SailingAway, AnIslandWithoutItsWreckLandsTheVoyageAtHome) {
+  const std::string archersBefore = InAnotherLaunch([](GameDriver& game) {
+    const Ref<WreckPlaceholder> wreck = game.Nearest<WreckPlaceholder>();
+    if (!wreck) return ADD_FAILURE() << "the island has no wreck", std::string();
+    Destroy(wreck->object());
+    game.Teleport(game.managers()->dominion->campfirePosition + 30.f);
+    CampaignSaveData::current()->carryForward = {
+        .present = true, .coins1 = 7, .gems1 = 2, .crownedP1 = true, .numArchers = {int(CarryForwardToolType::None)}};
+    game.Frame();
+    return SaveAndWait(game) ? std::to_string(Scenes::FindComponents<Archer>().size()) : std::string();
+  });
+  ASSERT_FALSE(archersBefore.empty());
+
+  const LogCapture log;
+  Scenario game;
+  const Dominion& dominion = *game.managers()->dominion;
+  ASSERT_FALSE(dominion.wreckPlaceholder);
+  EXPECT_TRUE(log.Contains("no wreck"));
+  const float home = dominion.castle ? dominion.castle->x() : dominion.campfirePosition;
+  EXPECT_NEAR(dominion.playerOne->x(), home, 3.f);
+  EXPECT_EQ(game.monarch()->coins(), 7) << "the purse came along";
+  EXPECT_EQ(game.monarch()->gems(), 2);
+  EXPECT_EQ(Scenes::FindComponents<Archer>().size(), std::stoul(archersBefore) + 1) << "and the passenger";
+  EXPECT_FALSE(CampaignSaveData::current()->carryForward.present) << "the voyage is over";
 }
 
 }  // namespace
