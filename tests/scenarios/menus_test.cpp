@@ -555,8 +555,12 @@ TEST(SaveFromTheMenu, ADialogLeavesTheMenuAndTheClockAsItFoundThem) {
   };
   const auto openMenu = [&] {
     game.Tap(KeyCode::Tab);
-    ASSERT_TRUE(
-        game.RunUntil([&] { return menu->FindChild("Main")->GetComponent<CanvasGroup>()->alpha > 0.99f; }, 2.f));
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+          return menu->showMainPanel->running() && menu->FindChild("Main")->GetComponent<CanvasGroup>()->alpha > 0.99f;
+        },
+        2.f));
+    ASSERT_EQ(Time::timeScale(), 0.f);
   };
 
   show();
