@@ -877,4 +877,64 @@ TEST(CoopHost, TakesNoNewIdForAnObjectFromItsClient) {
   EXPECT_EQ(NetworkPostbox::GetNetID(coin), own);
 }
 
+// Technology
+
+/// The game as the host of a client that takes in what it is sent: its quarry is opened, then its mine. Gives the
+/// number of the host's technology calls that the client was sent from then on, and those calls, as `AboutObjects`
+/// writes them.
+std::string OpenTheQuarryAndTheMineAsHost(GameDriver& game) {
+  EngineNetRouter::port = 0;
+  if (!NetworkBigBoss::engineNetRouter()->StartHostingCore()) return "";
+  RawPeer client(game);
+  if (!client.Join(static_cast<uint16_t>(NetworkBigBoss::engineNetRouter()->hostingPort()))) return "";
+  client.Idle(0.3f);
+  const size_t from = client.received.size();
+  const Ref<Dominion> realm = game.managers()->dominion;
+  if (realm->StoneBuildingUnlocked() || realm->IronBuildingUnlocked()) return "";
+  for (const char* opened : {"Quarry", "Mine"}) {
+    game.Spawn(Format("Prefabs/Buildings and Interactive/{0}", opened), game.monarch()->x() + 8.f);
+    client.Idle(0.3f);
+  }
+  if (!realm->IronBuildingUnlocked()) return "";
+
+  std::string sent;
+  int count = 0;
+  for (size_t index = from; index < client.received.size(); ++index) {
+    const Transport::Notice& notice = client.received[index];
+    if (notice.kind != Kind::Message || notice.messageId != ToBits(STATIC_ROOT_RPC) ||
+        Deserialize<StaticRPCMessage>(notice.body).rpcCode != StaticCalls::TechState.code)
+      continue;
+    ++count;
+    sent += std::to_string(notice.messageId) + ' ';
+    for (const uint8_t byte : notice.body) {
+      sent += "0123456789abcdef"[byte >> 4];
+      sent += "0123456789abcdef"[byte & 15];
+    }
+    sent += '\n';
+  }
+  return Format("{0}\n{1}", count, sent);
+}
+
+// The client builds in stone and in iron once the host has opened its quarry and its mine: what the host sends a real
+// client is played to this game, which has joined as a client.
+TEST(CoopPeers, BuildInStoneAndIronOnceTheHostOpensItsQuarryAndMine) {
+  GameDriver::Options asHost = Scenario::InTestHome();
+  asHost.home = Scenario::home() + "-host";
+  std::istringstream host(InAnotherLaunch(&OpenTheQuarryAndTheMineAsHost, asHost));
+  size_t count = 0;
+  host >> count;
+  ASSERT_TRUE(host) << "the host did not open them";
+  ASSERT_GE(count, 2u) << "the host sent no unlock";
+
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Dominion> realm = game.managers()->dominion;
+  ASSERT_FALSE(realm->StoneBuildingUnlocked());
+  ASSERT_FALSE(realm->IronBuildingUnlocked());
+  Replay(*router, host, count);
+  game.Run(0.2f);
+  EXPECT_TRUE(realm->StoneBuildingUnlocked());
+  EXPECT_TRUE(realm->IronBuildingUnlocked());
+}
+
 }  // namespace

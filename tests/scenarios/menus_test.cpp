@@ -850,12 +850,14 @@ TEST(MainPanel, AHideInItsFirstFrameClosesIt) {
 }
 
 // The main panel's shield, made anew on each visit, wears the coat of arms of the moment on a material that is its own:
-// the pictures that share the template's material keep their colours.
+// the pictures that share the template's material keep their colours. The menu copies that material once, and each
+// new shield wears the same copy rather than a copy of its own.
 TEST(MainPanel, TheShieldWearsTheCoatOfArmsOnAMaterialOfItsOwn) {
   Scenario game;
   const Ref<Menu> menu = Menu::Inst();
   const Ref<Material> shared = Content::Load<Material>("Materials/Unlit");
   const Color sharedColour = shared->GetColor("_RecolorA");
+  std::optional<Ref<Material>> worn;
   for (const Color primary : {Color(0.8f, 0.1f, 0.1f), Color(0.1f, 0.2f, 0.7f)}) {
     CampaignSaveData::current()->setCoatOfArms(CoatOfArms(primary, Color::black, Color::white, 2, 1, false));
     game.Tap(KeyCode::Tab);
@@ -863,6 +865,8 @@ TEST(MainPanel, TheShieldWearsTheCoatOfArmsOnAMaterialOfItsOwn) {
     const Ref<Image> pattern = menu->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->pattern;
     EXPECT_NE(pattern->material, shared);
     EXPECT_EQ(pattern->material->GetColor("_RecolorA"), primary);
+    if (worn) EXPECT_EQ(pattern->material, *worn) << "the new shield was given a copy of its own";
+    worn = pattern->material;
     menu->Hide();
     game.Run(1.f);
   }

@@ -1,6 +1,7 @@
 #include "services/audio/audio_emitter.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/random.h"
 #include "monarch/player.h"
 #include "routine/events/skein_behaviour_time.h"
 #include "services/audio/audio_pool.h"
@@ -53,6 +54,17 @@ TEST_F(AudioEmitterTest, ALoopFallsSilentOutOfEarshotAndResumesWhereItStopped) {
   fire->setX(0.f);
   ASSERT_TRUE(RunUntil([&] { return loop->isPlaying(); }));
   EXPECT_NEAR(loop->time(), reached, 0.2f);
+}
+
+// A sound that picks its clip at random draws for it even when it has only the one clip, so that the draws after it are
+// the same whatever clips a sound is given, and a seed's run with them.
+TEST_F(AudioEmitterTest, ARandomSoundDrawsForItsClipWhateverClipsItHas) {
+  const auto stateAfter = [](std::string_view path) {
+    Random::Seed(7);
+    EXPECT_TRUE(Emitter(path)->Play()) << path;
+    return Random::state();
+  };
+  EXPECT_EQ(stateAfter("Audio/Coins/Bag"), stateAfter("Audio/Weather/Thunder")) << "one clip against two";
 }
 
 // A sound stopped while it faded out is played again at once by the same instance: the old fade leaves it alone.
