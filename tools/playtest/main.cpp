@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view usage = R"(Usage: playtest --player idle|steady|random  --seed N  --home DIR  --report FILE
                 [--biome 0..3 | --challenge N]  [--days N]  [--until sailed|won|lost]  [--crowd N]
-                [--shots DIR [--watch CLASS]]  [--host PORT | --join HOST:PORT]
+                [--shots DIR [--every SECONDS] [--watch CLASS]]  [--host PORT | --join HOST:PORT]
 
 Plays the game without a person, resuming the campaign in --home. Exits 1 after a fault or a missed --until.
 )";
@@ -45,6 +45,8 @@ void Apply(std::string_view option, const std::string& value, Playtest::Options&
     options.crowd = Parse(option, value, 0, 100000);
   } else if (option == "--shots") {
     options.shots = value;
+  } else if (option == "--every") {
+    options.secondsBetweenShots = Parse(option, value, 0.1, 100000.0);
   } else if (option == "--watch") {
     options.watch = value;
   } else if (option == "--host") {

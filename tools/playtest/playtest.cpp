@@ -23,7 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
-constexpr double secondsBetweenShots = 30.0;
 // Far longer than any loading screen, ending or credits.
 constexpr float stuckAfterSeconds = 900.f;
 // Two peers must keep the same pace, so they go by the wall clock, this much faster.
@@ -138,7 +137,7 @@ void Playtest::TakePictures() {
     }
     return;
   }
-  if (_report.gameSeconds <= _shotsTaken * secondsBetweenShots) return;
+  if (_report.gameSeconds <= _shotsTaken * _options.secondsBetweenShots) return;
   if (const Ref<SceneObject> watched = camera ? Watched() : nullptr) {
     _turnedFrom = camera->cameraTargets;
     camera->SetTarget(watched->x(), true);

@@ -14,7 +14,8 @@ class Playtest {
     std::optional<float> days;
     std::string until;  ///< "sailed", "won", "lost", or empty.
     int crowd = 0;
-    std::string shots;  ///< A folder for a picture every three game hours.
+    std::string shots;                  ///< A folder for the pictures.
+    double secondsBetweenShots = 30.0;  ///< Of play: three game hours.
     std::string watch;  ///< The class of a component whose object the pictures show in place of the monarch.
     std::optional<uint16_t> hostPort;
     std::string joinAddress;
