@@ -1,5 +1,7 @@
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "buildings/construction/workable_building.h"
 #include "buildings/walls/wall.h"
 #include "citizens/beggar.h"
@@ -127,6 +129,26 @@ TEST_F(RealmClock, APortalOpensSixHoursBeforeItsWaveLeavesAndASaveKeepsTheQueue)
   clock->ClearAllEvents(true);
   clock->ApplyData(saved);
   EXPECT_EQ(queue(), before);
+  ROAD_ENDS(road);
+}
+
+// A save whose clock goes at no pace, or backwards, leaves the clock at its own: an hour of play still takes the
+// island's seconds of an hour.
+TEST_F(RealmClock, ASavedPaceOfNoneOrLessLeavesTheClocksOwn) {
+  const float pace = clock->secondsPerInGameHour;
+  ASSERT_GT(pace, 0.f);
+  for (const float saved : {0.f, -10.f}) {
+    SavedRecord record = clock->RetrieveData();
+    auto data = nlohmann::ordered_json::parse(record.data);
+    data["secondsPerInGameHour"] = saved;
+    record.data = data.dump();
+    clock->ApplyData(record);
+    clock->OnLevelLoaded();  // as the loaded island does
+    EXPECT_EQ(clock->secondsPerInGameHour, pace) << saved;
+    const float before = clock->currentTime();
+    game->Run(pace / 2.f);
+    EXPECT_NEAR(clock->currentTime() - before, 0.5f, 0.05f) << saved;
+  }
   ROAD_ENDS(road);
 }
 
