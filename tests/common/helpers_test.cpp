@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "common/scene/debug_x.h"
 #include "common/scene/serialisable_singleton_component.h"
 #include "common/text/bitwise.h"
@@ -183,6 +185,25 @@ TEST(TargetLists, ASearchSeesWhereATargetHasMovedSinceTheLastOne) {
   EXPECT_EQ(cacher->GetClosestLowPriorityTargetWithinRange(0.f, 5.f), twice) << "still registered once";
   cacher->DeregisterLowPriorityTarget(twice);
   EXPECT_FALSE(cacher->GetClosestLowPriorityTargetWithinRange(0.f, 5.f));
+}
+
+// A shuffle draws from the game's one random source, so that a seed's run replays: the same seed gives the same orders,
+// and the draws move that source on.
+TEST(Shuffles, TheSameSeedGivesTheSameOrderFromTheOneRandomSource) {
+  const auto drawn = [](uint64_t seed) {
+    Random::Seed(seed);
+    const Random::State seeded = Random::state();
+    std::vector<int> shuffled(16), randomized(16);
+    std::iota(shuffled.begin(), shuffled.end(), 0);
+    std::iota(randomized.begin(), randomized.end(), 0);
+    Util::Shuffle(shuffled);
+    const Random::State afterShuffle = Random::state();
+    Util::RandomizeArray(randomized);
+    EXPECT_NE(afterShuffle, seeded) << "Shuffle drew elsewhere";
+    EXPECT_NE(Random::state(), afterShuffle) << "RandomizeArray drew elsewhere";
+    return std::pair(shuffled, randomized);
+  };
+  for (const uint64_t seed : {1u, 7u}) EXPECT_EQ(drawn(seed), drawn(seed)) << "seed " << seed;
 }
 
 }  // namespace

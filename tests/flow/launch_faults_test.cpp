@@ -7,6 +7,8 @@
 #include "routine/routine.h"
 #include "support/scenario.h"
 #include "ui/menu/menu.h"
+#include "world/biome/biome_data.h"
+#include "world/biome/biome_holder.h"
 
 namespace {
 
@@ -94,6 +96,30 @@ TEST(LaunchFaults, QuitAtTheNewerVersionQuestionWritesNothing) {
   game.Run(2.f);
   EXPECT_FALSE(Managers::InstExists());
   EXPECT_EQ(Contents(), before);
+}
+
+// An island that cannot be laid out ends the launch: the fault is told and the game quits, rather than play on an
+// island that was never built.
+TEST(LaunchFaults, AnIslandThatCannotBeLaidOutEndsTheLaunch) {
+  GameDriver game(Scenario::InTestHome());
+  const auto biome = [] { return BiomeHolder::Inst() ? BiomeHolder::Inst()->curBiomeData : nullptr; };
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        game.PressOnTowardsPlay();
+        return bool(biome());
+      },
+      60.f));
+  const std::string blocks = std::exchange(biome()->blockName, "Scenes/NoSuchBlocks");
+  LogCapture log(LogCapture::ExpectFaults);
+  EXPECT_TRUE(game.RunUntil(
+      [&] {
+        game.PressOnTowardsPlay();
+        return Application::isQuitting();
+      },
+      60.f));
+  EXPECT_TRUE(log.Contains("The game cannot go on without its island"));
+  EXPECT_FALSE(game.isPlaying());
+  biome()->blockName = blocks;
 }
 
 }  // namespace

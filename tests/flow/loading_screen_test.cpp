@@ -12,6 +12,9 @@
 #include "flow/program_director.h"
 #include "monarch/rider.h"
 #include "monarch/steeds/steed.h"
+#include "net/raw_peer.h"
+#include "net/transport/engine_net_router.h"
+#include "net/transport/messages.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "routine/routine.h"
 #include "saves/campaign_save_data.h"
@@ -323,4 +326,39 @@ TEST(LoadingScreen, APreviewFadedInWithoutLooksShowsThePrinceOnTheDefaultHorse) 
   ASSERT_TRUE(steed);
   EXPECT_EQ(steed->activeRider->riderModel, RulerModel::Prince);
   EXPECT_EQ(steed->GetComponentInChildren<SpriteRendererFX>()->alpha(), 1.f);
+}
+
+// A client dresses its previews in the looks its host sent. Looks that this game does not have are refused and leave
+// the preview as it was, and the looks of a known monarch are taken.
+TEST(LoadingScreen, AClientDressesItsPreviewOnlyInLooksThatTheGameHas) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  const auto previews = Scenes::FindComponents<LoaderPlayer>(true);
+  const auto one = std::ranges::find(previews, LoaderPlayer::PlayerSlot::PlayerOne, &LoaderPlayer::GetPlayerSlot);
+  ASSERT_NE(one, previews.end());
+  struct Case {
+    int16_t monarch, steed;
+    bool known;
+  };
+  constexpr int16_t horse = ToBits(SteedType::P1Default);
+  const auto tell = [&](const PlayerModel& model) {
+    router->Receive({.kind = Transport::Notice::Kind::Message,
+                     .connection = FakeHost,
+                     .messageId = ToBits(NetworkMessageCodes::INITIAL_CONNECT_PLAYER_MODEL),
+                     .body = Serialize(PlayerModelMessage{model})});
+  };
+  tell({.monarchType = ToBits(RulerModel::Queen), .playerId = 1, .steedType = ToBits(SteedType::P2Default)});
+  Loader::Inst()->ShowProgress(ILoader::Step::LoadMainScene, 0.f, true);  // as the island's end does
+  game.Run(0.1f);
+  for (const Case& told :
+       {Case{99, horse, false}, Case{-1, horse, false}, Case{ToBits(RulerModel::Kageru), 99, false},
+        Case{ToBits(RulerModel::Kageru), -3, false}, Case{ToBits(RulerModel::Kageru), horse, true}}) {
+    const std::string name = Format("monarch {0} on steed {1}", told.monarch, told.steed);
+    tell({.monarchType = told.monarch, .steedType = told.steed});
+    const LogCapture log;
+    Loader::Inst()->UpdatePlayerAvatars();
+    EXPECT_EQ(log.Contains("The host sent monarch 0 in looks that this game does not have"), !told.known) << name;
+    ASSERT_EQ((*one)->hasRider(), told.known) << name;
+    if (told.known) EXPECT_EQ((*one)->GetComponentInChildren<Steed>()->activeRider->riderModel, RulerModel::Kageru);
+  }
 }

@@ -22,6 +22,7 @@
 #include "net/transport/messages.h"
 #include "platform/playstation/ps4_session_manager.h"
 #include "platform/rich_presence.h"
+#include "powers/abilities/kageru_ruler_ability.h"
 #include "realm/clock/day.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
@@ -423,6 +424,33 @@ TEST(CoopHost, TellsTheClientWhichWayTheThicketFaces) {
     if (call.targetObjectID == NetworkPostbox::GetNetID(thicket)) directions.push_back(ByteBuffer::ReadShort());
   }
   EXPECT_THAT(directions, testing::ElementsAre(-1));
+}
+
+// A ruler's figure leaves the steed and comes back, as when the monarch rules as another for a while: its power, which
+// gave up its net id while it was away, takes it again, and its use still reaches the client.
+TEST(CoopHost, ARulersPowerThatComesBackStillReachesTheClient) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<Player> monarch = game.monarch();
+  for (const RulerModel model : {RulerModel::Kageru, RulerModel::Varkon, RulerModel::Kageru}) {
+    monarch->setModel(model);
+    client.Idle(0.3f);
+  }
+  const Ref<KageruRulerAbility> kageru = monarch->GetComponentInChildren<KageruRulerAbility>();
+  ASSERT_TRUE(kageru && kageru->IsReady());
+  EXPECT_EQ(NetworkPostbox::GetObjectFromID(FixedNetIds::P1KageruRulerAbility, CRPCType::Dynamic), kageru->object());
+
+  const size_t before = client.received.size();
+  game.Tap(KeyCode::UpArrow);
+  client.Idle(0.3f);
+  EXPECT_FALSE(kageru->IsReady());
+  const auto toldOfThePower = [](const Transport::Notice& notice) {
+    return notice.messageId == ToBits(WORLD_DYNAMIC_CRPC) &&
+           Deserialize<CRPCMessage>(notice.body).targetObjectID == FixedNetIds::P1KageruRulerAbility;
+  };
+  EXPECT_TRUE(std::any_of(client.received.begin() + std::ptrdiff_t(before), client.received.end(), toldOfThePower))
+      << "the client was not told of the power";
 }
 
 // The menu's networking panel asks for the router that is already in use while the open menu holds time still: the

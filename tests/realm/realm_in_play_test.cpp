@@ -1,5 +1,7 @@
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "buildings/construction/workable_building.h"
 #include "buildings/walls/wall.h"
 #include "citizens/beggar.h"
@@ -9,6 +11,7 @@
 #include "enemies/waves/wave.h"
 #include "monarch/crown.h"
 #include "monarch/player.h"
+#include "presentation/blend/blender.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
@@ -127,6 +130,45 @@ TEST_F(RealmClock, APortalOpensSixHoursBeforeItsWaveLeavesAndASaveKeepsTheQueue)
   clock->ClearAllEvents(true);
   clock->ApplyData(saved);
   EXPECT_EQ(queue(), before);
+  ROAD_ENDS(road);
+}
+
+// A save whose clock goes at no pace, or backwards, leaves the clock at its own: an hour of play still takes the
+// island's seconds of an hour.
+TEST_F(RealmClock, ASavedPaceOfNoneOrLessLeavesTheClocksOwn) {
+  const float pace = clock->secondsPerInGameHour;
+  ASSERT_GT(pace, 0.f);
+  for (const float saved : {0.f, -10.f}) {
+    SavedRecord record = clock->RetrieveData();
+    auto data = nlohmann::ordered_json::parse(record.data);
+    data["secondsPerInGameHour"] = saved;
+    record.data = data.dump();
+    clock->ApplyData(record);
+    clock->OnLevelLoaded();  // as the loaded island does
+    EXPECT_EQ(clock->secondsPerInGameHour, pace) << saved;
+    const float before = clock->currentTime();
+    game->Run(pace / 2.f);
+    EXPECT_NEAR(clock->currentTime() - before, 0.5f, 0.05f) << saved;
+  }
+  ROAD_ENDS(road);
+}
+
+// A look that comes due while the clock stands still, as in a cave, or on a client whose host's day goes on, still
+// fades in over the island's seconds of its hours, and not over no end of time.
+TEST_F(RealmClock, ALookThatComesDueWhileTheClockStandsFadesInOverItsHours) {
+  const Ref<Blender> blender = game->managers()->blender;
+  const auto unused = std::ranges::find_if(
+      blender->allBlenderStates(), [&](const Ref<BlenderState>& state) { return !blender->FindState(state, 0); });
+  ASSERT_NE(unused, blender->allBlenderStates().end());
+  clock->ClearAllEvents(false);
+  clock->clockSpeedModifier = 0.f;
+  clock->AddEvent(
+      DirectorEvent::PushBlenderState(clock->TotalDaysInReign(), clock->currentTime() - 0.01f, *unused, 1.f));
+  game->Run(0.1f);
+  const Blender::Fader fader = blender->FindState(*unused, 0);
+  ASSERT_TRUE(fader) << "the look was not pushed";
+  game->Run(clock->secondsPerInGameHour + 0.5f);
+  EXPECT_FLOAT_EQ(fader->weight, 1.f);
   ROAD_ENDS(road);
 }
 

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "citizens/character.h"
+#include "common/scene/managers.h"
 #include "common/scene/tags.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -10,6 +11,7 @@
 #include "soldiers/npc_shield_user.h"
 #include "support/scenario.h"
 #include "world/biome/biome_data.h"
+#include "world/biome/biome_holder.h"
 #include "world/challenge/challenge_data.h"
 #include "world/nature/tile.h"
 
@@ -84,5 +86,44 @@ TEST(Biomes, AnIndexOutsideTheBiomesReadsAsTheFirst) {
   EXPECT_EQ(BiomeData::Current(), first);
   CampaignSaveData::current()->biomeIndex = kept;
 }
+
+// A game whose biome cannot be read, for want of its file or of any biome in the list, says so and quits, rather than
+// stopping on the loading screen.
+struct UnreadableBiome {
+  const char* name;
+  void (*spoil)(BiomeHolder&);
+  const char* logged;
+};
+void PrintTo(const UnreadableBiome& biome, std::ostream* out) { *out << biome.name; }
+
+class Unreadable : public testing::TestWithParam<UnreadableBiome> {};
+
+TEST_P(Unreadable, BiomeIsLoggedAndTheGameQuits) {
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(game.RunUntil([] { return bool(BiomeHolder::Inst()); }, 10.f));
+  ASSERT_FALSE(BiomeHolder::Inst()->curBiomeData);
+  GetParam().spoil(*BiomeHolder::Inst());
+  LogCapture log(LogCapture::ExpectFaults);
+  EXPECT_TRUE(game.RunUntil(
+      [&] {
+        game.PressOnTowardsPlay();
+        return Application::isQuitting();
+      },
+      60.f));
+  EXPECT_TRUE(log.Contains(GetParam().logged));
+  EXPECT_TRUE(log.Contains("The game cannot go on without its biome"));
+  EXPECT_FALSE(Managers::InstExists()) << "an island was built";
+}
+
+INSTANTIATE_TEST_SUITE_P(Biomes, Unreadable,
+                         testing::Values(UnreadableBiome{"MissingFile",
+                                                         [](BiomeHolder& biomes) {
+                                                           std::ranges::fill(biomes.biomePathStrings, "Biomes/Nowhere");
+                                                         },
+                                                         "The biome Biomes/Nowhere is missing"},
+                                         UnreadableBiome{"NoneListed",
+                                                         [](BiomeHolder& biomes) { biomes.biomePathStrings.clear(); },
+                                                         "There is no biome 0"}),
+                         [](const auto& biome) { return std::string(biome.param.name); });
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "ui/ingame/info_text.h"
+#include "ui/menu/menu.h"
 #include "units/wallet/wallet.h"
 #include "wildlife/deer.h"
 #include "wildlife/guide/tutorial_manager.h"
@@ -121,6 +122,20 @@ TEST(FirstIsland, TheIntroWaitsForTheMonarchToRideTowardsTheCamp) {
 }
 
 // A deer that has gone before the monarch first moves does not keep the other from fleeing, nor the intro from ending.
+// The menu can be opened while the intro plays, and the intro goes on once it is closed.
+TEST(FirstIsland, TheMenuOpensDuringTheIntroAndTheIntroGoesOnAfterIt) {
+  Road road;
+  GameDriver game(Scenario::InTestHome());
+  if (!ReachTheIntro(game, road)) ROAD_ENDS(road);
+  game.Run(1.f);
+  game.Tap(KeyCode::Tab);
+  EXPECT_TRUE(game.RunUntil([] { return Menu::IsMenuShown(); }, 2.f)) << "the menu did not open";
+  EXPECT_EQ(game.state(), GameState::Menu);
+  game.Tap(KeyCode::Escape);
+  EXPECT_TRUE(game.RunUntil([&] { return game.state() == GameState::Intro && !Menu::IsMenuShown(); }, 2.f));
+  ROAD_ENDS(road);
+}
+
 TEST(FirstIsland, TheIntroEndsAndItsOtherDeerFleesWhenOneDeerHasGone) {
   Road road;
   GameDriver game(Scenario::InTestHome());

@@ -66,7 +66,7 @@ const DifficultyData& CampaignDifficulty() {
 }  // namespace
 
 void EnemyManager::Init() {
-  StaticCalls::CrownstealerSpawn.Register(this, &EnemyManager::PlayStealerWarning);
+  StaticCalls::CrownstealerSpawn.Register(this, &EnemyManager::RecvCrownstealerSpawn);
   Managers::Inst()->director->OnDayFlip.Subscribe(this, &EnemyManager::OnDayFlip);
   InitNightEvents();
 }
@@ -210,7 +210,7 @@ void EnemyManager::AnnounceWave(const Wave& wave, const std::vector<EnemyBluepri
   if (wave.bossWave) StartRedMoon();
 }
 
-void EnemyManager::PlayStealerWarning() {
+void EnemyManager::RecvCrownstealerSpawn() {
   if (crownstealerSpawnedSound) crownstealerSpawnedSound->Play();
 }
 

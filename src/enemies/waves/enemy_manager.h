@@ -98,7 +98,13 @@ class EnemyManager : public Manager, public Persistent::IBehaviour {
  private:
   float MultiplierFor(const Wave& wave, int multiplierDay) const;
   void AnnounceWave(const Wave& wave, const std::vector<EnemyBlueprint>& enemies);
-  void PlayStealerWarning();
+
+  // What the host tells a client of its night
+  void RecvRedMoonStart();
+  void RecvRedMoonEnd();
+  void RecvDarknessStart();
+  void RecvDarknessEnd();
+  void RecvCrownstealerSpawn();
   void UpdateWavePositions();
   void OnDayFlip();
 

@@ -67,10 +67,10 @@ void SetBloodMoon(bool isBlood) {
 void EnemyManager::InitNightEvents() {
   redMoon = LoadSky("Red Moon");
   darkness = LoadSky("Retaliation");
-  StaticCalls::RedMoonStart.Register(this, &EnemyManager::StartRedMoon);
-  StaticCalls::RedMoonEnd.Register(this, &EnemyManager::ClearRedMoon);
-  StaticCalls::DarknessStart.Register(this, &EnemyManager::StartDarkness);
-  StaticCalls::DarknessEnd.Register(this, &EnemyManager::ClearDarkness);
+  StaticCalls::RedMoonStart.Register(this, &EnemyManager::RecvRedMoonStart);
+  StaticCalls::RedMoonEnd.Register(this, &EnemyManager::RecvRedMoonEnd);
+  StaticCalls::DarknessStart.Register(this, &EnemyManager::RecvDarknessStart);
+  StaticCalls::DarknessEnd.Register(this, &EnemyManager::RecvDarknessEnd);
   Managers::Inst()->dominion->OnDayStart.Subscribe(this, &EnemyManager::OnDayStart);
   Managers::Inst()->dominion->OnBecameSafe.Subscribe(this, &EnemyManager::OnBecameSafe);
 }
@@ -219,6 +219,11 @@ Task EnemyManager::RestoreMoon() {
   co_yield Task::Seconds(SkyFadeTime);
   if (!_hasRedMoonRisen) SetBloodMoon(false);
 }
+
+void EnemyManager::RecvRedMoonStart() { StartRedMoon(); }
+void EnemyManager::RecvRedMoonEnd() { ClearRedMoon(); }
+void EnemyManager::RecvDarknessStart() { StartDarkness(); }
+void EnemyManager::RecvDarknessEnd() { ClearDarkness(); }
 
 // Danger
 
