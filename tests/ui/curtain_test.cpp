@@ -32,4 +32,17 @@ TEST_F(ACurtain, ThatWasAwayFadesInFromNothing) {
   }
 }
 
+// A message on the curtain, asked for while the curtain fades out, stays on a black curtain: the fade is ended.
+TEST_F(ACurtain, ThatFadesOutStaysBlackForAMessage) {
+  curtain->FadeIn(0.f);
+  RunSeconds(0.1f);
+  curtain->FadeOut(1.f);
+  RunSeconds(0.3f);
+  curtain->SetCurtainModal("modalDisconnectConfirm");
+  RunSeconds(1.5f);
+  EXPECT_TRUE(curtain->CurtainIsActive());
+  EXPECT_FLOAT_EQ(alpha(), 1.f);
+  EXPECT_TRUE(curtain->curtainText->object()->activeInHierarchy());
+}
+
 }  // namespace
