@@ -1,4 +1,5 @@
 #include "engine/render/light.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "presentation/light/fire.h"
 #include "presentation/light/flame.h"
@@ -64,6 +65,21 @@ TEST(Flames, AFireTurnedToRealLightWhileItBurnsShines) {
   fire->setUseRealLight(true);
   RunSeconds(2.5f);
   EXPECT_TRUE(fire->light()->isActiveAndEnabled());
+}
+
+// A flame's sparks and smoke lean with only their share of the wind: the small flame's take an eighth of it or so, not
+// the whole gust.
+TEST(Flames, SparksTakeTheirFlamesShareOfTheWind) {
+  const Ref<Flame> flame = Spawn("extends: Prefabs/Effects/FlameSmall")->GetComponent<Flame>();
+  ASSERT_TRUE(flame);
+  RunFrames(1);
+  const std::vector<Ref<ParticleSystem>> particles = flame->GetComponentsInChildren<ParticleSystem>();
+  ASSERT_FALSE(particles.empty());
+  flame->setWind(0.5f);
+  for (const Ref<ParticleSystem>& drifting : particles) {
+    EXPECT_FLOAT_EQ(drifting->driftWithAge.x, 0.5f * Flame::WindParticleVelocityMultiplier * 0.12f)
+        << drifting->object()->name();
+  }
 }
 
 }  // namespace
