@@ -222,6 +222,7 @@ TEST(SplitScreen, TheMenuStartsItAfterAYes) {
   game.Tap(KeyCode::Tab);
   game.Run(0.5f);
   const Ref<Menu> menu = Menu::Inst();
+  EXPECT_EQ(menu->FindChild("Main/Buttons/SplitScreen")->GetComponent<LocalizedText>()->textID, "menuCoop");
   menu->FindChild("Main/Buttons/SplitScreen")->GetComponent<Button>()->Click();
   const Ref<CanvasGroup> prompt = menu->FindChild("CoopPrompt")->GetComponent<CanvasGroup>();
   ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 2.f));
@@ -235,6 +236,8 @@ TEST(SplitScreen, TheMenuStartsItAfterAYes) {
 
   game.Tap(KeyCode::Tab);
   game.Run(0.5f);
+  EXPECT_EQ(menu->FindChild("Main/Buttons/SplitScreen")->GetComponent<LocalizedText>()->textID, "menuCoopEnd")
+      << "While it is on, the split-screen button offers to end it";
   menu->FindChild("Main/Buttons/StopCoop")->GetComponent<Button>()->Click();
   ASSERT_TRUE(game.RunUntil([&] { return menu->showCoopEndPrompt->running(); }, 2.f));
   EXPECT_EQ(CoopQuestion(*menu, "CoopEndPrompt"), "menuCoopEnd") << "and none was lost";
