@@ -82,4 +82,28 @@ TEST(Flames, SparksTakeTheirFlamesShareOfTheWind) {
   }
 }
 
+// A fire put out while its light still rises, and lit again at once, keeps its new light dark for the first second: the
+// old rise does not go on under the new one.
+TEST(Flames, AFireRelitWhileItsLightRisesStaysDarkForASecond) {
+  LittleWorld world;
+  StillSky();
+  const Ref<Fire> fire = world.Spawn<Fire>("Prefabs/Effects/Fire", 2.f);
+  ASSERT_TRUE(fire && fire->light());
+  fire->setUseRealLight(true);
+  fire->StopFire();
+  fire->StartFire();
+  RunSeconds(1.5f);
+  ASSERT_GT(fire->light()->intensity, 0.f) << "half risen";
+  fire->StopFire();
+  fire->StartFire();
+  float brightest = 0.f;
+  for (int frame = 0; frame < 54; ++frame) {
+    RunFrames(1);
+    brightest = std::max(brightest, fire->light()->intensity);
+  }
+  EXPECT_EQ(brightest, 0.f);
+  RunSeconds(1.5f);
+  EXPECT_GT(fire->light()->intensity, 0.f) << "and then it rises";
+}
+
 }  // namespace
