@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "net/byte_buffer.h"
 #include "powers/puzzles/heimdall_puzzle.h"
 #include "powers/puzzles/hel_puzzle.h"
 #include "powers/puzzles/loki_puzzle.h"
@@ -87,6 +88,25 @@ TEST(ThorPuzzle, ASolvedSaveShowsTheHammerAndATakenOneHidesIt) {
     puzzle.controller->ApplyData(ThorPuzzleSaveData{{{1}, {1}}, state});
     EXPECT_EQ(static_cast<int>(puzzle.controller->State), state);
     EXPECT_EQ(puzzle.hammer->activeSelf(), hammerShown) << state;
+  }
+}
+
+// A state number that names no state, from a save or from the peer, leaves the puzzle unsolved and its hammer hidden.
+TEST(ThorPuzzle, AStateThatNamesNoneCountsAsNotSolved) {
+  for (const bool fromPeer : {false, true}) {
+    for (const int state : {-1, 3, 1000}) {
+      ThorPuzzle puzzle;
+      if (fromPeer) {
+        ByteBuffer::PrepWriteBuffer();
+        ByteBuffer::Write(state);
+        ByteBuffer::PrepReadBuffer(ByteBuffer::Finalise());
+        puzzle.controller->DeserializeFromData();
+      } else {
+        puzzle.controller->ApplyData(ThorPuzzleSaveData{{{1}, {1}}, state});
+      }
+      EXPECT_EQ(puzzle.controller->State, Progress::NotSolved) << state << (fromPeer ? " from the peer" : " saved");
+      EXPECT_FALSE(puzzle.hammer->activeSelf()) << state << (fromPeer ? " from the peer" : " saved");
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include "citizens/worker.h"
 #include "common/units/mover.h"
 #include "enemies/units/troll.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
@@ -22,9 +23,11 @@
 #include "powers/spectres/warrior_ghost_leader.h"
 #include "powers/unlock_new_ruler_statue.h"
 #include "presentation/weather/lightning_strike.h"
+#include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "soldiers/archer.h"
 #include "support/scenario.h"
+#include "ui/menu/menu.h"
 #include "units/damageable.h"
 
 namespace {
@@ -320,6 +323,25 @@ TEST_F(RulerPower, YsoldesPillarsFreezeTheEnemiesOnTheirWay) {
   ASSERT_TRUE(game->RunUntil([&] { return inTheRow->ignoreCoins; }, 4.f));
   EXPECT_FALSE(behind->ignoreCoins);  // a troll ignores coins while frozen
   ROAD_ENDS(road);
+}
+
+// The second monarch as Ysolde keeps her own figure and torch, since there is no second look of hers to put on.
+TEST_F(RulerPower, YsoldeAsTheSecondMonarchKeepsHerFigureWithoutASecondLook) {
+  const Ref<YsoldeRulerAbility> first = Become<YsoldeRulerAbility>(RulerModel::Ysolde);
+  ASSERT_TRUE(first);
+  const Ref<AnimatorController> figure = first->GetComponent<Animator>()->controller();
+  ASSERT_TRUE(figure);
+  Menu::Inst()->HandleCoopToggle(true);
+  game->Run(0.5f);
+  const Ref<Player> second = game->managers()->dominion->playerTwo;
+  ASSERT_TRUE(second && Managers::IsP2Active());
+  second->setModel(RulerModel::Ysolde);
+  game->Run(0.5f);
+  const Ref<YsoldeRulerAbility> hers = second->GetComponentInChildren<YsoldeRulerAbility>();
+  ASSERT_TRUE(hers);
+  const Ref<AnimatorController> shown = hers->GetComponent<Animator>()->controller();
+  ASSERT_TRUE(shown) << "She is drawn with no figure";
+  EXPECT_EQ(shown->name(), figure->name());
 }
 
 TEST_F(RulerPower, OsricsDoubleRidesBesideHimAndATrollStrikesItOnlyTwice) {

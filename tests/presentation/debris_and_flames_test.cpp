@@ -1,4 +1,5 @@
 #include "engine/render/light.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "presentation/light/fire.h"
 #include "presentation/light/flame.h"
@@ -64,6 +65,45 @@ TEST(Flames, AFireTurnedToRealLightWhileItBurnsShines) {
   fire->setUseRealLight(true);
   RunSeconds(2.5f);
   EXPECT_TRUE(fire->light()->isActiveAndEnabled());
+}
+
+// A flame's sparks and smoke lean with only their share of the wind: the small flame's take an eighth of it or so, not
+// the whole gust.
+TEST(Flames, SparksTakeTheirFlamesShareOfTheWind) {
+  const Ref<Flame> flame = Spawn("extends: Prefabs/Effects/FlameSmall")->GetComponent<Flame>();
+  ASSERT_TRUE(flame);
+  RunFrames(1);
+  const std::vector<Ref<ParticleSystem>> particles = flame->GetComponentsInChildren<ParticleSystem>();
+  ASSERT_FALSE(particles.empty());
+  flame->setWind(0.5f);
+  for (const Ref<ParticleSystem>& drifting : particles) {
+    EXPECT_FLOAT_EQ(drifting->driftWithAge.x, 0.5f * Flame::WindParticleVelocityMultiplier * 0.12f)
+        << drifting->object()->name();
+  }
+}
+
+// A fire put out while its light still rises, and lit again at once, keeps its new light dark for the first second: the
+// old rise does not go on under the new one.
+TEST(Flames, AFireRelitWhileItsLightRisesStaysDarkForASecond) {
+  LittleWorld world;
+  StillSky();
+  const Ref<Fire> fire = world.Spawn<Fire>("Prefabs/Effects/Fire", 2.f);
+  ASSERT_TRUE(fire && fire->light());
+  fire->setUseRealLight(true);
+  fire->StopFire();
+  fire->StartFire();
+  RunSeconds(1.5f);
+  ASSERT_GT(fire->light()->intensity, 0.f) << "half risen";
+  fire->StopFire();
+  fire->StartFire();
+  float brightest = 0.f;
+  for (int frame = 0; frame < 54; ++frame) {
+    RunFrames(1);
+    brightest = std::max(brightest, fire->light()->intensity);
+  }
+  EXPECT_EQ(brightest, 0.f);
+  RunSeconds(1.5f);
+  EXPECT_GT(fire->light()->intensity, 0.f) << "and then it rises";
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include "common/scene/managers.h"
+#include "engine/core/time.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "flow/game.h"
 #include "presentation/blend/blender.h"
 #include "presentation/blend/blender_state.h"
 #include "presentation/sky/celestial_body.h"
 #include "presentation/sky/cloud.h"
+#include "presentation/sky/constellation.h"
+#include "presentation/sky/stars.h"
 #include "presentation/still_sky.h"
 #include "realm/director.h"
 #include "units/little_world.h"
+#include "world/level/level_config.h"
 
 namespace {
 
@@ -62,6 +67,34 @@ TEST(SkyBodies, ACloudOutOfSightIsPaintedWhenItsTurnComes) {
   RunSeconds(3.f);
   cloud->DoUpdate(Color(0.2f, 0.3f, 0.9f, 1.f));
   EXPECT_EQ(cloud->GetComponent<SpriteRenderer>()->color, Color(0.2f, 0.3f, 0.9f, 1.f));
+}
+
+// The check of the stars can fall in the frame in which the menu stops the clock. A constellation whose fade begins
+// then fades at the game's pace once the clock runs again, and does not stand unlit until the next check.
+TEST(SkyBodies, AConstellationWhoseFadeBeginsWhileTheClockStandsFadesInOnceItRuns) {
+  LittleWorld world;
+  StillSky();
+  // An island whose calendar brings a crown stealer, whom the hunter heralds.
+  Managers::Inst()->game->OverrideCurrentConfig(Content::Load<LevelConfig>("Biomes/Islands/OakAndBirch2"));
+  const Ref<SceneObject> stars = Spawn("extends: Prefabs/Sky/Stars");
+  RunFrames(2);
+  stars->GetComponent<Stars>()->StopAllTasks();  // no check of its own comes between
+  const Ref<Constellation> hunter = stars->GetComponentInChildren<Constellation>();
+  ASSERT_TRUE(hunter);
+  hunter->Init();  // as the island's load does
+  const auto shown = [&hunter]() -> Ref<SpriteRenderer> {
+    for (const Ref<SpriteRenderer>& step : hunter->GetComponentsInChildren<SpriteRenderer>()) {
+      if (step->enabled()) return step;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(shown()) << "a step of the hunter stands in the sky";
+  Time::setTimeScale(0.f);
+  hunter->UpdateAlpha(0.8f);
+  RunFrames(2);
+  Time::setTimeScale(1.f);
+  RunSeconds(2.f);  // of its 8 s
+  EXPECT_NEAR(shown()->alpha(), 0.2f, 0.05f);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "ui/heraldry/blazon_editor.h"
 #include "ui/heraldry/coat_of_arms.h"
 #include "ui/heraldry/shield_status.h"
+#include "ui/map/map_timeline_menu.h"
 #include "ui/menu/credits.h"
 #include "ui/menu/menu.h"
 #include "ui/slots/save_data_panel.h"
@@ -222,6 +223,7 @@ TEST(SplitScreen, TheMenuStartsItAfterAYes) {
   game.Tap(KeyCode::Tab);
   game.Run(0.5f);
   const Ref<Menu> menu = Menu::Inst();
+  EXPECT_EQ(menu->FindChild("Main/Buttons/SplitScreen")->GetComponent<LocalizedText>()->textID, "menuCoop");
   menu->FindChild("Main/Buttons/SplitScreen")->GetComponent<Button>()->Click();
   const Ref<CanvasGroup> prompt = menu->FindChild("CoopPrompt")->GetComponent<CanvasGroup>();
   ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha > 0.99f; }, 2.f));
@@ -235,6 +237,8 @@ TEST(SplitScreen, TheMenuStartsItAfterAYes) {
 
   game.Tap(KeyCode::Tab);
   game.Run(0.5f);
+  EXPECT_EQ(menu->FindChild("Main/Buttons/SplitScreen")->GetComponent<LocalizedText>()->textID, "menuCoopEnd")
+      << "While it is on, the split-screen button offers to end it";
   menu->FindChild("Main/Buttons/StopCoop")->GetComponent<Button>()->Click();
   ASSERT_TRUE(game.RunUntil([&] { return menu->showCoopEndPrompt->running(); }, 2.f));
   EXPECT_EQ(CoopQuestion(*menu, "CoopEndPrompt"), "menuCoopEnd") << "and none was lost";
@@ -834,6 +838,38 @@ TEST(MenuBackOut, TheMapOfTheNextLandStaysOpen) {
     EXPECT_EQ(menu->MapState(), MapTimelineState::ShowingMapOnly) << back;
     EXPECT_GE(menu->targetDepth.value(), depth) << back;  // Escape also asks whether to quit, over the map
   }
+}
+
+// The map closed while it rolls to another reign stops the change there: nothing of it goes on under the closed map,
+// and the map opened again takes the player's keys.
+TEST(MenuBackOut, TheMapClosedWhileItChangesReignStopsTheChange) {
+  Scenario game;
+  CampaignSaveData& campaign = *CampaignSaveData::current();
+  campaign.previousReigns.push_back(campaign.currentReign);  // an earlier reign, to roll to
+  campaign.previousReigns.back().isCurrent = false;
+  const Ref<Menu> menu = Menu::Inst();
+  const Ref<MapTimelineMenu> map = menu->mapTimelineMenu;
+  const auto open = [&] {
+    game.Tap(KeyCode::Tab);
+    game.Run(1.f);
+    menu->FindChild("Main/Realm/Map")->GetComponent<Button>()->Click();
+    return game.RunUntil([&] { return menu->MapState() == MapTimelineState::ShowingWithTimeline; }, 10.f);
+  };
+  ASSERT_TRUE(open());
+  map->OnButtonDown();
+  ASSERT_TRUE(game.RunUntil([&] { return map->isAnimating(); }, 3.f)) << "the map rolls up for the earlier reign";
+  map->OnButtonClose();
+  ASSERT_TRUE(game.RunUntil([&] { return menu->MapState() == MapTimelineState::Closed; }, 5.f));
+  game.Run(2.f);
+  EXPECT_FALSE(map->isAnimating()) << "the change goes on under the closed map";
+
+  menu->Hide();
+  game.Run(1.f);
+  ASSERT_TRUE(open());
+  game.Run(1.f);
+  EXPECT_FALSE(map->isAnimating());
+  game.Tap(KeyCode::DownArrow);
+  EXPECT_TRUE(game.RunUntil([&] { return map->isAnimating(); }, 2.f)) << "a key rolls it to the earlier reign";
 }
 
 // A close asked for in the very frame in which the main panel opens closes it.
