@@ -1,4 +1,5 @@
 #include <optional>
+#include <set>
 
 #include "citizens/character.h"
 #include "common/scene/managers.h"
@@ -22,6 +23,7 @@
 #include "realm/clock/times_of_day.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "saves/saved_record.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
@@ -294,6 +296,25 @@ TEST_F(EnemiesInPlay, ARedMoonRisingAgainWhileTheLastFadesKeepsTheMoonRed) {
   EXPECT_EQ(redMoons(), std::ranges::count_if(director->lunarCelestialBodies, [](Ref<CelestialBody> moon) {
               return bool(moon);
             })) << "every moon is red";
+  ROAD_ENDS(road);
+}
+
+// A retaliation that was waiting when the island was saved comes after the load from a side drawn then, since none was
+// kept: now from one gate, now from the other.
+TEST_F(EnemiesInPlay, ARetaliationLoadedWithoutItsSideComesFromEitherGate) {
+  KeepTheMonarchUnhurt();
+  AddAGateInTheWest(*game);
+  const float centre = game->managers()->dominion->campfirePosition;
+  std::set<Side> sides;
+  for (int i = 0; i < 8 && sides.size() < 2; ++i) {
+    enemies->ApplyData(EnemyManagerData{.retaliationsQueued = 1, .retaliationCountdown = 0.1f, .isDarkness = true});
+    ASSERT_TRUE(game->RunUntil([] { return !Trolls().empty(); }, 5.f)) << "retaliation " << i;
+    sides.insert(Trolls().front()->x() < centre ? Side::Left : Side::Right);
+    for (const Ref<Troll>& troll : Trolls()) Destroy(troll->object());
+    game->Run(0.5f);
+  }
+  EXPECT_EQ(sides.size(), 2u);
+  enemies->ClearDarkness();
   ROAD_ENDS(road);
 }
 
