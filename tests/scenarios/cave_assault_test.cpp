@@ -111,7 +111,8 @@ class CaveIsland {
              << ", wait at " << mouth->WaitPosition();
     if (state() != State::GoingInsideCave) return ::testing::AssertionFailure() << "paid, yet in " << int(state());
     bomb()->setX(mouth->EnterPosition() - 0.5f);
-    if (!game->RunUntil([&] { return state() == State::TraversingCave; }, 1.f))
+    // Straight on to the hill when no nest is left.
+    if (!game->RunUntil([&] { return state() == State::TraversingCave || state() == State::FightingBoss; }, 1.f))
       return ::testing::AssertionFailure() << "the bomb did not go in";
     if (!game->RunUntil([&] { return game->monarch()->x() > mouth->x() + 8.f; }, 4.f))
       return ::testing::AssertionFailure() << "the monarch was not taken in";
@@ -333,6 +334,27 @@ TEST_F(CaveAssault, WalkingOutBeforeTheBombIsLitCallsItOffAndASecondAssaultGetsI
   game->Teleport(island.shop->x() - 2.f);
   ASSERT_TRUE(island.GoInside()) << "a second assault";
   EXPECT_TRUE(game->managers()->caveHelper->InCave());
+  ROAD_ENDS(island.road);
+}
+
+// The nests cut down in one assault stay down: when the monarch walks out after that and comes back with another bomb,
+// the cave has nothing left but its hill, and the greed there come at once.
+TEST_F(CaveAssault, ASecondAssaultAfterTheNestsAreDownFightsTheGreedAtOnce) {
+  game->Teleport(island.shop->x() - 2.f);
+  ASSERT_TRUE(island.GoInside());
+  for (const Ref<CaveEnemySpawner>& nest : Scenes::FindComponents<CaveEnemySpawner>()) {
+    const Ref<Damageable> body = nest->GetComponent<Damageable>();
+    body->ReceiveDamage(body->hitPoints(), game->monarch()->object(), DamageSource::Knight);
+    game->Run(0.1f);
+  }
+  ASSERT_EQ(island.state(), State::FightingBoss);
+  game->Teleport(island.mouth->x() + 1.f);
+  ASSERT_TRUE(game->RunUntil([&] { return island.state() == State::None; }, 6.f)) << "the assault is called off";
+  game->Run(2.5f);
+
+  game->Teleport(island.shop->x() - 2.f);
+  ASSERT_TRUE(island.GoInside()) << "a second assault";
+  EXPECT_EQ(island.state(), State::FightingBoss);
   ROAD_ENDS(island.road);
 }
 

@@ -1,4 +1,5 @@
 #include <optional>
+#include <set>
 
 #include "citizens/character.h"
 #include "common/scene/managers.h"
@@ -11,14 +12,18 @@
 #include "enemies/waves/enemy_blueprint.h"
 #include "enemies/waves/enemy_manager.h"
 #include "enemies/waves/wave.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
 #include "monarch/crown.h"
 #include "monarch/player.h"
 #include "presentation/blend/blender.h"
 #include "presentation/blend/blender_state.h"
+#include "presentation/sky/celestial_body.h"
 #include "realm/clock/land_data.h"
 #include "realm/clock/times_of_day.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
+#include "saves/saved_record.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
 #include "units/damageable.h"
@@ -261,6 +266,55 @@ TEST_F(EnemiesInPlay, ARedMoonWaitingForTheEveningOutlastsASafeMorning) {
   game->Run(1.f);
   const Ref<BlenderState> sky = Content::Load<BlenderState>("Blender/OakAndBirch/Red Moon");
   EXPECT_TRUE(game->managers()->blender->FindState(sky, 0)) << "it rises in the evening";
+  ROAD_ENDS(road);
+}
+
+// A red moon that rises again while the last one still fades from the sky (a realm made safe, and then another boss
+// wave) keeps the moon red: the fading one does not swap it back behind the new one.
+TEST_F(EnemiesInPlay, ARedMoonRisingAgainWhileTheLastFadesKeepsTheMoonRed) {
+  KeepTheMonarchUnhurt();
+  ASSERT_NO_FATAL_FAILURE(ReachABossDaysMorning(1.f));
+  director->AdvanceTimeTo(director->CurrentTimesOfDay()->eveningStart + 0.2f);
+  game->Run(1.f);
+  const auto redMoons = [&] {
+    return std::ranges::count_if(director->lunarCelestialBodies, [](Ref<CelestialBody> moon) {
+      return moon && moon->GetComponent<SpriteRenderer>()->material()->name() == moon->bloodMoonMaterial->name();
+    });
+  };
+  ASSERT_GT(redMoons(), 0) << "the red moon has risen";
+
+  for (const Ref<Enemy>& enemy : Scenes::FindComponents<Enemy>()) Destroy(enemy->object());
+  ASSERT_TRUE(game->RunUntil([&] { return !enemies->isDangerous(); }, 12.f));
+  const Ref<Dominion> realm = game->managers()->dominion;
+  realm->BecomeUnsafe();
+  realm->BecomeSafe();
+  ASSERT_FALSE(enemies->isRedMoon) << "the safe realm calls it off";
+  game->Run(2.f);
+  enemies->StartRedMoon();  // as the next boss wave does
+  game->Run(10.f);
+  EXPECT_TRUE(enemies->isRedMoon);
+  EXPECT_EQ(redMoons(), std::ranges::count_if(director->lunarCelestialBodies, [](Ref<CelestialBody> moon) {
+              return bool(moon);
+            })) << "every moon is red";
+  ROAD_ENDS(road);
+}
+
+// A retaliation that was waiting when the island was saved comes after the load from a side drawn then, since none was
+// kept: now from one gate, now from the other.
+TEST_F(EnemiesInPlay, ARetaliationLoadedWithoutItsSideComesFromEitherGate) {
+  KeepTheMonarchUnhurt();
+  AddAGateInTheWest(*game);
+  const float centre = game->managers()->dominion->campfirePosition;
+  std::set<Side> sides;
+  for (int i = 0; i < 8 && sides.size() < 2; ++i) {
+    enemies->ApplyData(EnemyManagerData{.retaliationsQueued = 1, .retaliationCountdown = 0.1f, .isDarkness = true});
+    ASSERT_TRUE(game->RunUntil([] { return !Trolls().empty(); }, 5.f)) << "retaliation " << i;
+    sides.insert(Trolls().front()->x() < centre ? Side::Left : Side::Right);
+    for (const Ref<Troll>& troll : Trolls()) Destroy(troll->object());
+    game->Run(0.5f);
+  }
+  EXPECT_EQ(sides.size(), 2u);
+  enemies->ClearDarkness();
   ROAD_ENDS(road);
 }
 

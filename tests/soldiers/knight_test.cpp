@@ -1,6 +1,7 @@
 #include "soldiers/knight.h"
 #include "citizens/character.h"
 #include "citizens/peasant.h"
+#include "common/scene/pool.h"
 #include "common/units/util.h"
 #include "economy/shops/payable_shield.h"
 #include "platform/stats/stats.h"
@@ -12,6 +13,7 @@
 #include "units/droppables/droppable_shield.h"
 #include "units/droppables/droppable_tool.h"
 #include "units/little_world.h"
+#include "units/wallet/wallet.h"
 #include "world/biome/biome_data.h"
 
 namespace {
@@ -189,6 +191,25 @@ TEST(Knight, CaughtOutsideHisWallWithEnemiesNearHeFallsBackFacingThem) {
         3.f);
     EXPECT_EQ(retreated, test.retreats) << "at " << test.x;
   }
+}
+
+// Knights are pooled: the next life of a knight who fell with a full purse, summoned to the boat or having stood on it
+// starts afresh.
+TEST(Knight, APooledKnightKeepsNothingOfHisLastLife) {
+  LittleWorld world;
+  const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", 6.f);
+  RunFrames(2);
+  knight->GetComponent<Wallet>()->canGrabCoins = false;  // as a full purse leaves it
+  knight->summonedToBoat = true;
+  knight->bannerless = true;
+  Pool::Despawn(knight->object());
+  RunFrames(2);
+  const Ref<Knight> again = world.Spawn<Knight>("Prefabs/Characters/Knight", -6.f);
+  ASSERT_EQ(again, knight);
+  RunFrames(2);
+  EXPECT_TRUE(again->GetComponent<Wallet>()->canGrabCoins) << "he takes coins";
+  EXPECT_FALSE(again->summonedToBoat);
+  EXPECT_FALSE(again->bannerless);
 }
 
 }  // namespace
