@@ -152,6 +152,17 @@ TEST(CoopClient, PaysAShopOnlyOnTheHostsApproval) {
   EXPECT_EQ(stats.GetStat(Stat::CoinsSpent), spent + float(price));
 }
 
+// The client's copy of a shop that is put up again hangs none of its own tools: the host's come to it.
+TEST(CoopClient, RestocksNoShopOfItsOwn) {
+  Scenario game;
+  CaughtUpClient();
+  const Ref<PayableShop> shop = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f)
+                                    ->GetComponent<PayableShop>();
+  shop->ScheduleResupply(2);  // as the planner does for a shop it moved
+  game.Run(0.2f);
+  EXPECT_EQ(shop->GetItemCount(), 0);
+}
+
 // Monarchs
 
 struct CatchUp {
