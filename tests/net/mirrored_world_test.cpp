@@ -9,6 +9,7 @@
 #include "common/units/mover.h"
 #include "common/units/util.h"
 #include "economy/hermits/hermit.h"
+#include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shop.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/crown_stealer.h"
@@ -161,6 +162,35 @@ TEST(CoopClient, RestocksNoShopOfItsOwn) {
   shop->ScheduleResupply(2);  // as the planner does for a shop it moved
   game.Run(0.2f);
   EXPECT_EQ(shop->GetItemCount(), 0);
+}
+
+// What the host's approval of an upgrade makes takes the id that the approval names; one that names none still makes a
+// networked object, under an id of its own, and not one that no call can reach.
+TEST(CoopClient, RegistersWhatAnUpgradeMakesUnderTheHostsIdOrAFreshOne) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  float x = game.OpenGround(game.managers()->dominion->campfirePosition + 8.f, 1);
+  for (const int told : {5301, -1}) {
+    SCOPED_TRACE(Format("id {0}", told));
+    const Ref<SceneObject> wreck = game.Spawn("Prefabs/Buildings and Interactive/WallWreck1", x += 4.f);
+    const CRPCHeaderRef header = NetworkPostbox::RegisterObject(wreck, CRPCType::SemiStatic);
+    ASSERT_TRUE(header);
+    const Ref<PayableUpgrade> upgrade = wreck->GetComponent<PayableUpgrade>();
+    Ref<SceneObject> successor;
+    upgrade->OnPayableUpgraded.Subscribe(upgrade, [&](Ref<SceneObject> made) { successor = made; });
+    game.Run(0.2f);
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(0, -1, told, uint8_t(Payable::PayRpcState::Approved));
+    ReceiveCall(*router, header->netID, upgrade->GetOverwriteIndeces().at(PayCall), true);
+    game.Run(0.2f);
+    ASSERT_TRUE(successor);
+    const int id = NetworkPostbox::GetNetID(successor, CRPCType::SemiStatic);
+    if (told >= 0) {
+      EXPECT_EQ(id, told);
+    } else {
+      EXPECT_NE(id, -1);
+    }
+  }
 }
 
 // Monarchs
