@@ -21,6 +21,7 @@
 #include "monarch/crown.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
+#include "monarch/steeds/steed_spawn.h"
 #include "net/byte_buffer.h"
 #include "net/crpc_header.h"
 #include "net/network_big_boss.h"
@@ -343,6 +344,26 @@ TEST(CoopHost, TellsTheClientThatAWalkCutShortByARiderHasEnded) {
   const int walkCall = steed->GetOverwriteIndeces().at(SteedWalkStateCall);
   EXPECT_THAT(CallsTo(client, header->netID, walkCall, before, [] { return ByteBuffer::ReadBool(); }),
               testing::ElementsAre(true, false));
+}
+
+// A client that joins while the host's shrine is giving birth sees the steed born there too, even when the catch-up
+// comes before the client's shrine has counted its steeds.
+TEST(CoopClient, SeesTheSteedBornOfAShrineThatCatchesUpMidBirth) {
+  Scenario game;
+  JoinFakeHost();
+  const auto bears = [] {
+    return std::ranges::count_if(Scenes::FindComponents<Steed>(),
+                                 [](const Ref<Steed>& steed) { return steed->steedType == SteedType::Bear; });
+  };
+  const auto before = bears();
+  const Ref<SteedSpawn> shrine =
+      game.Spawn("Prefabs/Steeds/ShrineBear", game.monarch()->x() + 10.f)->GetComponent<SteedSpawn>();
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(shrine->price, shrine->needsGems, true, true);  // released, and still releasing
+  const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+  shrine->ApplyCatchupData(data);
+  RunFrames(2);
+  EXPECT_EQ(bears(), before + 1);
 }
 
 // Trolls
