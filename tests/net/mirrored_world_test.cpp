@@ -776,6 +776,21 @@ TEST(CoopClient, LeavesOneRiftForAPortalThatTheHostFellsTwice) {
   EXPECT_FALSE(NetworkPostbox::GetObjectFromID(5102, CRPCType::SemiStatic)) << "a second rift came";
 }
 
+// The host's damageable tells of the portal's death by the code that other things die by; the portal falls on the
+// client only at the host's word that it crumbled, which brings the id of its rift, and not at that code.
+TEST(CoopClient, FellsAPortalOnlyAtTheHostsWordThatItCrumbled) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Portal> portal = PlacedPortal(game, "Portal", game.monarch()->x() + 14.f);
+  game.Run(0.2f);
+  const bool wasStanding = !Shows(*portal, "Crumble") && !Shows(*portal, "Ruin");
+  ASSERT_TRUE(wasStanding);
+  ReceiveAnimation(*router, portal->object(), Damageable::APDie);
+  game.Run(0.5f);
+  EXPECT_FALSE(Shows(*portal, "Crumble") || Shows(*portal, "Ruin")) << "it fell without its rift";
+  EXPECT_NE(portal->state, Portal::State::Crumbled);
+}
+
 // Soldiers
 
 // The client's ninja plays the host's throwing clip, and the star comes from the host: the clip throws none of the
