@@ -38,6 +38,7 @@
 #include "presentation/weather/ambient_lightning_strike.h"
 #include "presentation/weather/thunderstorm_flash.h"
 #include "realm/dominion.h"
+#include "soldiers/archer.h"
 #include "soldiers/ninja.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
@@ -792,6 +793,21 @@ TEST(CoopClient, FellsAPortalOnlyAtTheHostsWordThatItCrumbled) {
 }
 
 // Soldiers
+
+// An archer of the player's own realm, standing when the player joins a host, is let go with his watch: he is no
+// longer counted among the realm's archers, which the host now counts.
+TEST(CoopClient, LetsGoOfTheArchersOfItsOwnRealmOnJoining) {
+  Scenario game;
+  const Ref<Archer> archer = game.Spawn("Prefabs/Characters/Archer", game.monarch()->x() + 4.f)->GetComponent<Archer>();
+  game.Run(0.2f);
+  ASSERT_TRUE(archer->enabled());
+  const Stats& stats = *game.managers()->stats;
+  const int archers = stats.GetInt(Stat::Archers);
+  ASSERT_TRUE(JoinFakeHost()->IsClient());
+  RunFrames(2);
+  ASSERT_FALSE(archer->enabled());
+  EXPECT_EQ(game.managers()->stats->GetInt(Stat::Archers), archers - 1);
+}
 
 // The client's ninja plays the host's throwing clip, and the star comes from the host: the clip throws none of the
 // client's own, which would fly and strike there alone.
