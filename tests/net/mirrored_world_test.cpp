@@ -10,6 +10,7 @@
 #include "common/units/util.h"
 #include "economy/hermits/hermit.h"
 #include "economy/payable_upgrade.h"
+#include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/crown_stealer.h"
@@ -40,6 +41,7 @@
 #include "realm/dominion.h"
 #include "soldiers/archer.h"
 #include "soldiers/ninja.h"
+#include "soldiers/tower_knight.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
 #include "support/testing.h"
@@ -824,6 +826,30 @@ TEST(CoopClient, ThrowsNoStarOfItsOwnWhenTheHostsNinjaThrows) {
   ASSERT_TRUE(Content::CallMethod(ninja->object(), "ThrowStar"));  // as the clip does
   game.Run(0.2f);
   EXPECT_EQ(stars(), before);
+}
+
+// A knight's tower that the client has linked to its shield stand is told of that stand again in the host's catch-up:
+// the stand's calls stay on the tower's table, entered once.
+TEST(CoopClient, KeepsAKnightsStandOnItsTowersCallsWhenTheCatchUpNamesItAgain) {
+  Scenario game;
+  CaughtUpClient();
+  const Ref<SceneObject> tower =
+      game.Spawn("Prefabs/Buildings and Interactive/TowerKnight", game.OpenGround(game.monarch()->x() + 8.f, 1));
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(tower, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  game.Run(0.2f);
+  const Ref<TowerKnight> post = tower->GetComponentInChildren<TowerKnight>();
+  ASSERT_TRUE(post && post->shieldShopInst);
+  ASSERT_EQ(post->shieldShopInst->parentHeaderRef, header);
+
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  post->GetSerializationData();
+  const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+  post->ApplyCatchupData(data);
+  game.Run(0.2f);
+  EXPECT_FALSE(log.Contains("re-register")) << "the stand was entered twice";
+  EXPECT_EQ(post->shieldShopInst->parentHeaderRef, header);
 }
 
 // Walls
