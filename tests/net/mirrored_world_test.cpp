@@ -893,6 +893,31 @@ TEST(CoopClient, FellsAWallOnlyWithAFreeIdForItsWreck) {
   EXPECT_NEAR(wreck->position().x, x, 0.1f);
 }
 
+// A wall that the host fells tells the client its last hit points, and nothing when it goes: back to full, its word
+// would come for a copy that is going too, or already gone.
+TEST(CoopHost, TellsTheClientNoHitPointsOfAWallThatGoes) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const float x = game.OpenGround(game.managers()->dominion->campfirePosition + 8.f, 1);
+  const Ref<SceneObject> wall = game.Spawn("Prefabs/Buildings and Interactive/Wall1", x);
+  wall->GetComponent<WorkableBuilding>()->ApplyData(WorkableBuildingData{100.f});
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(wall, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  client.Idle(0.3f);
+  const Ref<Damageable> damageable = wall->GetComponent<Damageable>();
+  ASSERT_TRUE(damageable->syncHP);
+  const int hitPointsCall = damageable->GetOverwriteIndeces().at(HitPointsCall);
+  const int netID = header->netID;
+
+  const size_t before = client.received.size();
+  damageable->ReceiveDamage(damageable->hitPoints() + 1, nullptr, DamageSource::Troll);
+  client.Idle(1.f);
+  ASSERT_FALSE(wall) << "the wall still stands";
+  const auto told = CallsTo(client, netID, hitPointsCall, before, [] { return ByteBuffer::ReadInt(); });
+  EXPECT_THAT(told, testing::ElementsAre(-1));
+}
+
 // Siege
 
 // A client whose workshop stood before the host's catapult came takes that catapult for the workshop's own when the
