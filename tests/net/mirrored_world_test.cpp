@@ -9,6 +9,8 @@
 #include "common/units/mover.h"
 #include "common/units/util.h"
 #include "economy/hermits/hermit.h"
+#include "economy/payable_upgrade.h"
+#include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/crown_stealer.h"
@@ -20,6 +22,7 @@
 #include "monarch/crown.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
+#include "monarch/steeds/steed_spawn.h"
 #include "net/byte_buffer.h"
 #include "net/crpc_header.h"
 #include "net/network_big_boss.h"
@@ -36,7 +39,9 @@
 #include "presentation/weather/ambient_lightning_strike.h"
 #include "presentation/weather/thunderstorm_flash.h"
 #include "realm/dominion.h"
+#include "soldiers/archer.h"
 #include "soldiers/ninja.h"
+#include "soldiers/tower_knight.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
 #include "support/testing.h"
@@ -150,6 +155,46 @@ TEST(CoopClient, PaysAShopOnlyOnTheHostsApproval) {
   told(uint8_t(Payable::PayRpcState::Approved));
   EXPECT_EQ(stats.GetInt(Stat::BowsBought), bows + 1);
   EXPECT_EQ(stats.GetStat(Stat::CoinsSpent), spent + float(price));
+}
+
+// The client's copy of a shop that is put up again hangs none of its own tools: the host's come to it.
+TEST(CoopClient, RestocksNoShopOfItsOwn) {
+  Scenario game;
+  CaughtUpClient();
+  const Ref<PayableShop> shop = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f)
+                                    ->GetComponent<PayableShop>();
+  shop->ScheduleResupply(2);  // as the planner does for a shop it moved
+  game.Run(0.2f);
+  EXPECT_EQ(shop->GetItemCount(), 0);
+}
+
+// What the host's approval of an upgrade makes takes the id that the approval names; one that names none still makes a
+// networked object, under an id of its own, and not one that no call can reach.
+TEST(CoopClient, RegistersWhatAnUpgradeMakesUnderTheHostsIdOrAFreshOne) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  float x = game.OpenGround(game.managers()->dominion->campfirePosition + 8.f, 1);
+  for (const int told : {5301, -1}) {
+    SCOPED_TRACE(Format("id {0}", told));
+    const Ref<SceneObject> wreck = game.Spawn("Prefabs/Buildings and Interactive/WallWreck1", x += 4.f);
+    const CRPCHeaderRef header = NetworkPostbox::RegisterObject(wreck, CRPCType::SemiStatic);
+    ASSERT_TRUE(header);
+    const Ref<PayableUpgrade> upgrade = wreck->GetComponent<PayableUpgrade>();
+    Ref<SceneObject> successor;
+    upgrade->OnPayableUpgraded.Subscribe(upgrade, [&](Ref<SceneObject> made) { successor = made; });
+    game.Run(0.2f);
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(0, -1, told, uint8_t(Payable::PayRpcState::Approved));
+    ReceiveCall(*router, header->netID, upgrade->GetOverwriteIndeces().at(PayCall), true);
+    game.Run(0.2f);
+    ASSERT_TRUE(successor);
+    const int id = NetworkPostbox::GetNetID(successor, CRPCType::SemiStatic);
+    if (told >= 0) {
+      EXPECT_EQ(id, told);
+    } else {
+      EXPECT_NE(id, -1);
+    }
+  }
 }
 
 // Monarchs
@@ -302,6 +347,26 @@ TEST(CoopHost, TellsTheClientThatAWalkCutShortByARiderHasEnded) {
   const int walkCall = steed->GetOverwriteIndeces().at(SteedWalkStateCall);
   EXPECT_THAT(CallsTo(client, header->netID, walkCall, before, [] { return ByteBuffer::ReadBool(); }),
               testing::ElementsAre(true, false));
+}
+
+// A client that joins while the host's shrine is giving birth sees the steed born there too, even when the catch-up
+// comes before the client's shrine has counted its steeds.
+TEST(CoopClient, SeesTheSteedBornOfAShrineThatCatchesUpMidBirth) {
+  Scenario game;
+  JoinFakeHost();
+  const auto bears = [] {
+    return std::ranges::count_if(Scenes::FindComponents<Steed>(),
+                                 [](const Ref<Steed>& steed) { return steed->steedType == SteedType::Bear; });
+  };
+  const auto before = bears();
+  const Ref<SteedSpawn> shrine =
+      game.Spawn("Prefabs/Steeds/ShrineBear", game.monarch()->x() + 10.f)->GetComponent<SteedSpawn>();
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(shrine->price, shrine->needsGems, true, true);  // released, and still releasing
+  const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+  shrine->ApplyCatchupData(data);
+  RunFrames(2);
+  EXPECT_EQ(bears(), before + 1);
 }
 
 // Trolls
@@ -714,7 +779,37 @@ TEST(CoopClient, LeavesOneRiftForAPortalThatTheHostFellsTwice) {
   EXPECT_FALSE(NetworkPostbox::GetObjectFromID(5102, CRPCType::SemiStatic)) << "a second rift came";
 }
 
+// The host's damageable tells of the portal's death by the code that other things die by; the portal falls on the
+// client only at the host's word that it crumbled, which brings the id of its rift, and not at that code.
+TEST(CoopClient, FellsAPortalOnlyAtTheHostsWordThatItCrumbled) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Portal> portal = PlacedPortal(game, "Portal", game.monarch()->x() + 14.f);
+  game.Run(0.2f);
+  const bool wasStanding = !Shows(*portal, "Crumble") && !Shows(*portal, "Ruin");
+  ASSERT_TRUE(wasStanding);
+  ReceiveAnimation(*router, portal->object(), Damageable::APDie);
+  game.Run(0.5f);
+  EXPECT_FALSE(Shows(*portal, "Crumble") || Shows(*portal, "Ruin")) << "it fell without its rift";
+  EXPECT_NE(portal->state, Portal::State::Crumbled);
+}
+
 // Soldiers
+
+// An archer of the player's own realm, standing when the player joins a host, is let go with his watch: he is no
+// longer counted among the realm's archers, which the host now counts.
+TEST(CoopClient, LetsGoOfTheArchersOfItsOwnRealmOnJoining) {
+  Scenario game;
+  const Ref<Archer> archer = game.Spawn("Prefabs/Characters/Archer", game.monarch()->x() + 4.f)->GetComponent<Archer>();
+  game.Run(0.2f);
+  ASSERT_TRUE(archer->enabled());
+  const Stats& stats = *game.managers()->stats;
+  const int archers = stats.GetInt(Stat::Archers);
+  ASSERT_TRUE(JoinFakeHost()->IsClient());
+  RunFrames(2);
+  ASSERT_FALSE(archer->enabled());
+  EXPECT_EQ(game.managers()->stats->GetInt(Stat::Archers), archers - 1);
+}
 
 // The client's ninja plays the host's throwing clip, and the star comes from the host: the clip throws none of the
 // client's own, which would fly and strike there alone.
@@ -731,6 +826,30 @@ TEST(CoopClient, ThrowsNoStarOfItsOwnWhenTheHostsNinjaThrows) {
   ASSERT_TRUE(Content::CallMethod(ninja->object(), "ThrowStar"));  // as the clip does
   game.Run(0.2f);
   EXPECT_EQ(stars(), before);
+}
+
+// A knight's tower that the client has linked to its shield stand is told of that stand again in the host's catch-up:
+// the stand's calls stay on the tower's table, entered once.
+TEST(CoopClient, KeepsAKnightsStandOnItsTowersCallsWhenTheCatchUpNamesItAgain) {
+  Scenario game;
+  CaughtUpClient();
+  const Ref<SceneObject> tower =
+      game.Spawn("Prefabs/Buildings and Interactive/TowerKnight", game.OpenGround(game.monarch()->x() + 8.f, 1));
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(tower, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  game.Run(0.2f);
+  const Ref<TowerKnight> post = tower->GetComponentInChildren<TowerKnight>();
+  ASSERT_TRUE(post && post->shieldShopInst);
+  ASSERT_EQ(post->shieldShopInst->parentHeaderRef, header);
+
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  post->GetSerializationData();
+  const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+  post->ApplyCatchupData(data);
+  game.Run(0.2f);
+  EXPECT_FALSE(log.Contains("re-register")) << "the stand was entered twice";
+  EXPECT_EQ(post->shieldShopInst->parentHeaderRef, header);
 }
 
 // Walls
@@ -772,6 +891,31 @@ TEST(CoopClient, FellsAWallOnlyWithAFreeIdForItsWreck) {
   const Ref<SceneObject> wreck = NetworkPostbox::GetObjectFromID(5201, CRPCType::SemiStatic);
   ASSERT_TRUE(wreck);
   EXPECT_NEAR(wreck->position().x, x, 0.1f);
+}
+
+// A wall that the host fells tells the client its last hit points, and nothing when it goes: back to full, its word
+// would come for a copy that is going too, or already gone.
+TEST(CoopHost, TellsTheClientNoHitPointsOfAWallThatGoes) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const float x = game.OpenGround(game.managers()->dominion->campfirePosition + 8.f, 1);
+  const Ref<SceneObject> wall = game.Spawn("Prefabs/Buildings and Interactive/Wall1", x);
+  wall->GetComponent<WorkableBuilding>()->ApplyData(WorkableBuildingData{100.f});
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(wall, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  client.Idle(0.3f);
+  const Ref<Damageable> damageable = wall->GetComponent<Damageable>();
+  ASSERT_TRUE(damageable->syncHP);
+  const int hitPointsCall = damageable->GetOverwriteIndeces().at(HitPointsCall);
+  const int netID = header->netID;
+
+  const size_t before = client.received.size();
+  damageable->ReceiveDamage(damageable->hitPoints() + 1, nullptr, DamageSource::Troll);
+  client.Idle(1.f);
+  ASSERT_FALSE(wall) << "the wall still stands";
+  const auto told = CallsTo(client, netID, hitPointsCall, before, [] { return ByteBuffer::ReadInt(); });
+  EXPECT_THAT(told, testing::ElementsAre(-1));
 }
 
 // Siege

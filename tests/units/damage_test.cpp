@@ -1,4 +1,7 @@
 #include "units/damageable.h"
+
+#include <limits>
+
 #include "units/little_world.h"
 
 namespace {
@@ -14,6 +17,22 @@ TEST(Damageable, ARecordIsDeadOnlyAtNoHitPointsAtAll) {
     EXPECT_EQ(damageable->isDead, dead) << hitPoints;
     EXPECT_EQ(damageable->hitPoints(), hitPoints);
   }
+}
+
+// An island left alone wears its buildings down by the share of decay it records; a share that is no number at all,
+// as a damaged file gives, wears nothing down.
+TEST(Damageable, DecaysByTheRecordedShareAndNotAtAllByOneThatIsNoNumber) {
+  LittleWorld world;
+  const Ref<Damageable> damageable =
+      Spawn("{components: {Damageable: {useHitPoints: true, initialHitPoints: 10, damagedBy: [Troll]}}}")
+          ->GetComponent<Damageable>();
+  constexpr double Infinite = std::numeric_limits<double>::infinity();
+  for (const double share : {0.0, std::numeric_limits<double>::quiet_NaN(), Infinite, -Infinite}) {
+    damageable->ApplyDecay(share);
+    EXPECT_EQ(damageable->hitPoints(), 10) << "share " << share;
+  }
+  damageable->ApplyDecay(0.25);
+  EXPECT_EQ(damageable->hitPoints(), 8) << "the ceiling of 7.5";
 }
 
 }  // namespace

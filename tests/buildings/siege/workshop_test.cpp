@@ -101,4 +101,21 @@ TEST_F(WorkshopTest, ABarrelWhoseCatapultFallsWhileItIsLoadedWaitsForTheNext) {
   EXPECT_TRUE(barrel->JobAvailable());
 }
 
+// A barrel whose record names a side of none of ours, as an edited or damaged file gives, is the right side's: it
+// rolls to that side's catapult and is saved as the right's.
+TEST_F(WorkshopTest, ALoadedBarrelOfAnUnknownSideRollsToTheRightSidesCatapult) {
+  workshop->Pay();
+  RunFrames();
+  const Ref<Catapult> catapult = workshop->catapult();
+  ASSERT_TRUE(catapult);
+  const Ref<RollableOilBarrel> barrel =
+      Pool::Spawn(Content::Load<SceneObject>("Prefabs/Objects/RollableOilBarrel"), Vector3(3.f, 0.875f, 0.f))
+          ->GetComponent<RollableOilBarrel>();
+  barrel->ApplyData(RollableOilBarrelData{Side(7), false});
+  RunFrames(2);
+  EXPECT_EQ(barrel->side, Side::Right);
+  EXPECT_EQ(barrel->targetCatapult, catapult);
+  EXPECT_EQ(barrel->RetrieveData().As<RollableOilBarrelData>().side, Side::Right);
+}
+
 }  // namespace

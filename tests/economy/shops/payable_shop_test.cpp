@@ -152,6 +152,17 @@ TEST(ShopPayments, AShopWithoutASiteRestocksWhatItWasToComeBackWith) {
   EXPECT_EQ(moved->GetItemCount(), 2);
 }
 
+// A count to come back with that is more than the rack holds, as an edited save gives, hangs a full rack and no more.
+TEST(ShopPayments, AShopToComeBackWithMoreToolsThanItsRackHoldsHangsAFullOne) {
+  Spawn("components: {Managers: {}, PoolManager: {}, DroppableRegistrar: {}, PayableManager: {}}");
+  const Ref<PayableShop> moved =
+      Instantiate(Content::Load<PayableShop>("Prefabs/Buildings and Interactive/ShopBow"), Vector3(6.f, 0.f, 0.f));
+  moved->ScheduleResupply(moved->maxItems + 7);
+  RunFrames(1);
+  EXPECT_EQ(moved->GetItemCount(), moved->maxItems);
+  EXPECT_EQ(Scenes::FindComponents<Droppable>().size(), size_t(moved->maxItems)) << "tools made beyond the rack";
+}
+
 }  // namespace
 
 namespace {
