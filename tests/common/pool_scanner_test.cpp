@@ -1,4 +1,5 @@
 #include "common/scene/pool.h"
+#include "common/scene/pool_manager.h"
 #include "common/units/scanner.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
@@ -220,4 +221,35 @@ TEST(Scanner, LooksFurtherAheadThanBehindTheWayItFaces) {
   }
   std::ranges::sort(seen);
   EXPECT_THAT(seen, testing::ElementsAre(5.5f, 9.f, 11.5f));
+}
+
+// A synced pool that takes another's id, or a pool that cannot be set up, is a fault of the content; the other pools
+// are built all the same, and the id stays with the first pool that had it.
+TEST(Pool, ADefinitionThatClashesOrCannotBeSetUpIsAFaultAndTheOthersAreStillBuilt) {
+  for (const char* name : {"Ember", "Ash", "Soot"})
+    Content::Define(Format("Tests/{0}", name), Format("{{name: {0}}}", name));
+  Content::Define("Tests/Pools/Ember", "{components: {Pool: {prefab: Tests/Ember, sync: true, syncID: 700}}}");
+  Content::Define("Tests/Pools/Ash", "{components: {Pool: {prefab: Tests/Ash, sync: true, syncID: 700}}}");
+  Content::Define("Tests/Pools/Nothing", "{components: {Pool: {}}}");
+  Content::Define("Tests/Pools/Soot", "{components: {Pool: {prefab: Tests/Soot}}}");
+  Content::Define("Tests/Pools/All",
+                  "{type: BiomeObjectPools, biomeObjectPools: [Tests/Pools/Ember, Tests/Pools/Ash, "
+                  "Tests/Pools/Nothing, Tests/Pools/Soot]}");
+  const Ref<PoolManager> manager =
+      Spawn("components: {PoolManager: {particlePools: Tests/Pools/All}}")->GetComponent<PoolManager>();
+
+  LogCapture log(LogCapture::ExpectFaults);
+  manager->InitPools();
+  const auto faults = [&](std::string_view text) {
+    return std::ranges::count_if(log.entries, [&](const Log::Entry& entry) {
+      return entry.level == Log::Level::Fault && entry.message.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_EQ(faults("Found synced pool with same id!"), 1);
+  EXPECT_EQ(faults("both have same id 700"), 1);
+  EXPECT_EQ(faults("Exception Occurred while initializing pool"), 1);
+  ASSERT_TRUE(manager->GetPoolBySyncID(700));
+  EXPECT_EQ(manager->GetPoolBySyncID(700)->prefab->name(), "Ember");
+  EXPECT_TRUE(manager->GetPoolByPrefabName("Ash"));
+  EXPECT_TRUE(manager->GetPoolByPrefabName("Soot"));
 }

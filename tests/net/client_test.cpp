@@ -19,6 +19,8 @@
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
+#include "realm/clock/weather_data.h"
+#include "realm/director.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
 #include "saves/island_save_data.h"
@@ -435,6 +437,29 @@ TEST(CoopClient, TakesNoBiomeChallengeRankOrLandThatTheGameDoesNotHave) {
   EXPECT_EQ(campaign.challengeRankP2, rankP2);
   EXPECT_EQ(campaign.currentLand, land);
   EXPECT_EQ(campaign.currentReign.playerAppearance.model, ruler);
+}
+
+// A joining client queues the host's music by its name: a track that the game does not have is a bad message, dropped
+// whole, and a track that it has is queued.
+TEST(CoopClient, QueuesNoTrackOfTheHostsThatTheGameDoesNotHave) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  const Director& clock = *game.managers()->director;
+  const int day = clock.TotalDaysInReign() + 1;
+  const auto queued = [&](std::string_view track) {
+    return std::ranges::count_if(clock.events(), [&](const DirectorEvent& event) {
+      return event.type == DirectorEvent::Type::PlayTrack && event.trackName == track && event.startDay == day;
+    });
+  };
+  for (const std::string track : {"Gone", "Night"}) {
+    const LogCapture log;
+    router->Receive({.kind = Kind::Message,
+                     .connection = FakeHost,
+                     .messageId = ToBits(WORLD_QUEUED_MUSIC_CATCHUP),
+                     .body = Serialize(MusicTrackCatchupMessage{day, 21.f, track})});
+    EXPECT_EQ(log.Count("Dropped message"), track == "Gone") << track;
+    EXPECT_EQ(queued(track), track == "Night") << track;
+  }
 }
 
 }  // namespace

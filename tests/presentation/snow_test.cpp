@@ -2,9 +2,12 @@
 #include "common/scene/managers.h"
 #include "presentation/still_sky.h"
 #include "presentation/weather/snow_controller.h"
+#include "presentation/weather/snow_fader.h"
+#include "realm/director.h"
 #include "realm/holder.h"
 #include "units/little_world.h"
 #include "world/nature/tile.h"
+#include "world/world.h"
 
 namespace {
 
@@ -74,6 +77,28 @@ TEST(Snow, NoSnowIsLeftOnceTheThawHasPassed) {
   controller->StartGroundSnowMelt();
   RunSeconds(6.f);
   EXPECT_EQ(LyingSnow(), 0);
+}
+
+// Scenery whose snow overlay lacks one of its two pictures says so and keeps out of the snow, rather than failing at
+// every snowfall and thaw.
+TEST(Snow, AnOverlayWithoutOneOfItsPicturesSaysSoAndStaysBare) {
+  LittleWorld world;
+  SpawnSnowController(1, 0.01f);
+  for (const std::string_view link : {"_foregroundSprite: ./Front", "_backgroundSprite: ./Back"}) {
+    SCOPED_TRACE(link);
+    LogCapture log;
+    const Ref<SnowFader> fader =
+        Spawn(Format("{{name: Rock, components: {{SnowFader: {{{0}, _fadeSpeed: 0.5}}}}, children: [{{name: Front, "
+                     "components: {{SpriteRenderer: {{}}}}}}, {{name: Back, components: {{SpriteRenderer: {{}}}}}}]}}",
+                     link))
+            ->GetComponent<SnowFader>();
+    EXPECT_TRUE(log.Contains("is missing a Snow Fader link, plaese fix this"));
+    EXPECT_FALSE(fader->enabled());
+    Managers::Inst()->world->OnStartedSnowing();
+    RunSeconds(0.5f);
+    Managers::Inst()->director->OnWinterEnd();
+    RunSeconds(0.5f);
+  }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
+#include "engine/canvas/image.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
+#include "presentation/sprites/sprite_image_fx.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "support/testing.h"
 
 namespace {
 
-const PropertyId Overlay("_Overlay");
+const PropertyId Overlay("_Overlay"), RecolorA("_RecolorA");
 
 Ref<SpriteRendererFX> SpawnSprite() {
   return Spawn("{name: Sprite, components: {SpriteRenderer: {material: Materials/Unlit}, SpriteRendererFX: {}}}")
@@ -42,6 +44,26 @@ TEST(SpriteEffects, AnOverlayAfterASwappedMaterialShowsOnTheNewOne) {
   EXPECT_EQ(fx->Renderer()->sharedMaterial->name(), swapped->name());
   RunSeconds(1.f);
   EXPECT_EQ(fx->Renderer()->sharedMaterial, swapped);
+}
+
+// An image that its template gives no material is recoloured on a copy of its own: the shared material, and the other
+// images drawn with it, keep their colours.
+TEST(SpriteEffects, AnImageWithoutAMaterialIsRecolouredOnACopyOfItsOwn) {
+  const auto spawnImage = [] {
+    return Spawn("{name: Cloth, components: {Image: {}, SpriteImageFX: {}}}")->GetComponent<SpriteImageFX>();
+  };
+  const Ref<SpriteImageFX> red = spawnImage(), blue = spawnImage(), plain = spawnImage();
+  const Ref<Material> unlit = Content::Load<Material>("Materials/Unlit");
+  const Color before = unlit->GetColor(RecolorA);
+  red->setRecolorA(Color::red);
+  blue->setRecolorA(Color::blue);
+  ASSERT_TRUE(red->Renderer()->material && blue->Renderer()->material);
+  EXPECT_NE(red->Renderer()->material, blue->Renderer()->material);
+  EXPECT_NE(red->Renderer()->material, unlit);
+  EXPECT_EQ(red->Renderer()->material->GetColor(RecolorA), Color::red);
+  EXPECT_EQ(blue->Renderer()->material->GetColor(RecolorA), Color::blue);
+  EXPECT_EQ(unlit->GetColor(RecolorA), before);
+  EXPECT_FALSE(plain->Renderer()->material);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <optional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 #include "enemies/waves/wave.h"
 #include "monarch/crown.h"
 #include "monarch/player.h"
+#include "platform/stats/stats.h"
 #include "presentation/blend/blender.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
@@ -169,6 +171,54 @@ TEST_F(RealmClock, ALookThatComesDueWhileTheClockStandsFadesInOverItsHours) {
   ASSERT_TRUE(fader) << "the look was not pushed";
   game->Run(clock->secondsPerInGameHour + 0.5f);
   EXPECT_FLOAT_EQ(fader->weight, 1.f);
+  ROAD_ENDS(road);
+}
+
+// A save may name a track, colours or a wave that the game no longer has, or a side or a season that it never had:
+// each such event is skipped with an error when its time comes, and nothing else of the clock is upset.
+TEST_F(RealmClock, ASavedEventNamingWhatTheGameLacksIsSkippedWhenItsTimeComes) {
+  const SavedRecord saved = clock->RetrieveData();
+  nlohmann::json data = nlohmann::json::parse(saved.data);
+  const int today = clock->TotalDaysInReign();
+  const float soon = clock->currentTime() + 0.1f;
+  const auto event = [&](int type, nlohmann::json fields) {
+    fields.update({{"type", type}, {"startDay", today}, {"startTime", soon}});
+    return fields;
+  };
+  data["events"] = {
+      event(0, {{"trackName", "Gone"}}),
+      event(1, {{"blenderStateName", "Gone"}, {"duration", 1.f}}),
+      event(4, {{"waveName", "Gone"}, {"side", 1}}),
+      event(2,
+            {{"waveName", clock->GetWaveProfileForDay(today)->GetWaveOfType(WaveType::Regular)->name()}, {"side", 0}}),
+      event(3, {{"side", 2}}),
+      event(5, {{"season", 3}}),
+  };
+  LogCapture log;
+  clock->ApplyData(SavedRecord(saved.type, data.dump()));
+  RunTo(*game, soon + 0.5f);
+  EXPECT_EQ(log.Count("which names something that does not exist"), 6);
+  for (const DirectorEvent& left : clock->events())
+    EXPECT_GT(left.date(), today * HoursPerDay + soon) << left.ToString();
+  EXPECT_NE(int(game->managers()->stats->GetStat(Stat::CurrentSeason)), 3);
+  ROAD_ENDS(road);
+}
+
+// A land whose colours lack those of a day's weather still schedules its days: their colour changes are left out with
+// an error, and their music and waves come as ever.
+TEST_F(RealmClock, ADayWhoseWeatherHasNoColoursGetsNoColourChangeButItsMusicAndWave) {
+  Content::Define("Blender/Tests/Colourless/Cave", "{type: BlenderState, category: Cave}");
+  game->managers()->blender->InitializeBlenderStates("Tests/Colourless");
+  LogCapture log;
+  clock->ClearAllEvents(false);
+  clock->ResetLastDayAdded();
+  game->Run(0.2f);
+  EXPECT_EQ(log.Count("There are no colours for a"), 4 * 10) << "four a day, ten days";
+  std::set<DirectorEvent::Type> queued;
+  for (const DirectorEvent& event : clock->events()) queued.insert(event.type);
+  EXPECT_FALSE(queued.contains(DirectorEvent::Type::PushBlenderState));
+  EXPECT_TRUE(queued.contains(DirectorEvent::Type::PlayTrack));
+  EXPECT_TRUE(queued.contains(DirectorEvent::Type::ScheduleWave));
   ROAD_ENDS(road);
 }
 
