@@ -161,8 +161,8 @@ TEST(CoopClient, PaysAShopOnlyOnTheHostsApproval) {
 TEST(CoopClient, RestocksNoShopOfItsOwn) {
   Scenario game;
   CaughtUpClient();
-  const Ref<PayableShop> shop = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f)
-                                    ->GetComponent<PayableShop>();
+  const Ref<PayableShop> shop =
+      game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f)->GetComponent<PayableShop>();
   shop->ScheduleResupply(2);  // as the planner does for a shop it moved
   game.Run(0.2f);
   EXPECT_EQ(shop->GetItemCount(), 0);
@@ -682,7 +682,8 @@ TEST(CoopClient, FlashesForAHostsBoltOnlyWhenItsTemplateCanShowIt) {
   };
   int netID = 4600;
   // The cloud bolt's template has three looks and three flashes.
-  for (const Case& told : {Case{2, 3, true}, Case{3, 1, false}, Case{-1, 1, false}, Case{0, 4, false}, Case{0, 1000, false}}) {
+  for (const Case& told :
+       {Case{2, 3, true}, Case{3, 1, false}, Case{-1, 1, false}, Case{0, 4, false}, Case{0, 1000, false}}) {
     SCOPED_TRACE(Format("look {0}, {1} flashes", told.look, told.flashes));
     const Ref<SceneObject> bolt = ReceiveSpawn(*router, "Prefabs/Weather/CloudLightning", ++netID, game.monarch()->x());
     ASSERT_TRUE(bolt);

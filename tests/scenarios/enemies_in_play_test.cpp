@@ -293,9 +293,9 @@ TEST_F(EnemiesInPlay, ARedMoonRisingAgainWhileTheLastFadesKeepsTheMoonRed) {
   enemies->StartRedMoon();  // as the next boss wave does
   game->Run(10.f);
   EXPECT_TRUE(enemies->isRedMoon);
-  EXPECT_EQ(redMoons(), std::ranges::count_if(director->lunarCelestialBodies, [](Ref<CelestialBody> moon) {
-              return bool(moon);
-            })) << "every moon is red";
+  EXPECT_EQ(redMoons(),
+            std::ranges::count_if(director->lunarCelestialBodies, [](Ref<CelestialBody> moon) { return bool(moon); }))
+      << "every moon is red";
   ROAD_ENDS(road);
 }
 

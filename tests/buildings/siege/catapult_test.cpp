@@ -168,8 +168,8 @@ TEST_F(CatapultTest, ALoadedOneOfAnUnknownSideOrStateIsPushedToTheRightSidesPost
     int side;
     int state;
   };
-  for (const Case& test : {Case{0, int(Catapult::State::Moving)}, Case{7, int(Catapult::State::Moving)},
-                           Case{int(Side::Right), 42}}) {
+  for (const Case& test :
+       {Case{0, int(Catapult::State::Moving)}, Case{7, int(Catapult::State::Moving)}, Case{int(Side::Right), 42}}) {
     const Ref<Catapult> catapult = Build(10.f, false);
     catapult->ApplyData(CatapultData{Side(test.side), Catapult::State(test.state), 0});
     catapult->object()->SetActive(true);
