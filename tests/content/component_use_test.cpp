@@ -89,6 +89,7 @@ constexpr std::array definedByTests{
     "AnimatedPuppet",
     "Beacon",
     "BeaconWitness",
+    "BerserkersRider",
     "BossDriver",
     "CanvasProbe",
     "CountingPayable",

@@ -68,4 +68,24 @@ TEST(Gallop, AMealRefillsTheSteedAndGivesAFreeSparklingGallop) {
   EXPECT_FALSE(horse->footSparklesActive());
 }
 
+// Between steeds, a monarch's keys move nothing and break nothing; on the next steed they ride it.
+TEST(Gallop, BetweenSteedsTheKeysDoNothingUntilTheNextSteed) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  RunFrames(2);
+  Destroy(monarch->steed()->object());
+  RunFrames(2);
+  ASSERT_FALSE(monarch->steed());
+  bool started = false;
+  Gallop(*monarch, 0.5f, started);
+  EXPECT_FALSE(monarch->isRunning());
+
+  const Ref<Steed> horse = world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", monarch->x());
+  monarch->Ride(horse, false, false);
+  RunSeconds(0.5f);
+  started = false;
+  Gallop(*monarch, 1.f, started);
+  EXPECT_TRUE(monarch->isRunning());
+}
+
 }  // namespace

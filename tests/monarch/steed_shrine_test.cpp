@@ -74,6 +74,23 @@ TEST(SteedShrine, AMountedSteedFreesTheOldOneAndAStabledOneTakesItsPlace) {
   EXPECT_EQ(stagAgain->price, Steed::TamedPrice);
 }
 
+// A monarch who changes steeds again before the first has settled under him leaves that one standing where he got off
+// it, not drawn on towards the seat of a rider it no longer has.
+TEST(SteedShrine, ASteedLeftAsItIsMountedStaysWhereItWasLeft) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  const Ref<Steed> stag = world.Spawn<Steed>("Prefabs/Steeds/Stag", 0.5f);
+  const Ref<Steed> bear = world.Spawn<Steed>("Prefabs/Steeds/Bear", 1.f);
+  RunFrames();
+  monarch->Ride(stag, false, false);
+  RunFrames(3);
+  monarch->Ride(bear, false, false);
+  const Vector3 left = stag->position();
+  RunSeconds(1.f);
+  EXPECT_EQ(stag->CurrentMode(), SteedMode::Free);
+  EXPECT_NEAR(stag->position().y, left.y, 0.05f) << "on the ground";
+}
+
 // On an island met for the first time, a shrine whose steed the campaign has freed elsewhere is spent but still
 // stands whole; the island's own record of it is what hides it.
 TEST(SteedShrine, OneSpentElsewhereStandsWholeUntilItsRecordSaysSo) {

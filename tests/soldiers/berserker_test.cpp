@@ -2,8 +2,23 @@
 #include "citizens/character.h"
 #include "citizens/worker.h"
 #include "common/scene/pool.h"
+#include "monarch/controllable.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
+
+namespace {
+
+/// Stands in for the monarch's power that drives a citizen.
+class BerserkersRider : public Component, public IUnitController {
+ public:
+  void SetCurrentTargetUnit(Ref<SceneObject>) override {}
+  void ReleaseControl() override {}
+  void ReplaceControlledUnit(Ref<SceneObject>) override {}
+};
+
+}  // namespace
+
+REFLECT(BerserkersRider, Component) {}
 
 namespace {
 
@@ -47,6 +62,31 @@ TEST(Berserker, OneDespawnedInMidLeapComesBackWithHisBumpForce) {
   RunFrames(2);
   EXPECT_EQ(character->bumpForce.min, grounded.min);
   EXPECT_EQ(character->bumpForce.max, grounded.max);
+}
+
+// Driven and inspired, a tap of the pay key sends him leaping. Two taps in two frames, as when the game stalls and the
+// keys come in at once, send one leap, which lands once.
+TEST(Berserker, DrivenHeLeapsOnceForTwoTapsInTwoFrames) {
+  LittleWorld world;
+  const Ref<Berserker> berserker = world.Spawn<Berserker>("Prefabs/Characters/Berserker", 0.f);
+  const Ref<Character> character = berserker->GetComponent<Character>();
+  world.SpawnMonarch(-10.f);  // whose power drives him
+  RunSeconds(0.5f);
+  berserker->AssumeControl(0, Spawn("{}")->AddComponent<BerserkersRider>());
+  RunSeconds(3.f);  // until a rage that he began on his own is over
+  constexpr std::string_view sturdyFoe =
+      "{layer: Enemies, components: {BoxCollider: {size: [0.6, 1.2]}, "
+      "Damageable: {useHitPoints: true, initialHitPoints: 20, damagedBy: [Knight]}}}";
+  const Ref<Damageable> dummy = Spawn(sturdyFoe)->GetComponent<Damageable>();
+  dummy->object()->setPosition({berserker->pseudoTarget->x(), 0.6f, 0.f});
+  character->Inspire(10.f);
+  for (int tap = 0; tap < 2; ++tap) {
+    berserker->UpdatePayState(true, true, false);
+    berserker->UpdatePayState(false, false, false);
+    RunFrames(1);
+  }
+  RunSeconds(2.f);
+  EXPECT_EQ(dummy->hitPoints(), 20 - berserker->leapDamage) << "one landing";
 }
 
 }  // namespace

@@ -109,4 +109,23 @@ TEST(Ninja, ADespawnedNinjaFreesHisHidingSpot) {
   EXPECT_TRUE(spot->IsOccupied()) << "the next ninja takes it";
 }
 
+// He casts from the water's edge, nearer than he stands. Despawned there, his next life from the pool stands at a
+// ninja's own depth.
+TEST(Ninja, DespawnedAtTheWatersEdgeHeComesBackAtHisOwnDepth) {
+  DojoWorld world;
+  LittleWorld::SetHour(12.f);
+  const Ref<Ninja> ninja = world.Hire(3.f);
+  const float standing = ninja->z();
+  ninja->ApplyData(NinjaData{.assignedSide = Side::Right, .isFisher = true});
+  ASSERT_TRUE(RunUntil([&] { return ninja->state() == Ninja::State::Fishing; }, 10.f));
+  world.Spawn("Prefabs/Wildlife/Fish", 6.f);
+  Managers::Inst()->dominion->ReassignFishing();
+  ASSERT_TRUE(RunUntil([&] { return std::abs(ninja->z() - standing) > 0.5f; }, 30.f)) << "he casts at the water";
+  Pool::Despawn(ninja->object());
+  RunFrames(2);
+  const Ref<Ninja> again = world.Hire(-4.f);
+  ASSERT_EQ(again, ninja);
+  EXPECT_NEAR(again->z(), standing, 0.05f);
+}
+
 }  // namespace

@@ -124,6 +124,21 @@ TEST_F(PikemanAtAFish, DespawnedInMidCatchHeLeavesTheFishToTheNext) {
   EXPECT_EQ(fish->ActorsNeeded(), 1);
 }
 
+// He casts from the water's edge, a little nearer than he stands. Despawned there, his next life from the pool stands
+// where a pikeman stands.
+TEST_F(PikemanAtAFish, DespawnedInMidCatchHeComesBackAwayFromTheWatersEdge) {
+  const Ref<Pikeman> dry = world.Spawn<Pikeman>("Prefabs/Characters/Pikeman", -3.f);
+  RunFrames(2);
+  const float standing = dry->z();
+  ASSERT_TRUE(RunUntil([&] { return std::abs(pikeman->z() - standing) > 0.05f; }, 5.f)) << "he steps to the water";
+  Pool::Despawn(pikeman->object());
+  RunFrames(2);
+  const Ref<Pikeman> again = world.Spawn<Pikeman>("Prefabs/Characters/Pikeman", -6.f);
+  ASSERT_EQ(again, pikeman);
+  RunFrames(2);
+  EXPECT_NEAR(again->z(), standing, 0.05f);
+}
+
 // A pikeman at a fish lands it in a few seconds and leaves a coin for the vagrants. The catch is credited only while
 // the fish is still there: one that swam off between the catch and the credit leaves no coin.
 TEST_F(PikemanAtAFish, LandsItForACoinUnlessItSwimsOffBeforeTheCatchEnds) {

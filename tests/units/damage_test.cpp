@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "units/damage_source.h"
 #include "units/little_world.h"
 
 namespace {
@@ -33,6 +34,30 @@ TEST(Damageable, DecaysByTheRecordedShareAndNotAtAllByOneThatIsNoNumber) {
   }
   damageable->ApplyDecay(0.25);
   EXPECT_EQ(damageable->hitPoints(), 8) << "the ceiling of 7.5";
+}
+
+// A blow or a burning that reaches an object out of play (a troll gone back to the pool, say, whose archer's arrow was
+// still on its way) does nothing to it.
+TEST(Damageable, NothingHurtsAnObjectOutOfPlay) {
+  for (const bool burning : {false, true}) {
+    LittleWorld world;
+    const Ref<Damageable> body =
+        Spawn("{components: {Damageable: {useHitPoints: true, initialHitPoints: 5, damagedBy: [Troll]}}}")
+            ->GetComponent<Damageable>();
+    const Ref<SceneObject> troll = Spawn("{}");
+    RunFrames(1);
+    body->object()->SetActive(false);
+    const LogCapture log;
+    if (burning) {
+      body->ApplyDelayedDamage(0.1f, 0.f, 1, 5, troll, DamageSource::Troll, false);
+    } else {
+      body->ReceiveDamage(5, troll, DamageSource::Troll);
+    }
+    RunSeconds(1.f);
+    EXPECT_EQ(body->hitPoints(), 5) << (burning ? "burning" : "a blow");
+    EXPECT_FALSE(body->isDead);
+    EXPECT_FALSE(log.Contains("could not be started")) << "no burning is set going on it";
+  }
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ void FixedTransform::OnCreate() { _posSyncRef = GetComponent<PositionSync>(); }
 
 void FixedTransform::Fix() {
   _fixOnEnable = false;
+  _placeOnEnable = !activeInHierarchy();
+  if (fixZ) _zOffset = Random::Value() * randomOffsetRange;
+  Place();
+}
+
+void FixedTransform::Place() {
   Vector3 place = localPosition();
   if (symmetric) {
     const Ref<Dominion> dominion = Managers::InstExists() ? Managers::Inst()->dominion : nullptr;
@@ -26,7 +32,7 @@ void FixedTransform::Fix() {
     setLocalScale({isRightOfCamp != flipped ? 1.f : -1.f, 1.f, 1.f});
   }
   if (fixY) place.y = y;
-  if (fixZ) place.z = z + Random::Value() * randomOffsetRange;
+  if (fixZ) place.z = z + _zOffset;
   setLocalPosition(place);
 
   if (syncOnFix && _posSyncRef) _posSyncRef->SendFullPos(true);
@@ -44,10 +50,19 @@ void FixedTransform::SetFixZ(float newZ) {
 
 // A pool places a reused object only after it has been enabled.
 void FixedTransform::OnEnable() {
-  if (_fixOnEnable) StartTask(FixNextFrame());
+  if (_fixOnEnable) {
+    StartTask(FixNextFrame());
+  } else if (std::exchange(_placeOnEnable, false)) {
+    StartTask(PlaceNextFrame());
+  }
 }
 
 Task FixedTransform::FixNextFrame() {
   co_yield Task::NextFrame();
   Fix();
+}
+
+Task FixedTransform::PlaceNextFrame() {
+  co_yield Task::NextFrame();
+  Place();
 }

@@ -27,7 +27,11 @@ class FixedTransform : public Component {
 
  private:
   Task FixNextFrame();
+  Task PlaceNextFrame();
+  void Place();
 
   bool _fixOnEnable = false;
+  bool _placeOnEnable = false;  ///< Fixed as it left play: the pool's placing on enable must not undo it.
+  float _zOffset = 0.f;
   Ref<PositionSync> _posSyncRef;
 };
