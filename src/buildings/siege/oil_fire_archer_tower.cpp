@@ -107,7 +107,7 @@ void OilFireArcherTower::OnJobStart(Ref<Worker> worker) {
   ShowFakeWorker(true);
   const bool alreadyPlayed = _workerClimbTowerSoundPlayed;
   if (!alreadyPlayed) PlayAt(_workerClimbTowerSound);
-  if (ShouldSend()) _workerClimbCall.Send(alreadyPlayed);
+  if (ShouldSend()) _workerClimbTowerIndex.Send(alreadyPlayed);
   _workerClimbTowerSoundPlayed = true;
 }
 
@@ -117,7 +117,7 @@ void OilFireArcherTower::OnJobCancel(Ref<Worker> worker) {
   _worker = nullptr;
   if (worker) worker->SetHideStatus(false);
   _workerClimbTowerSoundPlayed = false;
-  if (ShouldSend()) _workerLeaveCall.Send();
+  if (ShouldSend()) _workerLeaveTowerIndex.Send();
 }
 
 void OilFireArcherTower::ShowFakeWorker(bool shown) {

@@ -76,11 +76,12 @@ class OilFireArcherTower : public Workable, public IRPCable, public IAuthorityRe
   void RecvArcherShootsArrow();
   void RecvFacingDirections(int archerFacing, int workerFacing);
 
-  HostCall<bool> _workerClimbCall{this, &OilFireArcherTower::RecvWorkerClimb};
-  HostCall<> _workerLeaveCall{this, &OilFireArcherTower::RecvWorkerLeave};
-  HostCall<> _throwsFlaskCall{this, &OilFireArcherTower::RecvWorkerThrowsFlask};
-  HostCall<> _shootsArrowCall{this, &OilFireArcherTower::RecvArcherShootsArrow};
-  HostCall<int, int> _facingsCall{this, &OilFireArcherTower::RecvFacingDirections};
+  // The remote calls, each holding its index once registered (-1 before).
+  HostCall<bool> _workerClimbTowerIndex{this, &OilFireArcherTower::RecvWorkerClimb};
+  HostCall<> _workerLeaveTowerIndex{this, &OilFireArcherTower::RecvWorkerLeave};
+  HostCall<> _workerThrowsFlaskIndex{this, &OilFireArcherTower::RecvWorkerThrowsFlask};
+  HostCall<> _archerShootsArrowIndex{this, &OilFireArcherTower::RecvArcherShootsArrow};
+  HostCall<int, int> _sendFacingDirectionsIndex{this, &OilFireArcherTower::RecvFacingDirections};
 
   bool _useOccupyTowerDistance = false;
   float _attackRange = 8.f;  ///< To either side.

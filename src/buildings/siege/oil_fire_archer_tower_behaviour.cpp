@@ -103,7 +103,7 @@ void OilFireArcherTower::UpdateDirection(Ref<SceneObject> figure, Vector2 target
   const int towards = target.x - figure->x() < 0.f ? -1 : 1;
   facing = towards * (localScale().x < 0.f ? -1 : 1);
   figure->setLocalScaleX(static_cast<float>(facing));
-  if (ShouldSend()) _facingsCall.Send(_archerFacingDirection, _workerFacingDirection);
+  if (ShouldSend()) _sendFacingDirectionsIndex.Send(_archerFacingDirection, _workerFacingDirection);
 }
 
 // Throwing and shooting
@@ -145,7 +145,7 @@ void OilFireArcherTower::ThrowFlask(Ref<SceneObject> target) {
   flask->Launch(velocity, object());
   PlayAt(_throwOilSound);
   if (!ShouldSend()) return;
-  _throwsFlaskCall.Send();
+  _workerThrowsFlaskIndex.Send();
   if (const Ref<NetworkSoftSimulator> softSim = flask->GetComponent<NetworkSoftSimulator>()) {
     softSim->SendLaunch(velocity, flask->rigidbody()->angularVelocity());
   }
@@ -164,7 +164,7 @@ void OilFireArcherTower::ShootArrow(Ref<SceneObject> target, bool lead) {
   body->AddImpulse(velocity);
   PlayAt(_fireArrowSound);
   if (!ShouldSend()) return;
-  _shootsArrowCall.Send();
+  _archerShootsArrowIndex.Send();
   if (const Ref<NetworkSoftSimulator> softSim = arrow->GetComponent<NetworkSoftSimulator>()) {
     softSim->SendLaunch(velocity, body->angularVelocity());
   }
