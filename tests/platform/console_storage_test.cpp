@@ -174,10 +174,16 @@ TEST(PS4Storage, ASaveThatTheServiceNeverAnswersFailsAfterFiveSeconds) {
   ExpectAnUnansweredSaveToFailAfterFiveSeconds("PS4.Save");
 }
 
+// No operation listens beyond its own end, the one that gave up included: the service's answers name no request, so a
+// handler left behind would hear every later one.
 TEST(PS4Storage, AnAnswerAfterItsTimeLimitLeavesTheNextOperationToItsOwn) {
   SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
   InitFiler();
   ExpectALateAnswerToLeaveTheNextSaveToItsOwn("PS4.Save");
+  const PS4SavedGames& service = PS4SavedGames::Inst();
+  for (const Event<const PS4SavedGames::Message&>* answers :
+       {&service.OnGameSaved, &service.OnSaveError, &service.OnGameLoaded, &service.OnLoadError, &service.OnLoadNoData})
+    EXPECT_TRUE(answers->empty()) << "an operation still listens after its end";
 }
 
 }  // namespace
