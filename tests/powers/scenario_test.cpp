@@ -3,9 +3,12 @@
 #include "citizens/worker.h"
 #include "common/units/mover.h"
 #include "enemies/units/troll.h"
+#include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
+#include "monarch/rider.h"
 #include "monarch/steeds/steed.h"
 #include "powers/abilities/clone_ruler_ability_behaviour.h"
 #include "powers/abilities/item_based_ruler_ability.h"
@@ -22,7 +25,10 @@
 #include "powers/spectres/warrior_ghost.h"
 #include "powers/spectres/warrior_ghost_leader.h"
 #include "powers/unlock_new_ruler_statue.h"
+#include "presentation/blend/blender.h"
+#include "presentation/light/fire.h"
 #include "presentation/weather/lightning_strike.h"
+#include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/road.h"
 #include "soldiers/archer.h"
@@ -364,6 +370,64 @@ TEST_F(RulerPower, OsricsDoubleRidesBesideHimAndATrollStrikesItOnlyTwice) {
 
   // It goes when its time is up.
   EXPECT_TRUE(game->RunUntil([&] { return !steed->clone; }, osric->cloneDuration + 1.f));
+  ROAD_ENDS(road);
+}
+
+// By night a guest ruler rides with his torch lit. Using his power marks the torch, by its fire, its colour or its
+// brightness, and the torch's recovery at the end of the cooldown gives it back as it was.
+TEST_F(RulerPower, AGuestRulersTorchShowsTheCooldownUntilItHasRecovered) {
+  const Ref<Player> monarch = game->monarch();
+  monarch->damageable->invulnerable = true;
+  // The dead of night, held there.
+  Director& clock = *game->managers()->director;
+  clock.AdvanceTimeTo(1.f, true);
+  ASSERT_TRUE(game->RunUntil(
+      [&] { return Blender::StateFor(0).ambientColor.value.grayscale() < monarch->torchBrightnessThreshold; }, 60.f));
+  clock.PauseTime();
+  struct Look {
+    bool burning;
+    Color color;
+    float intensity;
+  };
+  const auto lookOf = [](const Ref<Fire>& fire) {
+    return Look{fire->isBurning(), fire->light() ? fire->light()->color : Color::clear, fire->intensityMultiplier};
+  };
+  const auto same = [](const Look& a, const Look& b) {
+    const Color d = a.color - b.color;
+    return a.burning == b.burning && std::abs(d.r) + std::abs(d.g) + std::abs(d.b) < 0.02f &&
+           std::abs(a.intensity - b.intensity) < 0.01f;
+  };
+  for (const auto& [model, name] : {std::pair{RulerModel::Kageru, "kageru"}, std::pair{RulerModel::Osric, "osric"},
+                                    std::pair{RulerModel::Varkon, "varkon"}, std::pair{RulerModel::Ysolde, "ysolde"}}) {
+    SCOPED_TRACE(name);
+    monarch->setModel(model);
+    game->Run(0.5f);
+    const Ref<RulerAbility> power = monarch->GetComponentInChildren<RulerAbility>();
+    ASSERT_TRUE(power && power->GetComponent<Rider>()->riderModel == model);
+    const Ref<SceneObject> torch = power->torchObject;
+    ASSERT_TRUE(torch) << "No torch to show the cooldown on";
+    EXPECT_EQ(power->GetComponent<Rider>()->torch, torch) << "The figure does not carry the torch";
+    ASSERT_TRUE(game->RunUntil([&] { return torch->activeInHierarchy(); }, 1.f)) << "The torch is not lit by night";
+    const Ref<Fire> fire = torch->GetComponentInChildren<Fire>();
+    ASSERT_TRUE(fire && fire->isBurning());
+    const Look ready = lookOf(fire);
+
+    // Short times, so that the torch's part is soon seen through.
+    power->cooldown = 5.f;
+    if (const Ref<OsricRulerAbility> osric = power.As<OsricRulerAbility>()) osric->cloneDuration = 1.f;
+    if (const Ref<VarkonRulerAbility> varkon = power.As<VarkonRulerAbility>()) varkon->batEffectDuration = 1.f;
+    ASSERT_TRUE(power->IsReady());
+    game->Tap(KeyCode::UpArrow);
+    ASSERT_TRUE(game->RunUntil([&] { return !same(lookOf(fire), ready); }, 4.f)) << "The torch shows no cooldown";
+    game->Run(1.f);
+    if (model == RulerModel::Ysolde) game->Show("guest-ruler-torch-cooldown");
+    EXPECT_FALSE(power->IsReady());
+
+    const Ref<Animator> torchClip = torch->GetComponent<Animator>();
+    ASSERT_TRUE(game->RunUntil([&] { return torchClip->GetCurrentStateInfo().IsName("Recover"); }, 6.f));
+    ASSERT_TRUE(game->RunUntil([&] { return power->IsReady(); }, 2.f));
+    EXPECT_TRUE(game->RunUntil([&] { return same(lookOf(fire), ready); }, 2.f)) << "The torch is not as it was";
+  }
   ROAD_ENDS(road);
 }
 
