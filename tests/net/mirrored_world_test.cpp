@@ -24,6 +24,7 @@
 #include "monarch/steeds/steed.h"
 #include "monarch/steeds/steed_spawn.h"
 #include "net/byte_buffer.h"
+#include "net/byte_manipulation.h"
 #include "net/crpc_header.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
@@ -52,6 +53,7 @@
 #include "units/projectiles/boulder.h"
 #include "wildlife/deer.h"
 #include "world/biome/biome_data.h"
+#include "world/world.h"
 
 namespace {
 
@@ -249,6 +251,33 @@ TEST(CoopClient, TakesAMonarchsCrownAndPassengerFromItsCatchUp) {
   EXPECT_EQ(std::ranges::count_if(Scenes::FindComponents<Hermit>(),
                                   [&](const Ref<Hermit>& hermit) { return hermit->hermitType == baker->hermitType; }),
             1);
+}
+
+// Only the host sets the monarchs on the island: a client's own monarch that it has not placed yet stands wherever its
+// scene left it, and once the host hands it over it must stand on the ground under the game layer, not fall from there.
+TEST(CoopClient, SetsItsOwnMonarchOnTheGroundWhenTheHostHandsItOver) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  Player& two = *game.managers()->dominion->playerTwo;
+  two.object()->SetParent(nullptr);
+  two.setPosition({two.x(), Util::GroundY - 4.f, two.z()});
+  const float x = game.managers()->dominion->playerOne->x() + 5.f;
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(x);
+  const ByteView written = ByteBuffer::Written();
+  const Bytes arguments(written.begin(), written.end());
+  Bytes body = Serialize(IntMessage{StaticCalls::SpawnP2.code});
+  const auto length = ByteManipulation::StructureToBytes(static_cast<uint16_t>(arguments.size()));
+  body.insert(body.end(), length.begin(), length.end());
+  body.insert(body.end(), arguments.begin(), arguments.end());
+  router->Receive({.kind = Kind::Message, .connection = FakeHost, .messageId = ToBits(STATIC_ROOT_RPC), .body = body});
+  ASSERT_TRUE(two.hasLocalAuthority);
+  game.Run(1.f);
+
+  EXPECT_EQ(two.parent(), game.managers()->world->gameLayer);
+  EXPECT_NEAR(two.x(), x, 0.5f);
+  EXPECT_NEAR(two.y(), Util::GroundY, 0.1f);
 }
 
 // Steeds

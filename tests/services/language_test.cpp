@@ -44,6 +44,15 @@ TEST(Language, ATextIsReducedToTheFormThatApplies) {
   }
 }
 
+// Without its set-up the game has no language to show: it stops there with the reason, not on an empty reference.
+TEST(Language, AMissingSetUpStopsTheFirstUseWithItsReason) {
+  Content::Define("Languages/_SETUP", "{type: Texts}");
+  const auto failure =
+      testing::ThrowsMessage<std::runtime_error>(testing::StrEq("Language Setup failed to load from /Resources"));
+  EXPECT_THAT([] { Language::RefreshLanguage(); }, failure);
+  EXPECT_THAT([] { Language::Get("ok"); }, failure) << "a later use did not say why";
+}
+
 TEST(Language, EveryLanguageHasEveryTextWithItsPlaceholders) {
   const Ref<LanguageSetup> setup = Content::Load<LanguageSetup>("Languages/_SETUP");
   for (const SystemLanguageMapping& language : setup->languages) {
