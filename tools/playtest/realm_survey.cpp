@@ -54,6 +54,8 @@ namespace {
 
 constexpr float ridingSpeed = 2.6f;
 constexpr float farthestWall = 32.f;
+// What a first wall on the side that no gate faces is wanted at least: within a bow's saving margin.
+constexpr float quietSideWall = 72.f;
 // How far from a wall's site a tree may stand and still hold its wood over the site.
 constexpr float treeReachOverSite = 5.f;
 constexpr float portalBerth = 10.f;
@@ -464,7 +466,10 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
   const Ref<SceneObject> outer = Realm().outerWall[side];
   const float distance = std::abs(site.x() - homeX);
   if (!outer) {
-    if (distance < farthestWall) return FacesGate(side) ? 90.f : 90.f - distance;
+    // The side that no gate faces is walled for a coin, and its wall is the one that still stands when a red moon
+    // breaks the other: kept waiting by a point behind each new bow, a site twenty paces out was never paid for while
+    // the realm grew to six archers, and the red moon left it with no wall at all.
+    if (distance < farthestWall) return FacesGate(side) ? 90.f : std::max(90.f - distance, quietSideWall);
     // A side whose first site lies farther out still wants a wall: without one the realm is never walled, and stone
     // and the castle wait for ever.
     const bool isNearest =
