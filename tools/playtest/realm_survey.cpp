@@ -432,10 +432,13 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
   // Archers first: they hunt, and what they earn pays for the walls. But a realm whose every wall has fallen walls
   // itself with the one archer it has: through the open sides the trolls carry off each night's new bow and hammer,
-  // and the second archer never comes.
+  // and the second archer never comes. Nor does the side that no gate faces wait for him: its first wall costs a coin,
+  // and it is the wall still standing when the red moon breaks the one before the gate.
   if (IsKind(upgrade, "Wall")) {
     const bool isOpen = !Realm().outerWall.left && !Realm().outerWall.right;
-    return Count(Tags::Archer) >= (isOpen ? 1 : 2) ? DesireForWall(upgrade, level) : 0.f;
+    const Side side = Realm().GetBorderSideForPosition(upgrade.x());
+    const bool isQuietSideOpen = !Realm().outerWall[side] && !FacesGate(side);
+    return Count(Tags::Archer) >= (isOpen || isQuietSideOpen ? 1 : 2) ? DesireForWall(upgrade, level) : 0.f;
   }
 
   // A farm is sheltered inside the walls, and on the side that no gate of the greed lies on even beyond them. Its
