@@ -54,6 +54,8 @@ namespace {
 
 constexpr float ridingSpeed = 2.6f;
 constexpr float farthestWall = 32.f;
+// What a first wall on the side that no gate faces is wanted at least: within a bow's saving margin.
+constexpr float quietSideWall = 72.f;
 // How far from a wall's site a tree may stand and still hold its wood over the site.
 constexpr float treeReachOverSite = 5.f;
 constexpr float portalBerth = 10.f;
@@ -430,10 +432,13 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
   if (_castleLevel == 0 || Count(Tags::Worker) == 0) return 0.f;
   // Archers first: they hunt, and what they earn pays for the walls. But a realm whose every wall has fallen walls
   // itself with the one archer it has: through the open sides the trolls carry off each night's new bow and hammer,
-  // and the second archer never comes.
+  // and the second archer never comes. Nor does the side that no gate faces wait for him: its first wall costs a coin,
+  // and it is the wall still standing when the red moon breaks the one before the gate.
   if (IsKind(upgrade, "Wall")) {
     const bool isOpen = !Realm().outerWall.left && !Realm().outerWall.right;
-    return Count(Tags::Archer) >= (isOpen ? 1 : 2) ? DesireForWall(upgrade, level) : 0.f;
+    const Side side = Realm().GetBorderSideForPosition(upgrade.x());
+    const bool isQuietSideOpen = !Realm().outerWall[side] && !FacesGate(side);
+    return Count(Tags::Archer) >= (isOpen || isQuietSideOpen ? 1 : 2) ? DesireForWall(upgrade, level) : 0.f;
   }
 
   // A farm is sheltered inside the walls, and on the side that no gate of the greed lies on even beyond them. Its
@@ -464,7 +469,10 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
   const Ref<SceneObject> outer = Realm().outerWall[side];
   const float distance = std::abs(site.x() - homeX);
   if (!outer) {
-    if (distance < farthestWall) return FacesGate(side) ? 90.f : 90.f - distance;
+    // The side that no gate faces is walled for a coin, and its wall is the one that still stands when a red moon
+    // breaks the other: kept waiting by a point behind each new bow, a site twenty paces out was never paid for while
+    // the realm grew to six archers, and the red moon left it with no wall at all.
+    if (distance < farthestWall) return FacesGate(side) ? 90.f : std::max(90.f - distance, quietSideWall);
     // A side whose first site lies farther out still wants a wall: without one the realm is never walled, and stone
     // and the castle wait for ever.
     const bool isNearest =
