@@ -14,6 +14,7 @@
 #include "economy/shops/shop_planner.h"
 #include "engine/physics/rigidbody.h"
 #include "net/network_big_boss.h"
+#include "net/sync/animation_sync.h"
 #include "platform/stats/stat.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
@@ -304,6 +305,10 @@ void Ninja::SetAnimation(int animCode) {
   if (animCode == kSmokeOut) return Smokeout();
   if (animCode == kOnSlash) PlayAttackAudio();
   _animator.ApplyReceived(animCode);
+}
+
+void Ninja::PassthroughAnimationSend(int animCode) {
+  if (const Ref<AnimationSync> sync = GetComponent<AnimationSync>()) sync->Send(animCode);
 }
 
 bool Ninja::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {

@@ -59,6 +59,8 @@ class Ninja : public Fisher,
   void OnHidingSpotDisable(Ref<HidingSpot> spot) override;
 
   void SetAnimation(int animCode) override;
+  /// Sends the code alone, from an empty argument buffer, whatever its caller has written there.
+  void PassthroughAnimationSend(int animCode) override;
   bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
