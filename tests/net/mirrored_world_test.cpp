@@ -199,6 +199,28 @@ TEST(CoopClient, RegistersWhatAnUpgradeMakesUnderTheHostsIdOrAFreshOne) {
   }
 }
 
+// The host's approval of an upgrade for a wall that has none to give, which a host of another version could send, makes
+// nothing on the client but an error.
+TEST(CoopClient, MakesNothingOfAnApprovedUpgradeForAWallWithNone) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const float x = game.OpenGround(game.managers()->dominion->campfirePosition + 8.f, 1);
+  const Ref<SceneObject> wall = game.Spawn("Prefabs/Buildings and Interactive/Wall5", x);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(wall, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  const Ref<PayableUpgrade> upgrade = wall->GetComponent<PayableUpgrade>();
+  bool made = false;
+  upgrade->OnPayableUpgraded.Subscribe(upgrade, [&](Ref<SceneObject>) { made = true; });
+  game.Run(0.2f);
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(0, -1, 5302, uint8_t(Payable::PayRpcState::Approved));
+  ReceiveCall(*router, header->netID, upgrade->GetOverwriteIndeces().at(PayCall), true);
+  game.Run(0.2f);
+  EXPECT_FALSE(made);
+  EXPECT_TRUE(log.Contains("has nothing to be upgraded to"));
+}
+
 // Monarchs
 
 struct CatchUp {
