@@ -275,6 +275,36 @@ TEST(CoopClient, TakesAMonarchsCrownAndPassengerFromItsCatchUp) {
             1);
 }
 
+// A monarch the host tells of who is neither of the two, or who wears a look, crown or steed that nothing names, is
+// dropped whole: the client's monarch keeps its crown and its steed.
+TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
+  Scenario game;
+  Player& one = *game.managers()->dominion->playerOne;
+  const CatchUp good = CatchUpOf(one);
+  ASSERT_TRUE(JoinFakeHost()->IsClient());
+  const Ref<Steed> steed = one.steed();
+  const bool crowned = one.hasCrown;
+
+  const std::vector<std::pair<const char*, void (*)(PlayerModel&)>> wrongs = {
+      {"a third monarch", [](PlayerModel& model) { model.playerId = 2; }},
+      {"no monarch", [](PlayerModel& model) { model.playerId = -1; }},
+      {"no look", [](PlayerModel& model) { model.monarchType = 999; }},
+      {"no crown", [](PlayerModel& model) { model.crownType = -5; }},
+      {"no steed", [](PlayerModel& model) { model.steedNetID = -1, model.steedType = 999; }},
+  };
+  for (const auto& [what, spoil] : wrongs) {
+    CatchUp record = good;
+    record.crowned = !crowned;
+    spoil(record.appearance);
+    LogCapture log;
+    Apply(one, record);
+    EXPECT_TRUE(log.Contains("Dropped the catch-up data")) << what;
+    EXPECT_EQ(one.hasCrown, crowned) << what;
+    EXPECT_EQ(one.steed(), steed) << what;
+    EXPECT_EQ(one.playerId, 0) << what;
+  }
+}
+
 // Only the host sets the monarchs on the island: a client's own monarch that it has not placed yet stands wherever its
 // scene left it, and once the host hands it over it must stand on the ground under the game layer, not fall from there.
 TEST(CoopClient, SetsItsOwnMonarchOnTheGroundWhenTheHostHandsItOver) {
