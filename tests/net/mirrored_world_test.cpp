@@ -12,6 +12,8 @@
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
+#include "economy/teleporters/payable_teleporter.h"
+#include "economy/teleporters/teleporter_rift.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/crown_stealer.h"
 #include "enemies/units/troll.h"
@@ -859,6 +861,41 @@ TEST(CoopClient, LeavesOneRiftForAPortalThatTheHostFellsTwice) {
   EXPECT_EQ(portal->state, Portal::State::Crumbled);
   EXPECT_TRUE(NetworkPostbox::GetObjectFromID(5101, CRPCType::SemiStatic));
   EXPECT_FALSE(NetworkPostbox::GetObjectFromID(5102, CRPCType::SemiStatic)) << "a second rift came";
+}
+
+// A rift the host places at a teleporter the client does not have, or under an id that something holds already, is not
+// placed, and the teleporter may still open one.
+TEST(CoopClient, PlacesNoRiftAtAnUnknownTeleporterNorUnderATakenId) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object =
+      game.Spawn("Prefabs/Buildings and Interactive/Teleporter", game.monarch()->x() + 10.f);
+  ASSERT_TRUE(NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic));
+  const Ref<PayableTeleporter> entrance = object->GetComponent<PayableTeleporter>();
+  const int entranceID = NetworkPostbox::GetNetID(object, CRPCType::SemiStatic);
+  game.Run(0.2f);
+
+  const std::array<std::tuple<int, int, const char*>, 2> wrongs{{
+      {entranceID + 777, 5301, "no teleporter has that id"},
+      {entranceID, entranceID, "that id is taken"},
+  }};
+  for (const auto& [teleporterID, riftID, refusal] : wrongs) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(entrance->position(), teleporterID, riftID);
+    const Bytes arguments(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+    Bytes body = Serialize(IntMessage{StaticCalls::PlaceRift.code});
+    const auto length = ByteManipulation::StructureToBytes(static_cast<uint16_t>(arguments.size()));
+    body.insert(body.end(), length.begin(), length.end());
+    body.insert(body.end(), arguments.begin(), arguments.end());
+    LogCapture log;
+    router->Receive(
+        {.kind = Kind::Message, .connection = FakeHost, .messageId = ToBits(STATIC_ROOT_RPC), .body = body});
+    game.Run(0.2f);
+    EXPECT_TRUE(log.Contains(refusal)) << refusal;
+    EXPECT_TRUE(Scenes::FindComponents<TeleporterRift>().empty()) << refusal;
+    EXPECT_FALSE(entrance->gotRift) << refusal;
+    EXPECT_EQ(NetworkPostbox::GetObjectFromID(entranceID, CRPCType::SemiStatic), object) << refusal;
+  }
 }
 
 // The host's damageable tells of the portal's death by the code that other things die by; the portal falls on the
