@@ -3,6 +3,7 @@
 #include "citizens/peasant.h"
 #include "citizens/worker.h"
 #include "common/scene/pool.h"
+#include "net/byte_buffer.h"
 #include "net/crpc_data.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
@@ -59,6 +60,26 @@ TEST(Character, TakesTheCatchUpOnlyWhenItHasTheRightLength) {
   client->ApplyCatchupData(record.data);
   EXPECT_EQ(client->GetComponent<Wallet>()->coins(), 3);
   EXPECT_EQ(client->skinColor(), host->skinColor());
+}
+
+// A purse the host tells of is taken whole or not at all: one that holds less than nothing leaves both counts as they
+// were.
+TEST(Character, APurseCaughtUpWithLessThanNothingIsDroppedWhole) {
+  LittleWorld world;
+  const Ref<Wallet> wallet = world.Spawn<Character>("Prefabs/Characters/Peasant", 0.f)->GetComponent<Wallet>();
+  RunFrames();
+  wallet->setCoins(4);
+  wallet->setGems(2);
+  for (const auto& [coins, gems] : {std::pair{-1, 7}, std::pair{7, -1}}) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(coins, gems);
+    const Bytes data(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+    LogCapture log;
+    wallet->ApplyCatchupData(data);
+    EXPECT_TRUE(log.Contains("cannot hold less than nothing")) << coins << " coins, " << gems << " gems";
+    EXPECT_EQ(wallet->coins(), 4) << coins << " coins, " << gems << " gems";
+    EXPECT_EQ(wallet->gems(), 2) << coins << " coins, " << gems << " gems";
+  }
 }
 
 // Citizens come out of a pool: what one life left behind, carried off the boat or kept out of reach, is not the next's.

@@ -12,6 +12,8 @@
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
+#include "economy/teleporters/payable_teleporter.h"
+#include "economy/teleporters/teleporter_rift.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/crown_stealer.h"
 #include "enemies/units/troll.h"
@@ -273,6 +275,36 @@ TEST(CoopClient, TakesAMonarchsCrownAndPassengerFromItsCatchUp) {
   EXPECT_EQ(std::ranges::count_if(Scenes::FindComponents<Hermit>(),
                                   [&](const Ref<Hermit>& hermit) { return hermit->hermitType == baker->hermitType; }),
             1);
+}
+
+// A monarch the host tells of who is neither of the two, or who wears a look, crown or steed that nothing names, is
+// dropped whole: the client's monarch keeps its crown and its steed.
+TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
+  Scenario game;
+  Player& one = *game.managers()->dominion->playerOne;
+  const CatchUp good = CatchUpOf(one);
+  ASSERT_TRUE(JoinFakeHost()->IsClient());
+  const Ref<Steed> steed = one.steed();
+  const bool crowned = one.hasCrown;
+
+  const std::vector<std::pair<const char*, void (*)(PlayerModel&)>> wrongs = {
+      {"a third monarch", [](PlayerModel& model) { model.playerId = 2; }},
+      {"no monarch", [](PlayerModel& model) { model.playerId = -1; }},
+      {"no look", [](PlayerModel& model) { model.monarchType = 999; }},
+      {"no crown", [](PlayerModel& model) { model.crownType = -5; }},
+      {"no steed", [](PlayerModel& model) { model.steedNetID = -1, model.steedType = 999; }},
+  };
+  for (const auto& [what, spoil] : wrongs) {
+    CatchUp record = good;
+    record.crowned = !crowned;
+    spoil(record.appearance);
+    LogCapture log;
+    Apply(one, record);
+    EXPECT_TRUE(log.Contains("Dropped the catch-up data")) << what;
+    EXPECT_EQ(one.hasCrown, crowned) << what;
+    EXPECT_EQ(one.steed(), steed) << what;
+    EXPECT_EQ(one.playerId, 0) << what;
+  }
 }
 
 // Only the host sets the monarchs on the island: a client's own monarch that it has not placed yet stands wherever its
@@ -829,6 +861,41 @@ TEST(CoopClient, LeavesOneRiftForAPortalThatTheHostFellsTwice) {
   EXPECT_EQ(portal->state, Portal::State::Crumbled);
   EXPECT_TRUE(NetworkPostbox::GetObjectFromID(5101, CRPCType::SemiStatic));
   EXPECT_FALSE(NetworkPostbox::GetObjectFromID(5102, CRPCType::SemiStatic)) << "a second rift came";
+}
+
+// A rift the host places at a teleporter the client does not have, or under an id that something holds already, is not
+// placed, and the teleporter may still open one.
+TEST(CoopClient, PlacesNoRiftAtAnUnknownTeleporterNorUnderATakenId) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object =
+      game.Spawn("Prefabs/Buildings and Interactive/Teleporter", game.monarch()->x() + 10.f);
+  ASSERT_TRUE(NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic));
+  const Ref<PayableTeleporter> entrance = object->GetComponent<PayableTeleporter>();
+  const int entranceID = NetworkPostbox::GetNetID(object, CRPCType::SemiStatic);
+  game.Run(0.2f);
+
+  const std::array<std::tuple<int, int, const char*>, 2> wrongs{{
+      {entranceID + 777, 5301, "no teleporter has that id"},
+      {entranceID, entranceID, "that id is taken"},
+  }};
+  for (const auto& [teleporterID, riftID, refusal] : wrongs) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(entrance->position(), teleporterID, riftID);
+    const Bytes arguments(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+    Bytes body = Serialize(IntMessage{StaticCalls::PlaceRift.code});
+    const auto length = ByteManipulation::StructureToBytes(static_cast<uint16_t>(arguments.size()));
+    body.insert(body.end(), length.begin(), length.end());
+    body.insert(body.end(), arguments.begin(), arguments.end());
+    LogCapture log;
+    router->Receive(
+        {.kind = Kind::Message, .connection = FakeHost, .messageId = ToBits(STATIC_ROOT_RPC), .body = body});
+    game.Run(0.2f);
+    EXPECT_TRUE(log.Contains(refusal)) << refusal;
+    EXPECT_TRUE(Scenes::FindComponents<TeleporterRift>().empty()) << refusal;
+    EXPECT_FALSE(entrance->gotRift) << refusal;
+    EXPECT_EQ(NetworkPostbox::GetObjectFromID(entranceID, CRPCType::SemiStatic), object) << refusal;
+  }
 }
 
 // The host's damageable tells of the portal's death by the code that other things die by; the portal falls on the

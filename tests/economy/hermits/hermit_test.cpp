@@ -2,6 +2,7 @@
 
 #include "economy/economy_world.h"
 #include "economy/hermits/cabin.h"
+#include "net/byte_buffer.h"
 #include "platform/stats/stats.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
@@ -40,6 +41,26 @@ TEST_F(HermitCabin, OnlyACabinWhoseHermitIsStillInsideCanBePaid) {
                                           {HermitPosition::Passenger, false}}) {
     campaign.SetHermitStatus(HermitType::Baker, position);
     EXPECT_EQ(cabin->CanPay(nullptr), payable) << int(position);
+  }
+}
+
+// A cabin's price from the host that no cabin could ask is dropped with all that came with it.
+TEST_F(HermitCabin, APriceFromTheHostOutOfRangeIsDroppedWhole) {
+  const int price = cabin->price;
+  const bool gems = cabin->needsGems;
+  const Bytes record = cabin->GatherCatchupData().data;
+  const size_t own = ByteBuffer::GetSize<int>() + 2 * ByteBuffer::GetSize<bool>();
+  ASSERT_GE(record.size(), own);
+  for (const int wrong : {Payable::MIN_COIN_PRICE - 1, -4, Payable::MAX_COIN_PRICE + 1, INT_MIN}) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(wrong, !gems, false);
+    Bytes data(record.begin(), record.end() - std::ptrdiff_t(own));
+    data.insert(data.end(), ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+    LogCapture log;
+    cabin->ApplyCatchupData(data);
+    EXPECT_TRUE(log.Contains("price out of range")) << wrong;
+    EXPECT_EQ(cabin->price, price) << wrong;
+    EXPECT_EQ(cabin->needsGems, gems) << wrong;
   }
 }
 

@@ -67,6 +67,22 @@ TEST_F(ShopPlannerTest, AKindIsQueuedOnceAndTheQueueKeepsItsSidesInTheSave) {
   EXPECT_EQ(queue[2].shopSide, Side::Right);
 }
 
+// A saved queue entry of a kind that names no shop is left out, with the error logged; the entries around it load.
+TEST_F(ShopPlannerTest, ASavedQueueEntryOfNoKindIsLeftOut) {
+  for (const int kind : {-1, static_cast<int>(ShopType::Total), 999}) {
+    const std::vector<SerializableShopPlaceQueueData> saved = {
+        {ShopType::Forge, 0, 2}, {static_cast<ShopType>(kind), 1, 3}, {ShopType::PikeLeft, -1, 1}};
+    const Ref<ShopPlanner> loaded = Spawn("components: {ShopPlanner: {}}")->GetComponent<ShopPlanner>();
+    LogCapture log;
+    loaded->ApplyShopQueueData(saved);
+    EXPECT_TRUE(log.Contains("A saved shop of unknown kind")) << kind;
+    const auto& queue = loaded->queuedShopPlacements();
+    ASSERT_EQ(queue.size(), 2u) << kind;
+    EXPECT_EQ(queue[0].shopType, ShopType::Forge);
+    EXPECT_EQ(queue[1].shopType, ShopType::PikeLeft);
+  }
+}
+
 TEST_F(ShopPlannerTest, AnOldPikeShopBecomesOneOnEachSide) {
   planner->ApplyShopQueueData({{ShopType::Pike_OLDHANDLE, 0, 2}});
   planner->ValidateSidedShopStatus();
