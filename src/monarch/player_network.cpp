@@ -1,5 +1,7 @@
 // What the two peers tell each other about a monarch, and what the island's save keeps of one.
 
+#include <utility>
+
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "economy/hermits/hermit.h"
@@ -101,8 +103,15 @@ void Player::DeserializeFromData() {
   ByteBuffer::ReadInto(appearance, crowned, passengerID, tunnel);
   if (appearance.playerId != 0 && appearance.playerId != 1) throw BadMessage("There are only two monarchs");
 
-  playerId = appearance.playerId;
-  OverrideAppearance(appearance);
+  // The looks are checked before the monarch takes the record's player id, so that a record dropped for a look that
+  // nothing names leaves him as he was.
+  const int ownId = std::exchange(playerId, appearance.playerId);
+  try {
+    OverrideAppearance(appearance);
+  } catch (const BadMessage&) {
+    playerId = ownId;
+    throw;
+  }
   ShowCrowned(crowned);
   if (passengerID != -1) SpawnPassenger(passengerID);
   SetTunnelInput(tunnel);

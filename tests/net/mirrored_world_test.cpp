@@ -293,6 +293,7 @@ TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
       {"no look", [](PlayerModel& model) { model.monarchType = 999; }},
       {"no crown", [](PlayerModel& model) { model.crownType = -5; }},
       {"no steed", [](PlayerModel& model) { model.steedNetID = -1, model.steedType = 999; }},
+      {"the other monarch in no look", [](PlayerModel& model) { model.playerId = 1, model.monarchType = 999; }},
   };
   for (const auto& [what, spoil] : wrongs) {
     CatchUp record = good;
