@@ -8,6 +8,7 @@
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
 #include "common/units/util.h"
+#include "economy/border/payable_border.h"
 #include "economy/hermits/hermit.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
@@ -219,6 +220,39 @@ TEST(CoopClient, MakesNothingOfAnApprovedUpgradeForAWallWithNone) {
   game.Run(0.2f);
   EXPECT_FALSE(made);
   EXPECT_TRUE(log.Contains("has nothing to be upgraded to"));
+}
+
+// Borders
+
+constexpr size_t OverrideCall = 2;  // after the payable's own two
+
+// The host's word that a knight waits at the border is one byte; a word of none, or with more after it, is dropped
+// whole, and the client's banner keeps the host's last verdict.
+TEST(CoopClient, TakesTheBordersVerdictOnlyFromAWordOfItsLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<PayableBorder> border =
+      game.Spawn("Prefabs/Buildings and Interactive/Border", game.monarch()->x() + 6.f)->GetComponent<PayableBorder>();
+  border->Setup(Side::Right);
+  const int netID = NetworkPostbox::GetNetID(border->object());
+  ASSERT_GE(netID, 0);
+  game.Run(0.2f);
+  ASSERT_FALSE(border->payableOverride());
+
+  for (const Bytes& word : {Bytes{}, Bytes{1, 0}, Bytes{1, 1}}) {
+    const LogCapture log;
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::WriteBytes(word);
+    ReceiveCall(*router, netID, border->GetOverwriteIndeces().at(OverrideCall));
+    game.Run(0.1f);
+    EXPECT_FALSE(border->payableOverride()) << word.size() << " bytes";
+    EXPECT_TRUE(log.Contains("Failed to call remote method")) << word.size() << " bytes";
+  }
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(true);
+  ReceiveCall(*router, netID, border->GetOverwriteIndeces().at(OverrideCall));
+  game.Run(0.1f);
+  EXPECT_TRUE(border->payableOverride());
 }
 
 // Monarchs
