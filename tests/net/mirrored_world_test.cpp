@@ -9,6 +9,7 @@
 #include "common/units/mover.h"
 #include "common/units/util.h"
 #include "economy/border/payable_border.h"
+#include "economy/border/payable_shield_wall_activator.h"
 #include "economy/hermits/hermit.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
@@ -253,6 +254,37 @@ TEST(CoopClient, TakesTheBordersVerdictOnlyFromAWordOfItsLength) {
   ReceiveCall(*router, netID, border->GetOverwriteIndeces().at(OverrideCall));
   game.Run(0.1f);
   EXPECT_TRUE(border->payableOverride());
+}
+
+// The same holds for the host's word that a shield wall can be called out at that border.
+TEST(CoopClient, TakesTheShieldWallsVerdictOnlyFromAWordOfItsLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<PayableBorder> border =
+      game.Spawn("Prefabs/Buildings and Interactive/Border", game.monarch()->x() + 6.f)->GetComponent<PayableBorder>();
+  border->Setup(Side::Right);
+  const Ref<PayableShieldWallActivator> activator = border->GetComponentInChildren<PayableShieldWallActivator>(true);
+  ASSERT_TRUE(activator);
+  const int netID = NetworkPostbox::GetNetID(activator->object());
+  ASSERT_GE(netID, 0);
+  game.Run(0.2f);
+  const auto verdict = [&] { return activator->GatherCatchupData().data.back(); };
+  ASSERT_EQ(verdict(), 0);
+
+  for (const Bytes& word : {Bytes{}, Bytes{1, 0}, Bytes{1, 1}}) {
+    const LogCapture log;
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::WriteBytes(word);
+    ReceiveCall(*router, netID, activator->GetOverwriteIndeces().at(OverrideCall));
+    game.Run(0.1f);
+    EXPECT_EQ(verdict(), 0) << word.size() << " bytes";
+    EXPECT_TRUE(log.Contains("Failed to call remote method")) << word.size() << " bytes";
+  }
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(true);
+  ReceiveCall(*router, netID, activator->GetOverwriteIndeces().at(OverrideCall));
+  game.Run(0.1f);
+  EXPECT_EQ(verdict(), 1);
 }
 
 // Monarchs
