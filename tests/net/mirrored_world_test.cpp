@@ -10,6 +10,8 @@
 #include "common/units/util.h"
 #include "economy/border/payable_border.h"
 #include "economy/border/payable_shield_wall_activator.h"
+#include "economy/gems/payable_gem_chest.h"
+#include "economy/gems/payable_gem_guard.h"
 #include "economy/hermits/hermit.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
@@ -285,6 +287,48 @@ TEST(CoopClient, TakesTheShieldWallsVerdictOnlyFromAWordOfItsLength) {
   ReceiveCall(*router, netID, activator->GetOverwriteIndeces().at(OverrideCall));
   game.Run(0.1f);
   EXPECT_EQ(verdict(), 1);
+}
+
+// Gems
+
+constexpr size_t GemGuardAnimCodeCall = 2;  // after the payable's own two
+
+// The host's word to the gem guard is a code and, for the count in the chest or the guard's safety, its value: a word
+// cut short before its value is dropped whole, and the chest keeps its count.
+TEST(CoopClient, TakesTheGemGuardsWordOnlyWithItsValue) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> stash = game.Spawn("Prefabs/Buildings and Interactive/GemStash", game.monarch()->x() + 6.f);
+  const Ref<PayableGemChest> chest = stash->GetComponentInChildren<PayableGemChest>();
+  const Ref<PayableGemGuard> guard = stash->GetComponentInChildren<PayableGemGuard>();
+  ASSERT_TRUE(chest && guard);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(guard->object(), CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  game.Run(0.2f);
+  const int stored = chest->gemsStored();
+  const bool safe = guard->isSafe();
+  const int gems = Animator::StringToHash("gems");
+  const int safety = Animator::StringToHash("safe");
+
+  const auto send = [&](const std::function<void()>& write) {
+    ByteBuffer::PrepWriteBuffer();
+    write();
+    ReceiveCall(*router, header->netID, guard->GetOverwriteIndeces().at(GemGuardAnimCodeCall), true);
+    game.Run(0.1f);
+  };
+  for (const auto& [name, write] : std::initializer_list<std::pair<std::string_view, std::function<void()>>>{
+           {"a count of none", [&] { ByteBuffer::Write(gems); }},
+           {"a count cut short", [&] { ByteBuffer::Write(gems, uint8_t{4}, uint8_t{0}); }},
+           {"a safety of none", [&] { ByteBuffer::Write(safety); }},
+       }) {
+    const LogCapture log;
+    send(write);
+    EXPECT_EQ(chest->gemsStored(), stored) << name;
+    EXPECT_EQ(guard->isSafe(), safe) << name;
+    EXPECT_TRUE(log.Contains("Failed to call remote method")) << name;
+  }
+  send([&] { ByteBuffer::Write(gems, stored + 4); });
+  EXPECT_EQ(chest->gemsStored(), stored + 4);
 }
 
 // Monarchs
