@@ -4,6 +4,7 @@
 #include "buildings/siege/catapult.h"
 #include "buildings/siege/payable_workshop.h"
 #include "buildings/walls/wall.h"
+#include "citizens/character.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
@@ -600,6 +601,40 @@ TEST(CoopClient, HangsTheHostsMaskOnItsTrollUntilTheHostKnocksItOff) {
   game.Run(0.5f);
   EXPECT_NE(mask->parent(), troll->head) << "the mask stayed on the beaten troll";
   EXPECT_FALSE(troll->mask());
+}
+
+// Citizens
+
+constexpr size_t CharacterColoursCall = 0;
+
+// The host's colours for a citizen are three colours at once: a word that stops short of the last is dropped whole,
+// and the client's citizen keeps all of its own.
+TEST(CoopClient, TakesACitizensColoursOnlyAllThreeAtOnce) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = ReceiveSpawn(*router, "Prefabs/Characters/Peasant", 4502, game.monarch()->x() + 4.f);
+  ASSERT_TRUE(object);
+  const Ref<Character> peasant = object->GetComponent<Character>();
+  game.Run(0.2f);
+  const Color skin = peasant->skinColor();
+  const Color outfit = peasant->outfitColor();
+  const Color red{1.f, 0.f, 0.f, 1.f};
+  const int function = peasant->GetOverwriteIndeces().at(CharacterColoursCall);
+
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(red, red);
+  ReceiveCall(*router, 4502, function);
+  game.Run(0.1f);
+  EXPECT_EQ(peasant->skinColor(), skin);
+  EXPECT_EQ(peasant->outfitColor(), outfit);
+  EXPECT_TRUE(log.Contains("Failed to call remote method"));
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(red, red, red);
+  ReceiveCall(*router, 4502, function);
+  game.Run(0.1f);
+  EXPECT_EQ(peasant->skinColor(), red);
 }
 
 constexpr size_t DroppableCollectCall = 1;  // after its pick-up policy
