@@ -4,6 +4,7 @@
 #include "buildings/siege/catapult.h"
 #include "buildings/siege/payable_workshop.h"
 #include "buildings/walls/wall.h"
+#include "citizens/beggar.h"
 #include "citizens/character.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
@@ -635,6 +636,27 @@ TEST(CoopClient, TakesACitizensColoursOnlyAllThreeAtOnce) {
   ReceiveCall(*router, 4502, function);
   game.Run(0.1f);
   EXPECT_EQ(peasant->skinColor(), red);
+}
+
+// The host hands a vagrant to a monarch by the monarch's number: a number that names no monarch of the client's is
+// dropped, and drives nothing.
+TEST(CoopClient, HandsAVagrantToNoMonarchThatItDoesNotHave) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = ReceiveSpawn(*router, "Prefabs/Characters/Beggar", 4503, game.monarch()->x() + 4.f);
+  ASSERT_TRUE(object);
+  const Ref<Beggar> vagrant = object->GetComponent<Beggar>();
+  game.Run(0.2f);
+  const int controllerCall = vagrant->GetOverwriteIndeces().back();  // the last of its calls
+
+  for (const int player : {-1, 2, 1000}) {
+    const LogCapture log;
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(player);
+    ReceiveCall(*router, 4503, controllerCall);
+    game.Run(0.1f);
+    EXPECT_TRUE(log.Contains(Format("There is no player {0}", player)));
+  }
 }
 
 constexpr size_t DroppableCollectCall = 1;  // after its pick-up policy
