@@ -5,6 +5,7 @@
 #include "buildings/siege/payable_workshop.h"
 #include "buildings/walls/wall.h"
 #include "citizens/beggar.h"
+#include "citizens/beggar_camp.h"
 #include "citizens/character.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
@@ -12,6 +13,7 @@
 #include "common/units/util.h"
 #include "economy/border/payable_border.h"
 #include "economy/border/payable_shield_wall_activator.h"
+#include "economy/citizen_house_payable.h"
 #include "economy/gems/payable_gem_chest.h"
 #include "economy/gems/payable_gem_guard.h"
 #include "economy/hermits/hermit.h"
@@ -657,6 +659,35 @@ TEST(CoopClient, HandsAVagrantToNoMonarchThatItDoesNotHave) {
     game.Run(0.1f);
     EXPECT_TRUE(log.Contains(Format("There is no player {0}", player)));
   }
+}
+
+constexpr size_t CampCitizenHouseCall = 1;  // after its despawn
+
+// The host's word that a felled camp left a house carries the house's net id: a word cut short of it builds nothing.
+TEST(CoopClient, BuildsNoHouseOfACampFromAWordCutShortOfItsId) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/BeggarCamp", game.monarch()->x() + 8.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  const Ref<BeggarCamp> camp = object->GetComponent<BeggarCamp>();
+  game.Run(0.2f);
+  const size_t houses = Scenes::FindComponents<CitizenHousePayable>().size();
+  const int function = camp->GetOverwriteIndeces().at(CampCitizenHouseCall);
+
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(int16_t{5400});
+  ReceiveCall(*router, header->netID, function, true);
+  game.Run(0.1f);
+  EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses);
+  EXPECT_TRUE(log.Contains("Failed to call remote method"));
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(5400);
+  ReceiveCall(*router, header->netID, function, true);
+  game.Run(0.1f);
+  EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses + 1);
 }
 
 constexpr size_t DroppableCollectCall = 1;  // after its pick-up policy
