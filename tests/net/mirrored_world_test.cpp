@@ -4,10 +4,18 @@
 #include "buildings/siege/catapult.h"
 #include "buildings/siege/payable_workshop.h"
 #include "buildings/walls/wall.h"
+#include "citizens/beggar.h"
+#include "citizens/beggar_camp.h"
+#include "citizens/character.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
 #include "common/units/util.h"
+#include "economy/border/payable_border.h"
+#include "economy/border/payable_shield_wall_activator.h"
+#include "economy/citizen_house_payable.h"
+#include "economy/gems/payable_gem_chest.h"
+#include "economy/gems/payable_gem_guard.h"
 #include "economy/hermits/hermit.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
@@ -221,6 +229,112 @@ TEST(CoopClient, MakesNothingOfAnApprovedUpgradeForAWallWithNone) {
   game.Run(0.2f);
   EXPECT_FALSE(made);
   EXPECT_TRUE(log.Contains("has nothing to be upgraded to"));
+}
+
+// Borders
+
+constexpr size_t OverrideCall = 2;  // after the payable's own two
+
+// The host's word that a knight waits at the border is one byte; a word of none, or with more after it, is dropped
+// whole, and the client's banner keeps the host's last verdict.
+TEST(CoopClient, TakesTheBordersVerdictOnlyFromAWordOfItsLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<PayableBorder> border =
+      game.Spawn("Prefabs/Buildings and Interactive/Border", game.monarch()->x() + 6.f)->GetComponent<PayableBorder>();
+  border->Setup(Side::Right);
+  const int netID = NetworkPostbox::GetNetID(border->object());
+  ASSERT_GE(netID, 0);
+  game.Run(0.2f);
+  ASSERT_FALSE(border->payableOverride());
+
+  for (const Bytes& word : {Bytes{}, Bytes{1, 0}, Bytes{1, 1}}) {
+    const LogCapture log;
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::WriteBytes(word);
+    ReceiveCall(*router, netID, border->GetOverwriteIndeces().at(OverrideCall));
+    game.Run(0.1f);
+    EXPECT_FALSE(border->payableOverride()) << word.size() << " bytes";
+    EXPECT_TRUE(log.Contains("Failed to call remote method")) << word.size() << " bytes";
+  }
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(true);
+  ReceiveCall(*router, netID, border->GetOverwriteIndeces().at(OverrideCall));
+  game.Run(0.1f);
+  EXPECT_TRUE(border->payableOverride());
+}
+
+// The same holds for the host's word that a shield wall can be called out at that border.
+TEST(CoopClient, TakesTheShieldWallsVerdictOnlyFromAWordOfItsLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<PayableBorder> border =
+      game.Spawn("Prefabs/Buildings and Interactive/Border", game.monarch()->x() + 6.f)->GetComponent<PayableBorder>();
+  border->Setup(Side::Right);
+  const Ref<PayableShieldWallActivator> activator = border->GetComponentInChildren<PayableShieldWallActivator>(true);
+  ASSERT_TRUE(activator);
+  const int netID = NetworkPostbox::GetNetID(activator->object());
+  ASSERT_GE(netID, 0);
+  game.Run(0.2f);
+  const auto verdict = [&] { return activator->GatherCatchupData().data.back(); };
+  ASSERT_EQ(verdict(), 0);
+
+  for (const Bytes& word : {Bytes{}, Bytes{1, 0}, Bytes{1, 1}}) {
+    const LogCapture log;
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::WriteBytes(word);
+    ReceiveCall(*router, netID, activator->GetOverwriteIndeces().at(OverrideCall));
+    game.Run(0.1f);
+    EXPECT_EQ(verdict(), 0) << word.size() << " bytes";
+    EXPECT_TRUE(log.Contains("Failed to call remote method")) << word.size() << " bytes";
+  }
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(true);
+  ReceiveCall(*router, netID, activator->GetOverwriteIndeces().at(OverrideCall));
+  game.Run(0.1f);
+  EXPECT_EQ(verdict(), 1);
+}
+
+// Gems
+
+constexpr size_t GemGuardAnimCodeCall = 2;  // after the payable's own two
+
+// The host's word to the gem guard is a code and, for the count in the chest or the guard's safety, its value: a word
+// cut short before its value is dropped whole, and the chest keeps its count.
+TEST(CoopClient, TakesTheGemGuardsWordOnlyWithItsValue) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> stash = game.Spawn("Prefabs/Buildings and Interactive/GemStash", game.monarch()->x() + 6.f);
+  const Ref<PayableGemChest> chest = stash->GetComponentInChildren<PayableGemChest>();
+  const Ref<PayableGemGuard> guard = stash->GetComponentInChildren<PayableGemGuard>();
+  ASSERT_TRUE(chest && guard);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(guard->object(), CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  game.Run(0.2f);
+  const int stored = chest->gemsStored();
+  const bool safe = guard->isSafe();
+  const int gems = Animator::StringToHash("gems");
+  const int safety = Animator::StringToHash("safe");
+
+  const auto send = [&](const std::function<void()>& write) {
+    ByteBuffer::PrepWriteBuffer();
+    write();
+    ReceiveCall(*router, header->netID, guard->GetOverwriteIndeces().at(GemGuardAnimCodeCall), true);
+    game.Run(0.1f);
+  };
+  for (const auto& [name, write] : std::initializer_list<std::pair<std::string_view, std::function<void()>>>{
+           {"a count of none", [&] { ByteBuffer::Write(gems); }},
+           {"a count cut short", [&] { ByteBuffer::Write(gems, uint8_t{4}, uint8_t{0}); }},
+           {"a safety of none", [&] { ByteBuffer::Write(safety); }},
+       }) {
+    const LogCapture log;
+    send(write);
+    EXPECT_EQ(chest->gemsStored(), stored) << name;
+    EXPECT_EQ(guard->isSafe(), safe) << name;
+    EXPECT_TRUE(log.Contains("Failed to call remote method")) << name;
+  }
+  send([&] { ByteBuffer::Write(gems, stored + 4); });
+  EXPECT_EQ(chest->gemsStored(), stored + 4);
 }
 
 // Monarchs
@@ -523,6 +637,90 @@ TEST(CoopClient, HangsTheHostsMaskOnItsTrollUntilTheHostKnocksItOff) {
   game.Run(0.5f);
   EXPECT_NE(mask->parent(), troll->head) << "the mask stayed on the beaten troll";
   EXPECT_FALSE(troll->mask());
+}
+
+// Citizens
+
+constexpr size_t CharacterColoursCall = 0;
+
+// The host's colours for a citizen are three colours at once: a word that stops short of the last is dropped whole,
+// and the client's citizen keeps all of its own.
+TEST(CoopClient, TakesACitizensColoursOnlyAllThreeAtOnce) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = ReceiveSpawn(*router, "Prefabs/Characters/Peasant", 4502, game.monarch()->x() + 4.f);
+  ASSERT_TRUE(object);
+  const Ref<Character> peasant = object->GetComponent<Character>();
+  game.Run(0.2f);
+  const Color skin = peasant->skinColor();
+  const Color outfit = peasant->outfitColor();
+  const Color red{1.f, 0.f, 0.f, 1.f};
+  const int function = peasant->GetOverwriteIndeces().at(CharacterColoursCall);
+
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(red, red);
+  ReceiveCall(*router, 4502, function);
+  game.Run(0.1f);
+  EXPECT_EQ(peasant->skinColor(), skin);
+  EXPECT_EQ(peasant->outfitColor(), outfit);
+  EXPECT_TRUE(log.Contains("Failed to call remote method"));
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(red, red, red);
+  ReceiveCall(*router, 4502, function);
+  game.Run(0.1f);
+  EXPECT_EQ(peasant->skinColor(), red);
+}
+
+// The host hands a vagrant to a monarch by the monarch's number: a number that names no monarch of the client's is
+// dropped, and drives nothing.
+TEST(CoopClient, HandsAVagrantToNoMonarchThatItDoesNotHave) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = ReceiveSpawn(*router, "Prefabs/Characters/Beggar", 4503, game.monarch()->x() + 4.f);
+  ASSERT_TRUE(object);
+  const Ref<Beggar> vagrant = object->GetComponent<Beggar>();
+  game.Run(0.2f);
+  const int controllerCall = vagrant->GetOverwriteIndeces().back();  // the last of its calls
+
+  for (const int player : {-1, 2, 1000}) {
+    const LogCapture log;
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(player);
+    ReceiveCall(*router, 4503, controllerCall);
+    game.Run(0.1f);
+    EXPECT_TRUE(log.Contains(Format("There is no player {0}", player)));
+  }
+}
+
+constexpr size_t CampCitizenHouseCall = 1;  // after its despawn
+
+// The host's word that a felled camp left a house carries the house's net id: a word cut short of it builds nothing.
+TEST(CoopClient, BuildsNoHouseOfACampFromAWordCutShortOfItsId) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/BeggarCamp", game.monarch()->x() + 8.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  const Ref<BeggarCamp> camp = object->GetComponent<BeggarCamp>();
+  game.Run(0.2f);
+  const size_t houses = Scenes::FindComponents<CitizenHousePayable>().size();
+  const int function = camp->GetOverwriteIndeces().at(CampCitizenHouseCall);
+
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(int16_t{5400});
+  ReceiveCall(*router, header->netID, function, true);
+  game.Run(0.1f);
+  EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses);
+  EXPECT_TRUE(log.Contains("Failed to call remote method"));
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(5400);
+  ReceiveCall(*router, header->netID, function, true);
+  game.Run(0.1f);
+  EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses + 1);
 }
 
 constexpr size_t DroppableCollectCall = 1;  // after its pick-up policy
