@@ -4,6 +4,7 @@
 #include "buildings/siege/catapult.h"
 #include "buildings/siege/payable_workshop.h"
 #include "buildings/walls/wall.h"
+#include "citizens/workable_tree.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
@@ -1131,6 +1132,35 @@ TEST(CoopPeers, BuildInStoneAndIronOnceTheHostOpensItsQuarryAndMine) {
   game.Run(0.2f);
   EXPECT_TRUE(realm->StoneBuildingUnlocked());
   EXPECT_TRUE(realm->IronBuildingUnlocked());
+}
+
+// Trees
+
+/// Receives that call of the object with those bytes for its arguments.
+void ReceiveCallWith(EngineNetRouter& router, int netID, int function, const Bytes& arguments) {
+  ByteBuffer::PrepWriteBuffer();
+  for (const uint8_t byte : arguments) ByteBuffer::Write(byte);
+  ReceiveCall(router, netID, function);
+}
+
+// A fall whose side is missing or comes with more bytes than it has is dropped whole: the tree stands, marked.
+TEST(CoopClient, FellsNoTreeForAFallOfTheWrongLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<WorkableTree> tree =
+      game.Spawn("Prefabs/Environment/Tree", game.monarch()->x() + 6.f)->GetComponent<WorkableTree>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(tree->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  tree->MarkForChopping(false);
+
+  for (const Bytes& arguments : {Bytes{}, Bytes{1, 0}}) {
+    SCOPED_TRACE(arguments.size());
+    const LogCapture log(LogCapture::ExpectFaults);
+    ReceiveCallWith(*router, header->netID, tree->GetOverwriteIndeces().at(0), arguments);
+    game.Run(0.2f);
+    EXPECT_FALSE(log.entries.empty()) << "the bad call is not logged";
+    EXPECT_TRUE(tree->JobAvailable()) << "the tree fell";
+  }
 }
 
 }  // namespace
