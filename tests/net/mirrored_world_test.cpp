@@ -43,6 +43,7 @@
 #include "realm/dominion.h"
 #include "soldiers/archer.h"
 #include "soldiers/ninja.h"
+#include "soldiers/npc_shield_user.h"
 #include "soldiers/tower_knight.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
@@ -1160,6 +1161,29 @@ TEST(CoopClient, FellsNoTreeForAFallOfTheWrongLength) {
     game.Run(0.2f);
     EXPECT_FALSE(log.entries.empty()) << "the bad call is not logged";
     EXPECT_TRUE(tree->JobAvailable()) << "the tree fell";
+  }
+}
+
+// Carried shields
+
+// The host's word on an archer's shield with more or fewer bytes than its bool shows him no shield.
+TEST(CoopClient, ShowsNoShieldForAShieldCallOfTheWrongLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<NpcShieldUser> arm =
+      game.Spawn("Prefabs/Characters/Archer_frostreach", game.monarch()->x() + 6.f)->GetComponent<NpcShieldUser>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(arm->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  game.Run(0.2f);
+  ASSERT_FALSE(arm->HasShield());
+
+  for (const Bytes& arguments : {Bytes{}, Bytes{1, 1}}) {
+    SCOPED_TRACE(arguments.size());
+    const LogCapture log(LogCapture::ExpectFaults);
+    ReceiveCallWith(*router, header->netID, arm->GetOverwriteIndeces().at(0), arguments);
+    game.Run(0.2f);
+    EXPECT_FALSE(log.entries.empty()) << "the bad call is not logged";
+    EXPECT_FALSE(arm->HasShield());
   }
 }
 
