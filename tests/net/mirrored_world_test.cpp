@@ -42,6 +42,7 @@
 #include "presentation/weather/thunderstorm_flash.h"
 #include "realm/dominion.h"
 #include "soldiers/archer.h"
+#include "soldiers/berserker.h"
 #include "soldiers/ninja.h"
 #include "soldiers/npc_shield_user.h"
 #include "soldiers/tower_knight.h"
@@ -1184,6 +1185,32 @@ TEST(CoopClient, ShowsNoShieldForAShieldCallOfTheWrongLength) {
     game.Run(0.2f);
     EXPECT_FALSE(log.entries.empty()) << "the bad call is not logged";
     EXPECT_FALSE(arm->HasShield());
+  }
+}
+
+// Berserkers
+
+constexpr size_t ControllerRequestCall = 1;  // after the camera's
+
+// The host's word that a monarch drives a berserker names a monarch there is; one of any other id is dropped whole.
+TEST(CoopClient, HandsABerserkerToNoMonarchThatIsNot) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Berserker> berserker =
+      game.Spawn("Prefabs/Characters/Berserker", game.monarch()->x() + 6.f)->GetComponent<Berserker>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(berserker->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  const int call = berserker->GetOverwriteIndeces().at(ControllerRequestCall);
+
+  for (const int id : {2, -1, 99, 0}) {
+    SCOPED_TRACE(id);
+    const LogCapture log(id == 0 ? LogCapture::FailOnFaults : LogCapture::ExpectFaults);
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(id);
+    ReceiveCall(*router, header->netID, call);
+    game.Run(0.2f);
+    EXPECT_EQ(log.Contains("There is no player"), id != 0);
+    EXPECT_TRUE(berserker->object()->activeInHierarchy());
   }
 }
 
