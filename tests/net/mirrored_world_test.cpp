@@ -1160,7 +1160,7 @@ TEST(CoopClient, FellsNoTreeForAFallOfTheWrongLength) {
     const LogCapture log(LogCapture::ExpectFaults);
     ReceiveCallWith(*router, header->netID, tree->GetOverwriteIndeces().at(0), arguments);
     game.Run(0.2f);
-    EXPECT_FALSE(log.entries.empty()) << "the bad call is not logged";
+    EXPECT_TRUE(log.Contains(arguments.empty() ? "beyond safe limits" : "Incorrect data signature"));
     EXPECT_TRUE(tree->JobAvailable()) << "the tree fell";
   }
 }
@@ -1183,7 +1183,7 @@ TEST(CoopClient, ShowsNoShieldForAShieldCallOfTheWrongLength) {
     const LogCapture log(LogCapture::ExpectFaults);
     ReceiveCallWith(*router, header->netID, arm->GetOverwriteIndeces().at(0), arguments);
     game.Run(0.2f);
-    EXPECT_FALSE(log.entries.empty()) << "the bad call is not logged";
+    EXPECT_TRUE(log.Contains(arguments.empty() ? "beyond safe limits" : "Incorrect data signature"));
     EXPECT_FALSE(arm->HasShield());
   }
 }
