@@ -24,7 +24,7 @@ TEST(Tree, AWorkerFellsAMarkedTreeInThreeStepsAndItLeavesCoins) {
 
 // A saved trunk index outside the trunk's pictures is not taken, and a picture past the last chop mark shows that
 // mark.
-TEST(Tree, ASavedTrunkIndexOutsideThePicturesKeepsItsTrunkAndShowsOneMark) {
+TEST(Tree, ASavedTrunkIndexOutsideThePicturesKeepsItsTrunkAndShowsAMark) {
   LittleWorld world;
   Content::Define("Tests/Tree", "{extends: Prefabs/Environment/Tree, remove: [./Leaves]}");
   const Ref<WorkableTree> tree = world.Spawn<WorkableTree>("Tests/Tree", 6.f);
