@@ -7,6 +7,7 @@
 #include "citizens/beggar.h"
 #include "citizens/beggar_camp.h"
 #include "citizens/character.h"
+#include "citizens/workable_tree.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
@@ -51,7 +52,9 @@
 #include "presentation/weather/thunderstorm_flash.h"
 #include "realm/dominion.h"
 #include "soldiers/archer.h"
+#include "soldiers/berserker.h"
 #include "soldiers/ninja.h"
+#include "soldiers/npc_shield_user.h"
 #include "soldiers/tower_knight.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
@@ -1397,6 +1400,84 @@ TEST(CoopPeers, BuildInStoneAndIronOnceTheHostOpensItsQuarryAndMine) {
   game.Run(0.2f);
   EXPECT_TRUE(realm->StoneBuildingUnlocked());
   EXPECT_TRUE(realm->IronBuildingUnlocked());
+}
+
+// Trees
+
+/// Receives that call of the object with those bytes for its arguments.
+void ReceiveCallWith(EngineNetRouter& router, int netID, int function, const Bytes& arguments) {
+  ByteBuffer::PrepWriteBuffer();
+  for (const uint8_t byte : arguments) ByteBuffer::Write(byte);
+  ReceiveCall(router, netID, function);
+}
+
+// A fall whose side is missing or comes with more bytes than it has is dropped whole: the tree stands, marked.
+TEST(CoopClient, FellsNoTreeForAFallOfTheWrongLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<WorkableTree> tree =
+      game.Spawn("Prefabs/Environment/Tree", game.monarch()->x() + 6.f)->GetComponent<WorkableTree>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(tree->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  tree->MarkForChopping(false);
+
+  for (const Bytes& arguments : {Bytes{}, Bytes{1, 0}}) {
+    SCOPED_TRACE(arguments.size());
+    const LogCapture log(LogCapture::ExpectFaults);
+    ReceiveCallWith(*router, header->netID, tree->GetOverwriteIndeces().at(0), arguments);
+    game.Run(0.2f);
+    EXPECT_TRUE(log.Contains(arguments.empty() ? "beyond safe limits" : "Incorrect data signature"));
+    EXPECT_TRUE(tree->JobAvailable()) << "the tree fell";
+  }
+}
+
+// Carried shields
+
+// The host's word on an archer's shield with more or fewer bytes than its bool shows him no shield.
+TEST(CoopClient, ShowsNoShieldForAShieldCallOfTheWrongLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<NpcShieldUser> arm =
+      game.Spawn("Prefabs/Characters/Archer_frostreach", game.monarch()->x() + 6.f)->GetComponent<NpcShieldUser>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(arm->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  game.Run(0.2f);
+  ASSERT_FALSE(arm->HasShield());
+
+  for (const Bytes& arguments : {Bytes{}, Bytes{1, 1}}) {
+    SCOPED_TRACE(arguments.size());
+    const LogCapture log(LogCapture::ExpectFaults);
+    ReceiveCallWith(*router, header->netID, arm->GetOverwriteIndeces().at(0), arguments);
+    game.Run(0.2f);
+    EXPECT_TRUE(log.Contains(arguments.empty() ? "beyond safe limits" : "Incorrect data signature"));
+    EXPECT_FALSE(arm->HasShield());
+  }
+}
+
+// Berserkers
+
+constexpr size_t ControllerRequestCall = 1;  // after the camera's
+
+// The host's word that a monarch drives a berserker names a monarch there is; one of any other id is dropped whole.
+TEST(CoopClient, HandsABerserkerToNoMonarchThatIsNot) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Berserker> berserker =
+      game.Spawn("Prefabs/Characters/Berserker", game.monarch()->x() + 6.f)->GetComponent<Berserker>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(berserker->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  const int call = berserker->GetOverwriteIndeces().at(ControllerRequestCall);
+
+  for (const int id : {2, -1, 99, 0}) {
+    SCOPED_TRACE(id);
+    const LogCapture log(id == 0 ? LogCapture::FailOnFaults : LogCapture::ExpectFaults);
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(id);
+    ReceiveCall(*router, header->netID, call);
+    game.Run(0.2f);
+    EXPECT_EQ(log.Contains("There is no player"), id != 0);
+    EXPECT_TRUE(berserker->object()->activeInHierarchy());
+  }
 }
 
 }  // namespace

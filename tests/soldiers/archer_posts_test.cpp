@@ -9,6 +9,7 @@
 #include "saves/persistent.h"
 #include "soldiers/archer.h"
 #include "soldiers/guard_slot.h"
+#include "soldiers/npc_shield_user.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
@@ -200,6 +201,33 @@ TEST(ArcherPosts, APressOfTheLastMonarchIsNoShotForTheNext) {
   archer->UpdatePayState(false, false, false);
   RunSeconds(1.f);
   EXPECT_EQ(LittleWorld::Count<Arrow>(), 0);
+}
+
+// A weapon that he does not have, from a file or from the host's catch-up, is not taken: the file's is passed over and
+// the catch-up is dropped whole.
+TEST(ArcherPosts, AWeaponThatHeDoesNotHaveIsNotTakenFromAFileOrTheCatchUp) {
+  LittleWorld world;
+  const Ref<Archer> host = world.Spawn<Archer>("Prefabs/Characters/Archer_frostreach", -4.f);
+  const Ref<Archer> archer = world.Spawn<Archer>("Prefabs/Characters/Archer_frostreach", 4.f);
+  RunFrames(2);
+  ASSERT_TRUE(archer->GetComponent<NpcShieldUser>()) << "only a shield's bearer changes weapons";
+  const Ref<AnimatorController> look = archer->GetComponent<Animator>()->controller();
+  Bytes record = host->GatherCatchupData().data;
+  ASSERT_EQ(record.size(), 12u);
+  record[0] = !record[0];  // the other look, which would show if the record were taken
+
+  for (const int mode : {-1, 3, 255}) {
+    SCOPED_TRACE(mode);
+    archer->ApplyData(ArcherData{.desiredAttackMode = mode});
+    EXPECT_EQ(archer->RetrieveData().As<ArcherData>().desiredAttackMode, 0) << "from a file";
+
+    if (mode < 0) continue;
+    record[11] = static_cast<uint8_t>(mode);
+    const LogCapture log(LogCapture::ExpectFaults);
+    archer->ApplyCatchupData(record);
+    EXPECT_TRUE(log.Contains("There is no attack mode"));
+    EXPECT_EQ(archer->GetComponent<Animator>()->controller(), look) << "from the catch-up";
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "buildings/ship/workable_wharf.h"
 #include "common/scene/pool.h"
 #include "engine/render/sprite_renderer.h"
+#include "net/byte_manipulation.h"
 #include "units/droppables/droppable.h"
 
 namespace {
@@ -114,6 +115,29 @@ TEST_F(WharfTest, CountsLeaveTheFirstPlanksToBuyAndBuildTheLast) {
   EXPECT_EQ(saved.numAvailableParts, 2);
   EXPECT_EQ(saved.numStackedParts, 3);
   EXPECT_FALSE(saved.boatLaunched);
+}
+
+// A catch-up whose plank counts are negative or more than the wharf has is dropped whole: the boat is neither launched
+// nor laid out.
+TEST_F(WharfTest, TakesNothingOfACatchUpWithPlankCountsItHasNot) {
+  Bytes record = wharf->GatherCatchupData().data;
+  ASSERT_GE(record.size(), 5u);  // ends with launched, stacked, available
+  const size_t counts = record.size() - 4;
+  record[counts - 1] = 1;
+
+  for (const auto& [stacked, available] : {std::pair{-1, 0}, {0, -1}, {5, 6}, {11, 0}}) {
+    SCOPED_TRACE(Format("{0} stacked, {1} available", stacked, available));
+    for (const auto& [at, count] : {std::pair{counts, stacked}, {counts + 2, available}}) {
+      const auto bytes = ByteManipulation::StructureToBytes(static_cast<int16_t>(count));
+      std::ranges::copy(bytes, record.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    const LogCapture log(LogCapture::ExpectFaults);
+    wharf->ApplyCatchupData(record);
+    EXPECT_TRUE(log.Contains("planks"));
+    EXPECT_FALSE(wharf->boatLaunched());
+    EXPECT_EQ(wharf->numAvailableParts(), 10);
+    EXPECT_EQ(wharf->numStackedParts(), 0);
+  }
 }
 
 }  // namespace

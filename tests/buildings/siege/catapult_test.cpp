@@ -186,6 +186,24 @@ TEST_F(CatapultTest, ALoadedOneOfAnUnknownSideOrStateIsPushedToTheRightSidesPost
   }
 }
 
+// A catch-up that names a state the catapult does not have is dropped whole: neither its oil nor its arm is taken.
+TEST_F(CatapultTest, TakesNothingOfACatchUpWithAStateItHasNot) {
+  const Ref<Catapult> catapult = Build(10.f);
+  Bytes record = catapult->GatherCatchupData().data;
+  ASSERT_EQ(record.size(), 6u);  // state, oil, arm
+  record[1] = 3;
+
+  for (const uint8_t state : {uint8_t{5}, uint8_t{255}}) {
+    SCOPED_TRACE(int{state});
+    record[0] = state;
+    const LogCapture log(LogCapture::ExpectFaults);
+    catapult->ApplyCatchupData(record);
+    EXPECT_TRUE(log.Contains("no catapult state"));
+    EXPECT_EQ(catapult->state(), Catapult::State::Moving);
+    EXPECT_EQ(catapult->queuedOilBarrels, 0);
+  }
+}
+
 }  // namespace
 
 namespace {
