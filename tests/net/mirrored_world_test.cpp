@@ -329,6 +329,7 @@ TEST(CoopClient, TakesTheGemGuardsWordOnlyWithItsValue) {
            {"a count of none", [&] { ByteBuffer::Write(gems); }},
            {"a count cut short", [&] { ByteBuffer::Write(gems, uint8_t{4}, uint8_t{0}); }},
            {"a safety of none", [&] { ByteBuffer::Write(safety); }},
+           {"fewer gems than none", [&] { ByteBuffer::Write(gems, -3); }},
        }) {
     const LogCapture log;
     send(write);

@@ -170,6 +170,7 @@ void PayableGemGuard::RecvAnimCode() {
   if (code == APGems) {
     int count = 0;
     ByteBuffer::ReadInto(count);
+    if (count < 0) throw BadMessage("A chest cannot hold fewer gems than none");
     if (const Ref<PayableGemChest> chest = chestRef()) chest->setGemsStored(count);
     if (animator) animator->SetInteger(APGems, count);
   } else if (code == APSafe) {
