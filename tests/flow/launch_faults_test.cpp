@@ -103,20 +103,10 @@ TEST(LaunchFaults, QuitAtTheNewerVersionQuestionWritesNothing) {
 TEST(LaunchFaults, AnIslandThatCannotBeLaidOutEndsTheLaunch) {
   GameDriver game(Scenario::InTestHome());
   const auto biome = [] { return BiomeHolder::Inst() ? BiomeHolder::Inst()->curBiomeData : nullptr; };
-  ASSERT_TRUE(game.RunUntil(
-      [&] {
-        game.PressOnTowardsPlay();
-        return bool(biome());
-      },
-      60.f));
+  ASSERT_TRUE(game.PressOnUntil([&] { return bool(biome()); }, 60.f));
   const std::string blocks = std::exchange(biome()->blockName, "Scenes/NoSuchBlocks");
   LogCapture log(LogCapture::ExpectFaults);
-  EXPECT_TRUE(game.RunUntil(
-      [&] {
-        game.PressOnTowardsPlay();
-        return Application::isQuitting();
-      },
-      60.f));
+  EXPECT_TRUE(game.PressOnUntil([&] { return Application::isQuitting(); }, 60.f));
   EXPECT_TRUE(log.Contains("The game cannot go on without its island"));
   EXPECT_FALSE(game.isPlaying());
   biome()->blockName = blocks;

@@ -71,12 +71,7 @@ TEST(LoadingScreen, TheNameUnfoldsAsTheLoadingScreenComes) {
     if (height == 1.f && !whole) whole = Time::realTime();
     if (LoaderPart("Title")->GetComponent<CanvasGroup>()->alpha >= 1.f) heightWhileShown = height;
   });
-  ASSERT_TRUE(game.RunUntil(
-      [&] {
-        game.PressOnTowardsPlay();
-        return heightWhileShown.has_value();
-      },
-      60.f));
+  ASSERT_TRUE(game.PressOnUntil([&] { return heightWhileShown.has_value(); }, 60.f));
   ASSERT_TRUE(came && grows && whole);
   EXPECT_NEAR(*grows - *came, 0.5f, 2 * GameDriver::frameSeconds);
   EXPECT_NEAR(*whole - *grows, 0.6f, 2 * GameDriver::frameSeconds);

@@ -104,12 +104,7 @@ TEST_P(Unreadable, BiomeIsLoggedAndTheGameQuits) {
   ASSERT_FALSE(BiomeHolder::Inst()->curBiomeData);
   GetParam().spoil(*BiomeHolder::Inst());
   LogCapture log(LogCapture::ExpectFaults);
-  EXPECT_TRUE(game.RunUntil(
-      [&] {
-        game.PressOnTowardsPlay();
-        return Application::isQuitting();
-      },
-      60.f));
+  EXPECT_TRUE(game.PressOnUntil([&] { return Application::isQuitting(); }, 60.f));
   EXPECT_TRUE(log.Contains(GetParam().logged));
   EXPECT_TRUE(log.Contains("The game cannot go on without its biome"));
   EXPECT_FALSE(Managers::InstExists()) << "an island was built";

@@ -88,12 +88,7 @@ TEST(SailingAway, TheMapSlidesToTheNextLandAndMustBeAnswered) {
   EXPECT_NE(menu->MapState(), MapTimelineState::Closed) << "the island being left cannot be chosen";
 
   // By the keyboard alone, as a player presses on: the next island, and the voyage there.
-  ASSERT_TRUE(game->RunUntil(
-      [&] {
-        game->PressOnTowardsPlay();
-        return menu->MapState() == MapTimelineState::Closed;
-      },
-      20.f));
+  ASSERT_TRUE(game->PressOnUntil([&] { return menu->MapState() == MapTimelineState::Closed; }, 20.f));
   // With no lighthouse to steer by the boat is wrecked on the shore, and the monarch lands beside the wreck.
   ASSERT_TRUE(game->RunUntil([&] { return game->state() == GameState::Loading; }, 30.f));
   ASSERT_TRUE(game->RunUntil([&] { return game->state() != GameState::Loading; }, 120.f));

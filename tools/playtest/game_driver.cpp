@@ -172,6 +172,15 @@ bool GameDriver::RunUntilPlaying(float seconds) {
   return arrived;
 }
 
+bool GameDriver::PressOnUntil(FunctionRef<bool()> condition, float seconds) {
+  return RunUntil(
+      [&] {
+        PressOnTowardsPlay();
+        return condition();
+      },
+      seconds);
+}
+
 bool GameDriver::SteerTowards(float x, float tolerance) {
   const float way = x - monarchX();
   const bool isThere = std::abs(way) <= tolerance;

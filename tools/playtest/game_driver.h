@@ -47,6 +47,8 @@ class GameDriver {
   /// the end of a challenge and maps.
   void PressOnTowardsPlay();
   [[nodiscard]] bool RunUntilPlaying(float seconds = 180.f);
+  /// Presses on towards play in every frame until the condition holds; false if the seconds run out first.
+  [[nodiscard]] bool PressOnUntil(FunctionRef<bool()> condition, float seconds);
   /// Steers for one frame. True once the monarch stands within `tolerance` of `x`.
   bool SteerTowards(float x, float tolerance = 0.3f);
   [[nodiscard]] bool RideTo(float x, float seconds = 180.f);
