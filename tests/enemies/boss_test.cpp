@@ -3,24 +3,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
+#include "support/stand_in_controller.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
 #include "units/projectiles/boulder.h"
 #include "world/world.h"
-
-namespace {
-
-/// Stands in for the monarch's power that drives a unit.
-class BossDriver : public Component, public IUnitController {
- public:
-  void SetCurrentTargetUnit(Ref<SceneObject>) override {}
-  void ReleaseControl() override {}
-  void ReplaceControlledUnit(Ref<SceneObject>) override {}
-};
-
-}  // namespace
-
-REFLECT(BossDriver, Component) {}
 
 namespace {
 
@@ -113,7 +100,7 @@ TEST(Boss, DrivenAgainAfterAVomitCutShortItBashesAtATap) {
   const Ref<Damageable> wall = LittleWorld::SpawnWall(100, "Ogre");
   const Ref<Boss> boss = world.Spawn<Boss>("Prefabs/Enemies/Boss", 1.5f);
   boss->setLocalScale({-1.f, 1.f, 1.f});  // facing the wall
-  const Ref<BossDriver> driver = Spawn("{}")->AddComponent<BossDriver>();
+  const Ref<StandInController> driver = Spawn("{}")->AddComponent<StandInController>();
   RunFrames();
   boss->AssumeControl(0, driver);
   // Held until the vomit begins, and no longer.

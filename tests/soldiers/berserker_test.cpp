@@ -3,22 +3,9 @@
 #include "citizens/worker.h"
 #include "common/scene/pool.h"
 #include "monarch/controllable.h"
+#include "support/stand_in_controller.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
-
-namespace {
-
-/// Stands in for the monarch's power that drives a citizen.
-class BerserkersRider : public Component, public IUnitController {
- public:
-  void SetCurrentTargetUnit(Ref<SceneObject>) override {}
-  void ReleaseControl() override {}
-  void ReplaceControlledUnit(Ref<SceneObject>) override {}
-};
-
-}  // namespace
-
-REFLECT(BerserkersRider, Component) {}
 
 namespace {
 
@@ -72,7 +59,7 @@ TEST(Berserker, DrivenHeLeapsOnceForTwoTapsInTwoFrames) {
   const Ref<Character> character = berserker->GetComponent<Character>();
   world.SpawnMonarch(-10.f);  // whose power drives him
   RunSeconds(0.5f);
-  berserker->AssumeControl(0, Spawn("{}")->AddComponent<BerserkersRider>());
+  berserker->AssumeControl(0, Spawn("{}")->AddComponent<StandInController>());
   RunSeconds(3.f);  // until a rage that he began on his own is over
   constexpr std::string_view sturdyFoe =
       "{layer: Enemies, components: {BoxCollider: {size: [0.6, 1.2]}, "

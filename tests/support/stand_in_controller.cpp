@@ -1,0 +1,3 @@
+#include "support/stand_in_controller.h"
+
+REFLECT(StandInController, Component) {}
