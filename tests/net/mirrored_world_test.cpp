@@ -426,6 +426,45 @@ TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
   }
 }
 
+// Hermits
+
+constexpr size_t HermitRideCall = 2;  // after the payable's own two
+
+// The host's word that a hermit rides names the monarch he rides with: a word that names neither monarch, or that is
+// cut short or runs on past the id, is dropped whole, and the hermit stays on the ground.
+TEST(CoopClient, SeatsAHermitOnlyWithAMonarchThatTheRideNames) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Hermit> baker =
+      game.Spawn("Prefabs/Characters/HermitBaker", game.monarch()->x() + 3.f)->GetComponent<Hermit>();
+  const int netID = NetworkPostbox::GetNetID(baker->object());
+  ASSERT_GE(netID, 0);
+  game.Run(0.2f);
+  const Dominion& realm = *game.managers()->dominion;
+  const auto ride = [&](const std::function<void()>& write) {
+    ByteBuffer::PrepWriteBuffer();
+    write();
+    ReceiveCall(*router, netID, baker->GetOverwriteIndeces().at(HermitRideCall));
+    game.Run(0.2f);
+  };
+
+  for (const auto& [name, write] : std::initializer_list<std::pair<std::string_view, std::function<void()>>>{
+           {"a third monarch", [] { ByteBuffer::Write(2); }},
+           {"no monarch", [] { ByteBuffer::Write(-5); }},
+           {"an id cut short", [] { ByteBuffer::Write(uint8_t{0}, uint8_t{0}, uint8_t{0}); }},
+           {"more after the id", [] { ByteBuffer::Write(0, uint8_t{0}); }},
+       }) {
+    const LogCapture log;
+    ride(write);
+    EXPECT_TRUE(log.Contains("Failed to call remote method")) << name;
+    EXPECT_FALSE(realm.playerOne->passenger) << name;
+    EXPECT_FALSE(realm.playerTwo->passenger) << name;
+    EXPECT_FALSE(baker->GetComponent<Droppable>()->pickedUp()) << name;
+  }
+  ride([] { ByteBuffer::Write(0); });
+  EXPECT_EQ(realm.playerOne->passenger, baker);
+}
+
 // Only the host sets the monarchs on the island: a client's own monarch that it has not placed yet stands wherever its
 // scene left it, and once the host hands it over it must stand on the ground under the game layer, not fall from there.
 TEST(CoopClient, SetsItsOwnMonarchOnTheGroundWhenTheHostHandsItOver) {
