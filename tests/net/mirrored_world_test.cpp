@@ -465,6 +465,47 @@ TEST(CoopClient, SeatsAHermitOnlyWithAMonarchThatTheRideNames) {
   EXPECT_EQ(realm.playerOne->passenger, baker);
 }
 
+// A client may only say that the passenger of its own monarch got off. A word that seats a hermit, or that lets off
+// the host's monarch's passenger, is not heard, and the hermit stays as he was.
+TEST(CoopHost, LetsAHermitOffOnlyAtTheWordOfTheClientWhoseMonarchCarriesHim) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<Hermit> baker =
+      game.Spawn("Prefabs/Characters/HermitBaker", game.monarch()->x() + 3.f)->GetComponent<Hermit>();
+  const int netID = NetworkPostbox::GetNetID(baker->object());
+  ASSERT_GE(netID, 0);
+  client.Idle(0.2f);
+  Dominion& realm = *game.managers()->dominion;
+  ASSERT_TRUE(realm.playerTwo);
+  const auto told = [&](int playerId) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(playerId);
+    client.Send(WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{netID, baker->GetOverwriteIndeces().at(HermitRideCall)}));
+    client.Idle(0.3f);
+  };
+
+  for (const int rider : {0, 1}) {
+    const LogCapture log;
+    told(rider);
+    EXPECT_TRUE(log.Contains("a client can only let its own passenger off")) << rider;
+    EXPECT_FALSE(realm.playerOne->passenger || realm.playerTwo->passenger) << rider;
+    EXPECT_FALSE(baker->GetComponent<Droppable>()->pickedUp()) << rider;
+  }
+  realm.playerOne->PickUpPassenger(baker, false);
+  {
+    const LogCapture log;
+    told(-1);
+    EXPECT_TRUE(log.Contains("a client can only let its own passenger off"));
+    EXPECT_EQ(realm.playerOne->passenger, baker) << "the host's monarch was robbed of his passenger";
+  }
+  realm.playerOne->DumpPassenger(false);
+  realm.playerTwo->PickUpPassenger(baker, false);
+  told(-1);
+  EXPECT_FALSE(realm.playerTwo->passenger);
+  EXPECT_FALSE(baker->GetComponent<Droppable>()->pickedUp());
+}
+
 // Only the host sets the monarchs on the island: a client's own monarch that it has not placed yet stands wherever its
 // scene left it, and once the host hands it over it must stand on the ground under the game layer, not fall from there.
 TEST(CoopClient, SetsItsOwnMonarchOnTheGroundWhenTheHostHandsItOver) {
