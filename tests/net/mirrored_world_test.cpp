@@ -21,6 +21,8 @@
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
+#include "economy/shops/shop_planner.h"
+#include "economy/shops/shop_tag.h"
 #include "economy/teleporters/payable_teleporter.h"
 #include "economy/teleporters/teleporter_rift.h"
 #include "enemies/portals/portal.h"
@@ -181,6 +183,54 @@ TEST(CoopClient, RestocksNoShopOfItsOwn) {
   shop->ScheduleResupply(2);  // as the planner does for a shop it moved
   game.Run(0.2f);
   EXPECT_EQ(shop->GetItemCount(), 0);
+}
+
+/// Hands the game, a client of `JoinFakeHost`, the host's static call with that code, with what has been written to
+/// ByteBuffer as its arguments.
+void ReceiveStaticCall(EngineNetRouter& router, int code) {
+  router.Receive({.kind = Kind::Message,
+                  .connection = FakeHost,
+                  .messageId = ToBits(STATIC_ROOT_RPC),
+                  .body = Serialize(StaticRPCMessage{code})});
+}
+
+// The host's word that a shop was put up or taken down names its kind. A kind that the game does not have, or the old
+// pike shop that only old saves hold, is dropped whole: no shop goes up or down for it.
+TEST(CoopClient, PutsUpAndTakesDownNoShopOfAKindThatTheGameDoesNotHave) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const ShopPlanner& planner = *game.managers()->shopPlanner;
+  const auto shops = [] { return Scenes::FindComponents<ShopTag>().size(); };
+  const ShopType kind = ShopType::Forge;
+  ASSERT_FALSE(planner.HasPlacedShop(kind));
+  const Vector3 at(game.OpenGround(game.managers()->dominion->campfirePosition + 8.f, 1), 0.f, 0.f);
+  const auto told = [&](int code, const std::function<void()>& write) {
+    ByteBuffer::PrepWriteBuffer();
+    write();
+    ReceiveStaticCall(*router, code);
+    game.Run(0.2f);
+  };
+
+  const size_t before = shops();
+  for (const int wrong : {-1, int(ShopType::Total), int(ShopType::Pike_OLDHANDLE), 99}) {
+    const LogCapture log;
+    told(StaticCalls::PlaceShop.code, [&] { ByteBuffer::Write(wrong, at, 5401); });
+    EXPECT_TRUE(log.Contains("Dropped static call 1070")) << wrong;
+    EXPECT_EQ(shops(), before) << wrong;
+  }
+  told(StaticCalls::PlaceShop.code, [&] { ByteBuffer::Write(int(kind), at, 5401); });
+  ASSERT_TRUE(planner.HasPlacedShop(kind));
+  const Ref<SceneObject> forge = planner.GetPlacedShop(kind);
+  EXPECT_EQ(NetworkPostbox::GetNetID(forge, CRPCType::SemiStatic), 5401);
+
+  for (const int wrong : {-1, int(ShopType::Total), 99}) {
+    const LogCapture log;
+    told(StaticCalls::DespawnShop.code, [&] { ByteBuffer::Write(wrong); });
+    EXPECT_TRUE(log.Contains("Dropped static call 1072")) << wrong;
+    EXPECT_EQ(planner.GetPlacedShop(kind), forge) << wrong;
+  }
+  told(StaticCalls::DespawnShop.code, [&] { ByteBuffer::Write(int(kind)); });
+  EXPECT_FALSE(planner.HasPlacedShop(kind));
 }
 
 // What the host's approval of an upgrade makes takes the id that the approval names; one that names none still makes a
