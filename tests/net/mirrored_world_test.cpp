@@ -194,13 +194,14 @@ void ReceiveStaticCall(EngineNetRouter& router, int code) {
                   .body = Serialize(StaticRPCMessage{code})});
 }
 
-// The host's word that a shop was put up or taken down names its kind. A kind that the game does not have, or the old
-// pike shop that only old saves hold, is dropped whole: no shop goes up or down for it.
-TEST(CoopClient, PutsUpAndTakesDownNoShopOfAKindThatTheGameDoesNotHave) {
+// The host's word that a shop was put up or taken down names its kind, and a new shop's net id. A kind that the game
+// does not have, the old pike shop that only old saves hold, or an id that is not free, is dropped whole: no shop goes
+// up or down for it.
+TEST(CoopClient, PutsUpAndTakesDownNoShopOfAKindItDoesNotHaveNorUnderATakenId) {
   Scenario game;
   const Ref<EngineNetRouter> router = CaughtUpClient();
   const ShopPlanner& planner = *game.managers()->shopPlanner;
-  const auto shops = [] { return Scenes::FindComponents<ShopTag>().size(); };
+  const auto shops = [] { return Scenes::FindComponents<ShopTag>(true).size(); };
   const ShopType kind = ShopType::Forge;
   ASSERT_FALSE(planner.HasPlacedShop(kind));
   const Vector3 at(game.OpenGround(game.managers()->dominion->campfirePosition + 8.f, 1), 0.f, 0.f);
@@ -217,6 +218,18 @@ TEST(CoopClient, PutsUpAndTakesDownNoShopOfAKindThatTheGameDoesNotHave) {
     told(StaticCalls::PlaceShop.code, [&] { ByteBuffer::Write(wrong, at, 5401); });
     EXPECT_TRUE(log.Contains("Dropped static call 1070")) << wrong;
     EXPECT_EQ(shops(), before) << wrong;
+  }
+  const Ref<PayableUpgrade> campfire = game.Nearest<PayableUpgrade>(game.managers()->dominion->campfirePosition);
+  ASSERT_TRUE(campfire);
+  const int taken = NetworkPostbox::GetNetID(campfire->object(), CRPCType::SemiStatic);
+  ASSERT_GE(taken, 0);
+  for (const int id : {-1, taken}) {
+    const LogCapture log;
+    told(StaticCalls::PlaceShop.code, [&] { ByteBuffer::Write(int(kind), at, id); });
+    EXPECT_TRUE(log.Contains("Dropped static call 1070")) << "id " << id;
+    EXPECT_EQ(shops(), before) << "id " << id;
+    EXPECT_FALSE(planner.HasPlacedShop(kind)) << "id " << id;
+    EXPECT_EQ(NetworkPostbox::GetObjectFromID(taken, CRPCType::SemiStatic), campfire->object()) << "id " << id;
   }
   told(StaticCalls::PlaceShop.code, [&] { ByteBuffer::Write(int(kind), at, 5401); });
   ASSERT_TRUE(planner.HasPlacedShop(kind));
