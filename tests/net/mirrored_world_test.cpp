@@ -84,6 +84,13 @@ void ReceiveCall(EngineNetRouter& router, int netID, int function, bool semiStat
                   .body = Serialize(CRPCMessage{netID, function})});
 }
 
+/// Receives that call of the object with those bytes for its arguments.
+void ReceiveCallWith(EngineNetRouter& router, int netID, int function, const Bytes& arguments) {
+  ByteBuffer::PrepWriteBuffer();
+  for (const uint8_t byte : arguments) ByteBuffer::Write(byte);
+  ReceiveCall(router, netID, function);
+}
+
 /// A client of `JoinFakeHost` whose catch-up the host has finished, with the clock running again.
 Ref<EngineNetRouter> CaughtUpClient() {
   const Ref<EngineNetRouter> router = JoinFakeHost();
@@ -1279,6 +1286,32 @@ TEST(CoopClient, LetsGoOfTheArchersOfItsOwnRealmOnJoining) {
   EXPECT_EQ(game.managers()->stats->GetInt(Stat::Archers), archers - 1);
 }
 
+constexpr size_t GuardStateCall = 0;
+
+// The host's word that an archer became a soldier or left his post is one bool: a word of none, or with more after it,
+// is dropped whole, and the archer keeps his look.
+TEST(CoopClient, TakesAnArchersGuardStateOnlyFromAWordOfItsLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Archer> archer = game.Spawn("Prefabs/Characters/Archer", game.monarch()->x() + 4.f)->GetComponent<Archer>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(archer->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  game.Run(0.2f);
+  ASSERT_FALSE(archer->isWearingBannerColor());
+
+  for (const Bytes& arguments : {Bytes{}, Bytes{1, 0}, Bytes{1, 1, 1, 1}}) {
+    SCOPED_TRACE(arguments.size());
+    const LogCapture log;
+    ReceiveCallWith(*router, header->netID, archer->GetOverwriteIndeces().at(GuardStateCall), arguments);
+    game.Run(0.2f);
+    EXPECT_TRUE(log.Contains("Received incorrect data signature"));
+    EXPECT_FALSE(archer->isWearingBannerColor());
+  }
+  ReceiveCallWith(*router, header->netID, archer->GetOverwriteIndeces().at(GuardStateCall), Bytes{1});
+  game.Run(0.2f);
+  EXPECT_TRUE(archer->isWearingBannerColor());
+}
+
 // The client's ninja plays the host's throwing clip, and the star comes from the host: the clip throws none of the
 // client's own, which would fly and strike there alone.
 TEST(CoopClient, ThrowsNoStarOfItsOwnWhenTheHostsNinjaThrows) {
@@ -1550,13 +1583,6 @@ TEST(CoopPeers, BuildInStoneAndIronOnceTheHostOpensItsQuarryAndMine) {
 }
 
 // Trees
-
-/// Receives that call of the object with those bytes for its arguments.
-void ReceiveCallWith(EngineNetRouter& router, int netID, int function, const Bytes& arguments) {
-  ByteBuffer::PrepWriteBuffer();
-  for (const uint8_t byte : arguments) ByteBuffer::Write(byte);
-  ReceiveCall(router, netID, function);
-}
 
 // A fall whose side is missing or comes with more bytes than it has is dropped whole: the tree stands, marked.
 TEST(CoopClient, FellsNoTreeForAFallOfTheWrongLength) {
