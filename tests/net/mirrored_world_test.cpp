@@ -1445,6 +1445,52 @@ TEST(CoopClient, TakesTheHostsCatapultForItsWorkshopsOwn) {
   EXPECT_FALSE(workshop->CanPay(game.monarch()));
 }
 
+constexpr size_t OilCountCall = 0;
+constexpr size_t ArmAngleCall = 1;
+
+// The host's word of a catapult's arm is one float, and of its oil one byte: a word cut short, or with more after it,
+// is dropped whole, and the arm and the barrels stay as they were.
+TEST(CoopClient, TakesACatapultsArmAndOilOnlyFromWordsOfTheirLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const float x = game.OpenGround(game.managers()->dominion->campfirePosition + 6.f, 1);
+  const Ref<Catapult> catapult = game.Spawn("Prefabs/Buildings and Interactive/Catapult", x)->GetComponent<Catapult>();
+  const int netID = Catapult::FixedNetId(catapult->side);
+  ASSERT_EQ(NetworkPostbox::GetObjectFromID(netID, CRPCType::Dynamic), catapult->object());
+  game.Run(0.2f);
+  const float angle = catapult->arm->localRotation();
+  ASSERT_EQ(catapult->queuedOilBarrels, 0);
+  const auto told = [&](size_t call, const Bytes& arguments) {
+    ReceiveCallWith(*router, netID, catapult->GetOverwriteIndeces().at(call), arguments);
+    game.Run(0.1f);
+  };
+  const auto raised = ByteManipulation::StructureToBytes(30.f);
+  const Bytes arm(raised.begin(), raised.end());
+  const auto join = [](Bytes first, const Bytes& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+  };
+
+  for (const Bytes& arguments : {Bytes{}, Bytes(arm.begin(), arm.end() - 1), join(arm, {0}), join(arm, arm)}) {
+    SCOPED_TRACE(Format("{0} bytes of arm", arguments.size()));
+    const LogCapture log;
+    told(ArmAngleCall, arguments);
+    EXPECT_TRUE(log.Contains("Catapult:RecvArmRotate"));
+    EXPECT_FLOAT_EQ(catapult->arm->localRotation(), angle);
+  }
+  for (const Bytes& arguments : {Bytes{}, Bytes{2, 0}}) {
+    SCOPED_TRACE(Format("{0} bytes of oil", arguments.size()));
+    const LogCapture log;
+    told(OilCountCall, arguments);
+    EXPECT_TRUE(log.Contains("Catapult:RecvOilNum"));
+    EXPECT_EQ(catapult->queuedOilBarrels, 0);
+  }
+  told(ArmAngleCall, arm);
+  EXPECT_FLOAT_EQ(catapult->arm->localRotation(), 30.f);
+  told(OilCountCall, Bytes{2});
+  EXPECT_EQ(catapult->queuedOilBarrels, 2);
+}
+
 constexpr size_t SoftSimStopCall = 1;  // after the launch
 
 // A catapult's boulder that comes to lie still tells the client where it stopped, so that the client's copy, which

@@ -304,7 +304,7 @@ void Catapult::SendArmAngle() const {
 void Catapult::RecvArmRotate() {
   constexpr int expected = sizeof(float);
   const int received = ByteBuffer::PollDataAvailableLength();
-  if (received < expected) {
+  if (received != expected) {
     Log::Error(this, "Incorrect data signature for function 'Catapult:RecvArmRotate': Expected {0}, received {1}",
                expected, received);
     return;
