@@ -1,6 +1,7 @@
 // What each peer's copy of the world does with what the other peer tells it, and what the host tells.
 
 #include "buildings/construction/workable_building.h"
+#include "buildings/ship/wharf.h"
 #include "buildings/siege/catapult.h"
 #include "buildings/siege/payable_workshop.h"
 #include "buildings/walls/wall.h"
@@ -1520,6 +1521,43 @@ TEST(CoopHost, TellsTheClientWhereAStuckBoulderLies) {
   });
   ASSERT_EQ(told.size(), 1u) << "the client heard nothing of the boulder's stop";
   EXPECT_NEAR(told[0].x, boulder->x(), 0.05f);
+}
+
+// The ship
+
+constexpr size_t PieceStolenCall = 3;  // after the payable's own two and the boat's readiness
+
+// The host's word that a troll stole a plank names the plank by its place among the wharf's: a place outside them is
+// dropped whole, and the planks that lie loose stay where they are.
+TEST(CoopClient, TakesAStolenPlankOnlyOfAPlaceAmongTheWharfs) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Wharf> wharf =
+      game.Spawn("Prefabs/Buildings and Interactive/Wharf", game.OpenGround(game.monarch()->x() + 10.f, 1))
+          ->GetComponent<Wharf>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(wharf->object(), CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  game.Run(0.2f);
+  const int planks = int(wharf->allParts().size());
+  ASSERT_GT(planks, 2);
+  wharf->CatchupBoat(planks - 2, 2);  // two lie loose
+  const auto stolen = [&](int index) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(index, -1);
+    ReceiveCall(*router, header->netID, wharf->GetOverwriteIndeces().at(PieceStolenCall), true);
+    game.Run(0.1f);
+  };
+
+  for (const int index : {-1, planks, INT_MAX}) {
+    const LogCapture log;
+    stolen(index);
+    EXPECT_TRUE(log.Contains("names nothing")) << index;
+    EXPECT_EQ(wharf->numStackedParts(), 2) << index;
+    EXPECT_EQ(wharf->numAvailableParts(), planks - 2) << index;
+  }
+  stolen(planks - 2);
+  EXPECT_EQ(wharf->numStackedParts(), 1);
+  EXPECT_EQ(wharf->numAvailableParts(), planks - 1);
 }
 
 // Ids
