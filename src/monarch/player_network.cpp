@@ -102,6 +102,9 @@ void Player::DeserializeFromData() {
   int passengerID = -1;
   ByteBuffer::ReadInto(appearance, crowned, passengerID, tunnel);
   if (appearance.playerId != 0 && appearance.playerId != 1) throw BadMessage("There are only two monarchs");
+  if (passengerID != -1 && Hermit::GetHermitTypeFromNetId(passengerID) == HermitType::Total) {
+    throw BadMessage(Format("Unkown hermit passenger for player {0} with netId {1}", appearance.playerId, passengerID));
+  }
 
   // The looks are checked before the monarch takes the record's player id, so that a record dropped for a look that
   // nothing names leaves him as he was.

@@ -1,6 +1,7 @@
 // What each peer's copy of the world does with what the other peer tells it, and what the host tells.
 
 #include "buildings/construction/workable_building.h"
+#include "buildings/ship/wharf.h"
 #include "buildings/siege/catapult.h"
 #include "buildings/siege/payable_workshop.h"
 #include "buildings/walls/wall.h"
@@ -21,6 +22,8 @@
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
+#include "economy/shops/shop_planner.h"
+#include "economy/shops/shop_tag.h"
 #include "economy/teleporters/payable_teleporter.h"
 #include "economy/teleporters/teleporter_rift.h"
 #include "enemies/portals/portal.h"
@@ -80,6 +83,13 @@ void ReceiveCall(EngineNetRouter& router, int netID, int function, bool semiStat
                   .connection = FakeHost,
                   .messageId = ToBits(semiStatic ? WORLD_SEMISTATIC_CRPC : WORLD_DYNAMIC_CRPC),
                   .body = Serialize(CRPCMessage{netID, function})});
+}
+
+/// Receives that call of the object with those bytes for its arguments.
+void ReceiveCallWith(EngineNetRouter& router, int netID, int function, const Bytes& arguments) {
+  ByteBuffer::PrepWriteBuffer();
+  for (const uint8_t byte : arguments) ByteBuffer::Write(byte);
+  ReceiveCall(router, netID, function);
 }
 
 /// A client of `JoinFakeHost` whose catch-up the host has finished, with the clock running again.
@@ -181,6 +191,67 @@ TEST(CoopClient, RestocksNoShopOfItsOwn) {
   shop->ScheduleResupply(2);  // as the planner does for a shop it moved
   game.Run(0.2f);
   EXPECT_EQ(shop->GetItemCount(), 0);
+}
+
+/// Hands the game, a client of `JoinFakeHost`, the host's static call with that code, with what has been written to
+/// ByteBuffer as its arguments.
+void ReceiveStaticCall(EngineNetRouter& router, int code) {
+  router.Receive({.kind = Kind::Message,
+                  .connection = FakeHost,
+                  .messageId = ToBits(STATIC_ROOT_RPC),
+                  .body = Serialize(StaticRPCMessage{code})});
+}
+
+// The host's word that a shop was put up or taken down names its kind, and a new shop's net id. A kind that the game
+// does not have, the old pike shop that only old saves hold, or an id that is not free, is dropped whole: no shop goes
+// up or down for it.
+TEST(CoopClient, PutsUpAndTakesDownNoShopOfAKindItDoesNotHaveNorUnderATakenId) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const ShopPlanner& planner = *game.managers()->shopPlanner;
+  const auto shops = [] { return Scenes::FindComponents<ShopTag>(true).size(); };
+  const ShopType kind = ShopType::Forge;
+  ASSERT_FALSE(planner.HasPlacedShop(kind));
+  const Vector3 at(game.OpenGround(game.managers()->dominion->campfirePosition + 8.f, 1), 0.f, 0.f);
+  const auto told = [&](int code, const std::function<void()>& write) {
+    ByteBuffer::PrepWriteBuffer();
+    write();
+    ReceiveStaticCall(*router, code);
+    game.Run(0.2f);
+  };
+
+  const size_t before = shops();
+  for (const int wrong : {-1, int(ShopType::Total), int(ShopType::Pike_OLDHANDLE), 99}) {
+    const LogCapture log;
+    told(StaticCalls::PlaceShop.code, [&] { ByteBuffer::Write(wrong, at, 5401); });
+    EXPECT_TRUE(log.Contains("Dropped static call 1070")) << wrong;
+    EXPECT_EQ(shops(), before) << wrong;
+  }
+  const Ref<PayableUpgrade> campfire = game.Nearest<PayableUpgrade>(game.managers()->dominion->campfirePosition);
+  ASSERT_TRUE(campfire);
+  const int taken = NetworkPostbox::GetNetID(campfire->object(), CRPCType::SemiStatic);
+  ASSERT_GE(taken, 0);
+  for (const int id : {-1, taken}) {
+    const LogCapture log;
+    told(StaticCalls::PlaceShop.code, [&] { ByteBuffer::Write(int(kind), at, id); });
+    EXPECT_TRUE(log.Contains("Dropped static call 1070")) << "id " << id;
+    EXPECT_EQ(shops(), before) << "id " << id;
+    EXPECT_FALSE(planner.HasPlacedShop(kind)) << "id " << id;
+    EXPECT_EQ(NetworkPostbox::GetObjectFromID(taken, CRPCType::SemiStatic), campfire->object()) << "id " << id;
+  }
+  told(StaticCalls::PlaceShop.code, [&] { ByteBuffer::Write(int(kind), at, 5401); });
+  ASSERT_TRUE(planner.HasPlacedShop(kind));
+  const Ref<SceneObject> forge = planner.GetPlacedShop(kind);
+  EXPECT_EQ(NetworkPostbox::GetNetID(forge, CRPCType::SemiStatic), 5401);
+
+  for (const int wrong : {-1, int(ShopType::Total), 99}) {
+    const LogCapture log;
+    told(StaticCalls::DespawnShop.code, [&] { ByteBuffer::Write(wrong); });
+    EXPECT_TRUE(log.Contains("Dropped static call 1072")) << wrong;
+    EXPECT_EQ(planner.GetPlacedShop(kind), forge) << wrong;
+  }
+  told(StaticCalls::DespawnShop.code, [&] { ByteBuffer::Write(int(kind)); });
+  EXPECT_FALSE(planner.HasPlacedShop(kind));
 }
 
 // What the host's approval of an upgrade makes takes the id that the approval names; one that names none still makes a
@@ -395,8 +466,8 @@ TEST(CoopClient, TakesAMonarchsCrownAndPassengerFromItsCatchUp) {
             1);
 }
 
-// A monarch the host tells of who is neither of the two, or who wears a look, crown or steed that nothing names, is
-// dropped whole: the client's monarch keeps its crown and its steed.
+// A monarch the host tells of who is neither of the two, who wears a look, crown or steed that nothing names, or who
+// carries a passenger who is no hermit, is dropped whole: the client's monarch keeps its crown and its steed.
 TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
   Scenario game;
   Player& one = *game.managers()->dominion->playerOne;
@@ -405,18 +476,21 @@ TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
   const Ref<Steed> steed = one.steed();
   const bool crowned = one.hasCrown;
 
-  const std::vector<std::pair<const char*, void (*)(PlayerModel&)>> wrongs = {
-      {"a third monarch", [](PlayerModel& model) { model.playerId = 2; }},
-      {"no monarch", [](PlayerModel& model) { model.playerId = -1; }},
-      {"no look", [](PlayerModel& model) { model.monarchType = 999; }},
-      {"no crown", [](PlayerModel& model) { model.crownType = -5; }},
-      {"no steed", [](PlayerModel& model) { model.steedNetID = -1, model.steedType = 999; }},
-      {"the other monarch in no look", [](PlayerModel& model) { model.playerId = 1, model.monarchType = 999; }},
+  const std::vector<std::pair<const char*, void (*)(CatchUp&)>> wrongs = {
+      {"a third monarch", [](CatchUp& record) { record.appearance.playerId = 2; }},
+      {"no monarch", [](CatchUp& record) { record.appearance.playerId = -1; }},
+      {"no look", [](CatchUp& record) { record.appearance.monarchType = 999; }},
+      {"no crown", [](CatchUp& record) { record.appearance.crownType = -5; }},
+      {"no steed", [](CatchUp& record) { record.appearance.steedNetID = -1, record.appearance.steedType = 999; }},
+      {"the other monarch in no look",
+       [](CatchUp& record) { record.appearance.playerId = 1, record.appearance.monarchType = 999; }},
+      {"a passenger who is no hermit", [](CatchUp& record) { record.passenger = 902; }},
+      {"a passenger of no id", [](CatchUp& record) { record.passenger = -7; }},
   };
   for (const auto& [what, spoil] : wrongs) {
     CatchUp record = good;
     record.crowned = !crowned;
-    spoil(record.appearance);
+    spoil(record);
     LogCapture log;
     Apply(one, record);
     EXPECT_TRUE(log.Contains("Dropped the catch-up data")) << what;
@@ -424,6 +498,86 @@ TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
     EXPECT_EQ(one.steed(), steed) << what;
     EXPECT_EQ(one.playerId, 0) << what;
   }
+}
+
+// Hermits
+
+constexpr size_t HermitRideCall = 2;  // after the payable's own two
+
+// The host's word that a hermit rides names the monarch he rides with: a word that names neither monarch, or that is
+// cut short or runs on past the id, is dropped whole, and the hermit stays on the ground.
+TEST(CoopClient, SeatsAHermitOnlyWithAMonarchThatTheRideNames) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Hermit> baker =
+      game.Spawn("Prefabs/Characters/HermitBaker", game.monarch()->x() + 3.f)->GetComponent<Hermit>();
+  const int netID = NetworkPostbox::GetNetID(baker->object());
+  ASSERT_GE(netID, 0);
+  game.Run(0.2f);
+  const Dominion& realm = *game.managers()->dominion;
+  const auto ride = [&](const std::function<void()>& write) {
+    ByteBuffer::PrepWriteBuffer();
+    write();
+    ReceiveCall(*router, netID, baker->GetOverwriteIndeces().at(HermitRideCall));
+    game.Run(0.2f);
+  };
+
+  for (const auto& [name, write] : std::initializer_list<std::pair<std::string_view, std::function<void()>>>{
+           {"a third monarch", [] { ByteBuffer::Write(2); }},
+           {"no monarch", [] { ByteBuffer::Write(-5); }},
+           {"an id cut short", [] { ByteBuffer::Write(uint8_t{0}, uint8_t{0}, uint8_t{0}); }},
+           {"more after the id", [] { ByteBuffer::Write(0, uint8_t{0}); }},
+       }) {
+    const LogCapture log;
+    ride(write);
+    EXPECT_TRUE(log.Contains("Failed to call remote method")) << name;
+    EXPECT_FALSE(realm.playerOne->passenger) << name;
+    EXPECT_FALSE(realm.playerTwo->passenger) << name;
+    EXPECT_FALSE(baker->GetComponent<Droppable>()->pickedUp()) << name;
+  }
+  ride([] { ByteBuffer::Write(0); });
+  EXPECT_EQ(realm.playerOne->passenger, baker);
+}
+
+// A client may only say that the passenger of its own monarch got off. A word that seats a hermit, or that lets off
+// the host's monarch's passenger, is not heard, and the hermit stays as he was.
+TEST(CoopHost, LetsAHermitOffOnlyAtTheWordOfTheClientWhoseMonarchCarriesHim) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<Hermit> baker =
+      game.Spawn("Prefabs/Characters/HermitBaker", game.monarch()->x() + 3.f)->GetComponent<Hermit>();
+  const int netID = NetworkPostbox::GetNetID(baker->object());
+  ASSERT_GE(netID, 0);
+  client.Idle(0.2f);
+  Dominion& realm = *game.managers()->dominion;
+  ASSERT_TRUE(realm.playerTwo);
+  const auto told = [&](int playerId) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(playerId);
+    client.Send(WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{netID, baker->GetOverwriteIndeces().at(HermitRideCall)}));
+    client.Idle(0.3f);
+  };
+
+  for (const int rider : {0, 1}) {
+    const LogCapture log;
+    told(rider);
+    EXPECT_TRUE(log.Contains("a client can only let its own passenger off")) << rider;
+    EXPECT_FALSE(realm.playerOne->passenger || realm.playerTwo->passenger) << rider;
+    EXPECT_FALSE(baker->GetComponent<Droppable>()->pickedUp()) << rider;
+  }
+  realm.playerOne->PickUpPassenger(baker, false);
+  {
+    const LogCapture log;
+    told(-1);
+    EXPECT_TRUE(log.Contains("a client can only let its own passenger off"));
+    EXPECT_EQ(realm.playerOne->passenger, baker) << "the host's monarch was robbed of his passenger";
+  }
+  realm.playerOne->DumpPassenger(false);
+  realm.playerTwo->PickUpPassenger(baker, false);
+  told(-1);
+  EXPECT_FALSE(realm.playerTwo->passenger);
+  EXPECT_FALSE(baker->GetComponent<Droppable>()->pickedUp());
 }
 
 // Only the host sets the monarchs on the island: a client's own monarch that it has not placed yet stands wherever its
@@ -1133,6 +1287,32 @@ TEST(CoopClient, LetsGoOfTheArchersOfItsOwnRealmOnJoining) {
   EXPECT_EQ(game.managers()->stats->GetInt(Stat::Archers), archers - 1);
 }
 
+constexpr size_t GuardStateCall = 0;
+
+// The host's word that an archer became a soldier or left his post is one bool: a word of none, or with more after it,
+// is dropped whole, and the archer keeps his look.
+TEST(CoopClient, TakesAnArchersGuardStateOnlyFromAWordOfItsLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Archer> archer = game.Spawn("Prefabs/Characters/Archer", game.monarch()->x() + 4.f)->GetComponent<Archer>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(archer->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  game.Run(0.2f);
+  ASSERT_FALSE(archer->isWearingBannerColor());
+
+  for (const Bytes& arguments : {Bytes{}, Bytes{1, 0}, Bytes{1, 1, 1, 1}}) {
+    SCOPED_TRACE(arguments.size());
+    const LogCapture log;
+    ReceiveCallWith(*router, header->netID, archer->GetOverwriteIndeces().at(GuardStateCall), arguments);
+    game.Run(0.2f);
+    EXPECT_TRUE(log.Contains("Received incorrect data signature"));
+    EXPECT_FALSE(archer->isWearingBannerColor());
+  }
+  ReceiveCallWith(*router, header->netID, archer->GetOverwriteIndeces().at(GuardStateCall), Bytes{1});
+  game.Run(0.2f);
+  EXPECT_TRUE(archer->isWearingBannerColor());
+}
+
 // The client's ninja plays the host's throwing clip, and the star comes from the host: the clip throws none of the
 // client's own, which would fly and strike there alone.
 TEST(CoopClient, ThrowsNoStarOfItsOwnWhenTheHostsNinjaThrows) {
@@ -1266,6 +1446,52 @@ TEST(CoopClient, TakesTheHostsCatapultForItsWorkshopsOwn) {
   EXPECT_FALSE(workshop->CanPay(game.monarch()));
 }
 
+constexpr size_t OilCountCall = 0;
+constexpr size_t ArmAngleCall = 1;
+
+// The host's word of a catapult's arm is one float, and of its oil one byte: a word cut short, or with more after it,
+// is dropped whole, and the arm and the barrels stay as they were.
+TEST(CoopClient, TakesACatapultsArmAndOilOnlyFromWordsOfTheirLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const float x = game.OpenGround(game.managers()->dominion->campfirePosition + 6.f, 1);
+  const Ref<Catapult> catapult = game.Spawn("Prefabs/Buildings and Interactive/Catapult", x)->GetComponent<Catapult>();
+  const int netID = Catapult::FixedNetId(catapult->side);
+  ASSERT_EQ(NetworkPostbox::GetObjectFromID(netID, CRPCType::Dynamic), catapult->object());
+  game.Run(0.2f);
+  const float angle = catapult->arm->localRotation();
+  ASSERT_EQ(catapult->queuedOilBarrels, 0);
+  const auto told = [&](size_t call, const Bytes& arguments) {
+    ReceiveCallWith(*router, netID, catapult->GetOverwriteIndeces().at(call), arguments);
+    game.Run(0.1f);
+  };
+  const auto raised = ByteManipulation::StructureToBytes(30.f);
+  const Bytes arm(raised.begin(), raised.end());
+  const auto join = [](Bytes first, const Bytes& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+  };
+
+  for (const Bytes& arguments : {Bytes{}, Bytes(arm.begin(), arm.end() - 1), join(arm, {0}), join(arm, arm)}) {
+    SCOPED_TRACE(Format("{0} bytes of arm", arguments.size()));
+    const LogCapture log;
+    told(ArmAngleCall, arguments);
+    EXPECT_TRUE(log.Contains("Catapult:RecvArmRotate"));
+    EXPECT_FLOAT_EQ(catapult->arm->localRotation(), angle);
+  }
+  for (const Bytes& arguments : {Bytes{}, Bytes{2, 0}}) {
+    SCOPED_TRACE(Format("{0} bytes of oil", arguments.size()));
+    const LogCapture log;
+    told(OilCountCall, arguments);
+    EXPECT_TRUE(log.Contains("Catapult:RecvOilNum"));
+    EXPECT_EQ(catapult->queuedOilBarrels, 0);
+  }
+  told(ArmAngleCall, arm);
+  EXPECT_FLOAT_EQ(catapult->arm->localRotation(), 30.f);
+  told(OilCountCall, Bytes{2});
+  EXPECT_EQ(catapult->queuedOilBarrels, 2);
+}
+
 constexpr size_t SoftSimStopCall = 1;  // after the launch
 
 // A catapult's boulder that comes to lie still tells the client where it stopped, so that the client's copy, which
@@ -1295,6 +1521,43 @@ TEST(CoopHost, TellsTheClientWhereAStuckBoulderLies) {
   });
   ASSERT_EQ(told.size(), 1u) << "the client heard nothing of the boulder's stop";
   EXPECT_NEAR(told[0].x, boulder->x(), 0.05f);
+}
+
+// The ship
+
+constexpr size_t PieceStolenCall = 3;  // after the payable's own two and the boat's readiness
+
+// The host's word that a troll stole a plank names the plank by its place among the wharf's: a place outside them is
+// dropped whole, and the planks that lie loose stay where they are.
+TEST(CoopClient, TakesAStolenPlankOnlyOfAPlaceAmongTheWharfs) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Wharf> wharf =
+      game.Spawn("Prefabs/Buildings and Interactive/Wharf", game.OpenGround(game.monarch()->x() + 10.f, 1))
+          ->GetComponent<Wharf>();
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(wharf->object(), CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  game.Run(0.2f);
+  const int planks = int(wharf->allParts().size());
+  ASSERT_GT(planks, 2);
+  wharf->CatchupBoat(planks - 2, 2);  // two lie loose
+  const auto stolen = [&](int index) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(index, -1);
+    ReceiveCall(*router, header->netID, wharf->GetOverwriteIndeces().at(PieceStolenCall), true);
+    game.Run(0.1f);
+  };
+
+  for (const int index : {-1, planks, INT_MAX}) {
+    const LogCapture log;
+    stolen(index);
+    EXPECT_TRUE(log.Contains("names nothing")) << index;
+    EXPECT_EQ(wharf->numStackedParts(), 2) << index;
+    EXPECT_EQ(wharf->numAvailableParts(), planks - 2) << index;
+  }
+  stolen(planks - 2);
+  EXPECT_EQ(wharf->numStackedParts(), 1);
+  EXPECT_EQ(wharf->numAvailableParts(), planks - 1);
 }
 
 // Ids
@@ -1404,13 +1667,6 @@ TEST(CoopPeers, BuildInStoneAndIronOnceTheHostOpensItsQuarryAndMine) {
 }
 
 // Trees
-
-/// Receives that call of the object with those bytes for its arguments.
-void ReceiveCallWith(EngineNetRouter& router, int netID, int function, const Bytes& arguments) {
-  ByteBuffer::PrepWriteBuffer();
-  for (const uint8_t byte : arguments) ByteBuffer::Write(byte);
-  ReceiveCall(router, netID, function);
-}
 
 // A fall whose side is missing or comes with more bytes than it has is dropped whole: the tree stands, marked.
 TEST(CoopClient, FellsNoTreeForAFallOfTheWrongLength) {

@@ -304,7 +304,7 @@ void Catapult::SendArmAngle() const {
 void Catapult::RecvArmRotate() {
   constexpr int expected = sizeof(float);
   const int received = ByteBuffer::PollDataAvailableLength();
-  if (received < expected) {
+  if (received != expected) {
     Log::Error(this, "Incorrect data signature for function 'Catapult:RecvArmRotate': Expected {0}, received {1}",
                expected, received);
     return;
@@ -410,6 +410,8 @@ void Catapult::ApplyData(const SavedRecord& record) {
   const auto data = record.As<CatapultData>();
   const Side savedSide = data.side == Side::Left ? Side::Left : Side::Right;
   const State savedState = IsDefined(data.state) ? data.state : State::Moving;
+  if (data.oilBarrels < 0)
+    Log::Error(this, "A catapult cannot hold {0} oil barrels; it loads with none", data.oilBarrels);
   _data = Saved{savedSide, savedState, data.oilBarrels};
 }
 

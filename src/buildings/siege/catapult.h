@@ -137,7 +137,7 @@ class Catapult : public Workable,
   void RecvStateUpdate(uint8_t state);
   void RecvBuffCatapult(float duration, float strength) { ActivateBuff(duration, strength); }
 
-  // The first two check their own length, so as to say which one was short.
+  // The first two check their own length, so as to say which one was of the wrong length.
   HostCall<RawArguments> _oilNumCall{this, &Catapult::RecvOilNum};
   HostCall<RawArguments> _armRotateCall{this, &Catapult::RecvArmRotate};
   HostCall<uint8_t> _stateCall{this, &Catapult::RecvStateUpdate};

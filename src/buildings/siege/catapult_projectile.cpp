@@ -99,7 +99,7 @@ void Catapult::SendOilNum() const {
 void Catapult::RecvOilNum() {
   constexpr int expected = sizeof(uint8_t);
   const int received = ByteBuffer::PollDataAvailableLength();
-  if (received < expected) {
+  if (received != expected) {
     Log::Error(this, "Incorrect data signature for function 'Catapult:RecvOilNum': Expected {0}, received {1}",
                expected, received);
     return;

@@ -293,6 +293,7 @@ void Hermit::DeserializeFromData() {
   int playerId = -1;
   Color first, second;
   ByteBuffer::ReadInto(playerId, first, second);
+  if (playerId != -1 && !Managers::Inst()->dominion->GetPlayer(playerId)) throw BadMessage("no such monarch");
   if (playerId != -1) StartTask(DelayedMount(playerId));
   _spriteFX->setRecolorA(first);
   _spriteFX->setRecolorB(second);

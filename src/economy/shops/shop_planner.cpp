@@ -297,6 +297,8 @@ void ShopPlanner::RecvPlaceShop(ShopType type, Vector3 position, int netId) {
     Log::Error("Received place shop call for shop '{0}', but one has already been placed!", type);
     return;
   }
+  if (netId < 0 || NetworkPostbox::GetObjectFromID(netId, CRPCType::SemiStatic))
+    throw BadMessage(Format("the shop's net id {0} is not free", netId));
   const Ref<SceneObject> prefab = GetShopPrefab(type);
   if (!prefab) {
     Log::Error("There is no template for a shop of kind {0}", type);

@@ -177,17 +177,16 @@ TEST_F(ShipTemplates, TheWharfTakesTwelvePlanksAndLaunchesTheBoatOfItsTemplate) 
 
 namespace {
 
-using StolenPlankTest = WharfTest;
+/// A wharf of ten planks, and the copy of a plank that a troll carries off.
+class StolenPlankTest : public WharfTest {
+ protected:
+  static Ref<StolenBoatPart> Dummy() {
+    return Spawn("{extends: Tests/Piece, components: {StolenBoatPart: {}}}")->GetComponent<StolenBoatPart>();
+  }
+};
 
 TEST_F(StolenPlankTest, ALoadedDummyTakesTheLooksOfItsPlankAndKeepsItsIndexWithoutAWharf) {
-  const auto dummy = [] {
-    const Ref<SceneObject> made = Spawn(R"(
-extends: Tests/Piece
-components: {StolenBoatPart: {}}
-)");
-    return made->GetComponent<StolenBoatPart>();
-  };
-  const Ref<StolenBoatPart> withWharf = dummy();
+  const Ref<StolenBoatPart> withWharf = Dummy();
   withWharf->ApplyData(StolenBoatPartData{4});
   EXPECT_EQ(withWharf->PartIndex, 4);
   const Ref<Sprite> look = withWharf->GetComponentInChildren<SpriteRenderer>()->sprite;
@@ -198,9 +197,32 @@ components: {StolenBoatPart: {}}
   Destroy(wharf->object());
   RunFrames();
   ASSERT_FALSE(realm().wharf);
-  const Ref<StolenBoatPart> withoutWharf = dummy();
+  const Ref<StolenBoatPart> withoutWharf = Dummy();
   withoutWharf->ApplyData(StolenBoatPartData{7});
   EXPECT_EQ(withoutWharf->PartIndex, 7);
+}
+
+// A dummy's place from a file or from the host's catch-up that names none of the wharf's planks is logged, and the
+// dummy keeps its template's looks: nothing is read from outside the wharf's planks.
+TEST_F(StolenPlankTest, ADummyOfAPlaceOutsideTheWharfsPlanksKeepsItsOwnLooks) {
+  const Ref<StolenBoatPart> dummy = Dummy();
+  const Ref<SpriteRenderer> look = dummy->GetComponentInChildren<SpriteRenderer>();
+  ASSERT_FALSE(look->sprite);
+  for (const int index : {-1, 10, INT_MAX}) {
+    for (const bool fromFile : {true, false}) {
+      SCOPED_TRACE(Format("{0} from the {1}", index, fromFile ? "file" : "host"));
+      const LogCapture log;
+      if (fromFile) {
+        dummy->ApplyData(StolenBoatPartData{index});
+      } else {
+        ByteBuffer::PrepWriteBuffer();
+        ByteBuffer::Write(index);
+        dummy->ApplyCatchupData(Bytes(ByteBuffer::Written().begin(), ByteBuffer::Written().end()));
+      }
+      EXPECT_TRUE(log.Contains("Invalid part"));
+      EXPECT_FALSE(look->sprite);
+    }
+  }
 }
 
 }  // namespace

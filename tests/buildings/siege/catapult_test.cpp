@@ -161,6 +161,26 @@ TEST_F(CatapultTest, ALoadedOneKeepsItsSideItsStateAndItsOil) {
   }
 }
 
+// A record of fewer oil barrels than none, as an edited or damaged file gives, is not taken: the catapult loads with
+// none, and the next barrel delivered is its first.
+TEST_F(CatapultTest, ALoadedOneOfFewerBarrelsThanNoneHasNone) {
+  for (const int oil : {-1, INT_MIN}) {
+    SCOPED_TRACE(oil);
+    const Ref<Catapult> catapult = Build(16.5f, false);
+    const LogCapture log;
+    catapult->ApplyData(CatapultData{Side::Right, Catapult::State::Reloading, oil});
+    catapult->object()->SetActive(true);
+    RunFrames();
+    EXPECT_TRUE(log.Contains("oil barrels"));
+    EXPECT_EQ(catapult->queuedOilBarrels, 0);
+    EXPECT_EQ(catapult->RetrieveData().As<CatapultData>().oilBarrels, 0);
+    catapult->QueueOilBarrel();
+    EXPECT_EQ(catapult->queuedOilBarrels, 1);
+    Destroy(catapult->object());
+    RunFrames();
+  }
+}
+
 // A record whose side or state names none of ours, as an edited or damaged file gives, loads a catapult of the right
 // side that is pushed out to the right side's post, not one that stops at the wall itself or stands in no state.
 TEST_F(CatapultTest, ALoadedOneOfAnUnknownSideOrStateIsPushedToTheRightSidesPost) {

@@ -4,6 +4,7 @@
 #include "economy/hermits/cabin.h"
 #include "net/byte_buffer.h"
 #include "platform/stats/stats.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
 #include "units/droppables/droppable.h"
@@ -142,6 +143,30 @@ TEST_F(HermitAbout, HisSavedStateComesBackAndAnUnknownOneIsIdling) {
   const auto saved = hermit->RetrieveData().As<HermitData>();
   EXPECT_TRUE(saved.beenToCastle);
   EXPECT_EQ(saved.state, 0);
+}
+
+// The host's word of a hermit names the monarch he rides with, or none: a word that names a monarch there is not is
+// dropped whole, his colours with it.
+TEST_F(HermitAbout, TakesNothingOfACatchUpThatSeatsHimWithAMonarchThereIsNot) {
+  const Ref<SpriteRendererFX> looks = hermit->GetComponent<SpriteRendererFX>();
+  const Color emblem = looks->recolorA();
+  ASSERT_NE(emblem, Color::cyan);
+  const auto told = [&](int rider) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(rider, Color::cyan, Color::cyan);
+    const Bytes record(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+    hermit->ApplyCatchupData(record);
+    RunFrames(2);
+  };
+  for (const int rider : {2, -5}) {
+    const LogCapture log;
+    told(rider);
+    EXPECT_TRUE(log.Contains("Dropped the catch-up data")) << rider;
+    EXPECT_EQ(looks->recolorA(), emblem) << rider;
+    EXPECT_EQ(hermit->currentState(), Hermit::State::IdlingInArea) << rider;
+  }
+  told(-1);
+  EXPECT_EQ(looks->recolorA(), Color::cyan);
 }
 
 }  // namespace
