@@ -727,6 +727,31 @@ TEST(CoopClient, BuildsNoHouseOfACampFromAWordCutShortOfItsId) {
   EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses + 1);
 }
 
+// The house's net id is the host's to give out: a word that names an id this island has given out already, or none,
+// builds nothing, and the object that holds the id keeps it.
+TEST(CoopClient, BuildsNoHouseOfACampUnderAnIdThatIsNotFree) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/BeggarCamp", game.monarch()->x() + 8.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  const Ref<BeggarCamp> camp = object->GetComponent<BeggarCamp>();
+  game.Run(0.2f);
+  const size_t houses = Scenes::FindComponents<CitizenHousePayable>().size();
+  const int function = camp->GetOverwriteIndeces().at(CampCitizenHouseCall);
+
+  for (const int id : {header->netID, -1}) {
+    const LogCapture log;
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(id);
+    ReceiveCall(*router, header->netID, function, true);
+    game.Run(0.1f);
+    EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses) << "house id " << id;
+    EXPECT_TRUE(log.Contains("is not free")) << "house id " << id;
+    EXPECT_EQ(NetworkPostbox::GetObjectFromID(header->netID, CRPCType::SemiStatic), object) << "house id " << id;
+  }
+}
+
 constexpr size_t DroppableCollectCall = 1;  // after its pick-up policy
 
 // A crown stealer that grabs a crown tells the client that it is carried, so that the client's crown goes along and no
