@@ -102,6 +102,10 @@ void Player::DeserializeFromData() {
   int passengerID = -1;
   ByteBuffer::ReadInto(appearance, crowned, passengerID, tunnel);
   if (appearance.playerId != 0 && appearance.playerId != 1) throw BadMessage("There are only two monarchs");
+  // Each kind of hermit rides under an id of its own.
+  if (passengerID != -1 && Hermit::GetHermitTypeFromNetId(passengerID) == HermitType::Total) {
+    throw BadMessage(Format("Unkown hermit passenger for player {0} with netId {1}", appearance.playerId, passengerID));
+  }
 
   // The looks are checked before the monarch takes the record's player id, so that a record dropped for a look that
   // nothing names leaves him as he was.
@@ -119,10 +123,6 @@ void Player::DeserializeFromData() {
 
 void Player::SpawnPassenger(int netID) {
   const HermitType type = Hermit::GetHermitTypeFromNetId(netID);
-  if (type == HermitType::Total) {
-    Log::Error("Unkown hermit passenger for player {0} with netId {1}", playerId, netID);
-    return;
-  }
   const Ref<Managers> managers = Managers::Inst();
   Ref<Hermit> hermit = NetworkPostbox::GetComponentFromID<Hermit>(netID);
   if (!hermit) {

@@ -395,9 +395,9 @@ TEST(CoopClient, TakesAMonarchsCrownAndPassengerFromItsCatchUp) {
             1);
 }
 
-// A monarch the host tells of who is neither of the two, or who wears a look, crown or steed that nothing names, is
-// dropped whole: the client's monarch keeps its crown and its steed.
-TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
+// A monarch the host tells of who is neither of the two, or who wears a look, crown or steed that nothing names, or
+// carries a passenger who is no hermit, is dropped whole: the client's monarch keeps its crown and its steed.
+TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownSteedOrPassenger) {
   Scenario game;
   Player& one = *game.managers()->dominion->playerOne;
   const CatchUp good = CatchUpOf(one);
@@ -405,18 +405,20 @@ TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
   const Ref<Steed> steed = one.steed();
   const bool crowned = one.hasCrown;
 
-  const std::vector<std::pair<const char*, void (*)(PlayerModel&)>> wrongs = {
-      {"a third monarch", [](PlayerModel& model) { model.playerId = 2; }},
-      {"no monarch", [](PlayerModel& model) { model.playerId = -1; }},
-      {"no look", [](PlayerModel& model) { model.monarchType = 999; }},
-      {"no crown", [](PlayerModel& model) { model.crownType = -5; }},
-      {"no steed", [](PlayerModel& model) { model.steedNetID = -1, model.steedType = 999; }},
-      {"the other monarch in no look", [](PlayerModel& model) { model.playerId = 1, model.monarchType = 999; }},
+  const std::vector<std::pair<const char*, void (*)(CatchUp&)>> wrongs = {
+      {"a third monarch", [](CatchUp& record) { record.appearance.playerId = 2; }},
+      {"no monarch", [](CatchUp& record) { record.appearance.playerId = -1; }},
+      {"no look", [](CatchUp& record) { record.appearance.monarchType = 999; }},
+      {"no crown", [](CatchUp& record) { record.appearance.crownType = -5; }},
+      {"no steed", [](CatchUp& record) { record.appearance.steedNetID = -1, record.appearance.steedType = 999; }},
+      {"the other monarch in no look",
+       [](CatchUp& record) { record.appearance.playerId = 1, record.appearance.monarchType = 999; }},
+      {"a passenger who is no hermit", [](CatchUp& record) { record.passenger = 5400; }},
   };
   for (const auto& [what, spoil] : wrongs) {
     CatchUp record = good;
     record.crowned = !crowned;
-    spoil(record.appearance);
+    spoil(record);
     LogCapture log;
     Apply(one, record);
     EXPECT_TRUE(log.Contains("Dropped the catch-up data")) << what;
