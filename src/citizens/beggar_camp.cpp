@@ -7,6 +7,7 @@
 #include "common/scene/pool.h"
 #include "common/scene/tags.h"
 #include "common/units/util.h"
+#include "net/bad_message.h"
 #include "net/network_big_boss.h"
 #include "net/network_postbox.h"
 #include "realm/dominion.h"
@@ -90,6 +91,9 @@ void BeggarCamp::SpawnCitizenHouse() {
 }
 
 void BeggarCamp::RecvSpawnCitizenHouse(int netId) {
+  // The host has just given the house that id: one that names something here already is not the house's.
+  if (netId < 0 || NetworkPostbox::GetObjectFromID(netId, CRPCType::SemiStatic))
+    throw BadMessage(Format("the house's net id {0} is not free", netId));
   NetworkPostbox::RegisterObject(BuildHouse(), netId, CRPCType::SemiStatic);
 }
 

@@ -243,6 +243,7 @@ class Player : public Component, public Persistent::IBehaviour, public IControll
   void RecolorRider();
 
   PlayerModel DescribeAppearance(int steedNetID) const;
+  /// Seats the hermit of the kind whose id the catch-up named, and checked.
   void SpawnPassenger(int netID);
   void SeatWaitingPassenger();
   bool AcceptsFromPeer() const;

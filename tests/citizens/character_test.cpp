@@ -5,6 +5,7 @@
 #include "common/scene/pool.h"
 #include "net/byte_buffer.h"
 #include "net/crpc_data.h"
+#include "saves/saved_record.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
 #include "units/droppables/droppable_tool.h"
@@ -79,6 +80,21 @@ TEST(Character, APurseCaughtUpWithLessThanNothingIsDroppedWhole) {
     EXPECT_TRUE(log.Contains("cannot hold less than nothing")) << coins << " coins, " << gems << " gems";
     EXPECT_EQ(wallet->coins(), 4) << coins << " coins, " << gems << " gems";
     EXPECT_EQ(wallet->gems(), 2) << coins << " coins, " << gems << " gems";
+  }
+}
+
+// A purse's record in the island file is a count like the others there: one below nothing or beyond what the purse
+// holds is held to its range, so that a loaded purse is never in debt and loses no more than it could not have held.
+TEST(Character, APurseLoadedOutOfItsRangeIsHeldToIt) {
+  LittleWorld world;
+  const Ref<Wallet> wallet = world.Spawn<Character>("Prefabs/Characters/Peasant", 0.f)->GetComponent<Wallet>();
+  RunFrames();
+  const int most = wallet->maxCoins;
+  for (const auto& [saved, coins, gems] : {std::tuple{R"({"coins": -3, "gems": 99999})", 0, most},
+                                           std::tuple{R"({"coins": 99999, "gems": -3})", most, 0}}) {
+    wallet->ApplyData(SavedRecord("WalletData", saved));
+    EXPECT_EQ(wallet->coins(), coins) << saved;
+    EXPECT_EQ(wallet->gems(), gems) << saved;
   }
 }
 

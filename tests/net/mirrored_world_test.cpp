@@ -468,7 +468,7 @@ TEST(CoopClient, TakesAMonarchsCrownAndPassengerFromItsCatchUp) {
 
 // A monarch the host tells of who is neither of the two, who wears a look, crown or steed that nothing names, or who
 // carries a passenger who is no hermit, is dropped whole: the client's monarch keeps its crown and its steed.
-TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
+TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownSteedOrPassenger) {
   Scenario game;
   Player& one = *game.managers()->dominion->playerOne;
   const CatchUp good = CatchUpOf(one);
@@ -486,6 +486,7 @@ TEST(CoopClient, DropsAMonarchsCatchUpThatNamesNoMonarchLookCrownOrSteed) {
        [](CatchUp& record) { record.appearance.playerId = 1, record.appearance.monarchType = 999; }},
       {"a passenger who is no hermit", [](CatchUp& record) { record.passenger = 902; }},
       {"a passenger of no id", [](CatchUp& record) { record.passenger = -7; }},
+      {"a passenger of an id beyond the hermits'", [](CatchUp& record) { record.passenger = 5400; }},
   };
   for (const auto& [what, spoil] : wrongs) {
     CatchUp record = good;
@@ -879,6 +880,31 @@ TEST(CoopClient, BuildsNoHouseOfACampFromAWordCutShortOfItsId) {
   ReceiveCall(*router, header->netID, function, true);
   game.Run(0.1f);
   EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses + 1);
+}
+
+// The house's net id is the host's to give out: a word that names an id this island has given out already, or none,
+// builds nothing, and the object that holds the id keeps it.
+TEST(CoopClient, BuildsNoHouseOfACampUnderAnIdThatIsNotFree) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/BeggarCamp", game.monarch()->x() + 8.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  const Ref<BeggarCamp> camp = object->GetComponent<BeggarCamp>();
+  game.Run(0.2f);
+  const size_t houses = Scenes::FindComponents<CitizenHousePayable>().size();
+  const int function = camp->GetOverwriteIndeces().at(CampCitizenHouseCall);
+
+  for (const int id : {header->netID, -1}) {
+    const LogCapture log;
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(id);
+    ReceiveCall(*router, header->netID, function, true);
+    game.Run(0.1f);
+    EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses) << "house id " << id;
+    EXPECT_TRUE(log.Contains("is not free")) << "house id " << id;
+    EXPECT_EQ(NetworkPostbox::GetObjectFromID(header->netID, CRPCType::SemiStatic), object) << "house id " << id;
+  }
 }
 
 constexpr size_t DroppableCollectCall = 1;  // after its pick-up policy
