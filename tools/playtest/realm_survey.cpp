@@ -128,7 +128,45 @@ bool IsCastle(const SceneMember& building) {
 
 }  // namespace
 
-RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition), _monarch(monarch) {
+/// What the scene holds, each kind looked up once, when first asked for: a survey serves one decision, while the scene
+/// stands still, and a large realm has so many payables that walking the whole scene again for each of them made the
+/// player's every choice slow.
+class RealmSurvey::SceneLists {
+ public:
+  const std::vector<Ref<PayableShop>>& Shops() { return Listed(_shops); }
+  const std::vector<Ref<PayableUpgrade>>& Upgrades() { return Listed(_upgrades); }
+  const std::vector<Ref<PayableBombPurchase>>& BombShops() { return Listed(_bombShops); }
+  const std::vector<Ref<PayableShield>>& Stands() { return Listed(_stands); }
+  const std::vector<Ref<BoatSummoningBell>>& Bells() { return Listed(_bells); }
+  const std::vector<Ref<DroppableArmor>>& Armour() { return Listed(_armour); }
+  const std::vector<Ref<SceneObject>>& Workers() {
+    if (!_workers) _workers = Scenes::FindAllWithTag(Tags::Worker);
+    return *_workers;
+  }
+  const Ref<BoatSailPosition>& Sail() {
+    if (!_sail) _sail = Scenes::FindComponent<BoatSailPosition>();
+    return *_sail;
+  }
+
+ private:
+  template <class T>
+  static const std::vector<Ref<T>>& Listed(std::optional<std::vector<Ref<T>>>& list) {
+    if (!list) list = Scenes::FindComponents<T>();
+    return *list;
+  }
+
+  std::optional<std::vector<Ref<PayableShop>>> _shops;
+  std::optional<std::vector<Ref<PayableUpgrade>>> _upgrades;
+  std::optional<std::vector<Ref<PayableBombPurchase>>> _bombShops;
+  std::optional<std::vector<Ref<PayableShield>>> _stands;
+  std::optional<std::vector<Ref<BoatSummoningBell>>> _bells;
+  std::optional<std::vector<Ref<DroppableArmor>>> _armour;
+  std::optional<std::vector<Ref<SceneObject>>> _workers;
+  std::optional<Ref<BoatSailPosition>> _sail;
+};
+
+RealmSurvey::RealmSurvey(Ref<Player> monarch)
+    : homeX(Realm().campfirePosition), _monarch(monarch), _scene(std::make_unique<SceneLists>()) {
   const Director& clock = *Managers::Inst()->director;
   day = clock.CurrentIslandDays();
   daysThisVisit = std::max(day - clock.landedOnIslandDay() + 1, 1);
@@ -136,7 +174,7 @@ RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition),
   _castleLevel = Realm().castle ? LevelOf(*Realm().castle) : 0;
   for (const Ref<Character>& subject : Realm().characters()) ++_professions[subject->tag()];
   // The round shields of the north are taken up by archers and workers, not by peasants.
-  for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) {
+  for (const Ref<PayableShop>& shop : _scene->Shops()) {
     if (!shop->itemPrefab || !shop->itemPrefab->CompareTag(Tags::NpcShield)) _toolsOnRacks += shop->GetItemCount();
   }
   // The forge, which the castle of iron asks for, waits for the scythe's shop, and both for room.
@@ -144,12 +182,14 @@ RealmSurvey::RealmSurvey(Ref<Player> monarch) : homeX(Realm().campfirePosition),
     return queued.shopType == ShopType::Scythe || queued.shopType == ShopType::Forge;
   });
   _wallForTheForge = FindWallForTheForge();
-  for (const Ref<PayableUpgrade>& ruin : Scenes::FindComponents<PayableUpgrade>()) {
+  for (const Ref<PayableUpgrade>& ruin : _scene->Upgrades()) {
     _hasQuarryToOpen = _hasQuarryToOpen || (IsKind(*ruin, "QuarryRuin") && !Realm().StoneBuildingUnlocked());
     _hasMineToOpen = _hasMineToOpen ||
                      (IsKind(*ruin, "MineRuin") && Realm().StoneBuildingUnlocked() && !Realm().IronBuildingUnlocked());
   }
 }
+
+RealmSurvey::~RealmSurvey() = default;
 
 Ref<SceneObject> RealmSurvey::FindWallForTheForge() const {
   // The forge stands only where the nearest wall beyond it is of iron. A realm that pushed its walls out leaves the
@@ -220,7 +260,7 @@ std::string RealmSurvey::CoinsLine() const {
   }
   const Ref<Banker> banker = Scenes::FindComponent<Banker>();
   std::vector<Ref<PayableUpgrade>> walls;
-  for (const Ref<PayableUpgrade>& upgrade : Scenes::FindComponents<PayableUpgrade>()) {
+  for (const Ref<PayableUpgrade>& upgrade : _scene->Upgrades()) {
     if (IsKind(*upgrade, "Wall")) walls.push_back(upgrade);
   }
   std::ranges::stable_sort(walls, {}, [](const Ref<PayableUpgrade>& wall) { return wall->x(); });
@@ -235,7 +275,7 @@ std::string RealmSurvey::CoinsLine() const {
 
 // What a standing cave's assault still waits for, that the log may tell why no bomb is bought.
 std::string RealmSurvey::CaveLine() const {
-  for (const Ref<PayableBombPurchase>& shop : Scenes::FindComponents<PayableBombPurchase>()) {
+  for (const Ref<PayableBombPurchase>& shop : _scene->BombShops()) {
     const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(shop->side);
     if (!cave.state || cave.IsDestroyed()) continue;
     const std::string waitsFor = AssaultWaitsFor(shop->side, shop->x());
@@ -250,7 +290,7 @@ std::string RealmSurvey::CaveLine() const {
 std::optional<float> RealmSurvey::PostBeforeDawn() const {
   const float hour = Managers::Inst()->director->currentTime();
   if (Realm().isSafe() || hour > Realm().dayStart || hour < Realm().dayStart - hoursOfTheDawnWatch) return std::nullopt;
-  for (const Ref<PayableBombPurchase>& shop : Scenes::FindComponents<PayableBombPurchase>()) {
+  for (const Ref<PayableBombPurchase>& shop : _scene->BombShops()) {
     const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(shop->side);
     if (!cave.state || cave.IsDestroyed() || cave.CurrentState() != CaveState::None) continue;
     if (IsGateBeforeCave(shop->side) || AreEnemiesOut(shop->side) || EscortOf(shop->side) < escortKnights) continue;
@@ -357,7 +397,7 @@ float RealmSurvey::Desire(Ref<Payable> payable) const {
   // earned nothing, and the bow that would have hunted was never bought.
   if (payable.Is<CitizenHousePayable>()) {
     int bow = 0;
-    for (const Ref<PayableShop>& shop : Scenes::FindComponents<PayableShop>()) {
+    for (const Ref<PayableShop>& shop : _scene->Shops()) {
       if (shop->itemPrefab && shop->itemPrefab->CompareTag(Tags::Bow)) bow = std::max(bow, shop->price);
     }
     return _monarch->coins() >= payable->price + bow ? DesireForRecruit() : 0.f;
@@ -366,7 +406,7 @@ float RealmSurvey::Desire(Ref<Payable> payable) const {
 }
 
 bool RealmSurvey::IsOverWantedWallSite(float x) const {
-  return std::ranges::any_of(Scenes::FindComponents<PayableUpgrade>(), [&](const Ref<PayableUpgrade>& site) {
+  return std::ranges::any_of(_scene->Upgrades(), [&](const Ref<PayableUpgrade>& site) {
     // A wood reaches over the site from the trees before it too, between the wall that stands and the site: those are
     // felled, the nearest first, until the wood no longer covers the site.
     const Ref<SceneObject> outer = Realm().outerWall[Realm().GetBorderSideForPosition(site->x())];
@@ -475,11 +515,10 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
     if (distance < farthestWall) return FacesGate(side) ? 90.f : std::max(90.f - distance, quietSideWall);
     // A side whose first site lies farther out still wants a wall: without one the realm is never walled, and stone
     // and the castle wait for ever.
-    const bool isNearest =
-        std::ranges::none_of(Scenes::FindComponents<PayableUpgrade>(), [&](const Ref<PayableUpgrade>& other) {
-          return IsKind(*other, "Wall") && (other->x() - homeX) * (site.x() - homeX) > 0.f &&
-                 std::abs(other->x() - homeX) < distance;
-        });
+    const bool isNearest = std::ranges::none_of(_scene->Upgrades(), [&](const Ref<PayableUpgrade>& other) {
+      return IsKind(*other, "Wall") && (other->x() - homeX) * (site.x() - homeX) > 0.f &&
+             std::abs(other->x() - homeX) < distance;
+    });
     // A side open to a gate of the greed is walled before another bow is bought: through it the trolls take the
     // tools from the racks and the archers from the towers.
     return isNearest ? (FacesGate(side) ? 90.f : 45.f) : 0.f;
@@ -496,7 +535,7 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
     // always leaves before they could roll the bomb in: on the oak's fourth island, walled ten paces from the camp, the
     // assault waited fifty days for a later wave.
     const SidedCaveData& cave = Managers::Inst()->caveHelper->GetData(side);
-    const auto shops = Scenes::FindComponents<PayableBombPurchase>();
+    const auto& shops = _scene->BombShops();
     const auto shop = std::ranges::find_if(shops, [&](const auto& each) { return each->side == side; });
     const bool isShortOfTheBomb = cave.state && !cave.IsDestroyed() && shop != shops.end() &&
                                   std::abs((*shop)->x() - outer->x()) / workersRunSpeed > secondsForTheBombsWorkers;
@@ -506,12 +545,11 @@ float RealmSurvey::DesireForWall(const Payable& site, int level) const {
       return 0.f;
     // One wall at a time, the next one out.
     const float reach = std::abs(site.x() - homeX);
-    const bool isNext =
-        std::ranges::none_of(Scenes::FindComponents<PayableUpgrade>(), [&](const Ref<PayableUpgrade>& other) {
-          const float there = std::abs(other->x() - homeX);
-          return IsKind(*other, "Wall") && isFoundation(*other) && (other->x() - homeX) * (site.x() - homeX) > 0.f &&
-                 there > std::abs(outer->x() - homeX) && there < reach;
-        });
+    const bool isNext = std::ranges::none_of(_scene->Upgrades(), [&](const Ref<PayableUpgrade>& other) {
+      const float there = std::abs(other->x() - homeX);
+      return IsKind(*other, "Wall") && isFoundation(*other) && (other->x() - homeX) * (site.x() - homeX) > 0.f &&
+             there > std::abs(outer->x() - homeX) && there < reach;
+    });
     return isNext ? 50.f : 0.f;
   }
   // The forge, whose armour makes knights, stands only behind a wall of iron: the side that the greed never come to
@@ -550,7 +588,7 @@ float RealmSurvey::DesireForVoyage(Ref<Payable> payable) const {
   if ((_hasQuarryToOpen || _hasMineToOpen) && daysThisVisit < daysToTakeTheCave) return 0.f;
   if (payable->GetComponent<WreckPlaceholder>() || payable.Is<Wharf>()) return 88.f;
   // A boat that has a bell sails only with the crew that it calls.
-  if (payable.Is<BoatSailPosition>()) return Scenes::FindComponents<BoatSummoningBell>().empty() ? 95.f : 0.f;
+  if (payable.Is<BoatSailPosition>()) return _scene->Bells().empty() ? 95.f : 0.f;
   if (payable.Is<PayableBoat>()) return 95.f;
   // The days of a reign run on from island to island: a realm that lands on a new island just before a red moon
   // meets it with the few who came on the boat. Past the first island the bell is rung only on the day after one.
@@ -581,7 +619,7 @@ int RealmSurvey::CostOf(const Payable& payable) const {
   const auto* forge = dynamic_cast<const PayableForge*>(&payable);
   const bool isBomb = dynamic_cast<const PayableBombPurchase*>(&payable) || (forge && forge->side == Side::Right);
   // The bell is rung only with the sail's price still in the purse: a crew that is called aboard waits on the boat.
-  const Ref<BoatSailPosition> sail = Scenes::FindComponent<BoatSailPosition>();
+  const Ref<BoatSailPosition> sail = _scene->Sail();
   const int sailing = dynamic_cast<const BoatSummoningBell*>(&payable) && sail ? sail->price : 0;
   return payable.price + (isBomb ? coinsForTheCave : 0) + sailing;
 }
@@ -615,13 +653,13 @@ bool RealmSurvey::IsAssault(Ref<Payable> payable) const {
 }
 
 bool RealmSurvey::HasShieldStand(Side side) const {
-  return std::ranges::any_of(Scenes::FindComponents<PayableShield>(), [&](const Ref<PayableShield>& stand) {
+  return std::ranges::any_of(_scene->Stands(), [&](const Ref<PayableShield>& stand) {
     return stand->side == side && stand->shieldPrefab && stand->shieldPrefab->CompareTag(Tags::Shield);
   });
 }
 
 bool RealmSurvey::IsStandOpen(Side side) const {
-  return std::ranges::any_of(Scenes::FindComponents<PayableShield>(), [&](const Ref<PayableShield>& stand) {
+  return std::ranges::any_of(_scene->Stands(), [&](const Ref<PayableShield>& stand) {
     return stand->side == side && stand->status() != ShieldStandStatus::Taken && !stand->castleConstructing &&
            stand->shieldPrefab && stand->shieldPrefab->CompareTag(Tags::Shield);
   });
@@ -659,8 +697,7 @@ bool RealmSurvey::IsBeforeTheWave(Side side, float bombX) const {
   const std::optional<float> hoursToTheWave = HoursToTheWave(side);
   if (!hoursToTheWave) return true;
   std::vector<float> walks;
-  for (const Ref<SceneObject>& worker : Scenes::FindAllWithTag(Tags::Worker))
-    walks.push_back(std::abs(worker->x() - bombX));
+  for (const Ref<SceneObject>& worker : _scene->Workers()) walks.push_back(std::abs(worker->x() - bombX));
   if (walks.size() < 2) return false;
   std::ranges::sort(walks);
   const float seconds =
@@ -694,7 +731,7 @@ bool RealmSurvey::IsCliffGateInTheWay(Side side, bool isByNight) const {
     return portal->type == Portal::Type::Cliff && portal->canSpawnWave() &&
            (portal->x() < homeX) == (side == Side::Left);
   });
-  const auto shops = Scenes::FindComponents<PayableBombPurchase>();
+  const auto& shops = _scene->BombShops();
   const auto shop = std::ranges::find_if(shops, [&](const auto& each) { return each->side == side; });
   return isStanding && shop != shops.end() && Count(Tags::Worker) >= 2 && Count(Tags::Archer) >= manyArchers &&
          AreGatesFaced() && (isByNight || !IsBeforeTheWave(side, (*shop)->x()));
@@ -752,15 +789,14 @@ float RealmSurvey::DesireForAssault(Ref<Payable> payable) const {
   // has no shop of its own: a bomb from the camp rolls so far that night falls on its escort.
   if (const auto forge = payable.As<PayableForge>(); forge && forge->side == Side::Right) {
     const SidedCaveData& cave = Managers::Inst()->caveHelper->GetAnyGoodData();
-    const bool hasShopByTheCliff = std::ranges::any_of(Scenes::FindComponents<PayableBombPurchase>(),
-                                                       [&](const auto& shop) { return shop->side == cave.thisSide; });
+    const bool hasShopByTheCliff =
+        std::ranges::any_of(_scene->BombShops(), [&](const auto& shop) { return shop->side == cave.thisSide; });
     return !hasShopByTheCliff && cave.CanBuildbomb() && IsAssaultReady(cave.thisSide, forge->x()) ? 97.f : 0.f;
   }
   // Armour makes a squire a knight, who takes the blows of the cave's trolls; one piece lies waiting at a time.
   if (const auto forge = payable.As<PayableForge>(); forge && forge->side == Side::Left) {
     const bool isArmourWaiting =
-        std::ranges::any_of(Scenes::FindComponents<DroppableArmor>(),
-                            [](const Ref<DroppableArmor>& armour) { return !armour->pickedUp(); });
+        std::ranges::any_of(_scene->Armour(), [](const Ref<DroppableArmor>& armour) { return !armour->pickedUp(); });
     return HasCaveStanding() && Count(Tags::Squire) > 0 && !isArmourWaiting ? 78.f : 0.f;
   }
   const auto stand = payable.As<PayableShield>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "common/units/side.h"
@@ -16,6 +17,7 @@ class Player;
 class RealmSurvey {
  public:
   explicit RealmSurvey(Ref<Player> monarch);
+  ~RealmSurvey();
 
   /// 0 for what is not worth buying now; about 100 for what cannot wait.
   float Desire(Ref<Payable> payable) const;
@@ -61,6 +63,8 @@ class RealmSurvey {
   float secondsSinceBell = Mathf::Infinity;
 
  private:
+  class SceneLists;
+
   float DesireForTool(PayableShop& shop) const;
   float DesireForUpgrade(PayableUpgrade& upgrade) const;
   float DesireForWall(const Payable& site, int level) const;
@@ -106,6 +110,7 @@ class RealmSurvey {
   Ref<SceneObject> FindWallForTheForge() const;
 
   Ref<Player> _monarch;
+  std::unique_ptr<SceneLists> _scene;
   std::map<std::string, int, std::less<>> _professions;
   int _toolsOnRacks = 0;
   int _castleLevel = 0;
