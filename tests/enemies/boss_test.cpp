@@ -1,5 +1,7 @@
 #include "enemies/units/boss.h"
+#include "common/units/util.h"
 #include "enemies/units/troll.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
@@ -33,6 +35,33 @@ TEST(Boss, VomitsThreeTrollsAtAMonarchAheadOfItAtMostEveryTwentySeconds) {
   EXPECT_LT(births[2] - births[0], 1.f) << "The first three come up together";
   EXPECT_GE(births[3] - births[0], 20.f) << "The next ones come no sooner than twenty seconds later";
   EXPECT_LT(births[5] - births[3], 1.f);
+}
+
+// A boss that dies sinks through the ground. One that dies in its retch still brings up its trolls, and they come out
+// on the ground: under it they would fall for ever, and a troll of a boss night is a danger wherever it is, so the
+// night would never end.
+TEST(Boss, KilledWhileItRetchesBringsUpItsTrollsOnTheGround) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f, 100);
+  const Ref<Boss> boss = world.Spawn<Boss>("Prefabs/Enemies/Boss", 7.f);
+  const Ref<Animator> animator = boss->GetComponent<Animator>();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        monarch->setX(boss->x() - 4.f);
+        return animator->GetCurrentStateInfo().IsName("Puke");
+      },
+      30.f))
+      << "it retches at the monarch ahead of it";
+  ASSERT_TRUE(Scenes::FindComponents<Troll>().empty()) << "still retching";
+
+  const Ref<Damageable> body = boss->GetComponent<Damageable>();
+  body->ReceiveDamage(body->hitPoints(), nullptr, DamageSource::Arrow);
+  RunSeconds(2.f);
+  ASSERT_TRUE(body->isDead);
+  EXPECT_LT(boss->y(), Util::GroundY - 1.f) << "it has sunk";
+  const std::vector<Ref<Troll>> trolls = Scenes::FindComponents<Troll>();
+  EXPECT_EQ(trolls.size(), 3u);
+  for (const Ref<Troll>& troll : trolls) EXPECT_NEAR(troll->y(), Util::GroundY, 0.1f);
 }
 
 TEST(Boss, BashesAWallForTwentyTwo) {

@@ -3,6 +3,7 @@
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
+#include "common/units/util.h"
 #include "enemies/portals/portal.h"
 #include "enemies/strike.h"
 #include "enemies/units/boss.h"
@@ -224,7 +225,9 @@ Task Boss::PukeTrolls() {
   co_yield Task::Seconds(RetchTime);
 
   for (int i = 0; i < pukeAmount && !Portal::DebugDisableSpawns; ++i) {
-    const Vector3 mouth = localPosition() + Vector3(localScale().x * pukeOffset.Random(), 0.f, 0.001f);
+    Vector3 mouth = localPosition() + Vector3(localScale().x * pukeOffset.Random(), 0.f, 0.001f);
+    // One that dies in its retch sinks through the ground as it goes; what it brings up still comes out on the ground.
+    mouth.y = std::max(mouth.y, Util::GroundY);
     const Ref<Troll> troll = Pool::Spawn(trollPrefab, mouth, 0.f, parent());
     troll->retreatAtDawn = retreatAtDawn;
     troll->waveType = waveType;
