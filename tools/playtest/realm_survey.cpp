@@ -402,7 +402,12 @@ float RealmSurvey::Desire(Ref<Payable> payable) const {
     }
     return _monarch->coins() >= payable->price + bow ? DesireForRecruit() : 0.f;
   }
-  return payable.Is<Merchant>() ? 60.f : 0.f;
+  // The merchant's price comes back threefold with the load that he fetches once paid. On a later island, whose realm
+  // saves for a bomb or a wharf that the coins of a day do not reach, he is paid ahead of the savings: on the oak's
+  // third island, saving first for the bomb and then for the wharf, the realm left him waiting fifty days running while
+  // a coin or two came in each day, and the wharf went up a stage every third day.
+  if (!payable.Is<Merchant>()) return 0.f;
+  return Managers::Inst()->progressHelper->CurrentLand() == 0 ? 60.f : 90.f;
 }
 
 bool RealmSurvey::IsOverWantedWallSite(float x) const {
