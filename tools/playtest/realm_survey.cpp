@@ -99,6 +99,8 @@ constexpr int stoneWallLevel = 4;
 constexpr float bannerDistance = 16.f;
 constexpr int ironWallLevel = 5;
 constexpr int lowHourglass = 4;
+// The day whose dawn ends the first island's first red moon.
+constexpr int firstRedMoonPassed = 6;
 // How long the boat waits after the bell for its crew to walk aboard; a crew still short after that is left behind.
 // The knights walk the length of a later island, some 250 units at 1.4 a second, while the monarch waits by the boat.
 constexpr float secondsForTheCrew = 150.f;
@@ -471,6 +473,9 @@ float RealmSurvey::DesireForUpgrade(PayableUpgrade& upgrade) const {
     // And the forge, whose armour makes those squires knights, comes with the castle of iron after it.
     if (isCastleForTheCave && (level < keepLevel || (level == keepLevel && Realm().IronBuildingUnlocked())))
       return 70.f;
+    // The first island's first red moon comes on the fifth night, and what it finds behind the wall is what the coins
+    // bought: until the morning after it they go to vagrants and bows, and the castle waits.
+    if (IsShortOfBows() && day <= firstRedMoonPassed) return 0.f;
     // Walls that the greed come to are raised before the castle.
     return IsWalled() && AreGatesFaced() && Count(Tags::Archer) >= 2 * level + 1 ? 40.f : 0.f;
   }
