@@ -533,6 +533,40 @@ TEST(CoopHost, AClashOfItsOwnObjectsLeavesTheMovedOneSendingItsPosition) {
   EXPECT_TRUE(second->GetComponent<PositionSync>()->shouldSendSync);
 }
 
+constexpr size_t FullPositionCall = 2;  // after the position and the hand-over
+
+// A client places only what it moves itself: its word of a full position for the host's monarch, or for a coin that
+// the host moves, is dropped whole and the object stays where it is; for the client's own monarch it is taken.
+TEST(CoopHost, TakesAFullPositionFromItsClientOnlyForWhatTheClientMoves) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Dominion& realm = *game.managers()->dominion;
+  const Ref<SceneObject> coin = game.Spawn("Prefabs/Objects/Coin", realm.playerOne->x() + 6.f);
+  client.Idle(0.5f);
+  const auto told = [&](const Ref<SceneObject>& object, float x) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(PackedPosition({x, object->y(), object->z()}), true);
+    const int call = object->GetComponent<PositionSync>()->GetOverwriteIndeces().at(FullPositionCall);
+    client.Send(WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{NetworkPostbox::GetNetID(object), call}));
+    client.Idle(0.2f);
+  };
+
+  for (const Ref<SceneObject>& hosts : {realm.playerOne->object(), coin}) {
+    ASSERT_TRUE(hosts->GetComponent<PositionSync>()->shouldSendSync) << hosts->name();
+    const float x = hosts->x();
+    const LogCapture log;
+    told(hosts, x + 20.f);
+    EXPECT_TRUE(log.Contains("whose position the host sends")) << hosts->name();
+    EXPECT_NEAR(hosts->x(), x, 1.f) << hosts->name();
+  }
+  const Ref<SceneObject> clients = realm.playerTwo->object();
+  ASSERT_FALSE(clients->GetComponent<PositionSync>()->shouldSendSync);
+  const float there = clients->x() + 6.f;
+  told(clients, there);
+  EXPECT_NEAR(clients->x(), there, 0.05f);
+}
+
 /// A presence service that keeps what it is sent, and when. It can refuse one send, a frame later as a service would.
 class PresenceLog final : public IRichPresencePlatformInterface {
  public:

@@ -189,6 +189,9 @@ void PositionSync::RecvPosition() {
 }
 
 void PositionSync::RecvFullPos(Vector3 position, bool facingRight) {
+  // A client places only what it moves itself: its own monarch, and what the host has handed over to it.
+  if (NetworkBigBoss::HasWorldAuth() && shouldSendSync)
+    throw BadMessage(Format("a client cannot place '{0}', whose position the host sends", name()));
   setPosition(position);
   Face(facingRight);
   RestartGlide();
