@@ -412,6 +412,16 @@ float RealmSurvey::Desire(Ref<Payable> payable) const {
   return Managers::Inst()->progressHelper->CurrentLand() == 0 ? 60.f : 90.f;
 }
 
+// The assault is ready only in the morning: past noon it waits for more daylight. On the bamboo's third island the
+// coins that came in after noon went to bows and the residents of a citizen house, and each morning found the purse
+// short of the bomb again, for weeks: the bomb is saved for through the afternoon too.
+float RealmSurvey::DesireToSaveFor(Ref<Payable> payable) const {
+  const auto shop = payable.As<PayableBombPurchase>();
+  const bool isLaterIsland = Managers::Inst()->progressHelper->CurrentLand() > 0;
+  if (shop && isLaterIsland && AssaultWaitsFor(shop->side, shop->x()) == "more daylight") return 97.f;
+  return Desire(payable);
+}
+
 bool RealmSurvey::IsOverWantedWallSite(float x) const {
   return std::ranges::any_of(_scene->Upgrades(), [&](const Ref<PayableUpgrade>& site) {
     // A wood reaches over the site from the trees before it too, between the wall that stands and the site: those are

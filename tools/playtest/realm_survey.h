@@ -21,6 +21,9 @@ class RealmSurvey {
 
   /// 0 for what is not worth buying now; about 100 for what cannot wait.
   float Desire(Ref<Payable> payable) const;
+  /// What the coins are kept for while the purse does not reach it: as `Desire`, but a bomb whose assault waits only
+  /// for the next morning is saved for all the same.
+  float DesireToSaveFor(Ref<Payable> payable) const;
   float DesireForRecruit() const;
   /// Whether the first island has fewer archers than it takes to hold its first red moon: the vagrants' camps are then
   /// worth the ride, however far out they lie.

@@ -176,7 +176,7 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
   for (const Ref<Payable>& payable : all) {
     const int cost = realm.CostOf(*payable);
     if (lesson.payableTag.empty() && isOpen(payable) && cost > coins && cost <= fullBag)
-      savingFor = std::max(savingFor, realm.Desire(payable));
+      savingFor = std::max(savingFor, realm.DesireToSaveFor(payable));
   }
   if (savingFor < worthSavingFor) savingFor = 0.f;
   if (coins < fullBag) {
