@@ -672,6 +672,18 @@ bool RealmSurvey::IsAssault(Ref<Payable> payable) const {
   return isForTheCave && DesireForAssault(payable) > 0.f;
 }
 
+// On the last island the hourglass may stand far out on the side that no gate faces: a monarch who weighed its ride
+// against the shops by the castle spent the coins there, and its sand ran out with a day's two coins in the purse. And
+// on a later island a red moon breaks the wall before the gate: ten bows bought by the castle while its ruin waited
+// were carried off through the breach that same night, and the realm fell the nights after.
+bool RealmSurvey::IsUrgent(Ref<Payable> payable) const {
+  if (const auto hourglass = payable.As<TimeStatue>()) return hourglass->daysRemaining < lowHourglass;
+  const auto ruin = payable.As<PayableUpgrade>();
+  if (!ruin || !IsKind(*ruin, "WallWreck") || Managers::Inst()->progressHelper->CurrentLand() == 0) return false;
+  const Side side = Realm().GetBorderSideForPosition(ruin->x());
+  return !Realm().outerWall[side] && FacesGate(side) && DesireForWall(*ruin, LevelOf(*ruin)) > 0.f;
+}
+
 bool RealmSurvey::HasShieldStand(Side side) const {
   return std::ranges::any_of(_scene->Stands(), [&](const Ref<PayableShield>& stand) {
     return stand->side == side && stand->shieldPrefab && stand->shieldPrefab->CompareTag(Tags::Shield);

@@ -35,6 +35,9 @@ class RealmSurvey {
   /// Whether it is the bomb for a cave, or the charge at the gate before it, and wanted now: worth any ride, as the
   /// voyage is.
   bool IsAssault(Ref<Payable> payable) const;
+  /// Whether it cannot wait for the monarch to pass by: an hourglass running low, or on a later island the ruin of
+  /// the wall that a gate of the greed faces, while no wall stands on that side. Worth any ride, as the voyage is.
+  bool IsUrgent(Ref<Payable> payable) const;
 
   /// Whether there is time to ride to `x` and home again before the greed comes. The cliff's gate is kept clear of,
   /// unless the ride is to the shop of the bomb that goes through it.

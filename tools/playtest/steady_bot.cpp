@@ -217,8 +217,9 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
     const float desire = lesson.payableTag.empty() ? realm.Desire(payable) : 100.f;
     if (desire < savingFor - savingMargin) continue;
     // The way off the island lies at its end, and the bomb's shop by the cliff: both are worth the ride, as is the
-    // banner from which the knights charge the gate before the cave.
-    if (desire > 0.f) consider(Kind::Pay, payable, desire, realm.IsVoyage(payable) || realm.IsAssault(payable));
+    // banner from which the knights charge the gate before the cave, and what cannot wait.
+    const bool isWorthAnyRide = realm.IsVoyage(payable) || realm.IsAssault(payable) || realm.IsUrgent(payable);
+    if (desire > 0.f) consider(Kind::Pay, payable, desire, isWorthAnyRide);
   }
   // Where the guide waits for the monarch, or the vagrants that it points at when none has come near yet.
   if (lesson.isActive && best.worth == 0.f && dominion->isSafe() && realm.IsSafeToVisit(lesson.x))
