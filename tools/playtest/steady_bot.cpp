@@ -9,6 +9,7 @@
 #include "citizens/jobs/workable.h"
 #include "citizens/worker.h"
 #include "economy/border/payable_border.h"
+#include "economy/merchant/merchant.h"
 #include "economy/payable.h"
 #include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
@@ -217,8 +218,12 @@ SteadyBot::Errand SteadyBot::Choose(GameDriver& game) {
     const float desire = lesson.payableTag.empty() ? realm.Desire(payable) : 100.f;
     if (desire < savingFor - savingMargin) continue;
     // The way off the island lies at its end, and the bomb's shop by the cliff: both are worth the ride, as is the
-    // banner from which the knights charge the gate before the cave, and what cannot wait.
-    const bool isWorthAnyRide = realm.IsVoyage(payable) || realm.IsAssault(payable) || realm.IsUrgent(payable);
+    // banner from which the knights charge the gate before the cave, and what cannot wait. So is the merchant after
+    // the first island, whose load pays for it: counted by the ride, he lost to a wharf at the island's end whenever
+    // both cost the three coins in the purse.
+    const bool isMerchant = payable.Is<Merchant>() && game.managers()->progressHelper->CurrentLand() > 0;
+    const bool isWorthAnyRide =
+        realm.IsVoyage(payable) || realm.IsAssault(payable) || realm.IsUrgent(payable) || isMerchant;
     if (desire > 0.f) consider(Kind::Pay, payable, desire, isWorthAnyRide);
   }
   // Where the guide waits for the monarch, or the vagrants that it points at when none has come near yet.
