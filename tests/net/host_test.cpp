@@ -572,12 +572,12 @@ TEST(CoopHost, TakesAFullPositionFromItsClientOnlyForWhatTheClientMoves) {
 }
 
 // The calls of a position sync, in the order it registers them.
-constexpr size_t PositionUpdateCall = 0, HandOverCall = 1;
+constexpr size_t PositionUpdateCall = 0, HandOverCall = 1, RotationCall = 3;
 
 // A client takes over only what it moves itself: its own monarch, what it spawns (the coin it pays), and a coin that
-// the host sends into its purse. Its word that it moves the host's monarch is dropped whole, and the host goes on
-// moving it.
-TEST(CoopHost, LetsItsClientTakeOverOnlyWhatTheClientMoves) {
+// the host sends into its purse. Its word that it moves the host's monarch, and its turn of an object that the host
+// moves, are dropped whole, and the host goes on moving them.
+TEST(CoopHost, LetsItsClientTakeOverAndTurnOnlyWhatTheClientMoves) {
   HostedGame game;
   RawPeer client(game);
   ASSERT_TRUE(client.Join(game.port()));
@@ -608,6 +608,9 @@ TEST(CoopHost, LetsItsClientTakeOverOnlyWhatTheClientMoves) {
       ByteBuffer::Write(true);
     });
   };
+  const auto turn = [&](const Ref<SceneObject>& object, float degrees) {
+    call(object, RotationCall, [&](const PositionSync&) { ByteBuffer::Write(Fraction<360>(degrees)); });
+  };
   const auto sends = [](const Ref<SceneObject>& object) {
     return object->GetComponent<PositionSync>()->shouldSendSync;
   };
@@ -623,6 +626,9 @@ TEST(CoopHost, LetsItsClientTakeOverOnlyWhatTheClientMoves) {
     EXPECT_TRUE(log.Contains("a client cannot take over")) << "the hand-over was taken";
     EXPECT_TRUE(sends(hosts));
     EXPECT_NEAR(hosts->x(), x, 1.f);
+    turn(hosts, 90.f);
+    EXPECT_TRUE(log.Contains("a client cannot turn")) << "the turn was taken";
+    EXPECT_NEAR(hosts->rotation(), 0.f, 0.5f);
   }
 
   // The coin that the client pays comes from its own spawn; the coin that it takes in, the host sends its way.
@@ -648,10 +654,12 @@ TEST(CoopHost, LetsItsClientTakeOverOnlyWhatTheClientMoves) {
   // Handing one back, as a client does with an object whose id the host has reclaimed, is taken too.
   call(paid, HandOverCall, [](const PositionSync&) { ByteBuffer::Write(true); });
   EXPECT_TRUE(sends(paid));
-  // Its own monarch it moves already: telling so changes nothing.
+  // Its own monarch it moves already: telling so changes nothing, and a turn of it is taken.
   const Ref<SceneObject> own = realm.playerTwo->object();
   const LogCapture log;
   handOver(own);
+  turn(own, 30.f);
+  EXPECT_NEAR(own->rotation(), 30.f, 0.5f);
   EXPECT_FALSE(sends(own));
   EXPECT_FALSE(log.Contains("a client cannot"));
 }

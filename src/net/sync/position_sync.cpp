@@ -209,7 +209,12 @@ void PositionSync::RecvFullPos(Vector3 position, bool facingRight) {
   RestartGlide();
 }
 
-void PositionSync::RecvRotation(float degrees) { setRotation(degrees); }
+void PositionSync::RecvRotation(float degrees) {
+  // Only the peer that sends the position turns the object.
+  if (NetworkBigBoss::HasWorldAuth() && shouldSendSync)
+    throw BadMessage(Format("a client cannot turn '{0}', whose position the host sends", name()));
+  setRotation(degrees);
+}
 
 void PositionSync::Face(bool right) { setLocalScaleX(std::abs(localScale().x) * (right ? 1.f : -1.f)); }
 
