@@ -14,12 +14,14 @@
 #include "net/crpc_header.h"
 #include "net/fixed_net_ids.h"
 #include "net/network_big_boss.h"
+#include "net/network_compression.h"
 #include "net/network_postbox.h"
 #include "net/raw_peer.h"
 #include "net/static_calls.h"
 #include "net/sync/position_sync.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
+#include "net/wire_call.h"
 #include "platform/playstation/ps4_session_manager.h"
 #include "platform/rich_presence.h"
 #include "powers/abilities/kageru_ruler_ability.h"
@@ -34,6 +36,8 @@
 #include "services/audio/audio_tables.h"
 #include "support/scenario.h"
 #include "support/testing.h"
+#include "units/droppables/coin.h"
+#include "units/wallet/wallet.h"
 #include "world/world.h"
 
 namespace {
@@ -565,6 +569,99 @@ TEST(CoopHost, TakesAFullPositionFromItsClientOnlyForWhatTheClientMoves) {
   const float there = clients->x() + 6.f;
   told(clients, there);
   EXPECT_NEAR(clients->x(), there, 0.05f);
+}
+
+// The calls of a position sync, in the order it registers them.
+constexpr size_t PositionUpdateCall = 0, HandOverCall = 1, RotationCall = 3;
+
+// A client takes over only what it moves itself: its own monarch, what it spawns (the coin it pays), and a coin that
+// the host sends into its purse. Its word that it moves the host's monarch, and its turn of an object that the host
+// moves, are dropped whole, and the host goes on moving them.
+TEST(CoopHost, LetsItsClientTakeOverAndTurnOnlyWhatTheClientMoves) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Dominion& realm = *game.managers()->dominion;
+  const Ref<SceneObject> hostsCoin = game.Spawn("Prefabs/Objects/Coin", realm.playerOne->x() + 6.f);
+  const Ref<SceneObject> takenIn = game.Spawn("Prefabs/Objects/Coin", realm.playerOne->x() + 9.f);
+  client.Idle(0.5f);
+  const auto call = [&](const Ref<SceneObject>& object, size_t index, const auto& write) {
+    const Ref<PositionSync> sync = object->GetComponent<PositionSync>();
+    ByteBuffer::PrepWriteBuffer();
+    write(*sync);
+    const int function = sync->GetOverwriteIndeces().at(index);
+    client.Send(WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{NetworkPostbox::GetNetID(object), function}));
+    client.Idle(0.2f);
+  };
+  const auto handOver = [&](const Ref<SceneObject>& object) {
+    call(object, HandOverCall, [](const PositionSync&) { ByteBuffer::Write(false); });
+  };
+  const auto moveTo = [&](const Ref<SceneObject>& object, float x) {
+    call(object, PositionUpdateCall, [&](const PositionSync& sync) {
+      ByteBuffer::Write(Fraction<800>(x));
+      if (sync.fullAccuracyYSync) {
+        ByteBuffer::Write(Fraction<PositionSync::Y_POS_DOWNCAST_RANGE>(object->y()));
+      } else {
+        ByteBuffer::Write(NetworkCompression::DoubleDowncast(object->y(), PositionSync::Y_POS_DOUBLE_DOWNCAST_RANGE));
+      }
+      if (sync.syncZPos) ByteBuffer::Write(Fraction<4>(object->z()));
+      ByteBuffer::Write(true);
+    });
+  };
+  const auto turn = [&](const Ref<SceneObject>& object, float degrees) {
+    call(object, RotationCall, [&](const PositionSync&) { ByteBuffer::Write(Fraction<360>(degrees)); });
+  };
+  const auto sends = [](const Ref<SceneObject>& object) {
+    return object->GetComponent<PositionSync>()->shouldSendSync;
+  };
+
+  const Ref<SceneObject> monarch = realm.playerOne->object();
+  for (const Ref<SceneObject>& hosts : {monarch, hostsCoin}) {
+    SCOPED_TRACE(hosts->name());
+    const float x = hosts->x();
+    const LogCapture log;
+    handOver(hosts);
+    moveTo(hosts, x + 20.f);
+    moveTo(hosts, x + 20.f);
+    EXPECT_TRUE(log.Contains("a client cannot take over")) << "the hand-over was taken";
+    EXPECT_TRUE(sends(hosts));
+    EXPECT_NEAR(hosts->x(), x, 1.f);
+    turn(hosts, 90.f);
+    EXPECT_TRUE(log.Contains("a client cannot turn")) << "the turn was taken";
+    EXPECT_NEAR(hosts->rotation(), 0.f, 0.5f);
+  }
+
+  // The coin that the client pays comes from its own spawn; the coin that it takes in, the host sends its way.
+  const Ref<Pool> coins = Pool::GetPoolFromPrefabInstance(hostsCoin);
+  const int paidID = NetworkPostbox::ClientIDOffset + NetworkPostbox::FirstCountedID + 7;
+  const PoolSpawn spawn{.poolID = coins->syncID, .dynSyncID = paidID, .posX = realm.playerTwo->x(), .posY = 1.f};
+  client.Send(WORLD_POOL_SPAWN, Serialize(PoolSpawnMessage(spawn)));
+  client.Idle(0.2f);
+  const Ref<SceneObject> paid = NetworkPostbox::GetObjectFromID(paidID, CRPCType::Dynamic);
+  ASSERT_TRUE(paid);
+  ASSERT_TRUE(realm.playerTwo->wallet()->SuckCoin(takenIn->GetComponent<Coin>(), false));
+  for (const Ref<SceneObject>& clients : {paid, takenIn}) {
+    SCOPED_TRACE(clients->name());
+    ASSERT_TRUE(sends(clients));
+    const float x = clients->x() + 3.f;
+    const LogCapture log;
+    handOver(clients);
+    moveTo(clients, x);
+    EXPECT_FALSE(sends(clients));
+    EXPECT_NEAR(clients->x(), x, 0.05f);
+    EXPECT_FALSE(log.Contains("a client cannot"));
+  }
+  // Handing one back, as a client does with an object whose id the host has reclaimed, is taken too.
+  call(paid, HandOverCall, [](const PositionSync&) { ByteBuffer::Write(true); });
+  EXPECT_TRUE(sends(paid));
+  // Its own monarch it moves already: telling so changes nothing, and a turn of it is taken.
+  const Ref<SceneObject> own = realm.playerTwo->object();
+  const LogCapture log;
+  handOver(own);
+  turn(own, 30.f);
+  EXPECT_NEAR(own->rotation(), 30.f, 0.5f);
+  EXPECT_FALSE(sends(own));
+  EXPECT_FALSE(log.Contains("a client cannot"));
 }
 
 /// A presence service that keeps what it is sent, and when. It can refuse one send, a frame later as a service would.

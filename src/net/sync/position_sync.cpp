@@ -6,7 +6,9 @@
 #include "common/units/mover.h"
 #include "engine/physics/rigidbody.h"
 #include "monarch/player.h"
+#include "net/crpc_header.h"
 #include "net/network_big_boss.h"
+#include "net/network_postbox.h"
 
 REFLECT(PositionSync, Component) {
   FIELD(onConnectPosSync);
@@ -47,6 +49,7 @@ void PositionSync::OnCreate() {
 }
 
 void PositionSync::OnEnable() {
+  offeredToClient = false;
   if (std::exchange(disableUntilEnable, false) && _rigidbodyRef) _rigidbodyRef->setKinematic(true);
   ignoreKinematic = false;
   RestartGlide();
@@ -88,7 +91,16 @@ void PositionSync::SetSyncAndRemote(bool newState, bool updateRB) {
   _overrideAlteration.Send(!newState);
 }
 
-void PositionSync::RecvOverrideAlteration(bool send) { SetLocalSyncState(send, true); }
+void PositionSync::RecvOverrideAlteration(bool send) {
+  if (NetworkBigBoss::HasWorldAuth() && !send && shouldSendSync && !ClientMayTakeOver())
+    throw BadMessage(Format("a client cannot take over '{0}', whose position the host sends", name()));
+  SetLocalSyncState(send, true);
+}
+
+// A client takes over what it has made itself (under an id of its own), and what the host has offered it.
+bool PositionSync::ClientMayTakeOver() const {
+  return offeredToClient || (parentHeaderRef && !NetworkPostbox::IsHostNetId(parentHeaderRef->netID));
+}
 
 void PositionSync::HandleSyncStateChange(bool updateRB) {
   if (!shouldSendSync) {
@@ -197,7 +209,12 @@ void PositionSync::RecvFullPos(Vector3 position, bool facingRight) {
   RestartGlide();
 }
 
-void PositionSync::RecvRotation(float degrees) { setRotation(degrees); }
+void PositionSync::RecvRotation(float degrees) {
+  // Only the peer that sends the position turns the object.
+  if (NetworkBigBoss::HasWorldAuth() && shouldSendSync)
+    throw BadMessage(Format("a client cannot turn '{0}', whose position the host sends", name()));
+  setRotation(degrees);
+}
 
 void PositionSync::Face(bool right) { setLocalScaleX(std::abs(localScale().x) * (right ? 1.f : -1.f)); }
 

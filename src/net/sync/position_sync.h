@@ -50,6 +50,9 @@ class PositionSync : public Component, public IRPCable, public IAuthorityReq {
   bool shouldSendSync = false;
   bool ignoreKinematic = false;     ///< Until it is next enabled, authority leaves the body alone.
   bool disableUntilEnable = false;  ///< It does nothing until it is next enabled.
+  /// On the host, until it is next enabled: the client has been asked to move the object (a coin that flies into its
+  /// purse), and may take its position over although the id is the host's.
+  bool offeredToClient = false;
 
   float syncDeltaThreshold = 0.075f;  ///< The distance that is worth a send.
   float syncTimeMinInterval = 0.1f;   ///< Real seconds between sends, and the length of a glide.
@@ -82,6 +85,7 @@ class PositionSync : public Component, public IRPCable, public IAuthorityReq {
 
   void RecvPosition();
   void RecvOverrideAlteration(bool send);
+  bool ClientMayTakeOver() const;
   void RecvFullPos(Vector3 position, bool facingRight);
   void RecvRotation(float degrees);
 

@@ -170,6 +170,7 @@ bool Wallet::SuckCoin(Ref<Coin> coin, bool playSound) {
 void Wallet::SendSuckCoin(Ref<Coin> coin) {
   const int netId = NetworkPostbox::GetNetID(coin->object());
   if (netId == -1) return;
+  if (const Ref<PositionSync> sync = coin->GetComponent<PositionSync>()) sync->offeredToClient = true;
   _suckCoinCall.Send(netId);
   Pool::DespawnOrDestroy(coin->object(), RemoteSuckTimeout);
 }
