@@ -537,7 +537,19 @@ TEST(CoopHost, AClashOfItsOwnObjectsLeavesTheMovedOneSendingItsPosition) {
   EXPECT_TRUE(second->GetComponent<PositionSync>()->shouldSendSync);
 }
 
-constexpr size_t FullPositionCall = 2;  // after the position and the hand-over
+// The calls of a position sync, in the order it registers them.
+constexpr size_t PositionUpdateCall = 0, HandOverCall = 1, FullPositionCall = 2, RotationCall = 3;
+
+/// The client's call `index` of the object's position sync, its arguments written by `write`.
+template <class Write>
+void SendSyncCall(RawPeer& client, const Ref<SceneObject>& object, size_t index, const Write& write) {
+  const Ref<PositionSync> sync = object->GetComponent<PositionSync>();
+  ByteBuffer::PrepWriteBuffer();
+  write(*sync);
+  const int function = sync->GetOverwriteIndeces().at(index);
+  client.Send(WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{NetworkPostbox::GetNetID(object), function}));
+  client.Idle(0.2f);
+}
 
 // A client places only what it moves itself: its word of a full position for the host's monarch, or for a coin that
 // the host moves, is dropped whole and the object stays where it is; for the client's own monarch it is taken.
@@ -549,11 +561,8 @@ TEST(CoopHost, TakesAFullPositionFromItsClientOnlyForWhatTheClientMoves) {
   const Ref<SceneObject> coin = game.Spawn("Prefabs/Objects/Coin", realm.playerOne->x() + 6.f);
   client.Idle(0.5f);
   const auto told = [&](const Ref<SceneObject>& object, float x) {
-    ByteBuffer::PrepWriteBuffer();
-    ByteBuffer::Write(PackedPosition({x, object->y(), object->z()}), true);
-    const int call = object->GetComponent<PositionSync>()->GetOverwriteIndeces().at(FullPositionCall);
-    client.Send(WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{NetworkPostbox::GetNetID(object), call}));
-    client.Idle(0.2f);
+    SendSyncCall(client, object, FullPositionCall,
+                 [&](const PositionSync&) { ByteBuffer::Write(PackedPosition({x, object->y(), object->z()}), true); });
   };
 
   for (const Ref<SceneObject>& hosts : {realm.playerOne->object(), coin}) {
@@ -571,9 +580,6 @@ TEST(CoopHost, TakesAFullPositionFromItsClientOnlyForWhatTheClientMoves) {
   EXPECT_NEAR(clients->x(), there, 0.05f);
 }
 
-// The calls of a position sync, in the order it registers them.
-constexpr size_t PositionUpdateCall = 0, HandOverCall = 1, RotationCall = 3;
-
 // A client takes over only what it moves itself: its own monarch, what it spawns (the coin it pays), and a coin that
 // the host sends into its purse. Its word that it moves the host's monarch, and its turn of an object that the host
 // moves, are dropped whole, and the host goes on moving them.
@@ -586,12 +592,7 @@ TEST(CoopHost, LetsItsClientTakeOverAndTurnOnlyWhatTheClientMoves) {
   const Ref<SceneObject> takenIn = game.Spawn("Prefabs/Objects/Coin", realm.playerOne->x() + 9.f);
   client.Idle(0.5f);
   const auto call = [&](const Ref<SceneObject>& object, size_t index, const auto& write) {
-    const Ref<PositionSync> sync = object->GetComponent<PositionSync>();
-    ByteBuffer::PrepWriteBuffer();
-    write(*sync);
-    const int function = sync->GetOverwriteIndeces().at(index);
-    client.Send(WORLD_DYNAMIC_CRPC, Serialize(CRPCMessage{NetworkPostbox::GetNetID(object), function}));
-    client.Idle(0.2f);
+    SendSyncCall(client, object, index, write);
   };
   const auto handOver = [&](const Ref<SceneObject>& object) {
     call(object, HandOverCall, [](const PositionSync&) { ByteBuffer::Write(false); });

@@ -855,55 +855,64 @@ TEST(CoopClient, HandsAVagrantToNoMonarchThatItDoesNotHave) {
 
 constexpr size_t CampCitizenHouseCall = 1;  // after its despawn
 
+/// A vagrants' camp on a caught-up client, registered as the host would have it, with the houses that stand so far.
+struct ClientsCamp {
+  explicit ClientsCamp(Scenario& game)
+      : router(CaughtUpClient()),
+        object(game.Spawn("Prefabs/Buildings and Interactive/BeggarCamp", game.monarch()->x() + 8.f)),
+        header(NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic)) {
+    game.Run(0.2f);
+    houses = Scenes::FindComponents<CitizenHousePayable>().size();
+    function = object->GetComponent<BeggarCamp>()->GetOverwriteIndeces().at(CampCitizenHouseCall);
+  }
+  /// The host's word that the camp left a house, as it stands in the buffer.
+  void HouseCall(Scenario& game) const {
+    ReceiveCall(*router, header->netID, function, true);
+    game.Run(0.1f);
+  }
+
+  Ref<EngineNetRouter> router;
+  Ref<SceneObject> object;
+  CRPCHeaderRef header;
+  size_t houses = 0;
+  int function = -1;
+};
+
 // The host's word that a felled camp left a house carries the house's net id: a word cut short of it builds nothing.
 TEST(CoopClient, BuildsNoHouseOfACampFromAWordCutShortOfItsId) {
   Scenario game;
-  const Ref<EngineNetRouter> router = CaughtUpClient();
-  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/BeggarCamp", game.monarch()->x() + 8.f);
-  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
-  ASSERT_TRUE(header);
-  const Ref<BeggarCamp> camp = object->GetComponent<BeggarCamp>();
-  game.Run(0.2f);
-  const size_t houses = Scenes::FindComponents<CitizenHousePayable>().size();
-  const int function = camp->GetOverwriteIndeces().at(CampCitizenHouseCall);
+  const ClientsCamp camp(game);
+  ASSERT_TRUE(camp.header);
 
   const LogCapture log;
   ByteBuffer::PrepWriteBuffer();
   ByteBuffer::Write(int16_t{5400});
-  ReceiveCall(*router, header->netID, function, true);
-  game.Run(0.1f);
-  EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses);
+  camp.HouseCall(game);
+  EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), camp.houses);
   EXPECT_TRUE(log.Contains("Failed to call remote method"));
 
   ByteBuffer::PrepWriteBuffer();
   ByteBuffer::Write(5400);
-  ReceiveCall(*router, header->netID, function, true);
-  game.Run(0.1f);
-  EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses + 1);
+  camp.HouseCall(game);
+  EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), camp.houses + 1);
 }
 
 // The house's net id is the host's to give out: a word that names an id this island has given out already, or none,
 // builds nothing, and the object that holds the id keeps it.
 TEST(CoopClient, BuildsNoHouseOfACampUnderAnIdThatIsNotFree) {
   Scenario game;
-  const Ref<EngineNetRouter> router = CaughtUpClient();
-  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/BeggarCamp", game.monarch()->x() + 8.f);
-  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
-  ASSERT_TRUE(header);
-  const Ref<BeggarCamp> camp = object->GetComponent<BeggarCamp>();
-  game.Run(0.2f);
-  const size_t houses = Scenes::FindComponents<CitizenHousePayable>().size();
-  const int function = camp->GetOverwriteIndeces().at(CampCitizenHouseCall);
+  const ClientsCamp camp(game);
+  ASSERT_TRUE(camp.header);
 
-  for (const int id : {header->netID, -1}) {
+  for (const int id : {camp.header->netID, -1}) {
     const LogCapture log;
     ByteBuffer::PrepWriteBuffer();
     ByteBuffer::Write(id);
-    ReceiveCall(*router, header->netID, function, true);
-    game.Run(0.1f);
-    EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), houses) << "house id " << id;
+    camp.HouseCall(game);
+    EXPECT_EQ(Scenes::FindComponents<CitizenHousePayable>().size(), camp.houses) << "house id " << id;
     EXPECT_TRUE(log.Contains("is not free")) << "house id " << id;
-    EXPECT_EQ(NetworkPostbox::GetObjectFromID(header->netID, CRPCType::SemiStatic), object) << "house id " << id;
+    EXPECT_EQ(NetworkPostbox::GetObjectFromID(camp.header->netID, CRPCType::SemiStatic), camp.object)
+        << "house id " << id;
   }
 }
 
