@@ -4,6 +4,7 @@
 #include "enemies/portals/portal.h"
 #include "enemies/units/crown_stealer.h"
 #include "enemies/waves/enemy_blueprint.h"
+#include "enemies/waves/enemy_manager.h"
 #include "engine/animation/animator.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
@@ -210,6 +211,24 @@ TEST(Thieves, KeepTheirCarryPoseOnThePeerWhateverCodeFollows) {
       EXPECT_TRUE(animator->GetBool(holding)) << kind << " after " << code;
     }
   }
+}
+
+// A troll shoved and then felled before its pose has moved on (a knight's rush, a steed's or a berserker's push, and an
+// arrow in the same frame) still plays its fall and goes back to its pool. Its shove, left waiting, took it out of the
+// fall: it stood dead for ever, still counted among the attackers, and in a red moon's night that held the clock.
+TEST(Troll, ShovedAndFelledInOneFrameItStillFallsAndGoesBackToItsPool) {
+  LittleWorld world;
+  world.SpawnMonarch(-8.f, 100);
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", 12.f);
+  RunSeconds(1.f);
+  troll->OnPush({1.f, 1.f});
+  const Ref<Damageable> body = troll->GetComponent<Damageable>();
+  body->ReceiveDamage(body->hitPoints(), nullptr, DamageSource::Arrow);
+  RunSeconds(0.1f);
+  EXPECT_TRUE(troll->GetComponent<Animator>()->GetCurrentStateInfo().IsName("Dying"));
+  RunSeconds(2.f);
+  EXPECT_FALSE(troll->activeInHierarchy()) << "it is back in its pool";
+  EXPECT_FALSE(Managers::Inst()->enemies->AllEnemies().contains(troll)) << "and no longer among the attackers";
 }
 
 }  // namespace

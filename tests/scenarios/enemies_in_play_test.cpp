@@ -5,6 +5,7 @@
 #include "common/scene/managers.h"
 #include "common/units/util.h"
 #include "economy/teleporters/teleporter_rift.h"
+#include "enemies/portals/bombable_portal.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/crown_stealer.h"
 #include "enemies/units/squid.h"
@@ -364,6 +365,38 @@ TEST_F(EnemiesInPlay, AClockThatComesBackStoodInTheDarkWithNoDangerAboutGoesOn) 
   director->clockSpeedModifier = 0.f;
   EXPECT_TRUE(game->RunUntil([&] { return director->clockSpeedModifier != 0.f; }, 5.f)) << "the clock stands for ever";
   enemies->ClearDarkness();
+  ROAD_ENDS(road);
+}
+
+// A troll in the dark stood the clock, and the way out of the cave, which sends every enemy home, set the clock going
+// again before the danger check had seen the danger end. On the next day the monarch goes into the cave, whose clock
+// stands while anybody is inside: it stays standing, although the realm is safe and no danger is about.
+TEST_F(EnemiesInPlay, ACavesClockStandsThoughTheWayOutOfItLastSetGoingAClockThatDangerStood) {
+  KeepTheMonarchUnhurt();
+  const Ref<BombablePortal> cave = game->Nearest<BombablePortal>(1000.f);
+  ASSERT_TRUE(cave);
+  const float camp = game->managers()->dominion->campfirePosition;
+  director->AdvanceTimeTo(1.f, true);
+  enemies->StartDarkness();
+  game->Spawn("Prefabs/Enemies/Troll", camp + 6.f);
+  ASSERT_TRUE(game->RunUntil([&] { return director->clockSpeedModifier == 0.f; }, 3.f)) << "the danger stands it";
+
+  cave->OnTraversePortal(true);
+  game->Run(1.f);
+  enemies->Retreat();
+  cave->OnTraversePortal(false);
+  ASSERT_NE(director->clockSpeedModifier, 0.f) << "the way out sets it going";
+  for (const Ref<Troll>& troll : Trolls()) Destroy(troll->object());
+  enemies->ClearDarkness();
+  director->AdvanceTimeTo(game->managers()->dominion->dayStart + 0.5f, true);
+  ASSERT_TRUE(game->RunUntil([&] { return game->managers()->dominion->isSafe(); }, 15.f)) << "a safe morning";
+
+  cave->OnTraversePortal(true);
+  const float inside = director->currentTime();
+  game->Run(12.f);
+  EXPECT_EQ(director->clockSpeedModifier, 0.f) << "the cave's clock stands";
+  EXPECT_EQ(director->currentTime(), inside);
+  cave->OnTraversePortal(false);
   ROAD_ENDS(road);
 }
 

@@ -113,6 +113,9 @@ void Troll::OnDisable() {
 
 void Troll::HandleOnDeath() {
   behaviour->Stop(true);
+  // A shove still waiting in the pose would take the troll out of its fall at the next frame: it would stand there dead
+  // for ever, never going back to its pool and still counted among the attackers.
+  _animator->ResetTrigger(APPushed);
   if (const Ref<Ignitable> ignitable = GetComponent<Ignitable>()) ignitable->StopSounds();
   if (isInfectedCitizen) Count(Stat::InfectedCitizensSlain, 1);
   Thief::HandleOnDeath();

@@ -84,8 +84,11 @@ void EnemyManager::OnUpdate() {
     _updateWavePositionCountdown -= Time::deltaTime();
   }
 
-  if (Time::time() > nextCheckDangerTime) CheckDanger();
   const Ref<Director> director = Managers::Inst()->director;
+  // A clock that goes is not stood by danger, whoever set it going: the way out of a cave, a hint, a new reign. Left
+  // set, the mark would have the danger check set going a clock that the cave stands later on.
+  if (director->clockSpeedModifier != 0.f) _hasStoppedTheClock = false;
+  if (Time::time() > nextCheckDangerTime) CheckDanger();
   if (ShouldPauseTime(director->currentTime(), director->pauseRedMoonAt)) {
     _hasStoppedTheClock = true;
     OnPauseTime();
