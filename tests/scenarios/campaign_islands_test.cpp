@@ -4,6 +4,8 @@
 #include "buildings/castle/castle.h"
 #include "buildings/ship/wreck_placeholder.h"
 #include "citizens/pets/dog_spawn.h"
+#include "common/scene/tags.h"
+#include "economy/border/payable_border.h"
 #include "economy/payable_manager.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
@@ -12,6 +14,7 @@
 #include "enemies/portals/bombable_portal.h"
 #include "enemies/portals/payable_bomb_purchase.h"
 #include "enemies/portals/portal.h"
+#include "flow/game.h"
 #include "monarch/player.h"
 #include "monarch/steeds/steed_spawn.h"
 #include "platform/stats/stats.h"
@@ -26,6 +29,7 @@
 #include "units/droppables/droppable_shield.h"
 #include "wildlife/guide/tutorial_manager.h"
 #include "world/biome/biome_swap_data.h"
+#include "world/level/level.h"
 #include "world/level/level_block.h"
 #include "world/level/level_config.h"
 #include "world/level/level_layout.h"
@@ -385,5 +389,57 @@ TEST(CampaignIslands, FrostreachsKeepOffersTheLeadersAxeToABerserker) {
   EXPECT_EQ(stand->status(), PayableShield::Status::Taken);
   island.LookAt(stand->x(), "campaign a berserker leader");
 }
+
+}  // namespace
+
+namespace {
+
+/// The wall sites of the island that lie further out than `from` from the camp and short of `to`, on the side of `to`.
+std::vector<Ref<PayableUpgrade>> WallSitesBetween(float camp, float from, float to) {
+  std::vector<Ref<PayableUpgrade>> sites = Scenes::FindComponents<PayableUpgrade>();
+  std::erase_if(sites, [&](const Ref<PayableUpgrade>& site) {
+    const float out = std::abs(site->x() - camp);
+    return !site->object()->CompareTag("WallFoundation") || (site->x() - camp) * (to - camp) <= 0.f || out <= from ||
+           out >= std::abs(to - camp);
+  });
+  return sites;
+}
+
+// The knights charge the greed's gate from the border's banner, which stands only where a wall lies far enough out
+// from the camp. Whatever the blocks between the camp and the gate hold, the ground before the gate has a wall's site
+// that the monarch can build: the oak's third island of one seed had none past the wall by the camp, and its cave could
+// never be taken.
+void BeforeEveryGateOf(int biome) {
+  Scenario game({.seed = 3, .biome = biome});
+  const Ref<Level> level = game.managers()->level();
+  const float banner = game.managers()->dominion->borderPrefab->minCampfireDistance;
+  for (int land = 1; land <= 5; ++land) {
+    const std::string island = Format("Biomes/Islands/{0}{1}", Biomes[size_t(biome)], land);
+    for (const int seed : {1, 2, 3, 40, 500, -458887278}) {
+      SCOPED_TRACE(Format("{0}, seed {1}", island, seed));
+      game.managers()->game->OverrideCurrentConfig(Content::Load<LevelConfig>(island));
+      level->GenerateCurrentConfig(seed);
+      ASSERT_TRUE(game.RunUntil([] { return !Level::isGenerating; }, 10.f));
+      ASSERT_FALSE(Level::hasFailed);
+      const std::vector<Ref<SceneObject>> camps = Scenes::FindAllWithTag(Tags::Campfire);
+      ASSERT_EQ(camps.size(), 1u);
+      const float camp = camps.front()->x();
+      for (const Ref<Portal>& gate : PortalsOf(Portal::Type::Regular)) {
+        const std::vector<Ref<PayableUpgrade>> sites = WallSitesBetween(camp, banner, gate->x());
+        EXPECT_TRUE(std::ranges::any_of(sites,
+                                        [&](const Ref<PayableUpgrade>& site) {
+                                          return site->IsLockedForReason(game.monarch(), LockedReason::InvalidRegion) !=
+                                                 LockedReason::InvalidRegion;
+                                        }))
+            << "no wall can stand between " << camp + banner << " and the gate at " << gate->x();
+      }
+    }
+  }
+}
+
+TEST(CampaignIslands, BeforeEveryGateOfTheOakAWallCanStandFarEnoughOutForTheKnightsBanner) { BeforeEveryGateOf(0); }
+TEST(CampaignIslands, BeforeEveryGateOfTheBambooAWallCanStandFarEnoughOutForTheKnightsBanner) { BeforeEveryGateOf(1); }
+TEST(CampaignIslands, BeforeEveryGateOfTheAshAWallCanStandFarEnoughOutForTheKnightsBanner) { BeforeEveryGateOf(2); }
+TEST(CampaignIslands, BeforeEveryGateOfTheFrostAWallCanStandFarEnoughOutForTheKnightsBanner) { BeforeEveryGateOf(3); }
 
 }  // namespace
