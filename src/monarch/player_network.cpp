@@ -122,10 +122,6 @@ void Player::DeserializeFromData() {
 
 void Player::SpawnPassenger(int netID) {
   const HermitType type = Hermit::GetHermitTypeFromNetId(netID);
-  if (type == HermitType::Total) {
-    Log::Error("Unkown hermit passenger for player {0} with netId {1}", playerId, netID);
-    return;
-  }
   const Ref<Managers> managers = Managers::Inst();
   Ref<Hermit> hermit = NetworkPostbox::GetComponentFromID<Hermit>(netID);
   if (!hermit) {

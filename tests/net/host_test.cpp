@@ -580,9 +580,9 @@ TEST(CoopHost, TakesAFullPositionFromItsClientOnlyForWhatTheClientMoves) {
   EXPECT_NEAR(clients->x(), there, 0.05f);
 }
 
-// A client takes over only what it moves itself: its own monarch, what it spawns (the coin it pays), and a coin that
-// the host sends into its purse. Its word that it moves the host's monarch, and its turn of an object that the host
-// moves, are dropped whole, and the host goes on moving them.
+// A client takes over only what it moves itself: its own monarch, what it spawns (the coin it pays) until the host
+// takes it back, and a coin that the host sends into its purse. Its word that it moves the host's monarch, and its turn
+// of an object that the host moves, are dropped whole, and the host goes on moving them.
 TEST(CoopHost, LetsItsClientTakeOverAndTurnOnlyWhatTheClientMoves) {
   HostedGame game;
   RawPeer client(game);
@@ -655,6 +655,17 @@ TEST(CoopHost, LetsItsClientTakeOverAndTurnOnlyWhatTheClientMoves) {
   // Handing one back, as a client does with an object whose id the host has reclaimed, is taken too.
   call(paid, HandOverCall, [](const PositionSync&) { ByteBuffer::Write(true); });
   EXPECT_TRUE(sends(paid));
+  // Once the host's monarch has picked up the client's coin, the host moves it, though the id is the client's.
+  handOver(paid);
+  ASSERT_FALSE(sends(paid));
+  ASSERT_TRUE(realm.playerOne->wallet()->SuckCoin(paid->GetComponent<Coin>(), false));
+  ASSERT_TRUE(sends(paid));
+  {
+    const LogCapture log;
+    handOver(paid);
+    EXPECT_TRUE(log.Contains("a client cannot take over")) << "the coin it had made was taken back";
+    EXPECT_TRUE(sends(paid));
+  }
   // Its own monarch it moves already: telling so changes nothing, and a turn of it is taken.
   const Ref<SceneObject> own = realm.playerTwo->object();
   const LogCapture log;

@@ -30,7 +30,8 @@ TEST_P(BiomeDays, TheFirstIslandSchedulesTheBiomesOwnDay) {
   ASSERT_TRUE(tools->IsOpen());
   tools->FindChild("Main/Tabs/Director")->GetComponent<Button>()->Click();
   game.Run(0.2f);
-  EXPECT_THAT(tools->FindChild("Main/Director/Schedule")->GetComponent<Text>()->text, testing::HasSubstr(name))
+  EXPECT_THAT(tools->FindChild("Main/Director/ScheduleColumn/Schedule")->GetComponent<Text>()->text,
+              testing::HasSubstr(name))
       << "the forecast names it";
   game.Show(Format("director panel {0}", name));
 }

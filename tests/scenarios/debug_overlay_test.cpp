@@ -14,7 +14,10 @@
 #include "enemies/units/boss.h"
 #include "enemies/units/troll.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
+#include "engine/render/font.h"
 #include "monarch/player.h"
 #include "net/byte_buffer.h"
 #include "net/network_big_boss.h"
@@ -351,6 +354,43 @@ TEST_F(DebugOverlay, TeleportsToThePlacesTheIslandHasAndStopsShortOfACave) {
   ASSERT_TRUE(cave);
   overlay->Press("Main/Teleport/RightCave");
   EXPECT_FLOAT_EQ(game->monarch()->x(), cave->x() - 10.f) << "ten short of it";
+  ROAD_ENDS(road);
+}
+
+// The director panel's four columns keep to boxes of their own, side by side between the tabs and the readouts. What
+// does not fit (the schedule runs ten days ahead) is cut at a column's edges, after its last whole line.
+TEST_F(DebugOverlay, TheDirectorPanelKeepsItsColumnsApartAndClearOfTheTabsAndReadouts) {
+  ASSERT_TRUE(Open());
+  overlay->Press("Main/Tabs/Director");
+  game->Frame();
+  game->Show("debug director");
+
+  const auto screenBox = [&](std::string_view path) {
+    return overlay->Find(path)->GetComponent<RectTransform>()->space().ScreenRect();
+  };
+  const Rect panel = screenBox("Main/Director");
+  EXPECT_FALSE(panel.Overlaps(screenBox("Readouts/Line")));
+  EXPECT_FALSE(panel.Overlaps(screenBox("Main/Tabs")));
+  std::vector<std::pair<std::string_view, Rect>> columns;
+  for (const std::string_view column : {"Schedule", "Spawning", "Tracks", "Plays"}) {
+    SCOPED_TRACE(column);
+    const Ref<SceneObject> box = overlay->Find(Format("Main/Director/{0}Column", column));
+    ASSERT_TRUE(box->GetComponent<RectMask>()) << "what runs past the column is drawn";
+    const Ref<Text> label = box->FindChild(column)->GetComponent<Text>();
+    ASSERT_FALSE(label->text.empty());
+    EXPECT_LE(label->preferredSize().x + 2.f * label->margin, box->GetComponent<RectTransform>()->rect().width)
+        << "today's longest line is cut";
+    const float lines = box->GetComponent<RectTransform>()->rect().height / label->font->LineHeight(label->fontSize);
+    EXPECT_FLOAT_EQ(lines, std::round(lines)) << "the last line shown is cut through";
+
+    const Rect drawn = box->GetComponent<RectTransform>()->space().ScreenRect();
+    EXPECT_GE(drawn.xMin(), panel.xMin());
+    EXPECT_LE(drawn.xMax(), panel.xMax());
+    EXPECT_GE(drawn.yMin(), panel.yMin());
+    EXPECT_LE(drawn.yMax(), panel.yMax());
+    for (const auto& [other, taken] : columns) EXPECT_FALSE(drawn.Overlaps(taken)) << "over " << other;
+    columns.emplace_back(column, drawn);
+  }
   ROAD_ENDS(road);
 }
 

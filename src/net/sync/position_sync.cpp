@@ -49,7 +49,7 @@ void PositionSync::OnCreate() {
 }
 
 void PositionSync::OnEnable() {
-  offeredToClient = false;
+  offeredToClient = takenBackFromClient = false;
   if (std::exchange(disableUntilEnable, false) && _rigidbodyRef) _rigidbodyRef->setKinematic(true);
   ignoreKinematic = false;
   RestartGlide();
@@ -88,6 +88,7 @@ void PositionSync::SetLocalSyncState(bool newSyncState, bool updateRB) {
 
 void PositionSync::SetSyncAndRemote(bool newState, bool updateRB) {
   SetLocalSyncState(newState, updateRB);
+  if (NetworkBigBoss::HasWorldAuth()) takenBackFromClient = newState;
   _overrideAlteration.Send(!newState);
 }
 
@@ -97,9 +98,11 @@ void PositionSync::RecvOverrideAlteration(bool send) {
   SetLocalSyncState(send, true);
 }
 
-// A client takes over what it has made itself (under an id of its own), and what the host has offered it.
+// A client takes over what it has made itself (under an id of its own) while the host has not taken it back, and what
+// the host has offered it.
 bool PositionSync::ClientMayTakeOver() const {
-  return offeredToClient || (parentHeaderRef && !NetworkPostbox::IsHostNetId(parentHeaderRef->netID));
+  return offeredToClient ||
+         (!takenBackFromClient && parentHeaderRef && !NetworkPostbox::IsHostNetId(parentHeaderRef->netID));
 }
 
 void PositionSync::HandleSyncStateChange(bool updateRB) {

@@ -53,6 +53,9 @@ class PositionSync : public Component, public IRPCable, public IAuthorityReq {
   /// On the host, until it is next enabled: the client has been asked to move the object (a coin that flies into its
   /// purse), and may take its position over although the id is the host's.
   bool offeredToClient = false;
+  /// On the host, until it is next enabled or handed over: the host has taken the position back from the client (a
+  /// coin of the client's that a monarch of the host picked up), so the client's own id no longer lets it take over.
+  bool takenBackFromClient = false;
 
   float syncDeltaThreshold = 0.075f;  ///< The distance that is worth a send.
   float syncTimeMinInterval = 0.1f;   ///< Real seconds between sends, and the length of a glide.
