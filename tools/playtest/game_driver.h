@@ -36,6 +36,8 @@ class GameDriver {
   void Hold(KeyCode key, bool held = true);
   /// Presses the key for the next frame only. Asked for frame after frame, it is tapped a few times a second.
   void Tap(KeyCode key);
+  /// Whether the key is down now, held or tapped.
+  bool IsHeld(KeyCode key) const { return _held.contains(key); }
   /// -1, 0 or 1.
   void Steer(int direction, bool gallop = false);
   void ReleaseKeys();

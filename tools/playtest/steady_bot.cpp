@@ -317,6 +317,11 @@ bool SteadyBot::AssaultOn(GameDriver& game, SidedCaveData& cave) {
   // days.
   const bool isBombToPay = state == CaveState::CaveEntrance || state == CaveState::WaitingForLight;
   if (isBombToPay && game.monarch()->coins() < bomb->price) return false;
+  // A bomb that did not take the coins, or that the game would not choose, is left for a while like any payable: the
+  // monarch goes about the realm and comes back to it.
+  if (const auto shunned = _shunned.find(bomb);
+      isBombToPay && shunned != _shunned.end() && shunned->second > Time::time())
+    return false;
   if (isBombToPay) {
     if (!_errand || _errand->target != bomb) {
       _errand = Errand{Kind::Pay, bomb};
@@ -426,12 +431,20 @@ bool SteadyBot::Pay(GameDriver& game, Ref<Payable> payable) {
     _secondsThere += GameDriver::frameSeconds;
     if (monarch.payState() == PlayerPayState::Completed) game.Hold(KeyCode::S, false);
     if (monarch.payState() != PlayerPayState::None || _secondsThere < 0.2f) return true;
+    game.Hold(KeyCode::S, false);
     Shun(1.f);
     return false;
   }
   if (!game.SteerTowards(payable->PlayerPayPoint() + _sidestep, _sidestep == 0.f ? 0.3f : 0.1f)) return true;
   const Ref<Payable> chosen = monarch.selectedPayable;
   if (chosen == payable) {
+    // Paying starts only as the key goes down. A key still held from a payment that was broken off, as when the bomb
+    // reached the cave's mouth while the monarch paid at a shop, is let go first: a monarch who rode out so and stood
+    // at the bomb with the key held down, the bomb chosen and its slots shown, waited there for a hundred days.
+    if (game.IsHeld(KeyCode::S)) {
+      game.Hold(KeyCode::S, false);
+      return true;
+    }
     game.Hold(KeyCode::S);
     _isPaying = true;
     _secondsThere = 0.f;
