@@ -21,7 +21,8 @@ constexpr std::string_view usage = R"(Usage: hearthward [OPTIONS]
   --version       print the version
   --help          print this
 
-Ride with the arrows or A and D, gallop with Shift, pay with Down or S. Escape opens the menu.
+Ride with the arrows or A and D, gallop with Shift, pay with Down or S. Tab opens the menu; Escape opens it
+and asks whether to save and leave the game.
 )";
 
 struct BadArgument : std::runtime_error {

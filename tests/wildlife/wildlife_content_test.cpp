@@ -1,4 +1,7 @@
+#include "common/units/util.h"
 #include "engine/animation/animator.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/sprite.h"
 #include "support/testing.h"
 #include "wildlife/guide/ghost_hint_data.h"
 #include "wildlife/guide/tutorial_manager.h"
@@ -37,6 +40,32 @@ TEST(WildlifeContent, TheTutorialListsEveryHintOnce) {
     EXPECT_EQ(std::ranges::count(manager->hintDatas, hint), 1) << hint->name();
   }
   EXPECT_EQ(manager->hintDatas.size(), hints.size());
+}
+
+// The guide wears a seated ruler's frames, whose pivot is at the saddle. Where the realm puts it, the lowest pixel of
+// every frame it plays stands on the ground, for every ruler's look: not sunk into the grass, nor floating above it.
+TEST(WildlifeContent, TheGuideStandsOnTheGround) {
+  const float guideY = Content::Load<SceneObject>("Prefabs/Wildlife/Ghost")->localPosition().y;
+  constexpr float HalfAPixel = 0.5f / Sprite::PixelsPerUnit;
+  for (const char* look : {"King", "Queen", "Prince", "Princess", "Hooded", "Kageru", "Osric", "Varkon", "Ysolde"}) {
+    const std::string path = std::string("Sprites/Rulers/") + look;
+    const Ref<SpriteSheet> sheet = Content::Load<SpriteSheet>(path);
+    const Bitmap picture = Bitmap::Load(Content::FileOf(path, ".png"));
+    int row = 0;
+    for (const auto& [strip, count] : sheet->strips) {
+      if (strip == "idle" || strip == "walk" || strip == "special") {
+        for (int frame = 0; frame < count; ++frame) {
+          const auto [width, height] = std::pair(int(sheet->cell.x), int(sheet->cell.y));
+          const PixelRect cell{frame * width, picture.height() - (row + 1) * height, width, height};
+          const PixelRect shown = picture.Crop(cell).VisibleArea();
+          if (shown.width == 0) continue;
+          const float feet = guideY + (float(shown.y) - sheet->pivot.y) / Sprite::PixelsPerUnit;
+          EXPECT_NEAR(feet, Util::GroundY, HalfAPixel) << look << "#" << strip << "." << frame;
+        }
+      }
+      ++row;
+    }
+  }
 }
 
 }  // namespace
