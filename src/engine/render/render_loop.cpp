@@ -39,6 +39,7 @@ void DrawOverlay() {
 }
 
 void RenderFrame(bool draw) {
+  RenderLoop::OnPrepare()();
   Graphics::BeginFrame(draw);
   Guarded(nullptr, [] { pipeline->Render(Camera::all()); });
   if (draw) DrawOverlay();
@@ -61,6 +62,11 @@ const FrameSystem shutdown(FramePhase::Shutdown, [] {
 
 void RenderLoop::SetPipeline(std::unique_ptr<RenderPipeline> next) {
   pipeline = next ? std::move(next) : std::make_unique<PlainPipeline>();
+}
+
+Event<>& RenderLoop::OnPrepare() {
+  static Event<> event;
+  return event;
 }
 
 Event<>& RenderLoop::OnDrawOverlay() {
