@@ -79,5 +79,7 @@ Bitmap RenderLoop::TakePicture() {
   // Twice, because effects such as reflections show what the frame before left in their textures.
   RenderFrame(true);
   RenderFrame(true);
+  // What the cameras saw for it changes nothing of what the next frame reports as seen.
+  Renderer::ForgetSeen();
   return Graphics::ReadPixels();
 }
