@@ -87,6 +87,7 @@ bool TakesPointer(const SceneObject& object) {
 
 void Canvas::OnEnable() {
   enabledCanvases.push_back(this);
+  RenderLoop::OnPrepare().Subscribe(Layout::ArrangeAll);
   RenderLoop::OnDrawOverlay().Subscribe(DrawCanvases);
 }
 

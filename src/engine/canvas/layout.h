@@ -7,7 +7,8 @@ class RectTransform;
 /// Keeps the active children of its object arranged, by writing their RectTransforms.
 class Layout : public Component {
  public:
-  /// Runs ahead of drawing, pointing and navigating; call it to read the result sooner.
+  /// Runs in every frame, drawn or not, once the frame's hooks are done, and ahead of drawing, pointing and navigating;
+  /// call it to read the result sooner.
   static void ArrangeAll();
 
   void OnEnable() override;

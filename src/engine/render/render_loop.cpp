@@ -39,6 +39,7 @@ void DrawOverlay() {
 }
 
 void RenderFrame(bool draw) {
+  RenderLoop::OnPrepare()();
   Graphics::BeginFrame(draw);
   Guarded(nullptr, [] { pipeline->Render(Camera::all()); });
   if (draw) DrawOverlay();
@@ -63,6 +64,11 @@ void RenderLoop::SetPipeline(std::unique_ptr<RenderPipeline> next) {
   pipeline = next ? std::move(next) : std::make_unique<PlainPipeline>();
 }
 
+Event<>& RenderLoop::OnPrepare() {
+  static Event<> event;
+  return event;
+}
+
 Event<>& RenderLoop::OnDrawOverlay() {
   static Event<> event;
   return event;
@@ -73,5 +79,7 @@ Bitmap RenderLoop::TakePicture() {
   // Twice, because effects such as reflections show what the frame before left in their textures.
   RenderFrame(true);
   RenderFrame(true);
+  // What the cameras saw for it changes nothing of what the next frame reports as seen.
+  Renderer::ForgetSeen();
   return Graphics::ReadPixels();
 }

@@ -18,6 +18,10 @@ namespace RenderLoop {
 /// Without one, each camera is drawn straight into its target.
 void SetPipeline(std::unique_ptr<RenderPipeline> pipeline);
 
+/// Raised in every frame ahead of its cameras, drawn or not, and ahead of each picture: for state that drawing reads
+/// and the game may read too, which must come out the same whether or not anything is drawn.
+Event<>& OnPrepare();
+
 /// Raised last in each frame that is drawn, in screen pixels from the bottom left.
 Event<>& OnDrawOverlay();
 

@@ -81,6 +81,10 @@ void Renderer::ReportVisibility() {
   }
 }
 
+void Renderer::ForgetSeen() {
+  for (Renderer* renderer : _watched.items) renderer->_wasSeen = false;
+}
+
 void Renderer::SetVisible(bool visible) {
   if (std::exchange(_isVisible, visible) == visible) return;
   for (size_t i = 0; i < _host->components().size(); ++i) {

@@ -33,6 +33,8 @@ class Renderer : public Component {
   static std::span<Renderer* const> watched();
   void MarkSeen() { _wasSeen = true; }
   static void ReportVisibility();
+  /// Drops what was seen since the last report, which a picture leaves: it is no frame's sight.
+  static void ForgetSeen();
 
  protected:
   /// The world rectangle around an area of the object's own space.

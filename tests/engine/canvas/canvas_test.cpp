@@ -102,6 +102,20 @@ TEST_F(CanvasTest, TextWrapsBetweenWordsAndTagsTakeNoRoom) {
   EXPECT_EQ(text->preferredSize(), Vector2(word.x, word.y * 3.f));
 }
 
+// What a layout writes does not wait for a frame to be drawn, and drawing one changes nothing of it.
+TEST_F(CanvasTest, LayoutKeepsUpWithoutDrawing) {
+  RunFrames();
+  const Ref<RectTransform> three = Part<RectTransform>("Three");
+  const Vector2 before = three->anchoredPosition;
+  screen->FindChild("Off")->SetActive(false);
+  RunFrames();
+  // The stack stays centred: what is left moves up by half the place of the one that went.
+  const Vector2 arranged = three->anchoredPosition;
+  EXPECT_EQ(arranged, before + Vector2(0.f, 12.f));
+  RenderLoop::TakePicture();
+  EXPECT_EQ(three->anchoredPosition, arranged);
+}
+
 TEST_F(CanvasTest, DrawsScaledAndFaded) {
   screen->GetComponent<CanvasGroup>()->alpha = 0.5f;
   const Bitmap picture = RenderLoop::TakePicture();

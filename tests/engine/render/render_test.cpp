@@ -47,6 +47,20 @@ TEST(Render, AWindowClosedAndOpenedAgainDrawsOnWithWhatWasUploaded) {
   EXPECT_EQ(RenderLoop::TakePicture().at(640, 360).r, 255);
 }
 
+// A picture is no frame's sight: what leaves the view in the frame after one is no longer visible.
+TEST(Render, WhatLeavesTheViewAfterAPictureIsNoLongerVisible) {
+  Spawn(camera);
+  const Ref<SceneObject> square = Spawn(Square("#ff0000", 0.f, 2.f));
+  const Ref<SpriteRenderer> sprite = square->GetComponent<SpriteRenderer>();
+  EXPECT_FALSE(sprite->isVisible());
+  RunFrames();
+  ASSERT_TRUE(sprite->isVisible());
+  RenderLoop::TakePicture();
+  square->setX(100.f);
+  RunFrames();
+  EXPECT_FALSE(sprite->isVisible());
+}
+
 TEST(Render, AFrameDrawnOffScreenHasTheColoursOfWhatIsNearest) {
   Spawn(camera);
   Spawn(Square("#ff0000", 0.f, 2.f));
