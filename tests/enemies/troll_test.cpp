@@ -231,4 +231,14 @@ TEST(Troll, ShovedAndFelledInOneFrameItStillFallsAndGoesBackToItsPool) {
   EXPECT_FALSE(Managers::Inst()->enemies->AllEnemies().contains(troll)) << "and no longer among the attackers";
 }
 
+// A crown thief that pounces at a crowned monarch from two paces away meets him after its pounce has counted as landed.
+// It strikes him all the same. It flew through him unharmed, and back through him from the far side, for as long as he
+// stood still, and so a boss night's thief held the clock for ever.
+TEST(CrownStealer, PouncingAtAStillMonarchFromTwoPacesItKnocksOffHisCrown) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(-1.3f, 0);
+  world.Spawn<CrownStealer>("Prefabs/Enemies/Stealer", -3.f);
+  EXPECT_TRUE(RunUntil([&] { return !monarch->hasCrown; }, 30.f)) << "the crown is knocked off";
+}
+
 }  // namespace

@@ -149,6 +149,7 @@ struct CrownStealer::Behaviour : Routine::StateObject<CrownStealer> {
     }
 
     if (self->IsDead() || !self->activeInHierarchy()) co_yield Routine::Complete;
+    if (isPounce && !self->_collidingDamageable) self->StartTask(self->StrikeOnTheWay());
     self->_mover->Stop();
     if (isPounce) self->PlayTrigger(APRecover);
     co_yield Wait::For().Seconds(isPounce ? self->attackCooldown : self->jumpCooldown);
@@ -322,6 +323,23 @@ Task CrownStealer::DamageWhileDriven() {
   while (ShouldPlayerControl() && !IsDead()) {
     if (CanHitColliding())
       std::exchange(_collidingDamageable, nullptr)->ReceiveDamage(hitDamage, object(), damageSource);
+    co_yield Task::NextFrame();
+  }
+}
+
+// A pounce counts as landed 0.1 s after its jump, while what it meets within 0.5 s is still taken for its target. A
+// stealer that pounced at a monarch from two paces away met him only after that, flew through him unharmed, and
+// pounced back through him from the far side, for as long as he stood still: a boss night's thief held the clock.
+Task CrownStealer::StrikeOnTheWay() {
+  const float jump = _lastJumpTime;
+  while (_lastJumpTime == jump && Time::time() < jump + StrikeTime && !IsDead() && !ShouldPlayerControl()) {
+    if (CanHitColliding()) {
+      const Ref<Damageable> target = std::exchange(_collidingDamageable, nullptr);
+      const DamageSurface surface = target->surface;
+      target->ReceiveDamage(hitDamage, object(), damageSource);
+      ReboundFrom(surface);
+      co_return;
+    }
     co_yield Task::NextFrame();
   }
 }

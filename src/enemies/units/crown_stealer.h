@@ -56,6 +56,8 @@ class CrownStealer : public Thief {
   void Jump(int direction, float speed, Vector2 force, float airTime, bool isPounce, bool withTrigger = true);
   void SetFlag(MirroredFlag& flag, bool value);
   Task DamageWhileDriven();
+  /// Strikes what a pounce meets after it has counted as landed, for as long as contacts still count as its.
+  Task StrikeOnTheWay();
   void PlaySlapGround();
 
   float RetreatSpeed(bool hasPortal) const override { return !hasPortal && _loot ? chargeSpeed : runSpeed; }
