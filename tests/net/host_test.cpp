@@ -551,14 +551,27 @@ void SendSyncCall(RawPeer& client, const Ref<SceneObject>& object, size_t index,
   client.Idle(0.2f);
 }
 
+// A host with its client joined, and a coin of the host's by its monarch, whose position the host sends.
+struct HostWithItsClient {
+  HostedGame game;
+  RawPeer client{game};
+  const Dominion* realm = nullptr;
+  Ref<SceneObject> hostsCoin;
+
+  HostWithItsClient() {
+    EXPECT_TRUE(client.Join(game.port()));
+    realm = &*game.managers()->dominion;
+    hostsCoin = game.Spawn("Prefabs/Objects/Coin", realm->playerOne->x() + 6.f);
+  }
+};
+
 // A client places only what it moves itself: its word of a full position for the host's monarch, or for a coin that
 // the host moves, is dropped whole and the object stays where it is; for the client's own monarch it is taken.
 TEST(CoopHost, TakesAFullPositionFromItsClientOnlyForWhatTheClientMoves) {
-  HostedGame game;
-  RawPeer client(game);
-  ASSERT_TRUE(client.Join(game.port()));
-  const Dominion& realm = *game.managers()->dominion;
-  const Ref<SceneObject> coin = game.Spawn("Prefabs/Objects/Coin", realm.playerOne->x() + 6.f);
+  HostWithItsClient host;
+  RawPeer& client = host.client;
+  const Dominion& realm = *host.realm;
+  const Ref<SceneObject> coin = host.hostsCoin;
   client.Idle(0.5f);
   const auto told = [&](const Ref<SceneObject>& object, float x) {
     SendSyncCall(client, object, FullPositionCall,
@@ -584,11 +597,11 @@ TEST(CoopHost, TakesAFullPositionFromItsClientOnlyForWhatTheClientMoves) {
 // takes it back, and a coin that the host sends into its purse. Its word that it moves the host's monarch, and its turn
 // of an object that the host moves, are dropped whole, and the host goes on moving them.
 TEST(CoopHost, LetsItsClientTakeOverAndTurnOnlyWhatTheClientMoves) {
-  HostedGame game;
-  RawPeer client(game);
-  ASSERT_TRUE(client.Join(game.port()));
-  const Dominion& realm = *game.managers()->dominion;
-  const Ref<SceneObject> hostsCoin = game.Spawn("Prefabs/Objects/Coin", realm.playerOne->x() + 6.f);
+  HostWithItsClient host;
+  HostedGame& game = host.game;
+  RawPeer& client = host.client;
+  const Dominion& realm = *host.realm;
+  const Ref<SceneObject> hostsCoin = host.hostsCoin;
   const Ref<SceneObject> takenIn = game.Spawn("Prefabs/Objects/Coin", realm.playerOne->x() + 9.f);
   client.Idle(0.5f);
   const auto call = [&](const Ref<SceneObject>& object, size_t index, const auto& write) {
