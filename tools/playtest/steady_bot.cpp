@@ -91,9 +91,14 @@ void SteadyBot::Act(GameDriver& game) {
   }
   if (Assault(game)) return;
   if (EscapeStealer(game)) return;
+  // A monarch whose crown has fallen rides to it, whatever stands about it: a crownless monarch is nothing to the
+  // greed, and one that kept clear of a crown stealer leaping a wall beside his crown left it lying there, and the red
+  // moon stood, for as long as the stealer leapt.
+  const Ref<Crown> fallen = game.managers()->dominion->GetDroppedCrown(game.monarch()->playerId);
+  const bool isCrownToTake = fallen && !fallen->heldByFoe() && !game.monarch()->hasCrown;
   // The greed that stop the clock by day's end are fled from only so long: a monarch who has nowhere left to hide
   // would otherwise keep the night from ever ending.
-  const int away = WayFromDanger(game, dangerRange);
+  const int away = isCrownToTake ? 0 : WayFromDanger(game, dangerRange);
   if (away == 0) _fleeingSince.reset();
   if (away != 0 && Time::time() - _fleeingSince.value_or(Time::time()) < longestFlight) {
     if (!_fleeingSince) _fleeingSince = Time::time();
