@@ -64,6 +64,31 @@ TEST_F(AFarmhouse, InWinterGivesUpAWorkedFieldAndTheRowBeyondIt) {
   for (const Ref<Farmland>& field : right) EXPECT_FALSE(field && field->farmable) << "released";
 }
 
+// Its building stands hidden behind the scaffolding until the workers finish it, and the house sows whenever it is not
+// winter from then on.
+TEST_F(AFarmhouse, BuiltInWinterSowsItsRowsWhenTheWinterIsOver) {
+  World& world = *Managers::Inst()->world;
+  const float spring = world.seasonSpawnPercent;
+  world.seasonSpawnPercent = 0.f;  // winter has set in
+  const Ref<SceneObject> site = Spawn(R"(
+extends: "Prefabs/Buildings and Interactive/Farm1"
+position: [0, 0.875, 0]
+)");
+  RunFrames(2);
+  const Ref<WorkableBuilding> building = site->GetComponent<WorkableBuilding>();
+  ASSERT_TRUE(building->underConstruction());
+  ASSERT_FALSE(site->activeSelf()) << "hidden behind its scaffolding";
+  building->CompleteConstruction();
+  const Ref<Farmhouse> house = site->GetComponent<Farmhouse>();
+  RunSeconds(4.f);
+  ASSERT_TRUE(site->activeInHierarchy());
+  EXPECT_THAT(FieldsOf(house), testing::IsEmpty()) << "nothing is sown in winter";
+
+  world.seasonSpawnPercent = spring;
+  RunSeconds(4.f);
+  EXPECT_THAT(FieldsOf(house), testing::ElementsAre(-2.6f, 2.6f));
+}
+
 TEST_F(AFarmhouse, AsAStableTakesTheNearestKeepersItHasPlacesFor) {
   const auto spawnKeeper = [](float x) {
     return Spawn(Format("{{extends: Prefabs/Characters/StableKeeper, position: [{0}, 0.875, 0]}}", x))

@@ -57,6 +57,9 @@ void Farmhouse::OnEnable() {
   if (!NetworkBigBoss::HasWorldAuth()) return;
   if (isStable && steedGathering && !steedGathering->started()) steedGathering->Start();
   Bearings::Realm().AddFarmhouse(this);
+  // A house shown again, as when its building is finished, sows again: without it a house first seen in winter never
+  // sowed, nor did one whose rows a winter had taken, for as long as the island was played on.
+  if (_hasStarted && !_sowing) _sowing = StartTask(CheckSeeds(), "CheckSeeds");
 }
 
 void Farmhouse::OnStart() {
@@ -64,7 +67,8 @@ void Farmhouse::OnStart() {
   while (CanAddStableKeeper() && TryFetchStableKeeper()) {
   }
   UpdateItemLimit();
-  StartTask(CheckSeeds(), "CheckSeeds");
+  _hasStarted = true;
+  if (!_sowing) _sowing = StartTask(CheckSeeds(), "CheckSeeds");
 }
 
 void Farmhouse::OnDisable() {

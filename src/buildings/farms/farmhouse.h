@@ -80,7 +80,10 @@ class Farmhouse : public Component, public Persistent::IBehaviour {
   void StableAbsentSteeds();
   void SpawnStabledSteed(SteedType type);
 
-  Sided<Ref<Farmland>> _seeds;            ///< The first field of each row.
+  Sided<Ref<Farmland>> _seeds;  ///< The first field of each row.
+  /// The sowing, which ends whenever the house is hidden, as it is behind its scaffolding while it is being built.
+  TaskHandle _sowing;
+  bool _hasStarted = false;
   bool transferringFarmlandRefs = false;  ///< The rows are being handed to the next level.
   ISkein<> steedGathering;
 };
