@@ -9,6 +9,10 @@
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/shop_planner.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/render_loop.h"
+#include "engine/render/shader.h"
+#include "engine/render/sprite_renderer.h"
 #include "realm/dominion.h"
 #include "support/realm_fixture.h"
 
@@ -122,6 +126,55 @@ TEST_F(ACastle, OfTheFourthLevelBringsTheBankerOnce) {
   ASSERT_TRUE(banker);
   SpawnAt("Castle4", 0.f)->GetComponent<Castle>()->CatchupToLevel(false);
   EXPECT_EQ(Scenes::FindComponents<Banker>().size(), 1u);
+}
+
+/// The rows of the picture, counted from the bottom, in which the two pictures differ.
+std::vector<int> RowsThatDiffer(const Bitmap& one, const Bitmap& other) {
+  std::vector<int> rows;
+  for (int y = 0; y < one.height(); ++y) {
+    for (int x = 0; x < one.width(); ++x) {
+      const Color32 a = one.at(x, y), b = other.at(x, y);
+      if (a.r != b.r || a.g != b.g || a.b != b.b) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+// The castle stands in front of the soil. Its heap of coins rises out of the ground as the banker's stash grows: at
+// no coins nothing of it shows, and with more it shows at the door, above the ground line and over the walls.
+TEST_F(ACastle, ShowsTheBankersHeapOnlyAboveTheGround) {
+  Spawn(R"(components: {Camera: {orthographicSize: 5, backgroundColor: "#000040"}})");
+  Shader::SetGlobalColor("_CustomAmbientColour", Color::white);
+  Spawn(R"(
+extends: Prefabs/Tiles/Bare
+position: [-2, 0, 0.4]
+)");
+  const Ref<Castle> castle = SpawnAt("Castle4", 0.f)->GetComponent<Castle>();
+  RunFrames(2);
+  ASSERT_TRUE(castle->stash);
+  Managers::Inst()->dominion->banker->object()->setX(20.f);
+  // The camera's ten units fill 720 rows, 72 to the unit, with the world's 0 at row 360.
+  const int groundRow = 360 + static_cast<int>(castle->y() * 72.f);
+
+  for (const int coins : {0, 10, 120}) {
+    SCOPED_TRACE(Format("{0} coins", coins));
+    castle->SetStash(coins);
+    const Bitmap shown = RenderLoop::TakePicture();
+    castle->stash->setEnabled(false);
+    const Bitmap without = RenderLoop::TakePicture();
+    castle->stash->setEnabled(true);
+
+    const std::vector<int> rows = RowsThatDiffer(shown, without);
+    if (coins == 0) {
+      EXPECT_TRUE(rows.empty()) << "the heap shows from row " << rows.front() << ", the ground line is " << groundRow;
+      continue;
+    }
+    ASSERT_FALSE(rows.empty()) << "the heap is hidden";
+    EXPECT_GE(rows.front(), groundRow) << "the heap shows below the ground line";
+  }
 }
 
 TEST_F(ACastle, BecomesTheRealmsCentre) {

@@ -4,6 +4,7 @@
 #include "economy/payable_upgrade.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "monarch/player.h"
 #include "net/bad_message.h"
 #include "net/byte_buffer.h"
@@ -117,6 +118,38 @@ TEST(FirstIsland, TheGuideShowsTheWayToTheCamp) {
       },
       10.f);
   EXPECT_TRUE(movedOn) << "the guide still teaches the lit camp";
+  ROAD_ENDS(road);
+}
+
+// A monarch who has ridden on past the camp and looks away is called back by the guide, which stands by the camp: the
+// camp's own place says nothing beside that call until the monarch is there, rather than the same words again.
+TEST(FirstIsland, TheGuideCallsBackOnceAMonarchWhoRodePastTheCamp) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const auto ghost = [] { return Scenes::FindComponent<Ghost>(); };
+  ASSERT_TRUE(game->RunUntil([&] { return ghost() && ghost()->CurrentHintData(); }, 20.f));
+  ASSERT_EQ(ghost()->CurrentHintData()->name(), "LightCampfire");
+  (void)game->RideTo(ghost()->x() + 1.f, 40.f);  // it waits until the monarch comes by
+  const float camp = ghost()->CurrentHintPosition();
+  ASSERT_LT(game->monarch()->x(), camp + 4.f);
+  ASSERT_TRUE(game->RideTo(camp + 5.f, 60.f));  // and on, so that the monarch faces away from the camp
+
+  const Ref<Ghost> guide = ghost();
+  const auto shown = [](const Ref<TextMesh>& words) {
+    return words && words->color.a > 0.5f ? words->text : std::string();
+  };
+  ASSERT_TRUE(game->RunUntil([&] { return !shown(guide->beckonTextMesh).empty(); }, 15.f)) << "no call";
+  game->Show("guide-calls-back");
+  std::string twice;
+  (void)game->RunUntil(
+      [&] {
+        const std::string call = shown(guide->beckonTextMesh);
+        if (!call.empty() && call == shown(guide->objectHint()->textMesh)) twice = call;
+        return !twice.empty();
+      },
+      2.f);
+  EXPECT_EQ(twice, "") << "the call and the camp's words stand side by side";
   ROAD_ENDS(road);
 }
 

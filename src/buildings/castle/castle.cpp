@@ -10,6 +10,7 @@
 #include "economy/shops/shop_planner.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "net/byte_buffer.h"
 #include "net/network_big_boss.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr int kOpen = Animator::StringToHash("Open");
 constexpr int kRingBell = Animator::StringToHash("RingBell");
 constexpr float kPrefabCatchupDelay = 0.1f;
+const PropertyId kWaveCutoffHeight("_WaveCutoffHeight");
 
 }  // namespace
 
@@ -55,6 +57,7 @@ void Castle::OnCreate() {
 }
 
 void Castle::OnEnable() {
+  CutStashAtGround();
   Bearings::Realm().SetCastle(this);
   StartBustle();
   StartTask(PlayFireSound(level == Level::Castle1), "PlayFireSound");
@@ -134,10 +137,16 @@ void Castle::SetStash(int coins) {
   if (!stash) return;
   const Vector3 place = stash->localPosition();
   stash->setLocalPosition({place.x, stashHeight.Evaluate(static_cast<float>(coins)), place.z});
+  CutStashAtGround();
   _currentCoinCount = coins;
   if (!NetworkBigBoss::HasWorldAuth() || !NetworkBigBoss::HasClientCaughtUp()) return;
   if (!parentHeaderRef) return SendState();
   _stashCountCall.Send(coins);
+}
+
+/// The castle stands in front of the ground, so a heap sunk below its foot would show in the soil.
+void Castle::CutStashAtGround() {
+  if (stash) stash->material()->SetFloat(kWaveCutoffHeight, y());
 }
 
 void Castle::SetDoorOpen(bool open) {

@@ -50,12 +50,14 @@ class Castle : public Component, public Persistent::IBehaviour, public IPrefabCa
   Ref<PayableShield> shieldShopPrefab;
   std::vector<Ref<SceneObject>> shieldShopPlaceholders;
 
+  /// Rises out of the ground as the coins grow: what of it is still below the castle's foot is not drawn.
   Ref<SpriteRenderer> stash;
   Curve stashHeight;  ///< The heap's local y by its coins.
   Ref<AudioEmitter> fireKindledSound, fireBurningSound, setupSound, bustleSound;
 
  private:
   void SetDoorOpen(bool open);
+  void CutStashAtGround();
   void SendState();
   Task SendStateOnceRegistered();
   void OnUpgraded(Ref<SceneObject> nextCastle);
