@@ -13,8 +13,12 @@
 #include "engine/render/render_loop.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
+#include "presentation/blend/blender.h"
 #include "realm/dominion.h"
+#include "saves/saved_record.h"
 #include "support/realm_fixture.h"
+#include "units/droppables/droppable_shield.h"
+#include "units/little_world.h"
 
 namespace {
 
@@ -117,6 +121,35 @@ TEST_F(ACastle, OfIronUpgradedBeforeTheKeepWasBuiltOpensTheShieldStandsOnceItsOw
   ASSERT_TRUE(ironKeep && ironKeep->underConstruction());
   ironKeep->CompleteConstruction();
   for (const Ref<PayableShield>& stand : stands) EXPECT_FALSE(stand->castleConstructing);
+}
+
+// The island's save brings back the keep's stands where the castle made them, one with its shield on offer, and the
+// castle after them, which moves the place of each stand's shield beside its keep.
+TEST(ALoadedCastle, LaysTheShieldThatAStandOffersBesideItsKeepWhereAPeasantTakesIt) {
+  LittleWorld world;
+  // The light of the day, which the castle's fire reads.
+  const Ref<SceneObject> blender = Spawn("{name: Blender, extends: Prefabs/Managers/Blender}");
+  blender->SetParent(Managers::Inst()->object());
+  Managers::Inst()->blender = blender->GetComponent<Blender>();
+  Managers::Inst()->blender->Init();
+  // Where the castle makes a stand, its foot below the ground.
+  const Ref<SceneObject> made = Spawn(R"(
+extends: "Prefabs/Buildings and Interactive/CastleShieldShop"
+position: [1.6, 0, -0.1]
+)");
+  const Ref<PayableShield> stand = made->GetComponent<PayableShield>();
+  stand->ApplyData(PayableShieldData{PayableShield::Status::Available});
+  SpawnAt("Castle7", 0.f)->GetComponent<Castle>()->ApplyData(CastleData{});
+  // The realm's borders would want the banners of an island.
+  Managers::Inst()->dominion->setEnabled(false);
+  RunFrames(3);
+  const Ref<DroppableShield> shield = LittleWorld::Find<DroppableShield>();
+  ASSERT_TRUE(shield);
+  EXPECT_NEAR(shield->position().y, stand->shieldPosition->position().y, 0.01f) << "it lies where the stand keeps it";
+
+  world.Spawn("Prefabs/Characters/Peasant", 5.f);
+  EXPECT_TRUE(RunUntil([] { return !Scenes::FindAllWithTag(Tags::Squire).empty(); }, 30.f)) << "a peasant takes it up";
+  EXPECT_EQ(stand->status(), PayableShield::Status::Taken);
 }
 
 TEST_F(ACastle, OfTheFourthLevelBringsTheBankerOnce) {

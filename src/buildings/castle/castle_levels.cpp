@@ -267,7 +267,7 @@ void Castle::AdoptOrCreateShieldShops() {
   for (size_t index = 0; index < std::min(found.size(), places.size()); ++index) {
     const Ref<PayableShield>& shop = found[index];
     if (shop->banner) shop->banner->setPosition(places[index]->position());
-    if (shop->shieldPosition) shop->shieldPosition->setPosition(places[index]->position());
+    shop->MoveShieldPosition(places[index]->position());
     _shields.push_back(shop);
   }
 }

@@ -41,6 +41,8 @@ constexpr float BannerRiseSeconds = 0.6f;
 const Color ShieldBlink = Color::white.WithAlpha(0.6f);
 constexpr int FirstFixedNetId = 900;
 constexpr int RelinkFrames = 3;
+// A shield this near the place where the stand lays it still lies on the stand.
+constexpr float ShieldPlaceReach = 0.05f;
 
 float InOutQuart(float t) {
   if (t < 0.5f) return 8.f * t * t * t * t;
@@ -153,6 +155,20 @@ void PayableShield::SetColors(Color first, Color second) {
 
 void PayableShield::OnShieldDestroyed() {
   if (_status == Status::Available) setStatus(Status::Empty);
+}
+
+// A stand loaded with a shield on offer puts it out as the island is rebuilt, where its template lays it, and only then
+// does the keep that adopts the stand move that place beside itself: left behind, the shield lay under the ground,
+// where no peasant ever reached it, and the stand, which still offered it, could not be paid again.
+void PayableShield::MoveShieldPosition(Vector3 place) {
+  if (!shieldPosition) return;
+  const Vector3 before = shieldPosition->position();
+  shieldPosition->setPosition(place);
+  for (const Ref<DroppableShield>& shield : Scenes::FindComponents<DroppableShield>()) {
+    const bool isOnTheStand = shield->shieldShop == this && !shield->pickedUp() &&
+                              glm::distance(Vector2(shield->position()), Vector2(before)) < ShieldPlaceReach;
+    if (isOnTheStand) shield->setPosition(place);
+  }
 }
 
 void PayableShield::SetSyncMediator(Ref<TowerKnight> tower) {

@@ -30,6 +30,8 @@ class PayableShield : public Payable, public Persistent::IBehaviour {
   void OnShieldDestroyed();
   /// A stand beside a knight's tower has no net id of its own: the tower carries its calls.
   void SetSyncMediator(Ref<TowerKnight> tower);
+  /// Moves the place where its shield lies, and the shield that waits there with it.
+  void MoveShieldPosition(Vector3 place);
 
   bool CanPay(Ref<Player> player) override;
   void Pay() override;
