@@ -1,13 +1,19 @@
 // How an island's run ends for the player: the loss of the crown, and what follows it.
+#include "citizens/beggar.h"
+#include "citizens/character.h"
 #include "common/scene/managers.h"
 #include "engine/canvas/text.h"
 #include "flow/game.h"
 #include "platform/stats/stats.h"
 #include "realm/director.h"
+#include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
 #include "support/scenario.h"
 #include "ui/ingame/interface_overlay.h"
 #include "ui/menu/credits.h"
+#include "units/droppables/coin.h"
+#include "units/wallet/wallet.h"
+#include "world/level/level_config.h"
 
 /// Ends the reign as it is switched off, as a thief does whose loot goes with it when the island is unloaded.
 class ReignEnderOnTheWayOut : public Component {
@@ -51,6 +57,38 @@ TEST(Loss, TheNoticeFollowsTheSaveAndThePlayerTheNoticeAndTheNextReignBeginsAtDa
   EXPECT_EQ(CampaignSaveData::current()->currentLand, 0);
   EXPECT_EQ(CampaignSaveData::current()->reign, 1);
   EXPECT_NEAR(game.managers()->director->currentTime(), 5.f, 0.1f);
+}
+
+// The heir's first coins are left with the old subjects, and a vagrant is none: it lives outside the realm and keeps a
+// coin it is given for ever. A realm that had only vagrants left finds its coins on the ground for the heir instead of
+// in their purses, where a whole campaign's later reigns began with nothing, one after the other.
+TEST(Loss, TheHeirsFirstCoinsGoToNoVagrant) {
+  Scenario game;
+  CampaignSaveData::current()->currentLand = 0;
+  const auto lying = [] {
+    int coins = 0;
+    for (const Ref<Coin>& coin : Scenes::FindComponents<Coin>()) coins += !coin->isGem && !coin->pickedUp();
+    return coins;
+  };
+  const float camp = game.managers()->dominion->campfirePosition;
+  for (const float x : {camp + 3.f, camp - 4.f, camp + 20.f}) game.Spawn("Prefabs/Characters/Beggar", x);
+  game.Run(1.f);
+  const int before = lying();
+  game.managers()->game->Lose(false);
+  ASSERT_TRUE(game.RunUntil([&] { return game.state() == GameState::Loss; }, 30.f));
+  game.Run(14.f);  // the save, then the notice
+  game.Tap(KeyCode::S);
+  ASSERT_TRUE(
+      game.RunUntil([&] { return game.state() == GameState::Intro || game.state() == GameState::Playing; }, 120.f));
+  ASSERT_EQ(CampaignSaveData::current()->reign, 1);
+  ASSERT_FALSE(game.managers()->dominion->beggars().empty());
+  game.Run(1.f);
+  int kept = 0;
+  for (const Ref<Beggar>& vagrant : game.managers()->dominion->beggars()) {
+    kept += vagrant->GetComponent<Character>()->wallet->coins();
+  }
+  EXPECT_EQ(kept, 0) << "the vagrants keep the heir's coins";
+  EXPECT_GE(lying(), before + game.managers()->game->currentLevelConfig->startingCoins) << "no coins for the heir";
 }
 
 class GreedDefeat : public testing::TestWithParam<bool> {};
