@@ -131,6 +131,8 @@ void Player::SetupAsPlayer(int id) {
 
   _coinBag = _wallet->SetupAsPlayer(id);
   _coinBag->SetPlayer(this);
+  // A purse loaded with the island was filled before it had a bag to show it in.
+  if (hasLocalAuthority && (_wallet->coins() > 0 || _wallet->gems() > 0)) _wallet->ShowCoinBag();
   setName(NameOf(id));
   damageable->invulnerable = false;
   if (const Ref<FixedTransform> depth = GetComponent<FixedTransform>()) {

@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
 #include "scenarios/road.h"
+#include "support/relaunch.h"
 #include "support/scenario.h"
 #include "units/wallet/bag_coin.h"
 #include "units/wallet/coin_bag.h"
@@ -137,6 +138,24 @@ TEST(CoinBag, KeepsItsHeapWhenSwitchedOffAndOnAndCoinsFallDownInAnUprightTablet)
   ASSERT_EQ(bag->heap().size(), 8u) << "coins rose out of the bag";
   for (const Ref<BagCoin>& coin : bag->heap()) EXPECT_GT(coin->GetComponent<Rigidbody>()->gravityScale, 0.f);
   ROAD_ENDS(road);
+}
+
+// A saved purse comes back in the bag: after a save and a new launch, the bag shows the coins the monarch holds, before
+// any coin is picked up or spent.
+TEST(CoinBag, ShowsTheSavedPurseAfterARelaunch) {
+  const std::string saved = InAnotherLaunch([](GameDriver& game) {
+    game.SetCoins(5);
+    game.Run(1.f);
+    return SaveAndWait(game) ? std::to_string(game.monarch()->GetComponent<Wallet>()->coins()) : "";
+  });
+  ASSERT_EQ(saved, "5");
+
+  Scenario game;
+  const Ref<CoinBag> bag = BagOf(game.monarch());
+  ASSERT_TRUE(bag);
+  ASSERT_EQ(game.monarch()->GetComponent<Wallet>()->coins(), 5);
+  EXPECT_TRUE(game.RunUntil([&] { return bag->heap().size() == 5u; }, 4.f))
+      << "the bag holds " << bag->heap().size() << " coins for a purse of 5";
 }
 
 }  // namespace
