@@ -24,6 +24,14 @@
 
 namespace {
 
+// The island's guide, once it has come.
+Ref<Ghost> TheGuide() { return Scenes::FindComponent<Ghost>(); }
+
+// Plays until the guide has come and taken up its first hint.
+bool TheGuideTeaches(Scenario& game) {
+  return game.RunUntil([] { return TheGuide() && TheGuide()->CurrentHintData(); }, 20.f);
+}
+
 // Player two's guide, made when a hint asks for it, takes its own place in the realm and leaves the first guide in its
 // own.
 TEST(FirstIsland, TheSecondPlayersGuideLeavesTheFirstGuideInItsPlace) {
@@ -76,21 +84,20 @@ TEST(FirstIsland, TheGuideShowsTheWayToTheCamp) {
   }
   if (!game) ROAD_ENDS(road);
 
-  const auto ghost = [] { return Scenes::FindComponent<Ghost>(); };
-  const bool appeared = game->RunUntil([&] { return ghost() && ghost()->CurrentHintData(); }, 20.f);
+  const bool appeared = TheGuideTeaches(*game);
   if (!appeared) road.Stop("The guide took up no hint");
   if (!appeared) ROAD_ENDS(road);
-  EXPECT_EQ(ghost()->CurrentHintData()->name(), "LightCampfire");
+  EXPECT_EQ(TheGuide()->CurrentHintData()->name(), "LightCampfire");
   game->Run(1.f);
-  EXPECT_NEAR(ghost()->GetComponent<SpriteRenderer>()->alpha(), 0.7f, 0.01f);
+  EXPECT_NEAR(TheGuide()->GetComponent<SpriteRenderer>()->alpha(), 0.7f, 0.01f);
   game->Show("guide");
 
   // It waits where it is until the monarch comes by, and then shows its words by the camp.
-  (void)game->RideTo(ghost()->x() + 1.f, 40.f);
-  const bool speaks = game->RunUntil([&] { return !ghost()->objectHint()->locText->textID.empty(); }, 5.f);
+  (void)game->RideTo(TheGuide()->x() + 1.f, 40.f);
+  const bool speaks = game->RunUntil([&] { return !TheGuide()->objectHint()->locText->textID.empty(); }, 5.f);
   EXPECT_TRUE(speaks);
-  EXPECT_EQ(ghost()->objectHint()->locText->textID, "hintLightCampfire");
-  const Ref<GhostHintObjectText> words = ghost()->objectHint();
+  EXPECT_EQ(TheGuide()->objectHint()->locText->textID, "hintLightCampfire");
+  const Ref<GhostHintObjectText> words = TheGuide()->objectHint();
   ASSERT_TRUE(words->glyph && words->glyphAnimator);
   EXPECT_TRUE(words->glyph->isActiveAndEnabled()) << "the glyph shows beside the words";
   EXPECT_EQ(words->glyphAnimator->GetInteger(Animator::StringToHash("Action")), static_cast<int>(GlyphAction::Pay));
@@ -113,7 +120,7 @@ TEST(FirstIsland, TheGuideShowsTheWayToTheCamp) {
   EXPECT_TRUE(game->PayFor(campfire));
   const bool movedOn = game->RunUntil(
       [&] {
-        const Ref<GhostHintData> hint = ghost()->CurrentHintData();
+        const Ref<GhostHintData> hint = TheGuide()->CurrentHintData();
         return !hint || hint->name() != "LightCampfire";
       },
       10.f);
@@ -127,15 +134,14 @@ TEST(FirstIsland, TheGuideCallsBackOnceAMonarchWhoRodePastTheCamp) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const auto ghost = [] { return Scenes::FindComponent<Ghost>(); };
-  ASSERT_TRUE(game->RunUntil([&] { return ghost() && ghost()->CurrentHintData(); }, 20.f));
-  ASSERT_EQ(ghost()->CurrentHintData()->name(), "LightCampfire");
-  (void)game->RideTo(ghost()->x() + 1.f, 40.f);  // it waits until the monarch comes by
-  const float camp = ghost()->CurrentHintPosition();
+  ASSERT_TRUE(TheGuideTeaches(*game));
+  ASSERT_EQ(TheGuide()->CurrentHintData()->name(), "LightCampfire");
+  (void)game->RideTo(TheGuide()->x() + 1.f, 40.f);  // it waits until the monarch comes by
+  const float camp = TheGuide()->CurrentHintPosition();
   ASSERT_LT(game->monarch()->x(), camp + 4.f);
   ASSERT_TRUE(game->RideTo(camp + 5.f, 60.f));  // and on, so that the monarch faces away from the camp
 
-  const Ref<Ghost> guide = ghost();
+  const Ref<Ghost> guide = TheGuide();
   const auto shown = [](const Ref<TextMesh>& words) {
     return words && words->color.a > 0.5f ? words->text : std::string();
   };
@@ -159,8 +165,7 @@ TEST(FirstIsland, OnOneKeyboardTheGuideShowsEachPlayerTheirOwnKey) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const auto ghost = [] { return Scenes::FindComponent<Ghost>(); };
-  ASSERT_TRUE(game->RunUntil([&] { return ghost() && ghost()->CurrentHintData(); }, 20.f));
+  ASSERT_TRUE(TheGuideTeaches(*game));
   Menu::Inst()->HandleCoopToggle(true);
   game->Run(0.5f);
   const Ref<Player> first = game->monarch();
@@ -168,13 +173,13 @@ TEST(FirstIsland, OnOneKeyboardTheGuideShowsEachPlayerTheirOwnKey) {
   ASSERT_TRUE(second && Managers::IsP2Active());
   game->Tap(KeyCode::H);  // the second player's keys make the keyboard theirs
 
-  const float hint = ghost()->CurrentHintPosition();
+  const float hint = TheGuide()->CurrentHintPosition();
   const auto shown = [&](Ref<Player> near, Ref<Player> away, const char* glyph) {
     away->setX(hint - 30.f);
     near->setX(hint + 1.f);
     return game->RunUntil(
         [&] {
-          const Ref<GhostHintObjectText> words = ghost()->objectHint();
+          const Ref<GhostHintObjectText> words = TheGuide()->objectHint();
           return words && !words->locText->textID.empty() && words->glyph->alpha() > 0.9f &&
                  words->glyphAnimator->GetCurrentStateInfo().IsName(glyph);
         },
@@ -195,21 +200,22 @@ TEST(FirstIsland, TheGuideTopsUpThePurseLeadsTheWayAndStopsShortOfTheHint) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const auto ghost = [] { return Scenes::FindComponent<Ghost>(); };
-  ASSERT_TRUE(game->RunUntil([&] { return ghost() && ghost()->CurrentHintData(); }, 20.f));
+  ASSERT_TRUE(TheGuideTeaches(*game));
   ASSERT_TRUE(game->LightTheCamp());
   game->SetCoins(0);
-  const Ref<GhostHintData> lit = ghost()->CurrentHintData();
-  ASSERT_TRUE(game->RunUntil([&] { return ghost()->CurrentHintData() != lit && ghost()->CurrentHintData(); }, 30.f));
-  const Ref<GhostHintData> next = ghost()->CurrentHintData();
+  const Ref<GhostHintData> lit = TheGuide()->CurrentHintData();
+  ASSERT_TRUE(
+      game->RunUntil([&] { return TheGuide()->CurrentHintData() != lit && TheGuide()->CurrentHintData(); }, 30.f));
+  const Ref<GhostHintData> next = TheGuide()->CurrentHintData();
   ASSERT_GT(next->coinsTopUp, 0);
   EXPECT_EQ(game->monarch()->GetComponent<Wallet>()->coins(), next->coinsTopUp);
 
-  const float hint = ghost()->CurrentHintPosition();
+  const float hint = TheGuide()->CurrentHintPosition();
   const float way = Mathf::Sign(hint - game->monarch()->x());
-  const auto lead = [&] { return (ghost()->x() - game->monarch()->x()) * way; };
+  const auto lead = [&] { return (TheGuide()->x() - game->monarch()->x()) * way; };
   game->Run(6.f);
-  EXPECT_NEAR(lead(), ghost()->minPlayerDist, 0.35f) << "by a standing monarch it waits ahead, on the way to the hint";
+  EXPECT_NEAR(lead(), TheGuide()->minPlayerDist, 0.35f)
+      << "by a standing monarch it waits ahead, on the way to the hint";
 
   const bool near = game->RunUntil(
       [&] {
@@ -220,7 +226,8 @@ TEST(FirstIsland, TheGuideTopsUpThePurseLeadsTheWayAndStopsShortOfTheHint) {
   game->ReleaseKeys();
   ASSERT_TRUE(near);
   game->Run(6.f);
-  EXPECT_NEAR((hint - ghost()->x()) * way, ghost()->goalDist, 0.2f) << "near the hint it goes ahead and stops short";
+  EXPECT_NEAR((hint - TheGuide()->x()) * way, TheGuide()->goalDist, 0.2f)
+      << "near the hint it goes ahead and stops short";
   game->Show("guide-at-the-vagrants");
 
   // The lessons end at the first question after the first day, such as a vagrants' camp asks when it is short of
@@ -230,8 +237,8 @@ TEST(FirstIsland, TheGuideTopsUpThePurseLeadsTheWayAndStopsShortOfTheHint) {
   clock.AdvanceTimeTo(23.99f);
   ASSERT_TRUE(game->RunUntil([&] { return clock.TotalDaysInReign() > day; }, 5.f));
   EXPECT_TRUE(game->managers()->tutorial->isStartingTutorialComplete());
-  ASSERT_TRUE(game->RunUntil([&] { return !ghost()->CurrentHintData(); }, 30.f))
-      << "still teaching " << ghost()->CurrentHintData()->name();
+  ASSERT_TRUE(game->RunUntil([&] { return !TheGuide()->CurrentHintData(); }, 30.f))
+      << "still teaching " << TheGuide()->CurrentHintData()->name();
   EXPECT_EQ(clock.clockSpeedModifier, 1.f);
   std::vector<Ref<PayableUpgrade>> all = Scenes::FindComponents<PayableUpgrade>();
   ASSERT_FALSE(all.empty());
@@ -250,13 +257,12 @@ TEST(FirstIsland, ATriggerQueuesItsHintAfterASecond) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const auto ghost = [] { return Scenes::FindComponent<Ghost>(); };
-  ASSERT_TRUE(game->RunUntil([&] { return bool(ghost()); }, 20.f));
+  ASSERT_TRUE(game->RunUntil([&] { return bool(TheGuide()); }, 20.f));
   const Ref<SceneObject> placed =
       Spawn("{components: {GhostHintTrigger: {hintData: Ghost/BuyBow, _activateOnlyWhenPlayerNear: false}}}");
   placed->setX(game->monarch()->x() + 5.f);
   const Ref<GhostHintTrigger> trigger = placed->GetComponent<GhostHintTrigger>();
-  const auto queued = [&] { return std::ranges::count(ghost()->queue(), trigger) == 1; };
+  const auto queued = [&] { return std::ranges::count(TheGuide()->queue(), trigger) == 1; };
   game->Run(0.9f);
   EXPECT_FALSE(queued()) << "too soon";
   game->Run(0.2f);
