@@ -408,11 +408,14 @@ std::vector<Ref<PayableUpgrade>> WallSitesBetween(float camp, float from, float 
 // The knights charge the greed's gate from the border's banner, which stands only where a wall lies far enough out
 // from the camp. Whatever the blocks between the camp and the gate hold, the ground before the gate has a wall's site
 // that the monarch can build: the oak's third island of one seed had none past the wall by the camp, and its cave could
-// never be taken.
+// never be taken. Nor does any site that can be paid for lie so near the gate that no worker is sent to build it while
+// the gate stands: the frost's second island of one seed had its border on such a site's scaffold for a hundred days,
+// and no wall on the gate's side.
 void BeforeEveryGateOf(int biome) {
   Scenario game({.seed = 3, .biome = biome});
   const Ref<Level> level = game.managers()->level();
   const float banner = game.managers()->dominion->borderPrefab->minCampfireDistance;
+  const float shadow = game.managers()->dominion->workPortalDistance;
   for (int land = 1; land <= 5; ++land) {
     const std::string island = Format("Biomes/Islands/{0}{1}", Biomes[size_t(biome)], land);
     for (const int seed : {1, 2, 3, 40, 500, -458887278}) {
@@ -432,6 +435,13 @@ void BeforeEveryGateOf(int biome) {
                                                  LockedReason::InvalidRegion;
                                         }))
             << "no wall can stand between " << camp + banner << " and the gate at " << gate->x();
+        for (const Ref<PayableUpgrade>& site : WallSitesBetween(camp, 0.f, gate->x())) {
+          if (site->IsLockedForReason(game.monarch(), LockedReason::InvalidRegion) == LockedReason::InvalidRegion)
+            continue;
+          EXPECT_GT(std::abs(gate->x() - site->x()), shadow)
+              << "the wall's site at " << site->x() << " stands where no worker builds while the gate at " << gate->x()
+              << " stands";
+        }
       }
     }
   }
