@@ -141,7 +141,7 @@ void Castle::SetStash(int coins) {
   _currentCoinCount = coins;
   if (!NetworkBigBoss::HasWorldAuth() || !NetworkBigBoss::HasClientCaughtUp()) return;
   if (!parentHeaderRef) return SendState();
-  _stashCountCall.Send(coins);
+  _sendStashCountIndex.Send(coins);
 }
 
 /// The castle stands in front of the ground, so a heap sunk below its foot would show in the soil.
@@ -154,8 +154,15 @@ void Castle::SetDoorOpen(bool open) {
   _currentDoorState = open;
   if (!NetworkBigBoss::HasWorldAuth() || !NetworkBigBoss::HasClientCaughtUp()) return;
   if (!parentHeaderRef) return SendState();
-  _doorStateCall.Send(open);
+  _sendDoorStateIndex.Send(open);
 }
+
+void Castle::RecvDoorState(bool open) {
+  if (open) return OpenDoor();
+  CloseDoor();
+}
+
+void Castle::RecvStashCount(int coins) { SetStash(coins); }
 
 void Castle::RingBell() {
   if (_animator) _animator->SetTrigger(kRingBell);
@@ -168,8 +175,8 @@ void Castle::SendState() {
 
 Task Castle::SendStateOnceRegistered() {
   co_yield Task::Until([this] { return bool(parentHeaderRef); });
-  _stashCountCall.Send(_currentCoinCount);
-  _doorStateCall.Send(_currentDoorState);
+  _sendStashCountIndex.Send(_currentCoinCount);
+  _sendDoorStateIndex.Send(_currentDoorState);
   _delayedStashCountRoutine = nullptr;
 }
 

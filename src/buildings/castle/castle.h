@@ -57,6 +57,8 @@ class Castle : public Component, public Persistent::IBehaviour, public IPrefabCa
 
  private:
   void SetDoorOpen(bool open);
+  void RecvDoorState(bool open);
+  void RecvStashCount(int coins);
   void CutStashAtGround();
   void SendState();
   Task SendStateOnceRegistered();
@@ -85,8 +87,8 @@ class Castle : public Component, public Persistent::IBehaviour, public IPrefabCa
   void OpenShieldShops();
   void DestroyPlaceholders();
 
-  HostCall<bool> _doorStateCall{this, &Castle::SetDoorOpen};
-  HostCall<int> _stashCountCall{this, &Castle::SetStash};
+  HostCall<bool> _sendDoorStateIndex{this, &Castle::RecvDoorState};
+  HostCall<int> _sendStashCountIndex{this, &Castle::RecvStashCount};
 
   Ref<Animator> _animator;
   Ref<WorkableBuilding> _keep;
