@@ -193,6 +193,61 @@ TEST(CoopClient, RestocksNoShopOfItsOwn) {
   EXPECT_EQ(shop->GetItemCount(), 0);
 }
 
+constexpr size_t ShopItemLimitCall = 3;
+
+// The host tells the client the limit that a shop was given, as it was given; out of range, each peer holds it to the
+// rack's slots.
+TEST(CoopHost, TellsTheClientTheLimitOfAShopAsItWasGiven) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  const Ref<PayableShop> shop = object->GetComponent<PayableShop>();
+  client.Idle(0.2f);
+
+  const size_t before = client.received.size();
+  {
+    const LogCapture log;
+    shop->LimitNumberOfItems(-2);
+    EXPECT_TRUE(log.Contains("Clamped to range"));
+  }
+  shop->LimitNumberOfItems(1);
+  client.Idle(0.2f);
+  const auto told = CallsTo(client, header->netID, shop->GetOverwriteIndeces().at(ShopItemLimitCall), before,
+                            [] { return ByteBuffer::ReadInt(); });
+  EXPECT_THAT(told, testing::ElementsAre(-2, 1));
+}
+
+// The tools of a shop that is taken down fade and go back to their pool, which tells the client: its copies of them go
+// too, and none is left on the ground there.
+TEST(CoopHost, TellsTheClientThatTheToolsOfAShopTakenDownAreGone) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f);
+  ASSERT_TRUE(NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic));
+  const Ref<PayableShop> shop = object->GetComponent<PayableShop>();
+  ASSERT_FALSE(shop->shouldDropTools);
+  shop->FakePay();
+  const std::vector<Ref<Droppable>> bows = shop->GetItems();
+  ASSERT_EQ(bows.size(), 1u);
+  const int bow = NetworkPostbox::GetNetID(bows[0]->object(), CRPCType::Dynamic);
+  ASSERT_GE(bow, 0);
+  client.Idle(0.2f);
+
+  const size_t before = client.received.size();
+  shop->HandleTools();
+  client.Idle(1.f);
+  const bool told = std::ranges::any_of(
+      client.received.begin() + std::ptrdiff_t(before), client.received.end(), [&](const Transport::Notice& notice) {
+        return notice.kind == Kind::Message && notice.messageId == ToBits(WORLD_POOL_DESPAWN) &&
+               Deserialize<PoolDespawnMessage>(notice.body).dynSyncID == bow;
+      });
+  EXPECT_TRUE(told);
+}
+
 /// Hands the game, a client of `JoinFakeHost`, the host's static call with that code, with what has been written to
 /// ByteBuffer as its arguments.
 void ReceiveStaticCall(EngineNetRouter& router, int code) {

@@ -245,7 +245,7 @@ void PayableShop::LimitNumberOfItems(int numOfItems) {
                maxItems, numOfItems);
   }
   _limitedNumItems = std::clamp(numOfItems, 0, maxItems);
-  if (NetworkBigBoss::HasWorldAuth()) _itemLimitCall.Send(_limitedNumItems);
+  if (NetworkBigBoss::HasWorldAuth()) _itemLimitCall.Send(numOfItems);
 }
 
 void PayableShop::HandleTools() {
