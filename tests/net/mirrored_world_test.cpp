@@ -19,6 +19,8 @@
 #include "economy/gems/payable_gem_chest.h"
 #include "economy/gems/payable_gem_guard.h"
 #include "economy/hermits/hermit.h"
+#include "economy/merchant/merchant.h"
+#include "economy/merchant/mule.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
@@ -246,6 +248,38 @@ TEST(CoopHost, TellsTheClientThatTheToolsOfAShopTakenDownAreGone) {
                Deserialize<PoolDespawnMessage>(notice.body).dynSyncID == bow;
       });
   EXPECT_TRUE(told);
+}
+
+// Merchant
+
+constexpr int MerchantNetID = 902;
+constexpr size_t MerchantBurdenCall = 2;  // after the payable's own two
+
+// The host's word on the mule's pack is one byte: a word of none, or of more, is dropped, and the pack stays as it was.
+TEST(CoopClient, PacksNoMuleForABurdenCallOfTheWrongLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Merchant> merchant =
+      game.Spawn("Prefabs/Characters/Merchant", game.monarch()->x() + 6.f)->GetComponent<Merchant>();
+  ASSERT_TRUE(merchant);
+  const Ref<Mule> mule =
+      RunUntil([] { return bool(Scenes::FindComponent<Mule>()); }, 5.f) ? Scenes::FindComponent<Mule>() : nullptr;
+  ASSERT_TRUE(mule);
+  const int burden = merchant->GetOverwriteIndeces().at(MerchantBurdenCall);
+  const auto packed = [&] { return mule->GetComponent<Animator>()->GetBool("Pack"); };
+  const bool before = packed();
+
+  for (const Bytes& arguments : {Bytes{}, Bytes{uint8_t(!before), 0}}) {
+    SCOPED_TRACE(arguments.size());
+    const LogCapture log(LogCapture::ExpectFaults);
+    ReceiveCallWith(*router, MerchantNetID, burden, arguments);
+    game.Run(0.2f);
+    EXPECT_TRUE(log.Contains(Format("Expected 1 bytes, but received {0}!", arguments.size())));
+    EXPECT_EQ(packed(), before);
+  }
+  ReceiveCallWith(*router, MerchantNetID, burden, Bytes{uint8_t(!before)});
+  game.Run(0.2f);
+  EXPECT_EQ(packed(), !before);
 }
 
 /// Hands the game, a client of `JoinFakeHost`, the host's static call with that code, with what has been written to
