@@ -331,8 +331,8 @@ void PayableUpgrade::OnDeselect(Ref<Player> player) {
 SavedRecord PayableUpgrade::RetrieveData() { return PayableUpgradeData{RemainingCooldown()}; }
 
 void PayableUpgrade::ApplyData(const SavedRecord& record) {
-  const float left = record.As<PayableUpgradeData>().cooldown;
-  timeAvailableFrom = Time::time() + (std::isfinite(left) ? std::max(0.f, left) : 0.f);
+  // The file's reader refuses a cooldown that is not finite, as the catch-up's reader does below.
+  timeAvailableFrom = Time::time() + record.As<PayableUpgradeData>().cooldown;
 }
 
 void PayableUpgrade::GetSerializationData() { ByteBuffer::Write(RemainingCooldown()); }
@@ -340,6 +340,5 @@ void PayableUpgrade::GetSerializationData() { ByteBuffer::Write(RemainingCooldow
 void PayableUpgrade::DeserializeFromData() {
   float left = 0.f;
   ByteBuffer::ReadInto(left);
-  if (!std::isfinite(left)) throw BadMessage("the cooldown is not a number");
-  timeAvailableFrom = Time::time() + std::max(0.f, left);
+  timeAvailableFrom = Time::time() + left;
 }

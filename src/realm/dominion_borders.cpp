@@ -27,9 +27,9 @@ bool IsBeyond(float x, Side side, float limit) { return Util::OnSideOf(x, side, 
 // ---- Walls
 
 void Dominion::AddWall(Ref<Wall> wall) {
-  const bool isNew = _walls.insert(wall);
+  _walls.insert(wall);
   for (const Side side : BothSides) CalculateBorderOnSide(side);
-  if (isNew) InsertOrderedWall(wall);
+  InsertOrderedWall(wall);
   OnBordersChanged();
   DistributePikemen();
 }

@@ -1,5 +1,6 @@
 #include "economy/payable_upgrade.h"
 
+#include "net/byte_buffer.h"
 #include "saves/campaign_save_data.h"
 #include "support/testing.h"
 
@@ -51,6 +52,36 @@ TEST(PayableUpgrade, TheCooldownThatIsLeftIsSavedAndRestored) {
   RunSeconds(1.5f);
   EXPECT_EQ(loaded->IsLocked(), LockedReason::NotLocked);
   EXPECT_EQ(loaded->RetrieveData().As<PayableUpgradeData>().cooldown, 0.f) << "never below 0";
+}
+
+// A cooldown that is not a number of seconds, from the island file or from the host's catch-up, is refused by the
+// reader, and the upgrade keeps the cooldown that it woke with.
+TEST(PayableUpgrade, ACooldownThatIsNoNumberIsRefusedAndTheOwnOneKept) {
+  const Ref<SceneObject> next = Spawn("name: Next");
+  const auto woken = [&] {
+    const Ref<PayableUpgrade> upgrade = MakeUpgrade("cooldown: 30");
+    upgrade->nextPrefab = next;
+    return upgrade;
+  };
+  const auto keepsItsOwn = [](const Ref<PayableUpgrade>& upgrade) {
+    EXPECT_EQ(upgrade->IsLocked(), LockedReason::InvalidTime);
+    EXPECT_NEAR(upgrade->RetrieveData().As<PayableUpgradeData>().cooldown, 30.f, 0.1f);
+  };
+
+  const Ref<PayableUpgrade> loaded = woken();
+  EXPECT_ANY_THROW(loaded->ApplyData(SavedRecord("PayableUpgradeData", R"({"cooldown": 1e39})")));
+  keepsItsOwn(loaded);
+
+  for (const float wrong : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+    const Ref<PayableUpgrade> caughtUp = woken();
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(wrong);
+    const LogCapture log;
+    caughtUp->ApplyCatchupData(Bytes(ByteBuffer::Written().begin(), ByteBuffer::Written().end()));
+    EXPECT_TRUE(log.Contains("Dropped the catch-up data")) << wrong;
+    keepsItsOwn(caughtUp);
+  }
 }
 
 TEST(PayableUpgrade, AnUpgradeTakesItsPlaceAndTheOldObjectGoes) {

@@ -22,6 +22,8 @@
 #include "services/text/localized_text.h"
 #include "support/scenario.h"
 #include "ui/widgets/scroll_handler.h"
+#include "world/challenge/challenge_data.h"
+#include "world/challenge/challenge_holder.h"
 
 namespace {
 
@@ -239,6 +241,32 @@ TEST(LoadingScreen, TheChoiceStartsAtNormalAndAsksAgainForPeaceful) {
   press(KeyCode::S);
   ASSERT_TRUE(game.RunUntilPlaying());
   EXPECT_EQ(CampaignSaveData::current()->difficultyLevel, DifficultyLevel::Normal);
+}
+
+// A challenge that names no biome the game has is a fault of the challenge's data, reported with the challenge's
+// name: the choice offers no card, and the game goes no further than the loading screen.
+TEST(LoadingScreen, AChallengeThatNamesNoBiomeIsReportedAndChoosesNone) {
+  constexpr int daily = 5;  // a challenge whose biome is chosen
+  GameDriver game(Scenario::InTestHome({.challenge = daily}));
+  const LogCapture log(LogCapture::ExpectFaults);
+  // The daily challenge's biome comes with its day: this one's is left to the choice.
+  game.OnFrame.Subscribe(&game, [] {
+    if (ProgramDirector::state() != ProgramDirector::State::ShowingSplash) return;
+    const Ref<ChallengeHolder> challenges = ChallengeHolder::Inst();
+    for (const Ref<ChallengeData>& challenge :
+         {ChallengeData::Current(), challenges ? challenges->ChallengeDataForID(daily) : nullptr}) {
+      if (!challenge) continue;
+      challenge->forceSelectBiomeIndex = -1;
+      challenge->validBiomes = {"Biomes/Nowhere"};
+    }
+  });
+  ASSERT_TRUE(
+      game.PressOnUntil([&] { return log.Contains("DailyChallenge names no biome that it can be played in"); }, 60.f));
+  game.Run(1.f);
+  EXPECT_TRUE(std::ranges::none_of(Scenes::FindComponents<BiomeSelector>(true), [](const Ref<BiomeSelector>& card) {
+    return card->rectXForm->activeInHierarchy();
+  })) << "no card is offered";
+  EXPECT_FALSE(game.isPlaying());
 }
 
 struct Look {

@@ -19,6 +19,8 @@
 #include "economy/gems/payable_gem_chest.h"
 #include "economy/gems/payable_gem_guard.h"
 #include "economy/hermits/hermit.h"
+#include "economy/merchant/merchant.h"
+#include "economy/merchant/mule.h"
 #include "economy/payable_upgrade.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_shop.h"
@@ -191,6 +193,93 @@ TEST(CoopClient, RestocksNoShopOfItsOwn) {
   shop->ScheduleResupply(2);  // as the planner does for a shop it moved
   game.Run(0.2f);
   EXPECT_EQ(shop->GetItemCount(), 0);
+}
+
+constexpr size_t ShopItemLimitCall = 3;
+
+// The host tells the client the limit that a shop was given, as it was given; out of range, each peer holds it to the
+// rack's slots.
+TEST(CoopHost, TellsTheClientTheLimitOfAShopAsItWasGiven) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic);
+  ASSERT_TRUE(header);
+  const Ref<PayableShop> shop = object->GetComponent<PayableShop>();
+  client.Idle(0.2f);
+
+  const size_t before = client.received.size();
+  {
+    const LogCapture log;
+    shop->LimitNumberOfItems(-2);
+    EXPECT_TRUE(log.Contains("Clamped to range"));
+  }
+  shop->LimitNumberOfItems(1);
+  client.Idle(0.2f);
+  const auto told = CallsTo(client, header->netID, shop->GetOverwriteIndeces().at(ShopItemLimitCall), before,
+                            [] { return ByteBuffer::ReadInt(); });
+  EXPECT_THAT(told, testing::ElementsAre(-2, 1));
+}
+
+// The tools of a shop that is taken down fade and go back to their pool, which tells the client: its copies of them go
+// too, and none is left on the ground there.
+TEST(CoopHost, TellsTheClientThatTheToolsOfAShopTakenDownAreGone) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<SceneObject> object = game.Spawn("Prefabs/Buildings and Interactive/ShopBow", game.monarch()->x() + 4.f);
+  ASSERT_TRUE(NetworkPostbox::RegisterObject(object, CRPCType::SemiStatic));
+  const Ref<PayableShop> shop = object->GetComponent<PayableShop>();
+  ASSERT_FALSE(shop->shouldDropTools);
+  shop->FakePay();
+  const std::vector<Ref<Droppable>> bows = shop->GetItems();
+  ASSERT_EQ(bows.size(), 1u);
+  const int bow = NetworkPostbox::GetNetID(bows[0]->object(), CRPCType::Dynamic);
+  ASSERT_GE(bow, 0);
+  client.Idle(0.2f);
+
+  const size_t before = client.received.size();
+  shop->HandleTools();
+  client.Idle(1.f);
+  const bool told = std::ranges::any_of(
+      client.received.begin() + std::ptrdiff_t(before), client.received.end(), [&](const Transport::Notice& notice) {
+        return notice.kind == Kind::Message && notice.messageId == ToBits(WORLD_POOL_DESPAWN) &&
+               Deserialize<PoolDespawnMessage>(notice.body).dynSyncID == bow;
+      });
+  EXPECT_TRUE(told);
+}
+
+// Merchant
+
+constexpr int MerchantNetID = 902;
+constexpr size_t MerchantBurdenCall = 2;  // after the payable's own two
+
+// The host's word on the mule's pack is one byte: a word of none, or of more, is dropped, and the pack stays as it was.
+TEST(CoopClient, PacksNoMuleForABurdenCallOfTheWrongLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Merchant> merchant =
+      game.Spawn("Prefabs/Characters/Merchant", game.monarch()->x() + 6.f)->GetComponent<Merchant>();
+  ASSERT_TRUE(merchant);
+  const Ref<Mule> mule =
+      RunUntil([] { return bool(Scenes::FindComponent<Mule>()); }, 5.f) ? Scenes::FindComponent<Mule>() : nullptr;
+  ASSERT_TRUE(mule);
+  const int burden = merchant->GetOverwriteIndeces().at(MerchantBurdenCall);
+  const auto packed = [&] { return mule->GetComponent<Animator>()->GetBool("Pack"); };
+  const bool before = packed();
+
+  for (const Bytes& arguments : {Bytes{}, Bytes{uint8_t(!before), 0}}) {
+    SCOPED_TRACE(arguments.size());
+    const LogCapture log(LogCapture::ExpectFaults);
+    ReceiveCallWith(*router, MerchantNetID, burden, arguments);
+    game.Run(0.2f);
+    EXPECT_TRUE(log.Contains(Format("Expected 1 bytes, but received {0}!", arguments.size())));
+    EXPECT_EQ(packed(), before);
+  }
+  ReceiveCallWith(*router, MerchantNetID, burden, Bytes{uint8_t(!before)});
+  game.Run(0.2f);
+  EXPECT_EQ(packed(), !before);
 }
 
 /// Hands the game, a client of `JoinFakeHost`, the host's static call with that code, with what has been written to

@@ -180,7 +180,7 @@ void PayableShop::SetSlot(int slot, Ref<Droppable> item) {
   _items[size_t(slot)] = item;
   if (!NetworkBigBoss::HasWorldAuth() || !NetworkBigBoss::HasClientCaughtUp()) return;
   const int netId = item ? NetworkPostbox::GetNetID(item->object(), CRPCType::Dynamic) : -1;
-  _itemRefCall.Send(netId, uint8_t(slot));
+  _itemRefChangeIndex.Send(netId, uint8_t(slot));
 }
 
 void PayableShop::AddItem(Ref<Droppable> item) {
@@ -245,7 +245,7 @@ void PayableShop::LimitNumberOfItems(int numOfItems) {
                maxItems, numOfItems);
   }
   _limitedNumItems = std::clamp(numOfItems, 0, maxItems);
-  if (NetworkBigBoss::HasWorldAuth()) _itemLimitCall.Send(_limitedNumItems);
+  if (NetworkBigBoss::HasWorldAuth()) _updateItemLimitIndex.Send(numOfItems);
 }
 
 void PayableShop::HandleTools() {

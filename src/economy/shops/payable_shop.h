@@ -71,8 +71,8 @@ class PayableShop : public Payable, public Persistent::IBehaviour {
   void RecvItemRef(int netId, int slot);
   void RecvItemLimit(int limit) { _limitedNumItems = std::clamp(limit, 0, maxItems); }
 
-  HostCall<int, uint8_t> _itemRefCall{this, &PayableShop::RecvItemRef};
-  HostCall<int> _itemLimitCall{this, &PayableShop::RecvItemLimit};
+  HostCall<int, uint8_t> _itemRefChangeIndex{this, &PayableShop::RecvItemRef};
+  HostCall<int> _updateItemLimitIndex{this, &PayableShop::RecvItemLimit};
 
   std::vector<Ref<Droppable>> _items;  ///< By slot.
   Ref<WorkableBuilding> _workableBuilding;

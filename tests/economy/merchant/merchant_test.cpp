@@ -1,6 +1,7 @@
 #include "economy/merchant/merchant.h"
 
 #include "economy/economy_world.h"
+#include "economy/merchant/merchant_spawner.h"
 #include "economy/merchant/mule.h"
 #include "realm/dominion.h"
 #include "units/damageable.h"
@@ -91,6 +92,45 @@ TEST_F(MerchantVisit, WithoutAHouseHeSetsOutToLeaveAtOnce) {
   merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::GoToSpawner), 0, Side::Right});
   RunFrames(3);
   EXPECT_EQ(merchant->currentState(), Merchant::State::Leave);
+}
+
+// With no pay distance there is no step to search in: he tries only where he stands, and once that spot is taken he
+// walks on towards his side, as when no spot within the search is free.
+TEST_F(MerchantVisit, WithoutAPayDistanceHeTriesOnlyWhereHeStands) {
+  EconomyWorld::Place<MerchantSpawner>("{components: {MerchantSpawner: {}}}", -40.f);  // so that he stays
+  const Ref<Merchant> merchant = EconomyWorld::Place<Merchant>(
+      "{extends: Prefabs/Characters/Merchant, components: {Merchant: {playerPayDistance: 0}}}", -20.f);
+  merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::WaitForPayment), 0, Side::Left});
+  RunSeconds(3.f);
+  EXPECT_NEAR(merchant->x(), -20.f, 0.01f) << "he stays on his free spot";
+
+  Stall(-20.f);
+  Stall(-20.f);
+  RunSeconds(10.f);  // until he looks at his spot again
+  EXPECT_LT(merchant->x(), -21.f) << "he walks on towards his side";
+}
+
+// A saved visit is a count and a state like the others in the island file. A load of less than nothing is none, and
+// a state that he does not have starts his visit afresh, on the way to the campfire.
+TEST_F(MerchantVisit, ASavedLoadBelowNothingIsNoneAndAnUnknownStateSendsHimToTheCampfire) {
+  const Ref<Merchant> merchant = Arrive(-20.f);
+  RunFrames(2);
+  for (const int cargo : {-1, std::numeric_limits<int>::min()}) {
+    merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::WaitForPayment), cargo, Side::Right});
+    RunFrames(1);
+    EXPECT_EQ(merchant->RetrieveData().As<MerchantData>().cargo, 0) << cargo;
+    const int coins = LittleWorld::Count<Coin>();
+    merchant->OnMuleDamage();
+    RunFrames(1);
+    EXPECT_EQ(LittleWorld::Count<Coin>(), coins) << cargo << ": the mule drops nothing";
+  }
+  for (const int state : {-1, 6, 99}) {
+    merchant->ApplyData(MerchantData{static_cast<int>(Merchant::State::WaitForPayment), 0, Side::Right});
+    RunFrames(1);
+    merchant->ApplyData(MerchantData{state, 0, Side::Right});
+    RunFrames(2);
+    EXPECT_EQ(merchant->currentState(), Merchant::State::GoToCastle) << state;
+  }
 }
 
 }  // namespace

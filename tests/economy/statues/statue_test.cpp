@@ -5,10 +5,14 @@
 #include "economy/statues/timed_statue.h"
 #include "enemies/waves/enemy_manager.h"
 #include "engine/render/text_mesh.h"
+#include "monarch/player.h"
+#include "net/byte_buffer.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
 #include "saves/island_save_data.h"
 #include "saves/saved_record.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -114,6 +118,62 @@ TEST_F(Statues, AnHeirFindsTheSpentHourglassTurnedOverAndTheEndlessNightLifted) 
   Managers::Inst()->dominion->OnCastleBuilt();
   EXPECT_EQ(hourglass->status, TimeStatue::Status::Activated) << "the heir's castle starts the sand again";
   EXPECT_TRUE(hourglass->CanPay(nullptr));
+}
+
+/// What a catch-up of the host's that holds those numbers reads as.
+template <class... Numbers>
+Bytes CatchUpOf(Numbers... numbers) {
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(numbers...);
+  return Bytes(ByteBuffer::Written().begin(), ByteBuffer::Written().end());
+}
+
+// The host's word on a statue names a status that a statue has, or it is dropped whole: the statue looks as it did.
+TEST_F(Statues, ACatchUpWithAStatusThatNoStatueHasLeavesItAsItWas) {
+  Campaign().SetDeityStatus(Deity::Farmer, DeityStatus::CoinLocked);
+  const Ref<Statue> statue = EconomyWorld::Place<Statue>(
+      "{extends: Prefabs/Buildings and Interactive/StatueFarmer, remove: [./FireLeft, ./FireRight]}", 4.f);
+  ASSERT_FALSE(statue->charges.empty());
+  const Ref<SpriteRendererFX> rune = statue->charges.back();
+  ASSERT_FALSE(rune->object()->activeSelf());
+  for (const int status : {-1, 3}) {
+    const LogCapture log;
+    statue->ApplyCatchupData(CatchUpOf(status));
+    EXPECT_TRUE(log.Contains("Dropped the catch-up data")) << status;
+    EXPECT_FALSE(rune->object()->activeSelf()) << status;
+  }
+  statue->ApplyCatchupData(CatchUpOf(int(DeityStatus::Activated)));
+  EXPECT_TRUE(rune->object()->activeSelf());
+}
+
+// So is the host's word on the hourglass: its status and its days stay as they were.
+TEST_F(Statues, ACatchUpWithAStatusThatNoHourglassHasLeavesItAsItWas) {
+  const Ref<TimeStatue> hourglass = EconomyWorld::Place<TimeStatue>(
+      "{extends: Prefabs/Buildings and Interactive/TimeStatue, remove: [./FireLeft, ./FireRight]}", 4.f);
+  for (const int status : {-1, 3}) {
+    const LogCapture log;
+    hourglass->ApplyCatchupData(CatchUpOf(status, 4));
+    EXPECT_TRUE(log.Contains("Dropped the catch-up data")) << status;
+    EXPECT_EQ(hourglass->status, TimeStatue::Status::CastleBuildLocked) << status;
+    EXPECT_EQ(hourglass->daysRemaining, 6) << status;
+  }
+  hourglass->ApplyCatchupData(CatchUpOf(int(TimeStatue::Status::Activated), 4));
+  EXPECT_EQ(hourglass->status, TimeStatue::Status::Activated);
+  EXPECT_EQ(hourglass->daysRemaining, 4);
+}
+
+// An hourglass saved with less than no days left has run out, as one saved with none: the island comes back under the
+// endless night.
+TEST(Hourglass, SavedWithLessThanNoDaysHasRunOut) {
+  Scenario game;
+  const Ref<TimeStatue> hourglass =
+      game.Spawn("Prefabs/Buildings and Interactive/TimeStatue", game.monarch()->x() + 6.f)->GetComponent<TimeStatue>();
+  const EnemyManager& enemies = *game.managers()->enemies;
+  ASSERT_FALSE(enemies.isEndlessNight);
+  hourglass->ApplyData(TimeStatueData{TimeStatue::Status::Activated, -3});
+  EXPECT_EQ(hourglass->daysRemaining, 0);
+  EXPECT_TRUE(enemies.isEndlessNight);
+  EXPECT_EQ(hourglass->RetrieveData().As<TimeStatueData>().daysRemaining, 0);
 }
 
 }  // namespace
