@@ -238,6 +238,43 @@ TEST_F(SaveFaults, EachKindOfFileGetsItsAnswer) {
   }
 }
 
+// An island file is read unpacked, or else as the plain text that older games wrote. Whichever fails, unpacking or
+// reading what was unpacked, the file is read as it stands, and only what neither reads is damaged.
+TEST_F(SaveFaults, AnIslandIsReadUnpackedOrElseAsPlainText) {
+  IslandSaveData::loaded()->playTimeDays = 3;
+  const std::string islandJson = Json::Write(*IslandSaveData::loaded());
+  const struct {
+    const char* what;
+    std::string content;
+    int answer;
+    int readAsPlainText;
+  } cases[] = {
+      {"a packed island", Packed(islandJson), 80, 0},
+      {"an island of plain text", islandJson, 80, 1},
+      {"packed words that are no island", Packed("no island"), 2192, 1},
+  };
+  for (const auto& one : cases) {
+    Write(Folder() / IslandFile(), one.content);
+    LogCapture log;
+    EXPECT_EQ(Code(Await(IslandSaveData::TryLoad(), 0, 0, 0)), one.answer) << one.what;
+    EXPECT_EQ(log.Count("Exception during file decompression - assuming file is uncompressed"), one.readAsPlainText)
+        << one.what;
+  }
+}
+
+// An island that was never played is loaded as it is, with its objects, and answers that the island is missing, so
+// that the game lays it out anew.
+TEST_F(SaveFaults, AnIslandNeverPlayedIsLoadedWithItsObjectsAndAnswersMissing) {
+  IslandSaveData island;
+  island.objects.emplace_back().name = "Wall";
+  Write(Folder() / IslandFile(), Packed(Json::Write(island)));
+  LogCapture log;
+  EXPECT_EQ(Code(Await(IslandSaveData::TryLoad(), 0, 0, 0)), 1168);
+  EXPECT_EQ(log.Count("Detected a broken land 1, re-generating..."), 1);
+  ASSERT_EQ(IslandSaveData::loaded()->objects.size(), 1u);
+  EXPECT_EQ(IslandSaveData::loaded()->objects[0].name, "Wall");
+}
+
 // Deleting a slot removes every island of it, which a player chose, and nothing of the other slots.
 TEST_F(SaveFaults, DeletingASlotRemovesItsIslandsAndNoOthers) {
   std::vector<std::string> kept;
