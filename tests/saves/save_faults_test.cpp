@@ -275,7 +275,36 @@ TEST_F(SaveFaults, AnIslandNeverPlayedIsLoadedWithItsObjectsAndAnswersMissing) {
   EXPECT_EQ(IslandSaveData::loaded()->objects[0].name, "Wall");
 }
 
-// Deleting a slot removes every island of it, which a player chose, and nothing of the other slots.
+// Deleting everything answers Delete, Failure, Subsystem when an island file stays, although the global file went:
+// the player must not be told that his saves are gone while one is left.
+TEST_F(SaveFaults, DeletingEverythingFailsWhileAnIslandStays) {
+  ASSERT_EQ(Code(SaveGeneration(1)), 72);
+  fs::remove(Folder() / IslandFile());
+  fs::create_directories(Folder() / IslandFile() / "inside");  // a folder in its place cannot be deleted as a file
+  LogCapture log;
+  EXPECT_EQ(Code(Await(GlobalSaveData::TryDelete())), 672);
+  EXPECT_FALSE(fs::exists(Folder() / GlobalFile()));
+  EXPECT_TRUE(fs::exists(Folder() / IslandFile()));
+}
+
+// Deleting a challenge removes its first record, the one that the game plays, and writes the global record.
+TEST_F(SaveFaults, DeletingAChallengeRemovesItsFirstRecord) {
+  GlobalSaveData& global = *GlobalSaveData::loaded();
+  for (const int days : {4, 9}) {
+    global.challenges.push_back(std::make_shared<CampaignSaveData>());
+    global.challenges.back()->challengeId = 5;
+    global.challenges.back()->playTimeDays = days;
+  }
+  LogCapture log;
+  Await(GlobalSaveData::TryDeleteChallenge(), 5);
+  ASSERT_EQ(GlobalSaveData::loaded()->challenges.size(), 1u);
+  EXPECT_EQ(GlobalSaveData::loaded()->challenges[0]->playTimeDays, 9);
+  EXPECT_TRUE(fs::exists(Folder() / GlobalFile()));
+}
+
+// Deleting a slot removes every island of it, which a player chose, and nothing of the other slots. The slot's record
+// reads as new, as after a save whose global write failed behind its island's: its islands go all the same, or the
+// next campaign begun in the slot would find them.
 TEST_F(SaveFaults, DeletingASlotRemovesItsIslandsAndNoOthers) {
   std::vector<std::string> kept;
   for (int slot = 0; slot < GlobalSaveData::numCampaigns; ++slot) {
