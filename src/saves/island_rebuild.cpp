@@ -69,9 +69,8 @@ void IslandRebuild::Rebuild() {
 
   std::vector<LoadQueueItem> queue;
   for (ObjectData& object : _objects) {
-    if (_hasDecayed && IsLostToDecay(object)) {
-      PersistentRegistry::AddDecayed(object.uniqueID);
-    } else if (const Ref<Persistent> persistent = TryCreateOrFind(object)) {
+    if (_hasDecayed && IsLostToDecay(object)) continue;
+    if (const Ref<Persistent> persistent = TryCreateOrFind(object)) {
       queue.push_back({&object, persistent});
     }
   }
@@ -91,8 +90,13 @@ void IslandRebuild::DistributeDecay() {
   debugTools->SetDecayLog(log);
 }
 
+// What hangs under the children of a decayed object finds no parent, and is left out as any object whose parent is.
 bool IslandRebuild::IsLostToDecay(ObjectData& object) const {
-  return IslandDecay::ApplyDecay(object) || PersistentRegistry::HasDecayed(object.parentObject.linkedObjectID);
+  if (IslandDecay::ApplyDecay(object)) {
+    PersistentRegistry::AddDecayed(object.uniqueID);
+    return true;
+  }
+  return PersistentRegistry::HasDecayed(object.parentObject.linkedObjectID);
 }
 
 // ---- Objects

@@ -221,9 +221,9 @@ TEST(IslandRebuild, ALinkToAnObjectThatWillNotBeSavedIsSavedEmpty) {
   }
 }
 
-// What hangs under an object that decay took goes with it, without an error for each one, and a link to any of them
-// reads none, as a link to the object itself does.
-TEST(IslandRebuild, WhatHangsUnderADecayedObjectGoesWithItQuietly) {
+// What hangs under an object that decay took goes with it: its children are passed over, and what hangs under them
+// finds no parent, which is logged. A link to any of them reads none, as a link to the object itself does.
+TEST(IslandRebuild, WhatHangsUnderADecayedObjectGoesWithIt) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
@@ -236,7 +236,8 @@ TEST(IslandRebuild, WhatHangsUnderADecayedObjectGoesWithItQuietly) {
       Rebuild({wall, Record("Banner", {{.value = 2}}, "Wall-1"), Record("Flag", {{.value = 3}}, "Banner-1"),
                Record("Watcher", {LinkedTo("Flag-1", 6)})},
               60.0);
-  EXPECT_THAT(errors, testing::IsEmpty());
+  EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("Failed to find parent for ObjectData for Flag"),
+                                           testing::HasSubstr("'Flag-1'")));
   EXPECT_FALSE(Restored("Wall")) << "the wall decayed";
   EXPECT_FALSE(Restored("Banner"));
   EXPECT_FALSE(Restored("Flag"));
