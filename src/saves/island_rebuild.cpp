@@ -247,7 +247,9 @@ void IslandRebuild::ApplyRecord(Ref<Component> component, const ObjectData::Comp
     return target->ApplyCatchupData(data);
   }
   const auto saved = component.As<Persistent::IBehaviour>();
-  if (!saved) return Log::Error("Failed to find Persistent.IBehaviour of type {0} on {1}", entry.name, component);
+  if (!saved) {
+    return Log::Error("Failed to find Persistent.IBehaviour of type {0} on {1}", entry.name, component->object());
+  }
   saved->ApplyData(record);
   if (const auto decayable = component.As<Persistent::IDecayable>(); decayable && _hasDecayed) {
     decayable->ApplyDecay(object.decayResistanceDays != 0 ? object.daysOfDecay / object.decayResistanceDays : 0.0);
