@@ -93,13 +93,15 @@ void Pad(std::vector<T>& list, const std::vector<T>& fresh) {
 }  // namespace
 
 CampaignSaveData::CampaignSaveData() {
+  PreviousReignInfo statuses;
+  statuses.PadStatuses();
+  deityStatuses = std::move(statuses.deityStatuses);
+  hermitStatuses = std::move(statuses.hermitStatuses);
+  steedStatuses = std::move(statuses.steedStatuses);
+  rulerStatuses = std::move(statuses.rulerStatuses);
+  itemOfPowerStatuses = std::move(statuses.itemOfPowerStatuses);
+  // The reign holds a status list only once a setter has copied one into it: the steeds and the rulers below.
   currentReign.isCurrent = true;
-  currentReign.PadStatuses();
-  deityStatuses = currentReign.deityStatuses;
-  hermitStatuses = currentReign.hermitStatuses;
-  steedStatuses = currentReign.steedStatuses;
-  rulerStatuses = currentReign.rulerStatuses;
-  itemOfPowerStatuses = currentReign.itemOfPowerStatuses;
   StatueExpirationDay.resize(deityStatuses.size());
   steedsUsed.resize(steedStatuses.size());
   persistentStats.resize(Stats::PersistentStats.size());

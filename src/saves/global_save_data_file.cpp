@@ -210,7 +210,9 @@ Steps GlobalSaveData::TryDeleteChallenge_(int challengeID, Return<Result>&) {
   const CloudTransaction transaction("DeleteChallenge");
   bool anIslandStays = false;
   co_yield DeleteIslands(islands, anIslandStays);
-  std::erase_if(loaded()->challenges, [=](const auto& run) { return run->challengeId == challengeID; });
+  auto& challenges = loaded()->challenges;
+  const auto found = std::ranges::find(challenges, run, &std::shared_ptr<CampaignSaveData>::get);
+  if (found != challenges.end()) challenges.erase(found);
   Result saved{};
   co_yield SaveCall::Await(saved, TrySave());
 }

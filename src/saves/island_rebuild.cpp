@@ -22,6 +22,17 @@ std::string_view CurrentPathOf(std::string_view prefabPath) {
              : prefabPath;
 }
 
+constexpr std::string_view kApplyFailure = "Failed to apply persistent data and decay to {0} due to {1}";
+
+/// The object of the record's parent link: none without a link, or when the linked object is gone; nothing for a link
+/// that no restored object answers to, as for a parent that was left out.
+std::optional<Ref<SceneObject>> LinkedParent(const ObjectData& object) {
+  const std::string& id = object.parentObject.linkedObjectID;
+  if (id.empty()) return Ref<SceneObject>();
+  if (!PersistentRegistry::HasRestored(id)) return std::nullopt;
+  return PersistentRegistry::GetSceneObject(id);
+}
+
 Ref<Component> NthComponentOfClass(const SceneObject& object, std::string_view className, int nth) {
   for (const Ref<Component>& component : object.components()) {
     if (component->typeInfo().name == className && nth-- == 0) return component;
@@ -58,9 +69,8 @@ void IslandRebuild::Rebuild() {
 
   std::vector<LoadQueueItem> queue;
   for (ObjectData& object : _objects) {
-    if (_hasDecayed && IsLostToDecay(object)) {
-      PersistentRegistry::AddDecayed(object.uniqueID);
-    } else if (const Ref<Persistent> persistent = TryCreateOrFind(object)) {
+    if (_hasDecayed && IsLostToDecay(object)) continue;
+    if (const Ref<Persistent> persistent = TryCreateOrFind(object)) {
       queue.push_back({&object, persistent});
     }
   }
@@ -80,8 +90,13 @@ void IslandRebuild::DistributeDecay() {
   debugTools->SetDecayLog(log);
 }
 
+// What hangs under the children of a decayed object finds no parent, and is left out as any object whose parent is.
 bool IslandRebuild::IsLostToDecay(ObjectData& object) const {
-  return IslandDecay::ApplyDecay(object) || PersistentRegistry::HasDecayed(object.parentObject.linkedObjectID);
+  if (IslandDecay::ApplyDecay(object)) {
+    PersistentRegistry::AddDecayed(object.uniqueID);
+    return true;
+  }
+  return PersistentRegistry::HasDecayed(object.parentObject.linkedObjectID);
 }
 
 // ---- Objects
@@ -112,12 +127,11 @@ Ref<Persistent> IslandRebuild::TryCreateOrFind(const ObjectData& object) {
   return persistent;
 }
 
-std::optional<Ref<SceneObject>> IslandRebuild::FindParent(const ObjectData& object, std::string path) {
+std::optional<Ref<SceneObject>> IslandRebuild::FindParent(Ref<SceneObject> parentObject, std::string path) {
   if (path.ends_with('/')) path.pop_back();
   Ref<SceneObject> parent;
-  if (object.parentObject.IsNotNull()) {
-    parent = PersistentRegistry::GetSceneObject(object.parentObject.linkedObjectID);
-    if (parent && !path.empty()) parent = parent->FindChild(path);
+  if (parentObject) {
+    parent = path.empty() ? parentObject : parentObject->FindChild(path);
   } else if (path.empty()) {
     return parent;
   } else {
@@ -130,7 +144,10 @@ std::optional<Ref<SceneObject>> IslandRebuild::FindParent(const ObjectData& obje
 
 Ref<SceneObject> IslandRebuild::FindExisting(const ObjectData& object) {
   Ref<SceneObject> existing;
-  if (const auto parent = FindParent(object, object.hierarchyPath)) {
+  const std::optional<Ref<SceneObject>> linked = LinkedParent(object);
+  // An object of the scene is looked for under its linked object only while that is there.
+  const bool isLost = !linked || (object.parentObject.IsNotNull() && !*linked);
+  if (const auto parent = isLost ? std::nullopt : FindParent(*linked, object.hierarchyPath)) {
     existing = *parent ? (*parent)->FindChild(object.name) : Scenes::FindObject("/" + object.name, true);
     // The monarchs stand at the top of the scene until an arrival leads them into the level, where they were saved.
     if (!existing && *parent) {
@@ -147,11 +164,16 @@ Ref<SceneObject> IslandRebuild::FindExisting(const ObjectData& object) {
 }
 
 Ref<SceneObject> IslandRebuild::Create(const ObjectData& object) {
-  const bool isAdrift = object.hierarchyPath.empty() && !object.parentObject.IsNotNull();
+  const std::optional<Ref<SceneObject>> linked = LinkedParent(object);
+  if (!linked) {
+    Log::Error("Failed to find parent for {0}!", object);
+    return nullptr;
+  }
+  const bool isAdrift = object.hierarchyPath.empty() && !*linked;
   if (isAdrift)
     Log::Error("Detected a parentless, hierarchyless object ('{0}'). Defaulting to GameLayer...", object.name);
   const Ref<SceneObject> parent =
-      FindParent(object, isAdrift ? kGameLayerPath : object.hierarchyPath).value_or(nullptr);
+      FindParent(*linked, isAdrift ? kGameLayerPath : object.hierarchyPath).value_or(nullptr);
   if (!parent) {
     Log::Error("Failed to find parent for {0}!", object);
     return nullptr;
@@ -193,14 +215,13 @@ void IslandRebuild::ApplyRecords(const LoadQueueItem& item) const {
                  item.objectData->name);
       continue;
     }
-    constexpr std::string_view kFailure = "Failed to apply persistent data and decay to {0} due to {1}";
     try {
       ApplyRecord(component, entry, *item.objectData);
     } catch (const Json::Error& error) {
-      Log::Error(kFailure, component, error);
+      Log::Error(kApplyFailure, component, error);
     } catch (const std::exception& error) {
       Log::Exception(error, component);
-      Log::Error(kFailure, component, error);
+      Log::Error(kApplyFailure, component, error);
     }
   }
 }
@@ -212,18 +233,22 @@ void IslandRebuild::ApplyRecord(Ref<Component> component, const ObjectData::Comp
     const Bytes data = record.As<IRPCData>().data;
     if (!NetworkBigBoss::IsOnline() || NetworkBigBoss::HasWorldAuth()) return;
     Ref<IRPCable> target = component.As<IRPCable>();
-    // A router's data names the class it is meant for: the object's last router for that class takes it.
+    // A router's data names the class it is meant for: the object's last router for that class takes it. With none
+    // nobody does, since any other router would hand it to a class that reads other bytes.
     if (component.As<CRPCRouter>()) {
       const std::string routed = CRPCRouter::RoutedTypeOf(data);
+      target = nullptr;
       for (const Ref<CRPCRouter>& router : component->GetComponents<CRPCRouter>()) {
         if (router->GetRoutedType() == routed) target = router;
       }
+      if (!target) return Log::Error(kApplyFailure, component, Format("no router on it takes '{0}'", routed));
     }
-    if (target) return target->ApplyCatchupData(data);
+    if (!target) return Log::Error(kApplyFailure, component, "it takes no catch-up data");
+    return target->ApplyCatchupData(data);
   }
   const auto saved = component.As<Persistent::IBehaviour>();
-  if (!saved || _source == Source::Host) {
-    return Log::Error("Failed to find Persistent.IBehaviour of type {0} on {1}", entry.name, component);
+  if (!saved) {
+    return Log::Error("Failed to find Persistent.IBehaviour of type {0} on {1}", entry.name, component->object());
   }
   saved->ApplyData(record);
   if (const auto decayable = component.As<Persistent::IDecayable>(); decayable && _hasDecayed) {

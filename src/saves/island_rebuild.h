@@ -32,8 +32,9 @@ class IslandRebuild {
   Ref<Persistent> TryCreateOrFind(const ObjectData& object);
   Ref<SceneObject> FindExisting(const ObjectData& object);
   Ref<SceneObject> Create(const ObjectData& object);
-  /// The object that it hangs under, which may be none; nothing when that cannot be found.
-  std::optional<Ref<SceneObject>> FindParent(const ObjectData& object, std::string path);
+  /// The object that it hangs under, at the path below its parent object or, without one, from the top of the scene;
+  /// none at the top itself, and nothing when that cannot be found.
+  std::optional<Ref<SceneObject>> FindParent(Ref<SceneObject> parentObject, std::string path);
   void RegisterForHost(Ref<SceneObject> restored, const ObjectData& object) const;
 
   void ApplyRecords(const LoadQueueItem& item) const;

@@ -43,12 +43,13 @@ LoadResult LoadPrebuilt(int challengeId, int land) {
   }
 }
 
-Bytes Unpack(ByteView file) {
+/// The record of a file that is packed, or else of one written as plain text.
+IslandSaveData Parse(ByteView file) {
   try {
-    return Gzip::Decompress(file);
-  } catch (const std::runtime_error&) {
+    return IslandSaveData::CreateFromStream(Gzip::Decompress(file));
+  } catch (const std::exception&) {
     Log::Error("Exception during file decompression - assuming file is uncompressed");
-    return {file.begin(), file.end()};
+    return IslandSaveData::CreateFromStream(file);
   }
 }
 
@@ -111,7 +112,7 @@ Steps IslandSaveData::TryLoad_(int campaignIndex, int land, int challengeId, Ret
 
 Result IslandSaveData::Install(ByteView file) {
   try {
-    *loaded() = CreateFromStream(Unpack(file));
+    *loaded() = Parse(file);
   } catch (const Json::Error& error) {
     Log::Error("{0}", error);
     Log::Error("IslandSaveData loaded json: [missing]");
@@ -121,7 +122,6 @@ Result IslandSaveData::Install(ByteView file) {
   }
   if (!loaded()->isNew()) return Result::Load | Result::Success;
   Log::Error("Detected a broken land 1, re-generating...");
-  loaded()->objects.clear();
   return Filer::LoadFail(Result::MissingData);
 }
 

@@ -30,6 +30,8 @@ REFLECT(ObjectData) {
 }
 
 ObjectData ObjectData::Of(Ref<Persistent> persistent, bool useNetworkData) {
+  // One that joined while the island was laid out and was put away before its first frame has not learnt its place.
+  if (persistent->cachedHierarchyPath.empty()) persistent->RecalcCache();
   ObjectData object{
       .name = persistent->name(),
       .hierarchyPath = persistent->cachedHierarchyPath,

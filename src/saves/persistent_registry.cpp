@@ -48,6 +48,8 @@ void AddDecayed(const std::string& id) { decayedIDs.insert(id); }
 
 bool HasDecayed(const std::string& id) { return decayedIDs.contains(id); }
 
+bool HasRestored(const std::string& id) { return objectsByID.contains(id); }
+
 Ref<SceneObject> GetSceneObject(const std::string& id) {
   const auto entry = objectsByID.find(id);
   return entry != objectsByID.end() && entry->second ? entry->second->object() : nullptr;

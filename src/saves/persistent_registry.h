@@ -28,6 +28,7 @@ std::string GetID(Ref<Persistent> persistent);
 bool AddRestored(const std::string& id, Ref<Persistent> persistent);
 void AddDecayed(const std::string& id);
 bool HasDecayed(const std::string& id);
+bool HasRestored(const std::string& id);
 /// None for an id that no restored object has.
 Ref<SceneObject> GetSceneObject(const std::string& id);
 

@@ -99,6 +99,8 @@ constexpr std::array definedByTests{
     "RecordingController",
     "ReignEnderOnTheWayOut",
     "RisingPayable",
+    "RoutedCount",
+    "RoutedWord",
     "RoutineHostDummy",
     "SampleUnit",
     "SampleVeteran",
@@ -109,6 +111,7 @@ constexpr std::array definedByTests{
     "SzQuietSwitch",
     "SzSwitch",
     "Tally",
+    "Wrecker",
 };
 
 // A class that no content names and no code adds is in the game only through a class derived from it, if at all.

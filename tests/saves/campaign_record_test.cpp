@@ -2,12 +2,34 @@
 
 #include "common/color/color_functions.h"
 #include "common/units/random_x.h"
+#include "engine/content/json.h"
 #include "engine/core/random.h"
 #include "monarch/player.h"
 #include "saves/campaign_save_data.h"
 #include "support/testing.h"
 
 namespace {
+
+// A new campaign's reign holds the status lists that a setter has copied into it, those of the steeds and the rulers;
+// its others stay empty, and the file writes them so, while the campaign's own lists are whole.
+TEST(CampaignRecord, ANewReignHoldsTheStatusesThatItsSettersCopied) {
+  const CampaignSaveData campaign;
+  const PreviousReignInfo& reign = campaign.currentReign;
+  EXPECT_TRUE(reign.isCurrent);
+  EXPECT_THAT(reign.deityStatuses, testing::IsEmpty());
+  EXPECT_THAT(reign.hermitStatuses, testing::IsEmpty());
+  EXPECT_THAT(reign.itemOfPowerStatuses, testing::IsEmpty());
+  ASSERT_EQ(reign.steedStatuses.size(), 29u);
+  EXPECT_EQ(reign.steedStatuses[static_cast<int>(SteedType::P1Default)].position, SteedPosition::Ridden);
+  ASSERT_EQ(reign.rulerStatuses.size(), 10u);
+  EXPECT_EQ(reign.rulerStatuses[static_cast<int>(RulerModel::King)].lockState, LockState::Unlocked);
+  EXPECT_EQ(campaign.deityStatuses.size(), 5u);
+  EXPECT_EQ(campaign.hermitStatuses.size(), 5u);
+  EXPECT_EQ(campaign.itemOfPowerStatuses.size(), 5u);
+  EXPECT_EQ(campaign.StatueExpirationDay.size(), 5u);
+  const std::string json = Json::Write(campaign);
+  EXPECT_NE(json.find(R"("deityStatuses":[],"hermitStatuses":[],"steedStatuses":[{)"), std::string::npos) << json;
+}
 
 // The second monarch is drawn again until it looks unlike the first. With no other look to be had (one ruler unlocked,
 // or only the hooded one under both of its names) it takes the first one's: drawing on would never end, and the new

@@ -3,6 +3,10 @@
 #include "saves/island_rebuild.h"
 #include "economy/shops/payable_shield.h"
 #include "economy/shops/payable_sided_shop.h"
+#include "net/byte_buffer.h"
+#include "net/network_big_boss.h"
+#include "net/raw_peer.h"
+#include "net/rpcable.h"
 #include "saves/campaign_save_data.h"
 #include "saves/persistent.h"
 #include "saves/persistent_link.h"
@@ -11,6 +15,7 @@
 #include "soldiers/pikeman.h"
 #include "support/testing.h"
 #include "units/little_world.h"
+#include "world/level/level.h"
 
 namespace {
 
@@ -33,7 +38,37 @@ class Keepsake : public Component, public Persistent::IBehaviour {
   Ref<SceneObject> other;
 };
 
+/// Does away with the restored keepsake named "Holder" as soon as it is made, as a restored object may.
+class Wrecker : public Component {
+ public:
+  void OnEnable() override {
+    for (const Ref<Keepsake>& keepsake : Scenes::FindComponents<Keepsake>()) {
+      if (keepsake->object()->name() != "Holder") continue;
+      DestroyImmediate(keepsake->object());
+      return;
+    }
+  }
+};
+
+/// Catch-up data of two kinds, for the routers of an object to hand on.
+class RoutedCount : public Component, public IRPCable {
+ public:
+  void GetSerializationData() override { ByteBuffer::Write(count); }
+  void DeserializeFromData() override { count = ByteBuffer::ReadInt(); }
+  int count = 0;
+};
+class RoutedWord : public Component, public IRPCable {
+ public:
+  void GetSerializationData() override { ByteBuffer::Write(text); }
+  void DeserializeFromData() override { text = ByteBuffer::ReadString(); }
+  std::string text;
+};
+
 }  // namespace
+
+REFLECT(Wrecker, Component) {}
+REFLECT(RoutedCount, Component) {}
+REFLECT(RoutedWord, Component) {}
 
 REFLECT(KeepsakeData) {
   FIELD(value);
@@ -91,15 +126,17 @@ Ref<SceneObject> Restored(std::string_view name) {
   return nullptr;
 }
 
-/// Rebuilds an island of those records on the running game's, `daysAway` after it was left. The errors are returned.
-std::vector<std::string> Rebuild(std::vector<ObjectData> objects, double daysAway = 0.0) {
+/// Rebuilds an island of those records on the running game's, `daysAway` after it was left, from a save or from the
+/// host. The errors are returned.
+std::vector<std::string> Rebuild(std::vector<ObjectData> objects, double daysAway = 0.0,
+                                 IslandRebuild::Source source = IslandRebuild::Source::Save) {
   DefineKeepsakes();
   IslandSaveData island;
   island.land = 2;
   island.lastPlayedTimeDays = CampaignSaveData::current()->playTimeDays - daysAway;
   island.objects = std::move(objects);
   LogCapture log;
-  EXPECT_TRUE(IslandRebuild(island, IslandRebuild::Source::Save).Run());
+  EXPECT_TRUE(IslandRebuild(island, source).Run());
   std::vector<std::string> errors;
   for (const Log::Entry& entry : log.entries) {
     if (entry.level >= Log::Level::Error) errors.push_back(entry.message);
@@ -184,9 +221,9 @@ TEST(IslandRebuild, ALinkToAnObjectThatWillNotBeSavedIsSavedEmpty) {
   }
 }
 
-// What hangs under an object that decay took goes with it, without an error for each one, and a link to any of them
-// reads none, as a link to the object itself does.
-TEST(IslandRebuild, WhatHangsUnderADecayedObjectGoesWithItQuietly) {
+// What hangs under an object that decay took goes with it: its children are passed over, and what hangs under them
+// finds no parent, which is logged. A link to any of them reads none, as a link to the object itself does.
+TEST(IslandRebuild, WhatHangsUnderADecayedObjectGoesWithIt) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
@@ -199,7 +236,8 @@ TEST(IslandRebuild, WhatHangsUnderADecayedObjectGoesWithItQuietly) {
       Rebuild({wall, Record("Banner", {{.value = 2}}, "Wall-1"), Record("Flag", {{.value = 3}}, "Banner-1"),
                Record("Watcher", {LinkedTo("Flag-1", 6)})},
               60.0);
-  EXPECT_THAT(errors, testing::IsEmpty());
+  EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("Failed to find parent for ObjectData for Flag"),
+                                           testing::HasSubstr("'Flag-1'")));
   EXPECT_FALSE(Restored("Wall")) << "the wall decayed";
   EXPECT_FALSE(Restored("Banner"));
   EXPECT_FALSE(Restored("Flag"));
@@ -208,6 +246,98 @@ TEST(IslandRebuild, WhatHangsUnderADecayedObjectGoesWithItQuietly) {
   const Ref<Keepsake> record = watcher->GetComponent<Keepsake>();
   EXPECT_FALSE(record->other);
   EXPECT_EQ(record->value, 6);
+  ROAD_ENDS(road);
+}
+
+// An object that joined the save while the island was laid out, and was put away before its first frame, had no
+// chance to learn its place: it is saved with it all the same, under the game layer and one level down.
+TEST(IslandRebuild, AnObjectPutAwayBeforeItsFirstFrameIsSavedWithItsPlace) {
+  LittleWorld world;
+  DefineKeepsakes();
+  Level::isGenerating = true;
+  const Ref<SceneObject> object = world.Spawn(kKeepsakes, 0.f);
+  const Ref<Persistent> persistent = object->GetComponent<Persistent>();
+  persistent->persistInactive = true;
+  object->SetActive(false);
+  Level::isGenerating = false;
+  ASSERT_TRUE(persistent->ShouldPersist());
+  const PersistentRegistry::IdScope ids;
+  const ObjectData saved = ObjectData::Of(persistent, false);
+  EXPECT_EQ(saved.hierarchyPath, Persistent::GetPath(object, nullptr));
+  EXPECT_THAT(saved.hierarchyPath, testing::EndsWith("GameLayer/"));
+  EXPECT_GE(saved.createOrder, 10000);
+}
+
+// A record whose linked parent was restored and then went away is made under the game layer, as one with neither
+// parent nor path, rather than lost. A link that no restored object answers to still leaves its object out.
+TEST(IslandRebuild, AnObjectWhoseParentWentAwayComesBackOnTheGameLayer) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+
+  Content::Define("Tests/Wrecker", "{components: {Persistent: {}, Wrecker: {}}}");
+  ObjectData wrecker;
+  wrecker.name = "Wrecker";
+  wrecker.uniqueID = "Wrecker-1";
+  wrecker.prefabPath = "Tests/Wrecker";
+  wrecker.hierarchyPath = "Level/GameLayer/";
+  wrecker.localScale = {1.f, 1.f, 1.f};
+  wrecker.createOrder = 1;
+  ObjectData child = Record("Child", {{.value = 4}}, "Holder-1");
+  child.createOrder = 10000;
+  ObjectData stray = Record("Stray", {{.value = 5}}, "Nobody-1");
+  stray.createOrder = 10001;
+
+  const std::vector<std::string> errors = Rebuild({Record("Holder", {{.value = 1}}), wrecker, child, stray});
+  EXPECT_FALSE(Restored("Holder"));
+  const Ref<SceneObject> restored = Restored("Child");
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->parent()->name(), "GameLayer");
+  EXPECT_EQ(restored->GetComponent<Keepsake>()->value, 4);
+  EXPECT_FALSE(Restored("Stray"));
+  EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("parentless, hierarchyless object ('Child')"),
+                                           testing::HasSubstr("Failed to find parent for ObjectData for Stray")));
+  ROAD_ENDS(road);
+}
+
+// A client hands the host's router data to the router of the class that the data names. Data for a class that no
+// router of the object takes goes to none: another router would let its class read bytes that are not its own.
+TEST(IslandRebuild, AClientGivesRoutedDataOnlyToTheRouterOfItsClass) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  JoinFakeHost();
+  ASSERT_TRUE(NetworkBigBoss::IsOnline() && !NetworkBigBoss::HasWorldAuth());
+
+  Content::Define("Tests/Routed",
+                  "{components: {Persistent: {}, CRPCRouter: {TargetChildComponent: './A:RoutedCount'}, "
+                  "CRPCRouter#2: {TargetChildComponent: './B:RoutedWord'}}, "
+                  "children: [{name: A, components: {RoutedCount: {}}}, {name: B, components: {RoutedWord: {}}}]}");
+  ObjectData routed;
+  routed.name = "Routed";
+  routed.uniqueID = "Routed-1";
+  routed.prefabPath = "Tests/Routed";
+  routed.hierarchyPath = "Level/GameLayer/";
+  routed.localScale = {1.f, 1.f, 1.f};
+  const auto entry = [&](const char* routedClass, auto value) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(routedClass);
+    ByteBuffer::Write(value);
+    const SavedRecord record(IRPCData{"CRPCRouter", ByteBuffer::Finalise()});
+    routed.componentData2.push_back({"CRPCRouter", record.type, record.data});
+  };
+  entry("Ghost", 5);
+  entry("RoutedWord", "flag");
+
+  const std::vector<std::string> errors = Rebuild({routed}, 0.0, IslandRebuild::Source::Host);
+  const std::vector<Ref<RoutedCount>> counts = Scenes::FindComponents<RoutedCount>();
+  const std::vector<Ref<RoutedWord>> words = Scenes::FindComponents<RoutedWord>();
+  ASSERT_EQ(counts.size(), 1u);
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(counts[0]->count, 0) << "the count read the bytes of a class that is not its own";
+  EXPECT_EQ(words[0]->text, "flag");
+  EXPECT_THAT(errors, testing::ElementsAre(testing::AllOf(testing::HasSubstr("Failed to apply persistent data"),
+                                                          testing::HasSubstr("'Ghost'"))));
   ROAD_ENDS(road);
 }
 

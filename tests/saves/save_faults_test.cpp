@@ -238,7 +238,73 @@ TEST_F(SaveFaults, EachKindOfFileGetsItsAnswer) {
   }
 }
 
-// Deleting a slot removes every island of it, which a player chose, and nothing of the other slots.
+// An island file is read unpacked, or else as the plain text that older games wrote. Whichever fails, unpacking or
+// reading what was unpacked, the file is read as it stands, and only what neither reads is damaged.
+TEST_F(SaveFaults, AnIslandIsReadUnpackedOrElseAsPlainText) {
+  IslandSaveData::loaded()->playTimeDays = 3;
+  const std::string islandJson = Json::Write(*IslandSaveData::loaded());
+  const struct {
+    const char* what;
+    std::string content;
+    int answer;
+    int readAsPlainText;
+  } cases[] = {
+      {"a packed island", Packed(islandJson), 80, 0},
+      {"an island of plain text", islandJson, 80, 1},
+      {"packed words that are no island", Packed("no island"), 2192, 1},
+  };
+  for (const auto& one : cases) {
+    Write(Folder() / IslandFile(), one.content);
+    LogCapture log;
+    EXPECT_EQ(Code(Await(IslandSaveData::TryLoad(), 0, 0, 0)), one.answer) << one.what;
+    EXPECT_EQ(log.Count("Exception during file decompression - assuming file is uncompressed"), one.readAsPlainText)
+        << one.what;
+  }
+}
+
+// An island that was never played is loaded as it is, with its objects, and answers that the island is missing, so
+// that the game lays it out anew.
+TEST_F(SaveFaults, AnIslandNeverPlayedIsLoadedWithItsObjectsAndAnswersMissing) {
+  IslandSaveData island;
+  island.objects.emplace_back().name = "Wall";
+  Write(Folder() / IslandFile(), Packed(Json::Write(island)));
+  LogCapture log;
+  EXPECT_EQ(Code(Await(IslandSaveData::TryLoad(), 0, 0, 0)), 1168);
+  EXPECT_EQ(log.Count("Detected a broken land 1, re-generating..."), 1);
+  ASSERT_EQ(IslandSaveData::loaded()->objects.size(), 1u);
+  EXPECT_EQ(IslandSaveData::loaded()->objects[0].name, "Wall");
+}
+
+// Deleting everything answers Delete, Failure, Subsystem when an island file stays, although the global file went:
+// the player must not be told that his saves are gone while one is left.
+TEST_F(SaveFaults, DeletingEverythingFailsWhileAnIslandStays) {
+  ASSERT_EQ(Code(SaveGeneration(1)), 72);
+  fs::remove(Folder() / IslandFile());
+  fs::create_directories(Folder() / IslandFile() / "inside");  // a folder in its place cannot be deleted as a file
+  LogCapture log;
+  EXPECT_EQ(Code(Await(GlobalSaveData::TryDelete())), 672);
+  EXPECT_FALSE(fs::exists(Folder() / GlobalFile()));
+  EXPECT_TRUE(fs::exists(Folder() / IslandFile()));
+}
+
+// Deleting a challenge removes its first record, the one that the game plays, and writes the global record.
+TEST_F(SaveFaults, DeletingAChallengeRemovesItsFirstRecord) {
+  GlobalSaveData& global = *GlobalSaveData::loaded();
+  for (const int days : {4, 9}) {
+    global.challenges.push_back(std::make_shared<CampaignSaveData>());
+    global.challenges.back()->challengeId = 5;
+    global.challenges.back()->playTimeDays = days;
+  }
+  LogCapture log;
+  Await(GlobalSaveData::TryDeleteChallenge(), 5);
+  ASSERT_EQ(GlobalSaveData::loaded()->challenges.size(), 1u);
+  EXPECT_EQ(GlobalSaveData::loaded()->challenges[0]->playTimeDays, 9);
+  EXPECT_TRUE(fs::exists(Folder() / GlobalFile()));
+}
+
+// Deleting a slot removes every island of it, which a player chose, and nothing of the other slots. The slot's record
+// reads as new, as after a save whose global write failed behind its island's: its islands go all the same, or the
+// next campaign begun in the slot would find them.
 TEST_F(SaveFaults, DeletingASlotRemovesItsIslandsAndNoOthers) {
   std::vector<std::string> kept;
   for (int slot = 0; slot < GlobalSaveData::numCampaigns; ++slot) {

@@ -64,6 +64,7 @@ struct SaveLoad::Operation {
   std::ostream* outStream = nullptr;
   std::vector<uint8_t> loaded;
   R result = R::None;
+  bool done = false;  ///< The result is known before the operation is handed over: nothing is to be run for it.
 };
 
 namespace {
@@ -300,11 +301,20 @@ SaveLoadResult SaveLoad::Save(const DataHeader& header, const Serial::Shared* da
   if (fakeSaveFailure()) return Dispatch(R::Save | R::Failure | R::Subsystem, handleResult);
   std::vector<uint8_t> payload{1};
   try {
+    // The graph is walked here, on the thread that owns it; only the files are written on the worker.
     const std::vector<uint8_t> graph = Serializer::SerializeToMemory(dataObject, 0, log);
     payload.insert(payload.end(), graph.begin(), graph.end());
   } catch (const std::exception& error) {
     Log::Error("SaveLoad could not save slot {0}: {1}", slot, error.what());
-    return Dispatch(R::Save | R::Failure | R::Subsystem, handleResult);
+    // A save handed to the worker answers as one that failed there: pending now, its failure in the dispatch.
+    auto failed = std::make_shared<Operation>();
+    failed->kind = R::Save;
+    failed->slot = slot;
+    failed->silent = silent;
+    failed->handler = std::move(handleResult);
+    failed->result = R::Save | R::Failure | R::Subsystem;
+    failed->done = true;
+    return Run(failed, unthreaded);
   }
   return SaveBytes(header, std::move(payload), std::move(handleResult), slot, unthreaded, silent);
 }
@@ -441,6 +451,7 @@ void SaveLoad::WriteFile(int file, const std::vector<uint8_t>& bytes) {
 
 void SaveLoad::Execute(Operation& operation) {
   // This may run on the worker: nothing may escape, and only files are touched.
+  if (operation.done) return;
   const int file = operation.slot + 1;
   try {
     switch (operation.kind) {
@@ -461,7 +472,10 @@ void SaveLoad::Execute(Operation& operation) {
         if (!operation.silent) Log::Info("SaveLoad wrote to \"{0}\".", _filePaths[0]);
         operation.result = R::Save | R::Metadata | R::Success;
         return;
-      case R::Delete: try { WriteFile(file, {});
+      case R::Delete:
+        try {
+          // Without its folder the slot is gone already.
+          if (std::filesystem::is_directory(_folderPath)) WriteFile(file, {});
         } catch (const std::exception& error) {
           Log::Error("SaveLoad could not empty {0}: {1}", _filePaths[file], error.what());
           operation.result = R::Delete | R::Failure | R::Subsystem;
@@ -532,7 +546,11 @@ SaveLoadResult SaveLoad::Finish(Operation& operation) {
       }
       return operation.result;
     case R::Load:
-      if (operation.result != (R::Load | R::Success) || operation.outStream) return operation.result;
+      if (operation.result != (R::Load | R::Success)) return operation.result;
+      if (operation.outStream) {
+        if (!operation.silent) Log::Info("SaveLoad read from \"{0}\".", path);
+        return operation.result;
+      }
       try {
         const uint8_t kind = operation.loaded.at(0);
         if (kind == 1) {

@@ -312,9 +312,15 @@ class ReaderRun {
     for (int i = 0; i < memberCount; ++i) {
       DeconstructedMember& member = _s.deconMems[_s.memQty++];
       ++obj.memQty;
+      const size_t position = _r.position();
       if (values) member.name = _r.ReadString();
       member.val = ReadMemberValue();
       if (!values) member.custom = _r.Read<bool>();
+      if (values) {
+        LogArrMemberReadWrite(position, i / elementSize, member.name, member.val);
+      } else {
+        LogListMemberReadWrite(position, i, member.val);
+      }
     }
   }
 

@@ -75,7 +75,8 @@ class Walker {
   static Node NodeOf(const Serial::Shared& object) {
     if (const auto* box = dynamic_cast<const Serial::Boxed*>(&object)) {
       const TypeInfo& type = box->valueType();
-      if (Serializer::IsConvertableToPrimitve(type)) return {};
+      // A boxed enumeration is an object of its own, an Enum record; any other number is only a member's value.
+      if (Serializer::IsConvertableToPrimitve(type) && type.kind != Kind::Enum) return {};
       if (type.kind == Kind::String)
         return {&type, box->value(), nullptr, static_cast<const std::string*>(box->value())};
       return {&type, box->value()};

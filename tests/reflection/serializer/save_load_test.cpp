@@ -102,6 +102,19 @@ TEST(SaveLoad, SlotsAreSavedLoadedAndDeletedOnTheCallingThread) {
   EXPECT_THAT(results, testing::ElementsAre(76, 80, 648, 80, 648, 80, 100, 1168, 1168));
 }
 
+// With the folder gone the slot is gone with it: a delete empties it in the table, and only the table's file, which
+// has no folder to go in, is reported as not written.
+TEST(SaveLoad, ADeleteWithTheFolderGoneEmptiesTheSlot) {
+  const Manager manager;
+  auto saved = Serial::Make<SzSaved>();
+  ASSERT_EQ(Code(SaveLoad::Save(Header("Day 3"), saved.get(), {}, 0, true)), 76);
+  std::filesystem::remove_all(TestFolder() + "/Save Data");
+  LogCapture log;
+  EXPECT_EQ(Code(SaveLoad::Delete({}, 0, true)), Code(R::Delete | R::Metadata | R::Failure | R::Subsystem));
+  EXPECT_FALSE(SaveLoad::DataSavedInSlot(0));
+  EXPECT_EQ(log.Count("SaveLoad could not empty"), 0);
+}
+
 TEST(SaveLoad, StreamsAndUsageErrors) {
   EXPECT_THROW(SaveLoad::Retain(0), std::out_of_range);
   EXPECT_THROW(SaveLoad::Retain(11), std::out_of_range);
@@ -121,7 +134,11 @@ TEST(SaveLoad, StreamsAndUsageErrors) {
   const auto& data = bytes->As<std::vector<uint8_t>>();
   EXPECT_EQ(std::string(data.begin(), data.end()), "raw bytes");
   std::ostringstream out;
-  EXPECT_EQ(Code(SaveLoad::Load({}, 0, &out, true)), 80);
+  {
+    LogCapture log;
+    EXPECT_EQ(Code(SaveLoad::Load({}, 0, &out, true)), 80);
+    EXPECT_EQ(log.Count(Format("SaveLoad read from \"{0}\".", TestFolder() + "/Save Data/Slot1")), 1);
+  }
   EXPECT_EQ(out.str(), "raw bytes");
 
   // A slot whose kind byte is neither kind holds nothing that can be loaded.
@@ -155,6 +172,19 @@ TEST(SaveLoad, AThreadedSaveIsDeliveredOnTheMainThreadAndIconsSurviveARestart) {
     ASSERT_TRUE(RunUntilDelivered([&] { return delivered.has_value(); }));
     EXPECT_EQ(*delivered, 76);
     EXPECT_EQ(deliveredOn, std::this_thread::get_id());
+
+    // A graph that cannot be written fails on the worker's turn, as a file would.
+    auto broken = Serial::Make<SzSaved>();
+    broken->extra = Serial::Make<SzOrphan>();
+    delivered.reset();
+    {
+      LogCapture log;
+      EXPECT_EQ(Code(SaveLoad::Save(Header("broken"), broken.get(), callback, 0)), 9);
+      EXPECT_FALSE(delivered);
+      ASSERT_TRUE(RunUntilDelivered([&] { return delivered.has_value(); }));
+    }
+    EXPECT_EQ(*delivered, 648);
+    EXPECT_FALSE(SaveLoad::busy());
     EXPECT_EQ(Code(SaveLoad::Save(Header("two", 8), saved.get(), {}, 1, true)), 76);
     EXPECT_EQ(Code(SaveLoad::Delete({}, 2, true)), 100);
   }

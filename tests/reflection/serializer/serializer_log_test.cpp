@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "reflection/serializer/sample_graph.h"
@@ -46,6 +47,29 @@ TEST(SerializerLog, ALogDescribesTheOperationAndLeavesTheStreamAsItIs) {
   EXPECT_NE(read.find(" (de) (SzLogged)"), std::string::npos) << read;
   EXPECT_NE(read.find(": \t.n              = (Int32) 3\n"), std::string::npos) << read;
   root->self.reset();
+}
+
+// The lines of the elements of lists, of references and of structures alike, that a write logs for each position of
+// the stream, and the read of that stream again.
+TEST(SerializerLog, AReadLogsEveryElementOfAListAsTheWriteDid) {
+  const SampleGraph sample;
+  const std::string writeLog = TestFolder() + "/elements-write.log";
+  const std::string readLog = TestFolder() + "/elements-read.log";
+  const std::vector<uint8_t> bytes = Serializer::SerializeToMemory(sample.a.get(), 0, true, writeLog);
+  (void)Serializer::DeserialiseFromMemory<SzNode>(bytes, 0, 0, true, readLog);
+  const auto elementLines = [](const std::string& path) {
+    static const std::regex element(R"(^\d{7}: \t\[\d{2}\] => .*)");
+    std::vector<std::string> lines;
+    std::istringstream text(ReadText(path));
+    for (std::string line; std::getline(text, line);) {
+      if (std::regex_match(line, element)) lines.push_back(line);
+    }
+    return lines;
+  };
+  const std::vector<std::string> written = elementLines(writeLog);
+  EXPECT_THAT(written, testing::Contains(testing::HasSubstr("] => .inner.leaf")));
+  EXPECT_THAT(written, testing::Contains(testing::EndsWith("] => [00000]")));
+  EXPECT_EQ(elementLines(readLog), written);
 }
 
 TEST(SerializerLog, ALogThatCannotBeMadeLeavesTheOperationToFinish) {

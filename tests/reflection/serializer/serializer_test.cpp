@@ -135,6 +135,19 @@ TEST(Serializer, TheStreamHasTheDocumentedLayout) {
   EXPECT_EQ(Serializer::DeserialiseFromMemory<SzExample>(padded)->label, "hi");
 }
 
+// A boxed enumeration handed over as the root is an object of its own: its type's name, then its number in eight
+// bytes, which a read turns back into the enumeration.
+TEST(Serializer, ABoxedEnumerationIsAnObjectOfItsNumberInEightBytes) {
+  const auto mood = Serial::Boxed::Of(SzMood::Alarmed);
+  LogCapture log;
+  const std::vector<uint8_t> bytes = Serializer::SerializeToMemory(mood.get());
+  EXPECT_EQ(bytes, Concat({Int(0), Int(1), Text("SzMood"), {2, 0, 0, 0, 0, 0, 0, 0}}));
+  EXPECT_EQ(log.Count("ENUM AS OBJECT!"), 1);
+  const auto graph = Serializer::DeserialiseFromMemory<Serial::Boxed>(bytes);
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(graph->As<SzMood>(), SzMood::Alarmed);
+}
+
 TEST(Serializer, ASelfReferenceAndAnExcludedObjectAreStoredAsIndices) {
   auto a = Make<SzNode>();
   a->other = a;
