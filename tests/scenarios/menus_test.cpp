@@ -6,7 +6,9 @@
 
 #include "common/color/color_functions.h"
 #include "common/scene/managers.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
@@ -823,6 +825,69 @@ TEST(MenuSelection, TheFirstPointerMoveLeavesATextFieldSelected) {
   Input::Feed::Text("q");
   game.Run(0.1f);
   EXPECT_EQ(field->text.size(), before.size() + 1) << "a key still types";
+}
+
+// A panel that fades in hands the selection to its first control, even one that cannot be pressed at the moment.
+TEST(MenuSelection, APanelFadingInSelectsItsFirstControl) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  menu->FindChild("Options/Box/Sound/Left")->GetComponent<Button>()->interactable = false;
+  menu->FindChild("Main/Buttons/Options")->GetComponent<Button>()->Click();
+  game.Run(0.5f);
+  EXPECT_EQ(SelectedPath(), "Sound/Left");
+}
+
+/// How many times the menu's sound of a move has begun, counted from each frame's end.
+std::shared_ptr<int> CountMoves(Scenario& game) {
+  auto moves = std::make_shared<int>(0);
+  auto wasPlaying = std::make_shared<bool>(false);
+  const Ref<AudioClip> move = Content::Load<AudioClip>("Sounds/UI/Move");
+  game.OnFrame.Subscribe(&game, [=] {
+    const bool playing = std::ranges::any_of(Scenes::FindComponents<AudioSource>(), [&](const Ref<AudioSource>& one) {
+      return one->isPlaying() && one->clip == move;
+    });
+    if (playing && !*wasPlaying) ++*moves;
+    *wasPlaying = playing;
+  });
+  return moves;
+}
+
+// A control that the menu chooses for the player sounds as a move to it does: at the first pause, when a push brings
+// a lost selection back, and when the quit question comes up. A panel's own fade hands its control over silently.
+TEST(MenuSelection, AControlChosenForThePlayerSoundsAsAMove) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  const std::shared_ptr<int> moves = CountMoves(game);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool sounds;
+  };
+  const Step steps[] = {
+      {"the first pause", [&] { game.Tap(KeyCode::Tab); }, true},
+      {"the options fading in", [&] { menu->FindChild("Main/Buttons/Options")->GetComponent<Button>()->Click(); },
+       false},
+      {"the pointer clearing the selection", [&] { Input::Feed::MouseMove({2.f, 2.f}); }, false},
+      {"a push bringing it back to the options' Back",
+       [&] {
+         game.Hold(KeyCode::DownArrow);
+         game.Run(0.05f);
+         game.Hold(KeyCode::DownArrow, false);
+       },
+       true},
+      {"the options fading out", [&] { game.Tap(KeyCode::Escape); }, false},
+      {"the menu closing", [&] { game.Tap(KeyCode::Escape); }, false},
+      {"the quit question over a new pause", [&] { game.Tap(KeyCode::Escape); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = *moves;
+    step.act();
+    game.Run(1.f);
+    EXPECT_EQ(*moves > before, step.sounds) << "selected: " << SelectedPath();
+  }
 }
 
 // The map on which the next land must be chosen cannot be left by Back: neither Escape nor Cancel closes it.

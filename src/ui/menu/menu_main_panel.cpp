@@ -71,6 +71,7 @@ Routine::Steps Menu::ShowMainPanel_(int playerId, bool interactable, MainButtonP
   const PanelLevel panel(targetDepth, 1);
   if (!Managers::Inst()->touchControls->touchEnabled) {
     co_yield Wait::ForUpdate;
+    Select(nullptr);
     Select(continueButton);
     _mouseMoved = false;
     _lastMousePos = Input::mousePosition();
