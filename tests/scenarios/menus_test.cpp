@@ -950,9 +950,9 @@ TEST(MainPanel, AHideInItsFirstFrameClosesIt) {
   EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
-// The main panel's shield, made anew on each visit, wears the coat of arms of the moment on a material that is its own:
-// the pictures that share the template's material keep their colours. The menu copies that material once, and each
-// new shield wears the same copy rather than a copy of its own.
+// The main panel's shield, made anew on each visit, wears the coat of arms of the moment, in its small pattern, on a
+// material that is its own: the pictures that share the template's material keep their colours. The menu copies that
+// material once, and each new shield wears the same copy rather than a copy of its own.
 TEST(MainPanel, TheShieldWearsTheCoatOfArmsOnAMaterialOfItsOwn) {
   Scenario game;
   const Ref<Menu> menu = Menu::Inst();
@@ -966,6 +966,10 @@ TEST(MainPanel, TheShieldWearsTheCoatOfArmsOnAMaterialOfItsOwn) {
     const Ref<Image> pattern = menu->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->pattern;
     EXPECT_NE(pattern->material, shared);
     EXPECT_EQ(pattern->material->GetColor("_RecolorA"), primary);
+    CoatOfArms& coat = CampaignSaveData::current()->coatOfArms();
+    const int biome = CampaignSaveData::current()->biomeIndex;
+    EXPECT_EQ(pattern->sprite, coat.GetBannerSprite(biome, true));
+    game.Show(Format("pause-shield-{0}", primary.r > 0.5f ? "red" : "blue"));
     if (worn) EXPECT_EQ(pattern->material, *worn) << "the new shield was given a copy of its own";
     worn = pattern->material;
     menu->Hide();
