@@ -24,6 +24,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/window.h"
+#include "flow/game.h"
 #include "monarch/player.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
@@ -935,6 +936,62 @@ TEST(MenuBackOut, TheMapClosedWhileItChangesReignStopsTheChange) {
   EXPECT_FALSE(map->isAnimating());
   game.Tap(KeyCode::DownArrow);
   EXPECT_TRUE(game.RunUntil([&] { return map->isAnimating(); }, 2.f)) << "a key rolls it to the earlier reign";
+}
+
+// The timeline keeps its place while the map opens again, then glides back to the present reign, and the map stays on
+// that reign's lands.
+TEST(MapTimeline, TheTimelineGlidesBackToThePresentReignWhenTheMapOpensAgain) {
+  Scenario game;
+  CampaignSaveData& campaign = *CampaignSaveData::current();
+  campaign.previousReigns.push_back(campaign.currentReign);
+  campaign.previousReigns.back().isCurrent = false;
+  const Ref<Menu> menu = Menu::Inst();
+  const Ref<MapTimelineMenu> map = menu->mapTimelineMenu;
+  const Ref<RectTransform> reigns =
+      map->FindChild("Frame/Timeline/Scroll/Window/Reigns")->GetComponent<RectTransform>();
+  const auto open = [&](MapTimelineState until) {
+    game.Tap(KeyCode::Tab);
+    game.Run(1.f);
+    menu->FindChild("Main/Realm/Map")->GetComponent<Button>()->Click();
+    return game.RunUntil([&] { return menu->MapState() == until; }, 10.f);
+  };
+  ASSERT_TRUE(open(MapTimelineState::ShowingWithTimeline));
+  map->OnButtonDown();
+  ASSERT_TRUE(game.RunUntil([&] { return map->isAnimating(); }, 3.f));
+  ASSERT_TRUE(game.RunUntil([&] { return !map->isAnimating(); }, 5.f));
+  const float earlier = MapTimelineMenu::GetYPosForReign(1);
+  EXPECT_NEAR(reigns->anchoredPosition.y, earlier, 2.f);
+  menu->Hide();
+  ASSERT_TRUE(game.RunUntil([&] { return !Menu::IsMenuShown(); }, 5.f));
+
+  ASSERT_TRUE(open(MapTimelineState::Opening));
+  EXPECT_NEAR(reigns->anchoredPosition.y, earlier, 2.f) << "kept while the map opens";
+  ASSERT_TRUE(game.RunUntil([&] { return menu->MapState() == MapTimelineState::ShowingWithTimeline; }, 10.f));
+  EXPECT_TRUE(game.RunUntil([&] { return std::abs(reigns->anchoredPosition.y) <= 2.f; }, 3.f)) << "back to the present";
+  game.Run(1.f);
+  EXPECT_FALSE(map->isAnimating()) << "the map rolled to another reign";
+}
+
+// The key that chose the next land, held on while the map fades out, chooses once: the depth falls by one alone.
+TEST(MenuBackOut, AChoiceHeldWhileTheMapClosesLowersTheDepthOnce) {
+  Scenario game;
+  ASSERT_TRUE(SailToTheMap(game));
+  const Ref<Menu> menu = Menu::Inst();
+  const Ref<MapTimelineMenu> map = menu->mapTimelineMenu;
+  ASSERT_TRUE(game.RunUntil([&] { return menu->MapState() == MapTimelineState::ShowingMapOnly; }, 10.f));
+  if (map->targetLand() == game.managers()->game->currentLand) map->OnButtonRight();
+  game.Run(2.f);
+  const int depth = menu->targetDepth.value();
+  int lowest = depth;
+  game.Hold(KeyCode::Return);
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        lowest = std::min(lowest, menu->targetDepth.value());
+        return menu->MapState() == MapTimelineState::Closed;
+      },
+      10.f));
+  game.Hold(KeyCode::Return, false);
+  EXPECT_EQ(lowest, depth - 1);
 }
 
 // A close asked for in the very frame in which the main panel opens closes it.
