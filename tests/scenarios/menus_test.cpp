@@ -637,7 +637,8 @@ class CampaignSlots : public testing::Test {
   Scenario game;
 };
 
-// Playing another slot keeps the running game first; a restart of a slot that is not played clears it for a new game.
+// Playing another slot keeps the running game first; a restart of a slot that is not played clears it for a new game,
+// and a Back while it is deleted closes only the question.
 TEST_F(CampaignSlots, PlayAnotherSlotAndRestartOneThatIsNotCurrent) {
   ASSERT_TRUE(game.RunUntil([] { return std::filesystem::exists(IslandFile(0)); }, 30.f));
   OpenCampaigns();
@@ -656,12 +657,21 @@ TEST_F(CampaignSlots, PlayAnotherSlotAndRestartOneThatIsNotCurrent) {
 
   OpenCampaigns();
   Press(1, "Used/Restart");
-  Press(1, "Question/Yes");
+  // A save of the realm that is still under way holds the restart's delete back, and Back comes meanwhile: it closes
+  // the question alone.
+  GlobalSaveData::TrySave()->Pause();
+  Card(1)->FindChild("Question/Yes")->GetComponent<Button>()->Click();
+  game.Tap(KeyCode::Escape);
+  game.Run(0.2f);
+  GlobalSaveData::TrySave()->Stop();
+  game.Run(0.5f);
   game.Show("campaigns-after-restart");
   EXPECT_FALSE(std::filesystem::exists(IslandFile(1)));
   EXPECT_TRUE(Card(1)->FindChild("New")->activeSelf());
   EXPECT_FALSE(Card(1)->FindChild("Used")->activeSelf());
   EXPECT_EQ(Current(), 0);
+  const Ref<SceneObject> slots = Menu::Inst()->FindChild("Campaigns");
+  EXPECT_TRUE(slots->activeInHierarchy() && slots->GetComponent<CanvasGroup>()->alpha == 1.f) << "the slots stay open";
 }
 
 }  // namespace
