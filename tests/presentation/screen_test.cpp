@@ -42,4 +42,31 @@ TEST(Screen, ANewSceneStartsAtTheStoredZoomWithinTheBounds) {
   Screen::SetResolution(1280, 720, false);
 }
 
+// Going to full screen and back changes the screen as any resize does: each comes to the smallest zoom of its own
+// screen, which keeps the view within its bounds, and that becomes the stored zoom.
+TEST(Screen, FullScreenAndBackComeToTheSmallestZoomOfTheirScreen) {
+  Screen::SetResolution(1280, 720, false);
+  const Ref<SceneObject> presentation = Spawn("{name: Screen, components: {Camera: {}, ScreenManager: {}}}");
+  RunFrames(1);
+  const Ref<ScreenManager> screen = presentation->GetComponent<ScreenManager>();
+  ASSERT_EQ(screen->Zoom(), 3);
+  struct Switch {
+    bool fullScreen;
+    int width, zoom;
+    float unitsAcross;
+  };
+  for (const Switch& to : {Switch{true, 1920, 5, 12.f}, Switch{false, 1280, 3, 13.333333f}}) {
+    SCOPED_TRACE(to.fullScreen ? "to full screen" : "back to the window");
+    screen->SetFullScreen(to.fullScreen);
+    RunFrames(1);
+    EXPECT_EQ(Screen::fullScreen(), to.fullScreen);
+    EXPECT_EQ(Screen::width(), to.width);
+    EXPECT_EQ(screen->Zoom(), to.zoom);
+    EXPECT_NEAR(screen->horizontalUnitsShown, to.unitsAcross, 1e-4f);
+    EXPECT_EQ(PrefsSaveData::loaded()->GetInt(ScreenManager::PreferredZoom), to.zoom);
+  }
+  Destroy(presentation);
+  RunFrames(1);
+}
+
 }  // namespace

@@ -82,6 +82,8 @@ TEST_F(ChallengeGrid, ShowsEveryKindInItsCell) {
         SCOPED_TRACE(Format("{0} {1} cell {2}", language, tab, index));
         if (index >= std::size(Grid)) {
           EXPECT_FALSE(cell->challengeImage->object()->activeInHierarchy());
+          EXPECT_FALSE(cell->challengeButton->interactable);
+          EXPECT_TRUE(cell->descriptionText->activeSelf()) << "a cell left over keeps its name as it stands";
           continue;
         }
         const Ref<ChallengeData> challenge = menu->GetChallengeFromButton(int(index));

@@ -6,7 +6,9 @@
 
 #include "common/color/color_functions.h"
 #include "common/scene/managers.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
@@ -22,6 +24,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/window.h"
+#include "flow/game.h"
 #include "monarch/player.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
@@ -634,7 +637,8 @@ class CampaignSlots : public testing::Test {
   Scenario game;
 };
 
-// Playing another slot keeps the running game first; a restart of a slot that is not played clears it for a new game.
+// Playing another slot keeps the running game first; a restart of a slot that is not played clears it for a new game,
+// and a Back while it is deleted closes only the question.
 TEST_F(CampaignSlots, PlayAnotherSlotAndRestartOneThatIsNotCurrent) {
   ASSERT_TRUE(game.RunUntil([] { return std::filesystem::exists(IslandFile(0)); }, 30.f));
   OpenCampaigns();
@@ -653,12 +657,21 @@ TEST_F(CampaignSlots, PlayAnotherSlotAndRestartOneThatIsNotCurrent) {
 
   OpenCampaigns();
   Press(1, "Used/Restart");
-  Press(1, "Question/Yes");
+  // A save of the realm that is still under way holds the restart's delete back, and Back comes meanwhile: it closes
+  // the question alone.
+  GlobalSaveData::TrySave()->Pause();
+  Card(1)->FindChild("Question/Yes")->GetComponent<Button>()->Click();
+  game.Tap(KeyCode::Escape);
+  game.Run(0.2f);
+  GlobalSaveData::TrySave()->Stop();
+  game.Run(0.5f);
   game.Show("campaigns-after-restart");
   EXPECT_FALSE(std::filesystem::exists(IslandFile(1)));
   EXPECT_TRUE(Card(1)->FindChild("New")->activeSelf());
   EXPECT_FALSE(Card(1)->FindChild("Used")->activeSelf());
   EXPECT_EQ(Current(), 0);
+  const Ref<SceneObject> slots = Menu::Inst()->FindChild("Campaigns");
+  EXPECT_TRUE(slots->activeInHierarchy() && slots->GetComponent<CanvasGroup>()->alpha == 1.f) << "the slots stay open";
 }
 
 }  // namespace
@@ -825,6 +838,69 @@ TEST(MenuSelection, TheFirstPointerMoveLeavesATextFieldSelected) {
   EXPECT_EQ(field->text.size(), before.size() + 1) << "a key still types";
 }
 
+// A panel that fades in hands the selection to its first control, even one that cannot be pressed at the moment.
+TEST(MenuSelection, APanelFadingInSelectsItsFirstControl) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  menu->FindChild("Options/Box/Sound/Left")->GetComponent<Button>()->interactable = false;
+  menu->FindChild("Main/Buttons/Options")->GetComponent<Button>()->Click();
+  game.Run(0.5f);
+  EXPECT_EQ(SelectedPath(), "Sound/Left");
+}
+
+/// How many times the menu's sound of a move has begun, counted from each frame's end.
+std::shared_ptr<int> CountMoves(Scenario& game) {
+  auto moves = std::make_shared<int>(0);
+  auto wasPlaying = std::make_shared<bool>(false);
+  const Ref<AudioClip> move = Content::Load<AudioClip>("Sounds/UI/Move");
+  game.OnFrame.Subscribe(&game, [=] {
+    const bool playing = std::ranges::any_of(Scenes::FindComponents<AudioSource>(), [&](const Ref<AudioSource>& one) {
+      return one->isPlaying() && one->clip == move;
+    });
+    if (playing && !*wasPlaying) ++*moves;
+    *wasPlaying = playing;
+  });
+  return moves;
+}
+
+// A control that the menu chooses for the player sounds as a move to it does: at the first pause, when a push brings
+// a lost selection back, and when the quit question comes up. A panel's own fade hands its control over silently.
+TEST(MenuSelection, AControlChosenForThePlayerSoundsAsAMove) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  const std::shared_ptr<int> moves = CountMoves(game);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool sounds;
+  };
+  const Step steps[] = {
+      {"the first pause", [&] { game.Tap(KeyCode::Tab); }, true},
+      {"the options fading in", [&] { menu->FindChild("Main/Buttons/Options")->GetComponent<Button>()->Click(); },
+       false},
+      {"the pointer clearing the selection", [&] { Input::Feed::MouseMove({2.f, 2.f}); }, false},
+      {"a push bringing it back to the options' Back",
+       [&] {
+         game.Hold(KeyCode::DownArrow);
+         game.Run(0.05f);
+         game.Hold(KeyCode::DownArrow, false);
+       },
+       true},
+      {"the options fading out", [&] { game.Tap(KeyCode::Escape); }, false},
+      {"the menu closing", [&] { game.Tap(KeyCode::Escape); }, false},
+      {"the quit question over a new pause", [&] { game.Tap(KeyCode::Escape); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = *moves;
+    step.act();
+    game.Run(1.f);
+    EXPECT_EQ(*moves > before, step.sounds) << "selected: " << SelectedPath();
+  }
+}
+
 // The map on which the next land must be chosen cannot be left by Back: neither Escape nor Cancel closes it.
 TEST(MenuBackOut, TheMapOfTheNextLandStaysOpen) {
   Scenario game;
@@ -872,6 +948,62 @@ TEST(MenuBackOut, TheMapClosedWhileItChangesReignStopsTheChange) {
   EXPECT_TRUE(game.RunUntil([&] { return map->isAnimating(); }, 2.f)) << "a key rolls it to the earlier reign";
 }
 
+// The timeline keeps its place while the map opens again, then glides back to the present reign, and the map stays on
+// that reign's lands.
+TEST(MapTimeline, TheTimelineGlidesBackToThePresentReignWhenTheMapOpensAgain) {
+  Scenario game;
+  CampaignSaveData& campaign = *CampaignSaveData::current();
+  campaign.previousReigns.push_back(campaign.currentReign);
+  campaign.previousReigns.back().isCurrent = false;
+  const Ref<Menu> menu = Menu::Inst();
+  const Ref<MapTimelineMenu> map = menu->mapTimelineMenu;
+  const Ref<RectTransform> reigns =
+      map->FindChild("Frame/Timeline/Scroll/Window/Reigns")->GetComponent<RectTransform>();
+  const auto open = [&](MapTimelineState until) {
+    game.Tap(KeyCode::Tab);
+    game.Run(1.f);
+    menu->FindChild("Main/Realm/Map")->GetComponent<Button>()->Click();
+    return game.RunUntil([&] { return menu->MapState() == until; }, 10.f);
+  };
+  ASSERT_TRUE(open(MapTimelineState::ShowingWithTimeline));
+  map->OnButtonDown();
+  ASSERT_TRUE(game.RunUntil([&] { return map->isAnimating(); }, 3.f));
+  ASSERT_TRUE(game.RunUntil([&] { return !map->isAnimating(); }, 5.f));
+  const float earlier = MapTimelineMenu::GetYPosForReign(1);
+  EXPECT_NEAR(reigns->anchoredPosition.y, earlier, 2.f);
+  menu->Hide();
+  ASSERT_TRUE(game.RunUntil([&] { return !Menu::IsMenuShown(); }, 5.f));
+
+  ASSERT_TRUE(open(MapTimelineState::Opening));
+  EXPECT_NEAR(reigns->anchoredPosition.y, earlier, 2.f) << "kept while the map opens";
+  ASSERT_TRUE(game.RunUntil([&] { return menu->MapState() == MapTimelineState::ShowingWithTimeline; }, 10.f));
+  EXPECT_TRUE(game.RunUntil([&] { return std::abs(reigns->anchoredPosition.y) <= 2.f; }, 3.f)) << "back to the present";
+  game.Run(1.f);
+  EXPECT_FALSE(map->isAnimating()) << "the map rolled to another reign";
+}
+
+// The key that chose the next land, held on while the map fades out, chooses once: the depth falls by one alone.
+TEST(MenuBackOut, AChoiceHeldWhileTheMapClosesLowersTheDepthOnce) {
+  Scenario game;
+  ASSERT_TRUE(SailToTheMap(game));
+  const Ref<Menu> menu = Menu::Inst();
+  const Ref<MapTimelineMenu> map = menu->mapTimelineMenu;
+  ASSERT_TRUE(game.RunUntil([&] { return menu->MapState() == MapTimelineState::ShowingMapOnly; }, 10.f));
+  if (map->targetLand() == game.managers()->game->currentLand) map->OnButtonRight();
+  game.Run(2.f);
+  const int depth = menu->targetDepth.value();
+  int lowest = depth;
+  game.Hold(KeyCode::Return);
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        lowest = std::min(lowest, menu->targetDepth.value());
+        return menu->MapState() == MapTimelineState::Closed;
+      },
+      10.f));
+  game.Hold(KeyCode::Return, false);
+  EXPECT_EQ(lowest, depth - 1);
+}
+
 // A close asked for in the very frame in which the main panel opens closes it.
 TEST(MainPanel, AHideInItsFirstFrameClosesIt) {
   Scenario game;
@@ -885,9 +1017,9 @@ TEST(MainPanel, AHideInItsFirstFrameClosesIt) {
   EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
-// The main panel's shield, made anew on each visit, wears the coat of arms of the moment on a material that is its own:
-// the pictures that share the template's material keep their colours. The menu copies that material once, and each
-// new shield wears the same copy rather than a copy of its own.
+// The main panel's shield, made anew on each visit, wears the coat of arms of the moment, in its small pattern, on a
+// material that is its own: the pictures that share the template's material keep their colours. The menu copies that
+// material once, and each new shield wears the same copy rather than a copy of its own.
 TEST(MainPanel, TheShieldWearsTheCoatOfArmsOnAMaterialOfItsOwn) {
   Scenario game;
   const Ref<Menu> menu = Menu::Inst();
@@ -901,6 +1033,10 @@ TEST(MainPanel, TheShieldWearsTheCoatOfArmsOnAMaterialOfItsOwn) {
     const Ref<Image> pattern = menu->FindChild("Main")->GetComponentInChildren<ShieldStatus>()->pattern;
     EXPECT_NE(pattern->material, shared);
     EXPECT_EQ(pattern->material->GetColor("_RecolorA"), primary);
+    CoatOfArms& coat = CampaignSaveData::current()->coatOfArms();
+    const int biome = CampaignSaveData::current()->biomeIndex;
+    EXPECT_EQ(pattern->sprite, coat.GetBannerSprite(biome, true));
+    game.Show(Format("pause-shield-{0}", primary.r > 0.5f ? "red" : "blue"));
     if (worn) EXPECT_EQ(pattern->material, *worn) << "the new shield was given a copy of its own";
     worn = pattern->material;
     menu->Hide();

@@ -3,6 +3,7 @@
 
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/core/utf8.h"
 #include "flow/game.h"
@@ -93,6 +94,10 @@ TEST(Overlay, ALostCampaignShowsItsMessageAndDayAndTheKeyThatGoesOn) {
   EXPECT_EQ(prompt->alpha, 0.f) << "Nothing is asked while the message comes up";
   ASSERT_TRUE(game.RunUntil([&] { return day->crossFadedAlpha() > 0.99f; }, 5.f));
   EXPECT_EQ(day->text, "xiv");
+  const Ref<RectTransform> sparkles = overlay->FindChild("Sparkles")->GetComponent<RectTransform>();
+  EXPECT_TRUE(sparkles->activeInHierarchy());
+  EXPECT_NEAR(sparkles->rect().width, day->GetComponent<RectTransform>()->rect().width, 0.5f)
+      << "the sparkles spread over the day's rectangle";
   ASSERT_TRUE(game.RunUntil([&] { return prompt->alpha == 1.f; }, 5.f)) << "The wait for a press says so";
   game.Show("lost");
   game.Tap(KeyCode::S);

@@ -33,6 +33,7 @@ void ScreenManager::OnCreate() {
   GlobalSaveData::OnCurrentCampaignSwitch.Subscribe(this, &ScreenManager::ReturnToPreferredZoom);
 
   MeasureScreen();
+  // Each island makes the screen anew: the player's zoom of the last one stays, within this screen's bounds.
   SetZoom(PrefsSaveData::loaded()->GetInt(PreferredZoom, _minZoom));
   if (IsMobile()) {
     Screen::SetResolution(int(mobileRenderPercent * float(_width)), int(mobileRenderPercent * float(_height)), true);
@@ -41,6 +42,7 @@ void ScreenManager::OnCreate() {
 
 void ScreenManager::OnStart() {
   DominionRenderPipeline::SetScreenQuad(_camera);
+  // The cameras are made after the screen, so the zoom of its creation reaches the shaders only now.
   if (const auto marshaller = CameraMarshaller::Inst()) marshaller->OnZoomChanged(_zoom);
 }
 
@@ -129,5 +131,7 @@ void ScreenManager::SetFullScreen(bool fullScreenEnabled) {
                           PrefsSaveData::loaded()->GetInt(WindowHeight, display.height / 2), false);
   }
   RecomputeScreen();
+  // A screen that takes its new size at once is not found changed by the look of each frame: the switch comes to the
+  // smallest zoom here, as every other change of the screen's size does there.
   SetZoom(_minZoom);
 }

@@ -30,11 +30,12 @@ void ChallengeMenuButton::ShowRank(Ref<Image> image, Ref<Sprite> crown, int play
 void ChallengeMenuButton::Show(Ref<ChallengeData> challenge, ChallengeMode mode) {
   const bool isOpen = challenge && challenge->challengeState == ChallengeData::State::Available;
   challengeButton->interactable = isOpen;
-  descriptionText->SetActive(isOpen);
   challengeImage->object()->SetActive(bool(challenge));
   for (const Ref<Image>& image : {rankImages[0], rankImages[1], multiplayerImage})
     image->parent()->SetActive(bool(challenge));
+  // A cell left over keeps its name as it stands.
   if (!challenge) return;
+  descriptionText->SetActive(isOpen);
 
   const Ref<ChallengeHolder> holder = ChallengeHolder::Inst();
   const bool multiplayer = mode == ChallengeMode::Multiplayer;

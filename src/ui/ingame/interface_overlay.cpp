@@ -67,6 +67,16 @@ const char* ResultKeyOf(GameRunFlag ending) {
   }
 }
 
+/// How wide `measured`'s rectangle is in the units of `target`'s own, from its left edge to its right as the screen
+/// places them.
+float WidthIn(const RectTransform& target, const RectTransform& measured) {
+  const CanvasSpace from = measured.space();
+  const CanvasSpace to = target.space();
+  const float left = to.ToLocal(from.ToScreen({from.rect.xMin(), 0.f})).x;
+  const float right = to.ToLocal(from.ToScreen({from.rect.xMax(), 0.f})).x;
+  return std::abs(right - left);
+}
+
 }  // namespace
 
 void InterfaceOverlay::OnCreate() {
@@ -153,7 +163,7 @@ Routine::Steps InterfaceOverlay::GameOverShow() {
   gameOverText->CrossFadeAlpha(1.f, 2.f);
   co_yield Wait::For().Seconds(1.f);
 
-  particles->sizeDelta.x = gameOverDays->preferredSize().x;
+  particles->sizeDelta.x = WidthIn(*particles, *gameOverDays->GetComponent<RectTransform>());
   particles->object()->SetActive(true);
   gameOverDays->CrossFadeAlpha(1.f, 0.1f);
   daysAppearSound->Play();

@@ -155,8 +155,7 @@ void MapTimelineMenu::Prepare(const Options& options) {
   focusedReign = targetFocusedReign = 0;
   focusedLand = options.initiallyFocusedLand;
   targetFocusedLand = options.targetFocusedLand;
-  landScroller->anchoredPosition = {GetXPosForLand(focusedLand), 0.f};
-  reignScroller->anchoredPosition.y = GetYPosForReign(0);
+  landScroller->anchoredPosition = {GetXPosForLand(focusedLand), GetYPosForReign(0)};
 
   closeButton->object()->SetActive(options.userCanCloseMap);
   confirmButton->object()->SetActive(options.userCanSelectLand);
@@ -314,6 +313,8 @@ void MapTimelineMenu::MoveTargetFocusedReign(int direction) {
   if (StepWithin(targetFocusedReign, direction, std::ssize(reigns))) reignSelectSound->Play();
 }
 
+/// Only while the map shows: the key that chose a land is still held while the map fades out, and each more choice
+/// would close one more panel of the menu.
 void MapTimelineMenu::TryChooseLand() {
   if (!isShowing() || focusedLand != targetFocusedLand || focusedLand == Managers::Inst()->game->currentLand) return;
   if (!newIslandAudioSource->isPlaying()) newIslandAudioSource->Play();

@@ -192,10 +192,10 @@ void Menu::RecoverSelection() {
   const Ref<SceneObject> selected = CurrentSelectedSceneObject();
   if (selected && selected->activeInHierarchy()) {
     // A panel that closes hands the selection to Continue, which may lie under another panel still open: a press
-    // there would work the panel that cannot be seen.
+    // there would work the panel that cannot be seen. The panel on top takes it over as its own fade would.
     const bool isCovered =
         shown >= 0 && selected->IsChildOf(object()) && !selected->IsChildOf(canvasGroups[shown]->object());
-    if (isCovered) Select(canvasGroupsButtons[shown]);
+    if (isCovered) SelectQuietly(canvasGroupsButtons[shown]);
     return;
   }
 
@@ -213,13 +213,6 @@ void Menu::RecoverSelection() {
       Select(continueButton);
     }
   }
-}
-
-Ref<Selectable> Menu::FirstControlOf(Ref<SceneMember> panel) {
-  for (const Ref<Selectable>& control : panel->GetComponentsInChildren<Selectable>()) {
-    if (control->isUsable() && control->navigation.automatic) return control;
-  }
-  return nullptr;
 }
 
 // The panel stack
@@ -249,7 +242,7 @@ Routine::Steps Menu::FadePanel(Ref<CanvasGroup> panel, bool fadeIn, bool hideRes
     Show(panel, true);
   } else {
     panel->interactable = false;
-    Select(continueButton);
+    SelectQuietly(continueButton);
   }
   if (panel->name() == SaveFailurePanelName) Show(panel->object()->GetChild(0)->GetChild(2), !hideRestartOptions);
 
@@ -264,7 +257,7 @@ Routine::Steps Menu::FadePanel(Ref<CanvasGroup> panel, bool fadeIn, bool hideRes
   Show(panel, fadeIn);
   if (!fadeIn) co_return;  // the root's alpha stays: the main panel may still be showing under this one
   panel->interactable = true;
-  if (const Ref<Selectable> first = FirstControlOf(panel)) Select(first);
+  if (const Ref<Selectable> first = panel->GetComponentInChildren<Selectable>()) SelectQuietly(first);
 }
 
 Wait Menu::ShowSavePromptPanel(bool show, bool call) {
@@ -317,9 +310,12 @@ void Menu::SelectUnlessPointing(Ref<SceneObject> control) {
   if (!isPointing && !CurrentSelectedSceneObject()) SetCurrentSelectedSceneObject(control);
 }
 
-/// Without the sound that the player's own moves make.
-void Menu::Select(Ref<Component> control) {
-  _lastSelected = control ? control->object() : nullptr;
+/// A control chosen for the player sounds as one that the player moved to.
+void Menu::Select(Ref<Component> control) { SetCurrentSelectedSceneObject(control ? control->object() : nullptr); }
+
+/// A panel's fade hands its control over without the sound of a move.
+void Menu::SelectQuietly(Ref<Component> control) {
+  _lastSelected = control->object();
   SetCurrentSelectedSceneObject(_lastSelected);
 }
 

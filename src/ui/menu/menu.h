@@ -226,8 +226,6 @@ class Menu : public SingletonComponent<Menu> {
   void StartMenuMusic();
   void StopMenuMusic();
   void PlayPressSound();
-  /// The first control that can be used on or below `panel`, if any.
-  static Ref<Selectable> FirstControlOf(Ref<SceneMember> panel);
 
   // Parts that other screens use
   Ref<AudioEmitter> mapRollOut;
@@ -268,6 +266,7 @@ class Menu : public SingletonComponent<Menu> {
   /// The first of `canvasGroups` that shows with its button; -1 for none.
   int ShownPanelIndex() const;
   void Select(Ref<Component> control);
+  void SelectQuietly(Ref<Component> control);
   void Unlock();
   void BackOut();
   void SetOpenAnimationCompleted() { _didOpenAnimationComplete = true; }

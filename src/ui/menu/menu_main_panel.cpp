@@ -71,6 +71,7 @@ Routine::Steps Menu::ShowMainPanel_(int playerId, bool interactable, MainButtonP
   const PanelLevel panel(targetDepth, 1);
   if (!Managers::Inst()->touchControls->touchEnabled) {
     co_yield Wait::ForUpdate;
+    Select(nullptr);
     Select(continueButton);
     _mouseMoved = false;
     _lastMousePos = Input::mousePosition();
@@ -362,17 +363,18 @@ void Menu::UpdateShieldButton() {
 }
 
 /// The shield is made anew each time the menu comes up; the one copy of its pattern's material lasts as long as the
-/// menu, so that recolouring it never changes the template's.
+/// menu, so that recolouring it never changes the template's. Whatever the shield's template says, the main panel's
+/// shield wears the small patterns.
 void Menu::PaintMenuShield(CoatOfArms& coat, int biomeIndex) {
   if (const Ref<Image> pattern = menuShield->pattern) {
     if (!_patternMaterial) _patternMaterial = Material::Copy(pattern->material);
     pattern->material = _patternMaterial;
     _patternMaterial->SetColor("_RecolorA", coat.primaryColor);
     _patternMaterial->SetColor("_RecolorB", coat.secondaryColor);
-    pattern->sprite = coat.GetBannerSprite(biomeIndex, menuShield->isSmall);
+    pattern->sprite = coat.GetBannerSprite(biomeIndex, true);
     pattern->object()->SetActive(true);
   }
-  ShieldStatus::Paint(coat, biomeIndex, menuShield->isSmall, nullptr, menuShield->emblem);
+  ShieldStatus::Paint(coat, biomeIndex, true, nullptr, menuShield->emblem);
   if (menuShield->shine) menuShield->shine->object()->SetActive(true);
 }
 

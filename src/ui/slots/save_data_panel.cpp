@@ -178,6 +178,8 @@ Routine::Steps SaveDataPanel::AskToDelete(SkeinValueRef<int> targetDepth, Button
     if (restartsCurrent) co_return;
     co_yield DeleteCampaign(slotNum);
   }
+  // A Back that came while the campaign was deleted has closed the question already: one more close would take the
+  // slots with it.
   if (!level.isClosed()) menu->HideOne();
   ResetUI(true);
 }
