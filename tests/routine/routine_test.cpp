@@ -929,3 +929,14 @@ TEST_F(RoutineTest, AnExactArgumentIsAnnouncedWithItsWholeBitsOrItsObjectsId) {
   EXPECT_THAT(TakeHeard(), ElementsAre("bits", "share", "object"));
   DestroyImmediate(one);
 }
+
+TEST_F(RoutineTest, ASkipThatStartsARoutineJoinsTheStartOnceTheRoutineHasStarted) {
+  drill->loiter = Skein::Create<&Drill::Loiter>(drill.get());
+  std::vector<bool> skippingWhenStarted;
+  drill->loiter->onPostStateChange().Subscribe(drill.get(), [&](Skein::State state) {
+    if (state == Skein::State::Started) skippingWhenStarted.push_back(drill->loiter->skipping());
+  });
+  drill->loiter->Skip();
+  EXPECT_THAT(skippingWhenStarted, ElementsAre(false)) << "who hears of the start sees no skip yet";
+  EXPECT_TRUE(drill->loiter->completed()) << "the rest of the start skips its hundred seconds";
+}
