@@ -940,3 +940,14 @@ TEST_F(RoutineTest, ASkipThatStartsARoutineJoinsTheStartOnceTheRoutineHasStarted
   EXPECT_THAT(skippingWhenStarted, ElementsAre(false)) << "who hears of the start sees no skip yet";
   EXPECT_TRUE(drill->loiter->completed()) << "the rest of the start skips its hundred seconds";
 }
+
+TEST_F(RoutineTest, ACombinedWaitIsItsNewClausesFirstRevisionAndEachAdditionRevisesIt) {
+  drill->loiter = Skein::Create<&Drill::Loiter>(drill.get());
+  Skein* const before = Wait::Push(drill->loiter.get());
+  const Wait either = Wait::For().Seconds(1.f) | Wait::For().Seconds(2.f);
+  const std::string made = either.ToString();
+  const std::string grown = (either | Wait::For().Seconds(3.f)).ToString();
+  Wait::Push(before);
+  EXPECT_EQ(made, "02 (r1)");
+  EXPECT_EQ(grown, "02 (r2)");
+}
