@@ -951,3 +951,24 @@ TEST_F(RoutineTest, ACombinedWaitIsItsNewClausesFirstRevisionAndEachAdditionRevi
   EXPECT_EQ(made, "02 (r1)");
   EXPECT_EQ(grown, "02 (r2)");
 }
+
+TEST_F(RoutineTest, AHookAddedTwiceRunsTwiceAndARemovalTakesOutTheLatest) {
+  struct Hook {
+    void Run() { heard.push_back(label); }
+    std::string label;
+  };
+  Hook first{"first"}, second{"second"};
+  SkeinTrigger bell("Bell");
+  bell.onPreHappen.Subscribe(&first, &Hook::Run);
+  bell.onPreHappen.Subscribe(&second, &Hook::Run);
+  bell.onPreHappen.Subscribe(&first, &Hook::Run);
+  bell.onPostHappen.Subscribe(&second, &Hook::Run);
+  bell.onPostHappen.Subscribe(&second, &Hook::Run);
+  bell.Trigger();
+  EXPECT_THAT(TakeHeard(), ElementsAre("first", "second", "first", "second", "second"));
+
+  bell.onPreHappen.Unsubscribe(&first, &Hook::Run);
+  bell.onPostHappen.Unsubscribe(&second, &Hook::Run);
+  bell.Trigger();
+  EXPECT_THAT(TakeHeard(), ElementsAre("first", "second", "second"));
+}
