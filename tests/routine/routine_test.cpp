@@ -8,6 +8,7 @@
 #include "routine/events/skein_behaviour_time.h"
 #include "routine/ready_made/exact_arguments.h"
 #include "routine/ready_made/skein_ui.h"
+#include "routine/support/dynamic_property.h"
 #include "support/testing.h"
 
 using testing::ElementsAre;
@@ -971,4 +972,25 @@ TEST_F(RoutineTest, AHookAddedTwiceRunsTwiceAndARemovalTakesOutTheLatest) {
   bell.onPostHappen.Unsubscribe(&second, &Hook::Run);
   bell.Trigger();
   EXPECT_THAT(TakeHeard(), ElementsAre("first", "second", "second"));
+}
+
+TEST_F(RoutineTest, AnArgumentThatIsNotRequiredIsReadWhereItIsAndElseLeftWithoutAccessors) {
+  drill->doubler = Skein::Create<&Drill::Double>(drill.get());
+  drill->doubler->Start(21);
+  const ISkein<> doubler = drill->doubler;
+  const int first = 0;
+  EXPECT_EQ(DynamicPropertyX::GetDynamicProperty<int>(doubler, first, false).Get(), 21);
+  struct Case {
+    const char* what;
+    DynamicProperty<int> property;
+  };
+  for (const Case& c : {Case{"before the first", DynamicPropertyX::GetDynamicProperty<int>(doubler, -1, false)},
+                        Case{"beyond the last", DynamicPropertyX::GetDynamicProperty<int>(doubler, 5, false)}}) {
+    EXPECT_TRUE(c.property) << c.what;
+    EXPECT_FALSE(c.property.hasAccessors()) << c.what;
+    EXPECT_THROW(c.property.Get(), PanicException) << c.what;
+  }
+  EXPECT_FALSE(DynamicPropertyX::GetDynamicProperty<float>(doubler, first, false).hasAccessors()) << "another type";
+  EXPECT_THROW(DynamicPropertyX::GetDynamicProperty<int>(doubler, 5), PanicException) << "a required one fails";
+  drill->doubler->Stop();
 }
