@@ -4,6 +4,7 @@
 #include "common/collections/pooled_enumerable.h"
 #include "common/collections/serialisable_dictionary.h"
 #include "common/collections/serialisable_hash_set.h"
+#include "routine/core/panic.h"
 
 using testing::HasSubstr;
 
@@ -34,19 +35,21 @@ TEST(ConstArray, AnIndexBeyondTheCountNamesItselfTheElementAndTheCount) {
   ConstArray<int> numbers(4, {7, 8});
   EXPECT_EQ(FailureOf([&] { numbers.RemoveAtIndex(2); }),
             "Specified an invalid index 2 of ConstArray<int> (count: 2)!");
+  EXPECT_THROW(numbers.RemoveAtIndexStable(3), PanicException);
+  EXPECT_THAT(numbers.ToArray(), testing::ElementsAre(7, 8)) << "a refused removal changes nothing";
   EXPECT_EQ(numbers.RemoveAtIndex(0), 7);
   EXPECT_EQ(numbers.Length(), 1u);
   EXPECT_THAT(FailureOf([&] { numbers.RemoveAtIndexStable(1); }), HasSubstr("index 1 of ConstArray<int> (count: 1)"));
 }
 
-TEST(PooledEnumerable, RefusesAMissingSequenceAndACapacityOutsideOneToAHundred) {
+TEST(PooledEnumerable, RefusesAMissingSequenceAndAPoolThatCouldNeverHoldAnEnumerator) {
   const std::string badCapacity = "specified an invalid initial capacity when constructing an PooledEnumerable!";
-  for (const int cap : {0, 101, -3})
+  for (const int cap : {0, -3})
     EXPECT_EQ(FailureOf([&] { CollectionsX::GetPooled(Count(3), cap); }), badCapacity) << cap;
   EXPECT_EQ(FailureOf([] { CollectionsX::GetPooled(SteppedSequence<int>{}, 1); }),
             "specified a null enumerable when constructing a PooledEnumerable!");
 
-  PooledEnumerable<int> pooled = CollectionsX::GetPooled(Count(3), 100);
+  PooledEnumerable<int> pooled = CollectionsX::GetPooled(Count(3), 101);
   std::vector<int> seen;
   for (const int value : pooled) seen.push_back(value);
   for (const int value : pooled) seen.push_back(value);

@@ -12,6 +12,11 @@ StateMachine::Steps Forever() {
 
 StateMachine::Steps Brief() { co_yield StateMachine::NextFrame(); }
 
+StateMachine::Steps Breaks() {
+  throw std::runtime_error("the routine broke");
+  co_return;
+}
+
 /// A machine driven as its owner drives it: Update, then StepCoroutine, once a frame.
 struct Driven {
   explicit Driven(Drill start)
@@ -114,3 +119,22 @@ TEST(StateMachine, AStateAskedForWhileAQueuedOneIsEnteredStaysPending) {
 }
 
 }  // namespace
+
+TEST(StateMachine, ARoutineThatFailsCountsAsRunningUntilItsNextStepFindsItEnded) {
+  Driven drill(Drill::Long);
+  drill.fsm.AddState(Drill::Idle);
+  drill.fsm.AddState(Drill::Long, [] { return Breaks(); }, Drill::After);
+  drill.fsm.AddState(Drill::After);
+  const auto update = [&] {
+    RunFrames();
+    drill.fsm.Update();
+  };
+  update();
+  ASSERT_TRUE(drill.fsm.IsIn(Drill::Long));
+  EXPECT_THROW(drill.fsm.StepCoroutine(), std::runtime_error);
+  update();
+  EXPECT_TRUE(drill.fsm.IsIn(Drill::Long)) << "the failed step stored nothing";
+  drill.fsm.StepCoroutine();
+  update();
+  EXPECT_TRUE(drill.fsm.IsIn(Drill::After));
+}

@@ -85,3 +85,30 @@ TEST(Primitive, AnArgumentSetWithoutAnIdIsKnownByItsValue) {
   for (size_t index = 0; index < std::size(cases); ++index)
     EXPECT_EQ(cases[index].first, cases[index].second) << "case " << index;
 }
+
+TEST(Primitive, AValueGivenWithAKindIsStoredByThatKindsWidthOrRefused) {
+  EXPECT_EQ(primitive(PrimitiveValue(int16_t{-1}), TypeCode::Int16), primitive(uint16_t{65535}));
+  EXPECT_EQ(primitive(PrimitiveValue(true), TypeCode::Boolean), primitive(uint8_t{1}));
+  EXPECT_EQ(primitive(PrimitiveValue(char16_t{0x263A}), TypeCode::Char), primitive(uint16_t{0x263A}));
+  EXPECT_EQ(primitive(PrimitiveValue(2.5), TypeCode::Double).As<double>(), 2.5);
+  EXPECT_EQ(primitive(PrimitiveValue(DateTime()), TypeCode::DateTime), tprimitive(DateTime()).prim);
+  EXPECT_EQ(primitive(PrimitiveValue(int32_t{-7})), primitive(int32_t{-7})) << "a value alone gives its own kind";
+  for (const TypeCode code : {TypeCode::Empty, TypeCode::Decimal, TypeCode::String}) {
+    EXPECT_EQ(primitive(PrimitiveValue(int32_t{7}), code), primitive()) << int(code) << " has no width";
+    EXPECT_EQ(primitive(PrimitiveValue(), code), primitive()) << int(code) << " has no width";
+  }
+
+  const auto failureOf = [](const PrimitiveValue& value, TypeCode code) -> std::string {
+    try {
+      (void)primitive(value, code);
+    } catch (const std::exception& failure) {
+      return failure.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(failureOf(int32_t{7}, TypeCode::Int64),
+            "InvalidCastException: a value of kind Int32 cannot be stored as Int64");
+  EXPECT_EQ(failureOf(uint8_t{7}, TypeCode::SByte),
+            "InvalidCastException: a value of kind Byte cannot be stored as SByte");
+  EXPECT_EQ(failureOf({}, TypeCode::Single), "NullReferenceException: there is no value to store as Single");
+}

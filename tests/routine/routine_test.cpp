@@ -8,6 +8,7 @@
 #include "routine/events/skein_behaviour_time.h"
 #include "routine/ready_made/exact_arguments.h"
 #include "routine/ready_made/skein_ui.h"
+#include "routine/support/dynamic_property.h"
 #include "support/testing.h"
 
 using testing::ElementsAre;
@@ -928,4 +929,68 @@ TEST_F(RoutineTest, AnExactArgumentIsAnnouncedWithItsWholeBitsOrItsObjectsId) {
   ISkeinX::SetArg0(object, one);
   EXPECT_THAT(TakeHeard(), ElementsAre("bits", "share", "object"));
   DestroyImmediate(one);
+}
+
+TEST_F(RoutineTest, ASkipThatStartsARoutineJoinsTheStartOnceTheRoutineHasStarted) {
+  drill->loiter = Skein::Create<&Drill::Loiter>(drill.get());
+  std::vector<bool> skippingWhenStarted;
+  drill->loiter->onPostStateChange().Subscribe(drill.get(), [&](Skein::State state) {
+    if (state == Skein::State::Started) skippingWhenStarted.push_back(drill->loiter->skipping());
+  });
+  drill->loiter->Skip();
+  EXPECT_THAT(skippingWhenStarted, ElementsAre(false)) << "who hears of the start sees no skip yet";
+  EXPECT_TRUE(drill->loiter->completed()) << "the rest of the start skips its hundred seconds";
+}
+
+TEST_F(RoutineTest, ACombinedWaitIsItsNewClausesFirstRevisionAndEachAdditionRevisesIt) {
+  drill->loiter = Skein::Create<&Drill::Loiter>(drill.get());
+  Skein* const before = Wait::Push(drill->loiter.get());
+  const Wait either = Wait::For().Seconds(1.f) | Wait::For().Seconds(2.f);
+  const std::string made = either.ToString();
+  const std::string grown = (either | Wait::For().Seconds(3.f)).ToString();
+  Wait::Push(before);
+  EXPECT_EQ(made, "02 (r1)");
+  EXPECT_EQ(grown, "02 (r2)");
+}
+
+TEST_F(RoutineTest, AHookAddedTwiceRunsTwiceAndARemovalTakesOutTheLatest) {
+  struct Hook {
+    void Run() { heard.push_back(label); }
+    std::string label;
+  };
+  Hook first{"first"}, second{"second"};
+  SkeinTrigger bell("Bell");
+  bell.onPreHappen.Subscribe(&first, &Hook::Run);
+  bell.onPreHappen.Subscribe(&second, &Hook::Run);
+  bell.onPreHappen.Subscribe(&first, &Hook::Run);
+  bell.onPostHappen.Subscribe(&second, &Hook::Run);
+  bell.onPostHappen.Subscribe(&second, &Hook::Run);
+  bell.Trigger();
+  EXPECT_THAT(TakeHeard(), ElementsAre("first", "second", "first", "second", "second"));
+
+  bell.onPreHappen.Unsubscribe(&first, &Hook::Run);
+  bell.onPostHappen.Unsubscribe(&second, &Hook::Run);
+  bell.Trigger();
+  EXPECT_THAT(TakeHeard(), ElementsAre("first", "second", "second"));
+}
+
+TEST_F(RoutineTest, AnArgumentThatIsNotRequiredIsReadWhereItIsAndElseLeftWithoutAccessors) {
+  drill->doubler = Skein::Create<&Drill::Double>(drill.get());
+  drill->doubler->Start(21);
+  const ISkein<> doubler = drill->doubler;
+  const int first = 0;
+  EXPECT_EQ(DynamicPropertyX::GetDynamicProperty<int>(doubler, first, false).Get(), 21);
+  struct Case {
+    const char* what;
+    DynamicProperty<int> property;
+  };
+  for (const Case& c : {Case{"before the first", DynamicPropertyX::GetDynamicProperty<int>(doubler, -1, false)},
+                        Case{"beyond the last", DynamicPropertyX::GetDynamicProperty<int>(doubler, 5, false)}}) {
+    EXPECT_TRUE(c.property) << c.what;
+    EXPECT_FALSE(c.property.hasAccessors()) << c.what;
+    EXPECT_THROW(c.property.Get(), PanicException) << c.what;
+  }
+  EXPECT_FALSE(DynamicPropertyX::GetDynamicProperty<float>(doubler, first, false).hasAccessors()) << "another type";
+  EXPECT_THROW(DynamicPropertyX::GetDynamicProperty<int>(doubler, 5), PanicException) << "a required one fails";
+  drill->doubler->Stop();
 }

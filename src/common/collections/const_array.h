@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "routine/core/panic.h"
 
 namespace Panic::ConstArray {
 
@@ -21,8 +21,7 @@ std::string_view ElementName() {
 template <class T>
 void ValidateIndex(uint32_t index, int dataLen) {
   if (int64_t(index) >= dataLen)
-    throw std::out_of_range(
-        Format("Specified an invalid index {0} of ConstArray<{1}> (count: {2})!", index, ElementName<T>(), dataLen));
+    Panic::Throw("Specified an invalid index {0} of ConstArray<{1}> (count: {2})!", index, ElementName<T>(), dataLen);
 }
 
 }  // namespace Panic::ConstArray
@@ -103,6 +102,7 @@ class ConstArray {
   }
 
  private:
+  /// Removing beyond the count would drop the last element in its place, or wrap the count of an empty array.
   void RequireElement(uint32_t index) const { Panic::ConstArray::ValidateIndex<T>(index, int(_dataNum)); }
   void DropLast(bool clearToDefault) {
     --_dataNum;

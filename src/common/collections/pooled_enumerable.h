@@ -34,8 +34,9 @@ class PooledEnumerable {
   std::default_sentinel_t end() const { return {}; }
 
  private:
+  /// A pool without a sequence, or without a slot, could never hand out an enumerator: a pool of 0 does not grow.
   static SteppedSequence<T> Validated(SteppedSequence<T> enumerable, int cap) {
-    Panic::Enumerable::ValidatePooled(bool(enumerable), cap);
+    if (!enumerable || cap < 1) Panic::Enumerable::ValidatePooled(bool(enumerable), cap);
     return enumerable;
   }
 

@@ -96,16 +96,16 @@ void StateMachine::ExecuteStateActions(StateId state) {
 
 void StateMachine::StepCoroutine() {
   if (!_states.at(_current.value).coroutine || !_running || Time::time() < waitUntilTime) return;
-
-  // The frame is held here during the step, so that nothing the routine does to the machine can free it.
-  Frame frame = std::move(_frame);
-  std::optional<Pause> pause;
-  try {
-    pause = Advance(frame);
-  } catch (...) {
-    _running = bool(_frame);
-    throw;
+  // A routine whose step failed has ended, and still counts as running until this next step finds that out.
+  if (!_frame) {
+    _running = false;
+    return;
   }
+
+  // The frame is held here during the step, so that nothing the routine does to the machine can free it. A failing
+  // step stores nothing.
+  Frame frame = std::move(_frame);
+  const std::optional<Pause> pause = Advance(frame);
   if (_frame) return;  // another state was entered meanwhile
   if (!pause) {
     _running = false;

@@ -25,12 +25,22 @@ void EventBase::Add(Subscription subscription) {
   const auto isSame = [&](const auto& listed) {
     return listed->key.owner == subscription.key.owner && listed->key.method == subscription.key.method;
   };
-  if (!subscription.closure && std::ranges::any_of(list, isSame)) return;
+  if (_listing == Listing::Once && !subscription.closure && std::ranges::any_of(list, isSame)) return;
   list.push_back(std::make_shared<Subscription>(std::move(subscription)));
 }
 
 void EventBase::Remove(const Key& key) {
-  Cancel([&](const Subscription& listed) { return listed.key.owner == key.owner && listed.key.method == key.method; });
+  const auto matches = [&](const Subscription& listed) {
+    return listed.key.owner == key.owner && listed.key.method == key.method;
+  };
+  if (_listing == Listing::Once) return Cancel(matches);
+  if (!_list) return;
+  List& list = Editable();
+  const auto latest = std::ranges::find_if(list.rbegin(), list.rend(),
+                                           [&](const auto& listed) { return !HasEnded(*listed) && matches(*listed); });
+  if (latest == list.rend()) return;
+  (*latest)->isCancelled = true;
+  list.erase(std::next(latest).base());
 }
 
 void EventBase::RemoveOwner(const void* owner) {

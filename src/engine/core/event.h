@@ -20,6 +20,13 @@ class EventBase {
   }
 
  protected:
+  /// Whether an owner's method is listed once however often it subscribes, or once for each time (and each
+  /// unsubscription then ends only the latest).
+  enum class Listing { Once, Stacked };
+
+  EventBase() = default;
+  explicit EventBase(Listing listing) : _listing(listing) {}
+
   struct Key {
     const void* owner = nullptr;
     Handle life;  ///< Set when the owner is an Object, with which the subscription lapses.
@@ -70,6 +77,7 @@ class EventBase {
   void Cancel(FunctionRef<bool(const Subscription&)> matches);
 
   std::shared_ptr<List> _list;  // shared with running dispatches, and copied when changed under them
+  Listing _listing = Listing::Once;
 };
 
 /// A list of listeners, called in the order they subscribed: `OnDayStart.Subscribe(this, &Farm::Sow)`, `OnDayStart()`.
@@ -79,6 +87,8 @@ class EventBase {
 template <class... Args>
 class Event : public EventBase {
  public:
+  Event() = default;
+
   /// `owner` is a pointer or a Ref. The method takes the event's arguments, or none.
   template <class Owner, class Class, class Method>
   void Subscribe(const Owner& owner, Method Class::* method) {
@@ -117,7 +127,18 @@ class Event : public EventBase {
     Dispatch([&](const Subscription& listener) { reinterpret_cast<Call>(listener.call)(listener, args...); });
   }
 
+ protected:
+  explicit Event(Listing listing) : EventBase(listing) {}
+
  private:
   using Call = void (*)(const Subscription&, Args...);
   static auto Erase(Call call) { return reinterpret_cast<void (*)()>(call); }
+};
+
+/// An Event that lists a method once for each time it subscribes: it is called that many times, and each
+/// unsubscription ends the latest of them.
+template <class... Args>
+class StackedEvent : public Event<Args...> {
+ public:
+  StackedEvent() : Event<Args...>(EventBase::Listing::Stacked) {}
 };

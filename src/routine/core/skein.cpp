@@ -68,7 +68,7 @@ Wait Skein::Launch(const Routine::StartOptions& options) {
 
   if (!running()) {
     ApplyResetPoint();
-    Begin(options.skip ? ExecContext::Start | ExecContext::Skip : ExecContext::Start);
+    Begin(options.skip);
   } else if (options.resetIfStarted) {
     Reset();
   }

@@ -270,7 +270,7 @@ class Skein : public SkeinEvent::IResponder, public SkeinEvent::IOwner {
   // skein_execution.cpp
   void TryExecute(const ExecParams& params);
   void HandleRequest();
-  void Begin(uint16_t contexts);
+  void Begin(bool skip);
   void StartAsCallee();
   void Execute();
   bool Step();

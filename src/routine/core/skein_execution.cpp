@@ -71,10 +71,12 @@ void Skein::HandleRequest() {
   Execute();
 }
 
-void Skein::Begin(uint16_t contexts) {
+/// Whoever hears of the start sees a plain start: a skip joins it only afterwards.
+void Skein::Begin(bool skip) {
   const ExecutionScope scope(*this);
-  _execParams = {.contexts = contexts};
+  _execParams = {.contexts = ExecContext::Start};
   SetState(State::Started);
+  if (skip) _execParams.contexts |= ExecContext::Skip;
   Execute();
 }
 

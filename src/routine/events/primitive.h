@@ -1,8 +1,36 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <variant>
+
+/// The kinds of value. The numbers are stored in files.
+enum class TypeCode : int32_t {
+  Empty,
+  Object,
+  DBNull,
+  Boolean,
+  Char,
+  SByte,
+  Byte,
+  Int16,
+  UInt16,
+  Int32,
+  UInt32,
+  Int64,
+  UInt64,
+  Single,
+  Double,
+  Decimal,
+  DateTime,
+  String = 18,
+};
+
+/// A value whose kind is known only at run time. The alternatives follow the codes from `Boolean` to `Double`.
+using PrimitiveValue = std::variant<std::monostate, bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t,
+                                    uint32_t, int64_t, uint64_t, float, double, std::chrono::sys_seconds>;
 
 /// Eight bytes that hold any one number without saying of which kind. A value is stored at byte 0 and is never
 /// sign-extended. routine/events/typed_primitive.h adds the kind.
@@ -17,6 +45,11 @@ class primitive {
   primitive(T value) {
     std::memcpy(&_bits, &value, sizeof value);
   }
+  /// By the value's own kind; nothing, and a kind without a width, leave the eight bytes 0.
+  explicit primitive(const PrimitiveValue& value);
+  /// By the width of `code`, which must be the value's kind: another kind fails as a bad cast, a missing value as a
+  /// missing one, and nothing is stored. A code without a width leaves the eight bytes 0.
+  primitive(const PrimitiveValue& value, TypeCode code);
 
   /// Reads the type's width from byte 0 and ignores the rest.
   template <class T>

@@ -15,7 +15,7 @@ constexpr size_t RespondersAhead = 4;
 /// Never freed: the routines that still wait on it at exit must not be torn down after the engine.
 SkeinTrigger& MakeSharedEvent(const char* name) { return *new SkeinTrigger(name, nullptr, SharedEventCapacity); }
 
-void RunOnce(Event<>& hooks) {
+void RunOnce(StackedEvent<>& hooks) {
   if (!hooks.empty()) std::exchange(hooks, {})();
 }
 

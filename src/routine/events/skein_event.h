@@ -87,10 +87,11 @@ class SkeinEvent {
   void EventStackTrace(std::ostream& writer, int indent, bool includeEvents) const;
 
   std::string name;
-  Event<> onPreHappen;
-  Event<> onPostHappen;
-  Event<> onNextPreHappen;  ///< Cleared once it has run.
-  Event<> onNextPostHappen;
+  // A hook added twice runs twice; removing one takes out the one added last.
+  StackedEvent<> onPreHappen;
+  StackedEvent<> onPostHappen;
+  StackedEvent<> onNextPreHappen;  ///< Cleared once it has run.
+  StackedEvent<> onNextPostHappen;
 
  private:
   template <class T>

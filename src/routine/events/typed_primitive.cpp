@@ -52,6 +52,18 @@ std::string ToUtf8(char16_t unit) {
 
 }  // namespace
 
+primitive::primitive(const PrimitiveValue& value) : primitive(tprimitive(value).prim) {}
+
+primitive::primitive(const PrimitiveValue& value, TypeCode code) {
+  if (!tprimitive::Supports(code)) return;
+  if (std::holds_alternative<std::monostate>(value))
+    throw TracedError(Format("NullReferenceException: there is no value to store as {0}", code));
+  const tprimitive typed(value);
+  if (typed.type != code)
+    throw TracedError(Format("InvalidCastException: a value of kind {0} cannot be stored as {1}", typed.type, code));
+  *this = typed.prim;
+}
+
 tprimitive::tprimitive(TypeCode code, primitive bits) {
   const DebugX::DisposableThrowAsserts scope = DebugX::ThrowAsserts();
   type = code;

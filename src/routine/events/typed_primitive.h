@@ -11,32 +11,6 @@
 #include "engine/engine.h"
 #include "routine/events/primitive.h"
 
-/// The kinds of value. The numbers are stored in files.
-enum class TypeCode : int32_t {
-  Empty,
-  Object,
-  DBNull,
-  Boolean,
-  Char,
-  SByte,
-  Byte,
-  Int16,
-  UInt16,
-  Int32,
-  UInt32,
-  Int64,
-  UInt64,
-  Single,
-  Double,
-  Decimal,
-  DateTime,
-  String = 18,
-};
-
-/// A value whose kind is known only at run time. The alternatives follow the codes from `Boolean` to `Double`.
-using PrimitiveValue = std::variant<std::monostate, bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t,
-                                    uint32_t, int64_t, uint64_t, float, double, std::chrono::sys_seconds>;
-
 /// A `primitive` together with its kind.
 struct tprimitive {
   tprimitive() = default;

@@ -56,10 +56,17 @@ class DynamicProperty {
       Panic::Throw("'{0}' has no local {1} {2}!", *_obj, Routine::Detail::NameOfType<T>(), fieldName);
   }
 
-  DynamicProperty(ISkein<> routine, int paramIndex) : _obj(std::move(routine)) {
-    Panic::DynamicProperty::ValidateDynamicProperty(_obj.get(), {}, paramIndex);
-    Panic::DynamicProperty::ValidateFieldIndex(*_obj, paramIndex, typeid(T), Routine::Detail::NameOfType<T>());
-    Bind(_obj->support().slots[paramIndex]);
+  /// An argument by its position. When there is no argument of type T there, a required property throws and any
+  /// other has no accessors.
+  DynamicProperty(ISkein<> routine, int paramIndex, bool required = true) : _obj(std::move(routine)) {
+    if (!_obj || required) Panic::DynamicProperty::ValidateDynamicProperty(_obj.get(), {}, paramIndex);
+    const auto& slots = _obj->support().slots;
+    if (required) {
+      Panic::DynamicProperty::ValidateFieldIndex(*_obj, paramIndex, typeid(T), Routine::Detail::NameOfType<T>());
+    } else if (paramIndex < 0 || paramIndex >= std::ssize(slots) || *slots[paramIndex].type != typeid(T)) {
+      return;
+    }
+    Bind(slots[paramIndex]);
   }
 
   /// Bound to a routine, whether or not the field was found.
@@ -127,8 +134,8 @@ DynamicProperty<T> GetDynamicProperty(ISkein<> routine, std::string_view fieldNa
 }
 
 template <class T>
-DynamicProperty<T> GetDynamicProperty(ISkein<> routine, int paramIndex) {
-  return {std::move(routine), paramIndex};
+DynamicProperty<T> GetDynamicProperty(ISkein<> routine, int paramIndex, bool required = true) {
+  return {std::move(routine), paramIndex, required};
 }
 
 }  // namespace DynamicPropertyX

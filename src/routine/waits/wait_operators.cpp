@@ -37,21 +37,27 @@ struct OperandList {
   size_t count = 0;
 };
 
-/// Answers the host's new wait; its old one no longer names it.
-Wait SetOperands(Operator op, Wait host, std::span<const uint8_t> operands) {
-  Clause& clause = ClauseOf(host);
+void FillOperands(Operator op, Clause& clause, std::span<const uint8_t> operands) {
   std::ranges::copy(operands, clause.s.opr.operands.begin());
   clause.s.opr.count = static_cast<uint8_t>(operands.size());
   clause.s.opr.subtotal = op == Operator::Any ? 1 : clause.s.opr.count;
   for (const uint8_t operand : operands) ClauseOf({operand, 0}).flags |= Clause::Operand;
+}
+
+/// Answers the host's new wait; its old one no longer names it.
+Wait SetOperands(Operator op, Wait host, std::span<const uint8_t> operands) {
+  Clause& clause = ClauseOf(host);
+  FillOperands(op, clause, operands);
   return {host.ci, ++clause.rev};
 }
 
+/// A new clause is revised once already, by being taken.
 Wait Wrap(Operator op, Wait a, Wait b) {
   const Wait host = WaitClient::Take(ClauseTypeOf(op), 1, true);
   ++ClauseOf(a).rev;
   ++ClauseOf(b).rev;
-  return SetOperands(op, host, std::array{a.ci, b.ci});
+  FillOperands(op, ClauseOf(host), std::array{a.ci, b.ci});
+  return host;
 }
 
 Wait Append(Operator op, Wait a, Wait b, bool aIsHost) {
