@@ -67,11 +67,14 @@ void Farmer::OnCreate() {
 
 void Farmer::OnEnable() {
   ResetAttackState();
-  _isForaging = _isEmbarked = _lastWinterAnimSend = _shouldPlayerFarm = summonedToBoat = false;
-  _farmland = nullptr;
+  _isForaging = false;
+  // The animator forgot its flags when the object was put away: one out of the pool sets "Winter" afresh.
+  _lastWinterAnimSend = false;
+  // Before he joins, so that the bush the realm gives him as he joins is his to keep.
+  _currentJob = _queuedJob = nullptr;
+  Realm().AddFarmer(this);
   _enlistment.Enlist(object(), Stat::Farmers, Enlistment::Appeal::Low);
   behaviour->Start({.resetIfStarted = true});
-  Realm().AddFarmer(this);
 }
 
 void Farmer::OnDisable() {

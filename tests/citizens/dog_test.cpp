@@ -19,17 +19,20 @@ TEST(Dog, AMonarchsCoinFreesTheDogTiedUpInTheWoods) {
   EXPECT_NEAR(LittleWorld::Find<Dog>()->x(), 5.f, 1.5f);
 }
 
-// The dog takes to the monarch whose coin freed it, and one freed twice over (by a catch-up and then by the call) is
+// The campaign remembers the monarch whose coin freed the dog, and the dog takes to him from the next island on: on
+// this one it keeps the preference the campaign had. One freed twice over (by a catch-up and then by the call) is
 // still one dog.
-TEST(Dog, AFreedDogTakesToItsRescuerAndIsFreedOnce) {
+TEST(Dog, AFreedDogTakesToItsRescuerFromTheNextIslandAndIsFreedOnce) {
   LittleWorld world;
   const Ref<DogSpawn> spawn = world.Spawn<DogSpawn>("Prefabs/Characters/DogSpawn", 5.f);
   RunFrames(2);
+  const int stored = CampaignSaveData::current()->GetDogStatus()[spawn->dogIndex].preferedPlayer;
+  ASSERT_NE(stored, 2);
   spawn->FreeDog(2);
   spawn->FreeDog(0);
   RunFrames(2);
   ASSERT_EQ(LittleWorld::Count<Dog>(), 1);
-  EXPECT_EQ(LittleWorld::Find<Dog>()->preferedPlayer, 2);
+  EXPECT_EQ(LittleWorld::Find<Dog>()->preferedPlayer, stored);
   EXPECT_EQ(CampaignSaveData::current()->GetDogStatus()[spawn->dogIndex].preferedPlayer, 2);
 }
 

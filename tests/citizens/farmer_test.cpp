@@ -5,6 +5,7 @@
 #include "common/scene/pool.h"
 #include "economy/wilds/forageable_bush.h"
 #include "economy/wilds/payable_bush.h"
+#include "engine/animation/animator.h"
 #include "realm/dominion.h"
 #include "realm/holder.h"
 #include "units/little_world.h"
@@ -73,6 +74,29 @@ TEST_F(ForagingFarmer, DespawnedAtTheBushHeLeavesItToTheNext) {
   ASSERT_TRUE(RunUntil([&] { return cluster->ActorsNeeded() == 0; }, 20.f)) << "he starts a step";
   Pool::Despawn(farmer->object());
   EXPECT_EQ(cluster->ActorsNeeded(), 1);
+}
+
+// A farmer switched off and on again still answers the bell that called him; one out of the pool huddles against the
+// night as a new one does, though his animator forgot it when he was put away.
+TEST(Farmer, SwitchedOnAgainKeepsTheBellsCallAndOutOfThePoolHuddlesAtNight) {
+  LittleWorld world;
+  LittleWorld::SetHour(12.f);
+  const Ref<Farmer> farmer = world.Spawn<Farmer>("Prefabs/Characters/Farmer", 2.f);
+  RunSeconds(1.f);
+  farmer->summonedToBoat = true;
+  farmer->setEnabled(false);
+  farmer->setEnabled(true);
+  EXPECT_TRUE(farmer->summonedToBoat);
+
+  LittleWorld::SetHour(22.f);
+  RunFrames(2);
+  const Ref<Animator> animator = farmer->GetComponentInChildren<Animator>();
+  ASSERT_TRUE(animator->GetBool(Animator::StringToHash("Winter")));
+  Pool::Despawn(farmer->object());
+  const Ref<Farmer> again = world.Spawn<Farmer>("Prefabs/Characters/Farmer", 2.f);
+  ASSERT_EQ(again, farmer) << "the same farmer, out of the pool";
+  RunFrames(2);
+  EXPECT_TRUE(animator->GetBool(Animator::StringToHash("Winter")));
 }
 
 // Called to a boat that is not there, a farmer goes on farming life.

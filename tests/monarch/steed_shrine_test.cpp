@@ -4,6 +4,8 @@
 #include "monarch/player.h"
 #include "monarch/steeds/steed.h"
 #include "monarch/steeds/steed_spawn.h"
+#include "realm/dominion.h"
+#include "realm/holder.h"
 #include "saves/campaign_save_data.h"
 #include "saves/saved_record.h"
 #include "units/little_world.h"
@@ -36,6 +38,38 @@ TEST(SteedShrine, APaidShrineGivesBirthToItsSteedWhichWaitsBeforeItWanders) {
   const Ref<SceneObject> figure = shrine->FindChild("Figure");
   EXPECT_FALSE(figure->GetComponent<SpriteRenderer>()->enabled());
   EXPECT_FALSE(figure->GetComponent<Animator>()->enabled());
+}
+
+struct Stabling {
+  bool coop, paying;
+};
+
+// A steed that joins a stable lays its new price out for each monarch this peer shows and leaves each to choose it
+// afresh, whether he only stood by it or was already paying.
+TEST(SteedStable, LeavesEachMonarchToChooseItAgainAtTheStablesPrice) {
+  for (const Stabling stabling : {Stabling{false, false}, Stabling{false, true}, Stabling{true, false}}) {
+    SCOPED_TRACE(Format("co-op {0}, paying {1}", stabling.coop, stabling.paying));
+    LittleWorld world;
+    Managers::COOP_ENABLED = stabling.coop;
+    Managers::Inst()->holder->coinIndicator =
+        Content::Load<SceneObject>("Prefabs/UI/CoinIndicator")->GetComponent<SpriteRenderer>();
+    const Ref<Player> one = world.SpawnMonarch(0.f);
+    const Ref<Player> two = world.Spawn<Player>("Prefabs/Monarch/Monarch", -0.2f);
+    two->playerId = 1;
+    Managers::Inst()->dominion->playerTwo = two;
+    const Ref<Steed> stag = world.Spawn<Steed>("Prefabs/Steeds/Stag", 0.3f);
+    RunFrames();
+    stag->price = 6;
+    stag->Select(one);
+    if (stabling.coop) stag->Select(two);
+    if (stabling.paying) stag->setInteractingPlayer(one);
+
+    stag->Stable(3);
+    EXPECT_EQ(stag->price, 3);
+    EXPECT_FALSE(stag->selectedByP1());
+    EXPECT_FALSE(stag->selectedByP2());
+    Managers::COOP_ENABLED = false;
+  }
 }
 
 // Mounting a free steed leaves the old one free where it stood; taking one out of a stable puts the old one in its
@@ -117,6 +151,42 @@ TEST(SteedShrine, ATwoFormShrineFreesItsFormsInTheOrderListed) {
     const auto isFreed = [type](Ref<Steed> steed) { return steed->steedType == type; };
     EXPECT_EQ(std::ranges::count_if(Scenes::FindComponents<Steed>(), isFreed), 1) << int(type);
     EXPECT_EQ(campaign.GetSteedStatus(type).position, SteedPosition::Roaming) << int(type);
+  }
+}
+
+// Freeing the second form marks that form free: the first, which a monarch rides by now, stays his in the campaign,
+// and he keeps it on the next island.
+TEST(SteedShrine, FreeingTheSecondFormLeavesTheFirstWithItsRider) {
+  LittleWorld world;
+  CampaignSaveData& campaign = *CampaignSaveData::current();
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  const Ref<SteedSpawn> shrine = world.Spawn<SteedSpawn>("Prefabs/Steeds/ShrineGriffin", 10.f);
+  RunFrames(2);
+  shrine->Pay();
+  RunFrames();
+  Ref<Steed> freed;
+  for (const Ref<Steed>& steed : Scenes::FindComponents<Steed>()) {
+    if (steed->steedType == SteedType::P1Griffin) freed = steed;
+  }
+  ASSERT_TRUE(freed);
+  monarch->Ride(freed, false, true);
+  ASSERT_EQ(campaign.GetSteedStatus(SteedType::P1Griffin).position, SteedPosition::Ridden);
+
+  shrine->Pay();
+  RunFrames();
+  EXPECT_EQ(campaign.GetSteedStatus(SteedType::P1Griffin).position, SteedPosition::Ridden);
+  EXPECT_EQ(campaign.GetPlayerSteedType(0), SteedType::P1Griffin);
+  EXPECT_EQ(campaign.GetSteedStatus(SteedType::P2Griffin).position, SteedPosition::Roaming);
+}
+
+// A shrine's price from the island's file is one that a payable may have: 1 to 16 coins.
+TEST(SteedShrine, TakesItsSavedPriceOnlyWithinOneToSixteenCoins) {
+  LittleWorld world;
+  const Ref<SteedSpawn> shrine = world.Spawn<SteedSpawn>("Prefabs/Steeds/ShrineBear", 10.f);
+  RunFrames(2);
+  for (const auto [saved, taken] : {std::pair{0, 1}, {-4, 1}, {40, 16}, {7, 7}}) {
+    shrine->ApplyData(SteedSpawnData{saved, false});
+    EXPECT_EQ(shrine->price, taken) << saved;
   }
 }
 

@@ -773,6 +773,35 @@ TEST(CoopClient, KeepsARiddenSteedUnderItsRiderWhenTheHostStablesIt) {
   EXPECT_EQ(steed->rider, one);
 }
 
+// The host's word of a stable's price is a price that a payable may have, 1 to 16 coins: any other is dropped whole,
+// before the steed lays that many coin slots out, and the steed keeps its price.
+TEST(CoopClient, TakesAStabledSteedsPriceOnlyFromOneToSixteen) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<Steed> steed = game.Spawn("Prefabs/Steeds/Horse Fast", game.monarch()->x() + 6.f)->GetComponent<Steed>();
+  steed->SetMode(Steed::Mode::Free);
+  const CRPCHeaderRef header = NetworkPostbox::RegisterObject(steed->object(), CRPCType::Dynamic);
+  ASSERT_TRUE(header);
+  const int before = steed->price;
+  const auto told = [&](int price) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(price);
+    ReceiveCall(*router, header->netID, steed->GetOverwriteIndeces().at(SteedStabledCall));
+    game.Run(0.1f);
+  };
+  for (const int price : {0, 17, -3, 1 << 30}) {
+    SCOPED_TRACE(price);
+    const LogCapture log;
+    told(price);
+    EXPECT_TRUE(log.Contains("A steed cannot cost"));
+    EXPECT_EQ(steed->price, before);
+    EXPECT_EQ(steed->CurrentMode(), Steed::Mode::Free);
+  }
+  told(16);
+  EXPECT_EQ(steed->price, 16);
+  EXPECT_EQ(steed->CurrentMode(), Steed::Mode::Stabled);
+}
+
 // A monarch who mounts a steed on its way somewhere ends its walk, and the client is told, so that its copy does not
 // stay walking, out of its monarch's reach, until the steed's next walk ends.
 TEST(CoopHost, TellsTheClientThatAWalkCutShortByARiderHasEnded) {

@@ -184,10 +184,11 @@ StateMachine::Steps Cat::HuntMice() {
 StateMachine::Steps Cat::PlayWithCoin() {
   playCoin = FindCoinToPlayWith();
   if (!playCoin) co_return;
+  nextPlayWithCoinTime = Time::time() + playWithCoinCooldown;
   playCoin->OnPickedUp.Subscribe(this, &Cat::ResetPlayCoin);
+  StalkCoin();
 
-  for (int pushes = numberOfPlaysPerCoin.Random(); hasPlayCoin() && pushes > 0; --pushes) {
-    StalkCoin();
+  for (int pushes = numberOfPlaysPerCoin.Random(); hasPlayCoin() && pushes > 0;) {
     co_yield UntilArrived(mover);
     playingWithCoin = true;
     animator.Trigger(kPlay);
@@ -196,6 +197,8 @@ StateMachine::Steps Cat::PlayWithCoin() {
     const bool isInRiver = hasPlayCoin() && PushCoin();
     co_yield StateMachine::WaitForSeconds(isInRiver ? 0.5f : 1.f);
     if (isInRiver) co_return;
+    --pushes;
+    if (playCoin) StalkCoin();
     nextPlayWithCoinTime = Time::time() + playWithCoinCooldown;
   }
 }
@@ -213,7 +216,6 @@ Ref<Droppable> Cat::FindCoinToPlayWith() const {
 bool Cat::hasPlayCoin() const { return playCoin && playCoin->activeInHierarchy(); }
 
 void Cat::StalkCoin() {
-  nextPlayWithCoinTime = Time::time() + playWithCoinCooldown;
   mover->SetGoal(playCoin->object(), playSpeed, Mathf::Sign(playCoin->x() - x()) * coinPawnsXOffset);
 }
 

@@ -91,11 +91,12 @@ void DogSpawn::FreeDog(int player) {
   dog->object()->SetParent(parent());
   dog->setColor(_dogColor);
   dustSpawner->Spawn();
+  // The dog takes the monarch it prefers from the campaign before its rescuer is written there: it keeps to that
+  // monarch until the next island.
+  dog->SetupDog(dogIndex);
   OpenTrap();
-  // The dog reads its monarch from the campaign.
   CampaignSaveData::current()->SetDogStatus(DogPosition::Roaming, Managers::Inst()->game->currentLand, _dogColor, {},
                                             player, dogIndex);
-  dog->SetupDog(dogIndex);
 }
 
 void DogSpawn::OpenTrap() {

@@ -162,8 +162,19 @@ void Steed::LeaveStable() {
 void Steed::Stable(int newPrice) {
   price = newPrice;
   needsGems = false;
-  ForceReselectPlayers();
-  if (!NetworkBigBoss::HasWorldAuth() && !rider) _mode = Mode::Stabled;
+  // Each peer lays out the new price for the monarchs whose coin slots it shows.
+  const bool isHost = NetworkBigBoss::HasWorldAuth();
+  if (const Ref<Managers> managers = Managers::Inst(); managers && managers->dominion) {
+    const auto refresh = [this](Ref<Player> monarch) {
+      RepositionCoinIndicators(monarch);
+      Select(monarch);
+      Deselect(monarch);
+    };
+    if (const Ref<Player> one = managers->dominion->GetPlayer(0); one && isHost) refresh(one);
+    if (const Ref<Player> two = managers->dominion->GetPlayer(1); two && (!isHost || Managers::COOP_ENABLED))
+      refresh(two);
+  }
+  if (!isHost && !rider) _mode = Mode::Stabled;
   _stabledCall.Send(newPrice);
 }
 

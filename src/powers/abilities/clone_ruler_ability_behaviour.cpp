@@ -50,7 +50,7 @@ void CloneRulerAbilityBehaviour::OnEnable() {
 void CloneRulerAbilityBehaviour::OnDisable() {
   DeregisterWithNetworkBoss();
   NetworkPostbox::DeregisterObject(object(), NetworkPostbox::PlayerSteedCloneID, CRPCType::Dynamic);
-  if (_steed && _steed->clone == Ref<CloneRulerAbilityBehaviour>(this)) _steed->clone = nullptr;
+  if (_steed) _steed->clone = nullptr;
   if (!damageable) return;
   if (const Ref<TargetCacher> targets = Targets()) targets->DeregisterPriorityTarget(damageable);
   damageable->OnReceiveDamage.Unsubscribe(this, &CloneRulerAbilityBehaviour::OnRecieveDamage);
