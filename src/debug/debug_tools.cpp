@@ -61,8 +61,6 @@ REFLECT(DebugTools, Component) {
 
 namespace {
 
-constexpr bool IsDevelopmentBuild = HEARTHWARD_DEVELOPMENT_BUILD;
-
 constexpr float QuickPressSeconds = 0.5f;
 constexpr float SlowRefreshSeconds = 0.5f;
 
@@ -79,6 +77,8 @@ void ClearSelection() {
 }  // namespace
 
 Ref<IDebugTools> IDebugTools::Inst() { return DebugTools::Inst(); }
+
+bool IDebugTools::IsDevelopmentBuild() { return HEARTHWARD_DEVELOPMENT_BUILD; }
 
 void DebugTools::OnCreate() {
   SingletonComponent::OnCreate();
@@ -119,7 +119,7 @@ void DebugTools::OnUpdate() {
 void DebugTools::ReadOpenControl() {
   if (!Input::GetPlayer(0).GetButtonDown(InputActionIds::Debug)) return;
   if (Time::realTime() - std::exchange(lastDebugTime, Time::realTime()) > QuickPressSeconds) debugCounter = 0;
-  if (!IsOpen() && ++debugCounter < (IsDevelopmentBuild ? 1 : pressesToOpen)) return;
+  if (!IsOpen() && ++debugCounter < (IsDevelopmentBuild() ? 1 : pressesToOpen)) return;
   debugCounter = 0;
   OpenButtonPressed();
 }

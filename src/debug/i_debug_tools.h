@@ -7,6 +7,8 @@ class IDebugTools {
  public:
   /// None in a scene without the overlay.
   static Ref<IDebugTools> Inst();
+  /// Any build but a release.
+  static bool IsDevelopmentBuild();
 
   virtual ~IDebugTools() = default;
   virtual void CloseIfOpen() = 0;

@@ -79,6 +79,8 @@ class Payable : public Component, public IRPCable, public IPosSyncListener, publ
   void OnDisable() override;
   void OnPositionUpdated(float) override {}
   void OnSplitscreenChange(bool isSplitscreen) override;
+  /// Enters the pay call and then the pay-state call; a second registration is refused.
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
 
   static inline bool DebugDisableHighlights = false;
 

@@ -60,6 +60,13 @@ void Payable::ReserveNetIdIfNeeded() {
   if (needsNewNetId) nextObjectNetId = NetworkPostbox::ReserveNextNetId(CRPCType::SemiStatic);
 }
 
+bool Payable::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  if (!IsRegistered()) return IRPCable::BeginRegisteringRPCs(headerRef);
+  if (NetLog::ShouldDisplay(NetworkingLogLevel::Info))
+    Log::Error(this, "Attempted to re-register already registered RPC component!");
+  return false;
+}
+
 void Payable::SendPay(PayRpcState state) const {
   const int playerId = _interactingPlayer ? _interactingPlayer->playerId : -1;
   _payCall.Send(playerId, WireHermit(interactingPlayerHermitType), nextObjectNetId, static_cast<uint8_t>(state));

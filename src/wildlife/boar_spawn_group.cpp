@@ -126,6 +126,10 @@ void BoarSpawnGroup::OnDestroy() {
   DeregisterWithNetworkBoss();
 }
 
+bool BoarSpawnGroup::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 void BoarSpawnGroup::RecvDestroySelf() { Pool::DespawnOrDestroy(object(), 0.f); }
 
 void BoarSpawnGroup::DeserializeFromData() {

@@ -20,6 +20,7 @@ class BoarSpawnGroup : public Component, public IAuthorityReq, public Persistent
   void Init(Ref<Forest> forest, Vector3 pos);
   void DestroyNow() { Destroy(object()); }
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void DeserializeFromData() override;
   SavedRecord RetrieveData() override { return BoarSpawnData{_timeSpentNearBabies, _spawnedBoar}; }
   void ApplyData(const SavedRecord& record) override;

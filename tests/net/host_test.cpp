@@ -1,6 +1,7 @@
 #include <random>
 
 #include "buildings/siege/ballista.h"
+#include "citizens/character.h"
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
@@ -8,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/os/device.h"
 #include "engine/os/gzip.h"
+#include "engine/render/sprite_renderer.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "net/byte_buffer.h"
@@ -19,12 +21,14 @@
 #include "net/raw_peer.h"
 #include "net/static_calls.h"
 #include "net/sync/position_sync.h"
+#include "net/sync/unit_slot_syncer.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
 #include "net/wire_call.h"
 #include "platform/playstation/ps4_session_manager.h"
 #include "platform/rich_presence.h"
 #include "powers/abilities/kageru_ruler_ability.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/clock/day.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
@@ -38,6 +42,7 @@
 #include "support/testing.h"
 #include "units/droppables/coin.h"
 #include "units/wallet/wallet.h"
+#include "world/nature/grass.h"
 #include "world/world.h"
 
 namespace {
@@ -374,6 +379,52 @@ TEST(CoopHost, RefusesAPaymentThatAClientAsksInPlayerOnesName) {
   client.Idle(1.f);
   EXPECT_TRUE(log.Contains("Denying client (player 1) payment for"));
   EXPECT_TRUE(campfire) << "the camp was built for it";
+}
+
+// The calls that only a host makes are dropped whole when the client makes them: it can neither show a figure in the
+// host's fire tower, grow the host's grass, make the host's citizen glow nor bring a boar group into the host's world.
+TEST(CoopHost, TakesNoCallFromItsClientThatOnlyAHostMakes) {
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const float x = game.monarch()->x();
+  const Ref<SceneObject> tower = game.Spawn("Prefabs/Buildings and Interactive/OilFireTower", x + 10.f);
+  const Ref<Grass> grass = game.Spawn("Prefabs/Environment/Grass", x + 6.f)->GetComponent<Grass>();
+  const Ref<Character> peasant = game.Spawn("Prefabs/Characters/Peasant", x + 4.f)->GetComponent<Character>();
+  for (const Ref<SceneObject>& object : {tower, grass->object(), peasant->object()}) {
+    if (!NetworkPostbox::GetHeaderFromObject(object, true)) NetworkPostbox::RegisterObject(object, CRPCType::Dynamic);
+  }
+  client.Idle(0.3f);
+  const Ref<SpriteRenderer> figure = tower->FindChild("FakeArcher")->GetComponent<SpriteRenderer>();
+  const Ref<SpriteRendererFX> glow = peasant->GetComponent<SpriteRendererFX>();
+  const int stage = grass->stage();
+  ASSERT_FALSE(figure->enabled());
+  ASSERT_EQ(glow->overlayAlpha(), 0.f);
+
+  const LogCapture log;
+  const auto send = [&](const IRPCable& component, size_t call, const auto& write) {
+    const CRPCHeaderRef header = component.parentHeaderRef;
+    ASSERT_TRUE(header);
+    ByteBuffer::PrepWriteBuffer();
+    write();
+    const int function = component.GetOverwriteIndeces().at(call);
+    client.Send(header->headerType == CRPCType::SemiStatic ? WORLD_SEMISTATIC_CRPC : WORLD_DYNAMIC_CRPC,
+                Serialize(CRPCMessage{header->netID, function}));
+  };
+  send(*tower->GetComponent<UnitSlotSyncer>(), 0, [] { ByteBuffer::Write(uint8_t(0), true); });
+  send(*grass, 0, [&] { ByteBuffer::Write(int16_t(stage + 2)); });
+  send(*peasant, 1, [] { ByteBuffer::Write(3.f); });  // after its colours
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(Vector3(x + 12.f, 0.f, 0.f));
+  client.SendStatic(StaticCalls::SpawnBoarBush.code, ByteBuffer::Finalise());
+  client.Idle(0.5f);
+
+  EXPECT_EQ(log.Count("That peer may not send this call"), 3);
+  EXPECT_TRUE(log.Contains("Dropped static call 1014"));
+  EXPECT_FALSE(figure->enabled());
+  EXPECT_NE(grass->stage(), stage + 2);
+  EXPECT_EQ(glow->overlayAlpha(), 0.f);
+  EXPECT_FALSE(game.managers()->world->boarSpawnGroup);
 }
 
 TEST(CoopHost, ABadPeerCannotEndTheReignOrStopTheGame) {

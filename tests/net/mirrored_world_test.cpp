@@ -50,9 +50,12 @@
 #include "net/static_calls.h"
 #include "net/sync/animation_sync.h"
 #include "net/sync/network_soft_simulator.h"
+#include "net/sync/parent_sync.h"
+#include "net/sync/unit_slot_syncer.h"
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
 #include "platform/stats/stats.h"
+#include "presentation/sprites/sprite_renderer_fx.h"
 #include "presentation/weather/ambient_lightning_strike.h"
 #include "presentation/weather/thunderstorm_flash.h"
 #include "realm/dominion.h"
@@ -71,6 +74,7 @@
 #include "units/projectiles/boulder.h"
 #include "wildlife/deer.h"
 #include "world/biome/biome_data.h"
+#include "world/nature/grass.h"
 #include "world/world.h"
 
 namespace {
@@ -860,6 +864,165 @@ Ref<SceneObject> ReceiveSpawn(EngineNetRouter& router, std::string_view template
                   .messageId = ToBits(WORLD_POOL_SPAWN),
                   .body = Serialize(PoolSpawnMessage(spawn))});
   return NetworkPostbox::GetObjectFromID(netID, CRPCType::Dynamic);
+}
+
+// Calls and their arguments
+
+/// The object's header, registering it as a dynamic object where it has none.
+CRPCHeaderRef NetworkedHeader(const Ref<SceneObject>& object) {
+  const CRPCHeaderRef header = NetworkPostbox::GetHeaderFromObject(object, true);
+  return header ? header : NetworkPostbox::RegisterObject(object, CRPCType::Dynamic);
+}
+
+/// What `write` puts into ByteBuffer.
+template <class Write>
+Bytes BytesOf(const Write& write) {
+  ByteBuffer::PrepWriteBuffer();
+  write();
+  return ByteBuffer::Finalise();
+}
+
+// The host's calls whose arguments have a layout of their own are taken only at its length: one byte short or one
+// over, the call is dropped whole, and what it would have changed stays as it was: a citizen's glow, a patch of grass,
+// the figure in a fire tower, a boulder brought to a stop, the time scale and the winter's boar group.
+TEST(CoopClient, TakesACallWithALayoutOnlyAtItsLength) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const float x = game.monarch()->x();
+  const auto spawn = [&](std::string_view path, float offset) {
+    const Ref<SceneObject> object = game.Spawn(path, x + offset);
+    EXPECT_TRUE(NetworkedHeader(object)) << path;
+    return object;
+  };
+  const Ref<Character> peasant = spawn("Prefabs/Characters/Peasant", 4.f)->GetComponent<Character>();
+  const Ref<Grass> grass = spawn("Prefabs/Environment/Grass", 6.f)->GetComponent<Grass>();
+  const Ref<SceneObject> tower = spawn("Prefabs/Buildings and Interactive/OilFireTower", 10.f);
+  const Ref<SceneObject> boulder = spawn("Prefabs/Objects/CatapultBoulder", 3.f);
+  game.Run(0.2f);
+  const Ref<SpriteRenderer> figure = tower->FindChild("FakeArcher")->GetComponent<SpriteRenderer>();
+  const Ref<World> world = game.managers()->world;
+  const float stopAt = x + 7.f;
+  ASSERT_FALSE(figure->enabled());
+  ASSERT_NE(grass->stage(), 2);
+  ASSERT_FALSE(world->boarSpawnGroup);
+
+  const auto toObject = [&](const IRPCable& component, size_t call) {
+    return [&router, &component, call](const Bytes& arguments) {
+      const CRPCHeaderRef header = component.parentHeaderRef;
+      ByteBuffer::PrepWriteBuffer();
+      for (const uint8_t byte : arguments) ByteBuffer::Write(byte);
+      ReceiveCall(*router, header->netID, component.GetOverwriteIndeces().at(call),
+                  header->headerType == CRPCType::SemiStatic);
+    };
+  };
+  const auto toManagers = [&](int code) {
+    return [&router, code](const Bytes& arguments) {
+      ByteBuffer::PrepWriteBuffer();
+      for (const uint8_t byte : arguments) ByteBuffer::Write(byte);
+      ReceiveStaticCall(*router, code);
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(const Bytes&)> receive;
+    Bytes arguments;
+    std::function<bool()> taken;
+    const char* dropped;
+  } calls[] = {
+      {"inspire", toObject(*peasant, 1 /* after the colours */), BytesOf([] { ByteBuffer::Write(3.f); }),
+       [&] { return peasant->GetComponent<SpriteRendererFX>()->overlayAlpha() > 0.f; }, "Failed to call remote method"},
+      {"grass stage", toObject(*grass, 0), BytesOf([] { ByteBuffer::Write(int16_t(2)); }),
+       [&] { return grass->stage() == 2; }, "Failed to call remote method"},
+      {"slot figure", toObject(*tower->GetComponent<UnitSlotSyncer>(), 0),
+       BytesOf([] { ByteBuffer::Write(uint8_t(0), true); }), [&] { return figure->enabled(); },
+       "Failed to call remote method"},
+      {"stop", toObject(*boulder->GetComponent<NetworkSoftSimulator>(), 1),
+       BytesOf([&] { ByteBuffer::Write(PackedPosition(Vector3(stopAt, 1.f, 0.f))); }),
+       [&] { return std::abs(boulder->x() - stopAt) < 0.1f; }, "Failed to call remote method"},
+      {"time scale", toManagers(StaticCalls::Timescale.code), BytesOf([] { ByteBuffer::Write(0.5f); }),
+       [] { return Time::timeScale() == 0.5f; }, "Dropped static call 1016"},
+      {"boar group", toManagers(StaticCalls::SpawnBoarBush.code),
+       BytesOf([&] { ByteBuffer::Write(Vector3(x + 12.f, 0.f, 0.f)); }), [&] { return bool(world->boarSpawnGroup); },
+       "Dropped static call 1014"},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.what);
+    Bytes padded = call.arguments;
+    padded.push_back(0);
+    for (const Bytes& wrong : {Bytes(call.arguments.begin(), call.arguments.end() - 1), padded}) {
+      SCOPED_TRACE(wrong.size());
+      const LogCapture log;
+      call.receive(wrong);
+      game.Run(0.2f);
+      EXPECT_TRUE(log.Contains(call.dropped));
+      EXPECT_FALSE(call.taken());
+    }
+    call.receive(call.arguments);
+    game.Run(0.2f);
+    EXPECT_TRUE(call.taken());
+  }
+  Time::setTimeScale(1.f);
+}
+
+// The host's word of where a bolt hangs names a child of the parent by its place among its siblings: a place that the
+// parent does not have, or a parent that is the bolt itself, is dropped whole, and the bolt stays where it is.
+TEST(CoopClient, HangsABoltOnlyUnderAChildThatThereIsAndNeverUnderItself) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> tower =
+      game.Spawn("Prefabs/Buildings and Interactive/OilFireTower", game.monarch()->x() + 9.f);
+  const Ref<SceneObject> bolt = game.Spawn("Prefabs/Objects/Bolt", game.monarch()->x() + 3.f);
+  const CRPCHeaderRef towers = NetworkedHeader(tower);
+  const CRPCHeaderRef bolts = NetworkedHeader(bolt);
+  ASSERT_TRUE(towers && bolts);
+  game.Run(0.2f);
+  const Ref<SceneObject> start = bolt->parent();
+  const int call = bolt->GetComponent<ParentSync>()->GetOverwriteIndeces().at(0);
+  const auto hang = [&](const CRPCHeaderRef& parent, std::vector<int> path) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(parent->netID, parent->headerType == CRPCType::Dynamic);
+    for (const int index : path) ByteBuffer::Write(index);
+    ByteBuffer::Write(-1);
+    ReceiveCall(*router, bolts->netID, call, bolts->headerType == CRPCType::SemiStatic);
+    game.Run(0.1f);
+  };
+
+  const std::pair<CRPCHeaderRef, std::vector<int>> wrong[] = {
+      {towers, {tower->childCount()}}, {towers, {-5}}, {towers, {1, 0}}, {bolts, {}}};
+  for (const auto& [parent, path] : wrong) {
+    SCOPED_TRACE(testing::PrintToString(path));
+    const LogCapture log;
+    hang(parent, path);
+    EXPECT_TRUE(log.Contains("Failed to call remote method"));
+    EXPECT_EQ(bolt->parent(), start);
+  }
+  hang(towers, {1});
+  EXPECT_EQ(bolt->parent(), tower->GetChild(1));
+}
+
+// An object destroyed without leaving the postbox holds its id no more: the host's next object under that id is
+// registered at once and hears the host's calls, and does not wait for a move of the id that the host, which has no
+// clash, never makes.
+TEST(CoopClient, RegistersTheHostsObjectUnderTheIdOfOneThatIsGone) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> gone = Spawn("{name: Gone, components: {RpcStub: {}}}");
+  ASSERT_TRUE(NetworkPostbox::RegisterObject(gone, 4511, CRPCType::Dynamic));
+  Destroy(gone);
+  game.Run(0.1f);
+
+  const LogCapture log;
+  const Ref<SceneObject> object = ReceiveSpawn(*router, "Prefabs/Characters/Peasant", 4511, game.monarch()->x() + 4.f);
+  EXPECT_FALSE(log.Contains("Is a reclaimation on the way?"));
+  ASSERT_TRUE(object);
+  const Ref<Character> peasant = object->GetComponent<Character>();
+  game.Run(0.2f);
+  const Color red{1.f, 0.f, 0.f, 1.f};
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(red, red, red);
+  ReceiveCall(*router, 4511, peasant->GetOverwriteIndeces().at(0));  // its colours
+  game.Run(0.1f);
+  EXPECT_EQ(peasant->skinColor(), red);
 }
 
 /// A troll of that template that the host has sent the client.

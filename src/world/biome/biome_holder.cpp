@@ -110,7 +110,8 @@ void BiomeHolder::FinishLoading(int index) {
                             curBiomeAssets->uniqueScatterableData.end());
   SpriteSheet::RedirectFolders(curBiomeData->swapData ? curBiomeData->swapData->sheetFolderSwaps
                                                       : SpriteSheet::FolderMap());
-  if (const auto tools = IDebugTools::Inst()) tools->SetCurBiomeIndex(index);
+  const auto tools = IDebugTools::Inst();
+  if (tools && (IDebugTools::IsDevelopmentBuild() || debugToolsEnabled)) tools->SetCurBiomeIndex(index);
 }
 
 Ref<LevelConfig> BiomeHolder::GetConfigFromIndex(int configIndex) {

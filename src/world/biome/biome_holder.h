@@ -56,9 +56,9 @@ class BiomeHolder : public Component {
   OrderedMap<DifficultyLevel, DifficultyData> difficultyLevels;
   Ref<AudioListener> biomeListener;
 
-  int biomeIndexOverride = -1;  ///< The biome on a peer without world authority.
-  int hostNewBiomeIndex = -1;   ///< Announced by the host and not yet adopted.
-  bool debugToolsEnabled = false;
+  int biomeIndexOverride = -1;     ///< The biome on a peer without world authority.
+  int hostNewBiomeIndex = -1;      ///< Announced by the host and not yet adopted.
+  bool debugToolsEnabled = false;  ///< Tells the overlay the biome in a release build too.
 
   // By biome index.
   std::vector<std::string> biomePathStrings;
