@@ -15,6 +15,7 @@
 #include "enemies/units/troll.h"
 #include "enemies/waves/enemy_blueprint.h"
 #include "engine/animation/animator.h"
+#include "engine/physics/rigidbody.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "monarch/player_following_object.h"
@@ -477,6 +478,23 @@ TEST_F(CaveAssault, TheForgesArmourMakesASquireAKnight) {
   EXPECT_NEAR(Scenes::FindComponent<DroppableArmor>()->x(), at - 1.2f, 0.3f) << "on the counter's side";
   ASSERT_TRUE(game->RunUntil([&] { return knights() == 1; }, 30.f)) << "the squire fetches it";
   EXPECT_TRUE(Scenes::FindComponents<DroppableArmor>().empty());
+  ROAD_ENDS(island.road);
+}
+
+// A bomb that rolls up to the mouth coasts to a stop there, as a barrel does, rather than halting dead.
+TEST_F(CaveAssault, ABombRollingUpToTheMouthCoastsToAStop) {
+  game->Teleport(island.shop->x() - 2.f);
+  game->SetCoins(30);
+  ASSERT_TRUE(game->PayFor(island.shop));
+  game->Run(0.2f);
+  const Ref<Bomb> bomb = island.bomb();
+  ASSERT_TRUE(bomb);
+  const Ref<Rigidbody> body = bomb->GetComponent<Rigidbody>();
+  body->setVelocity({1.5f, body->velocity().y});
+  bomb->OnChangeState(Side::Right, State::GoingToCave, State::CaveEntrance);
+  EXPECT_GT(body->velocity().x, 1.f) << "it rolls on at first";
+  game->Run(3.f);
+  EXPECT_NEAR(body->velocity().x, 0.f, 0.05f) << "and comes to a stop";
   ROAD_ENDS(island.road);
 }
 
