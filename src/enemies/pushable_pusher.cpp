@@ -3,7 +3,7 @@
 #include "common/scene/layers.h"
 #include "enemies/pushable.h"
 #include "engine/physics/physics.h"
-#include "net/network_big_boss.h"
+#include "flow/program_director.h"
 #include "services/audio/audio_emitter.h"
 #include "units/damageable.h"
 #include "units/effects.h"
@@ -22,16 +22,18 @@ REFLECT(PushablePusher, Component) {
 }
 
 void PushablePusher::OnEnable() {
+  // A client's pusher stays off, and so does one that only its animation's events drive: those reach it all the same.
+  if (ProgramDirector::IsClient() || onlyPushOnAnimEvent) return setEnabled(false);
   pushedObjects.clear();
   deactivateTime = Time::time() + activeTime;
 }
 
 void PushablePusher::OnFixedUpdate() {
-  if (!onlyPushOnAnimEvent && (activeTime <= 0.f || Time::time() <= deactivateTime)) OnAnimPushablePusherPush(1.f);
+  if (activeTime <= 0.f || Time::time() <= deactivateTime) DoPush(1.f);
 }
 
 void PushablePusher::OnAnimPushablePusherPush(float normalizedAmount) {
-  if (NetworkBigBoss::HasWorldAuth()) DoPush(normalizedAmount);
+  if (!ProgramDirector::IsClient()) DoPush(normalizedAmount);
 }
 
 void PushablePusher::DoPush(float normalizedAmount) {

@@ -90,7 +90,7 @@ void Berserker::OnCreate() {
 
 void Berserker::OnEnable() {
   ShowTrail(false);
-  Disband(followTarget);
+  followTarget = nullptr;
   nextAttackTime = nextLeapTime = 0.f;
   doneRaging = true;
   fsm.GoToState(State::Rage);

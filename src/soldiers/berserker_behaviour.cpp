@@ -56,7 +56,8 @@ StateMachine::Steps Berserker::IdleRoutine() {
 
 bool Berserker::ShouldGoToWall() const {
   const Dominion::GuardPosition wall = Realm().GetGuardPosition(side);
-  return std::abs(x() - (wall.x - distanceFromWall * Sign(wall.side))) >= kAtWallRange &&
+  // Measured inward from his own side of the camp, which a horn call on the far side does not change.
+  return std::abs(x() - (wall.x - distanceFromWall * Sign(side))) >= kAtWallRange &&
          Bearings::IsWallDutyDue(x(), side, runSpeed, returnToWallTime);
 }
 

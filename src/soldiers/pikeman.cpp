@@ -47,11 +47,12 @@ void Pikeman::OnCreate() {
   _enemyScanner = Scanner(object(), LayerMask::Of(Layers::Enemies), enemySpotRange, 3.f, 1.f, true);
   oldZ = _fixedTransform->z;
   CreateRoutines();
-  if (!NetworkBigBoss::HasWorldAuth()) setEnabled(false);
 }
 
 void Pikeman::OnEnable() {
   Fisher::OnEnable();
+  // A client sees the host's pikeman and decides nothing for it.
+  if (!NetworkBigBoss::HasWorldAuth()) return setEnabled(false);
   remainingPikeUses = defaultPikeUses;
   summonedToBoat = _isEmbarked = false;
   side = x() > Realm().campfirePosition ? Side::Right : Side::Left;

@@ -6,6 +6,8 @@
 #include "enemies/waves/enemy_blueprint.h"
 #include "enemies/waves/enemy_manager.h"
 #include "engine/animation/animator.h"
+#include "engine/physics/rigidbody.h"
+#include "support/stand_in_controller.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
 #include "units/little_world.h"
@@ -239,6 +241,30 @@ TEST(CrownStealer, PouncingAtAStillMonarchFromTwoPacesItKnocksOffHisCrown) {
   const Ref<Player> monarch = world.SpawnMonarch(-1.3f, 0);
   world.Spawn<CrownStealer>("Prefabs/Enemies/Stealer", -3.f);
   EXPECT_TRUE(RunUntil([&] { return !monarch->hasCrown; }, 30.f)) << "the crown is knocked off";
+}
+
+// A crown thief that a monarch steers comes down from a leap when the leap is spent, not when its feet first touch: one
+// that lands on a ledge before then slides on at its speed, where a charge that lands is slowed.
+TEST(CrownStealer, SteeredItLandsWhenItsLeapIsSpentAndNotAtTheFirstTouch) {
+  LittleWorld world;
+  const Ref<CrownStealer> stealer = world.Spawn<CrownStealer>("Prefabs/Enemies/Stealer", 0.f);
+  const Ref<Rigidbody> body = stealer->GetComponent<Rigidbody>();
+  Spawn(
+      "{tag: Ground, layer: Ground, position: [1, 0.875, 0], components: {BoxCollider: {size: [6, 0.2], offset: [3, "
+      "0.1]}}}");
+  RunSeconds(0.5f);
+  stealer->AssumeControl(0, Spawn("{}")->AddComponent<StandInController>());
+  RunFrames(2);
+  stealer->UpdateActionState(1, false, false, false, false);
+  stealer->UpdatePayState(true, true, false);
+  stealer->UpdatePayState(false, false, false);
+  ASSERT_TRUE(RunUntil([&] { return body->velocity().y > 1.f; }, 0.2f)) << "it leaps";
+  ASSERT_TRUE(RunUntil([&] { return body->velocity().y < 0.f; }, 0.5f));
+  ASSERT_TRUE(RunUntil([&] { return body->velocity().y >= 0.f; }, 0.5f)) << "and comes down on the ledge";
+  EXPECT_GT(stealer->y(), 1.f);
+  float slowest = body->velocity().x;
+  for (int frame = 0; frame < 3; ++frame, RunFrames(1)) slowest = std::min(slowest, body->velocity().x);
+  EXPECT_GT(slowest, 3.f) << "at the speed of its leap";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "enemies/units/troll.h"
 #include "enemies/waves/enemy_blueprint.h"
 #include "engine/animation/animator.h"
+#include "engine/physics/rigidbody.h"
 #include "flow/game.h"
 #include "monarch/player.h"
 #include "monarch/player_following_object.h"
@@ -480,6 +481,23 @@ TEST_F(CaveAssault, TheForgesArmourMakesASquireAKnight) {
   ROAD_ENDS(island.road);
 }
 
+// A bomb that rolls up to the mouth coasts to a stop there, as a barrel does, rather than halting dead.
+TEST_F(CaveAssault, ABombRollingUpToTheMouthCoastsToAStop) {
+  game->Teleport(island.shop->x() - 2.f);
+  game->SetCoins(30);
+  ASSERT_TRUE(game->PayFor(island.shop));
+  game->Run(0.2f);
+  const Ref<Bomb> bomb = island.bomb();
+  ASSERT_TRUE(bomb);
+  const Ref<Rigidbody> body = bomb->GetComponent<Rigidbody>();
+  body->setVelocity({1.5f, body->velocity().y});
+  bomb->OnChangeState(Side::Right, State::GoingToCave, State::CaveEntrance);
+  EXPECT_GT(body->velocity().x, 1.f) << "it rolls on at first";
+  game->Run(3.f);
+  EXPECT_NEAR(body->velocity().x, 0.f, 0.05f) << "and comes to a stop";
+  ROAD_ENDS(island.road);
+}
+
 TEST_F(CaveAssault, AnAssaultLoadedAtTheMouthHoldsForAFrameAndResumesThereWithoutReplayingItsStart) {
   const Portal::State before = gate->state;
   const SavedRecord saved = CliffPortalStateData{State::CaveEntrance};
@@ -565,8 +583,16 @@ TEST_F(CaveAssault, AFelledCliffGateStandsWholeAfterABombLostAtTheMouthAndRebuil
 }
 
 // A bomb lost inside the cave leaves the assault going until the monarch is out, and the end of the assault clears
-// away any bomb of that side that is not going up: the shop sells none until then, or its coins would be lost.
+// away any bomb of that side that is not going up: neither the shop nor the forge's bomb counter sells one until then,
+// or its coins would be lost, and the forge's would start a new assault with the monarch still inside.
 TEST_F(CaveAssault, TheShopSellsNoBombUntilAnAssaultThatLostItsOwnInsideIsOver) {
+  const Ref<SceneObject> original =
+      Content::Load<SceneObject>("Prefabs/Buildings and Interactive/ShopForge")->FindChild("BombCounter");
+  ASSERT_TRUE(original);
+  const Ref<PayableForge> forge =
+      Instantiate(original, {island.shop->x() - 12.f, 0.875f, 0.8f}, 0.f, game->managers()->world->gameLayer)
+          ->GetComponent<PayableForge>();
+  ASSERT_TRUE(forge);
   game->Teleport(island.shop->x() - 2.f);
   ASSERT_TRUE(island.GoInside());
   const Ref<Damageable> bomb = island.bomb()->GetComponent<Damageable>();
@@ -575,18 +601,25 @@ TEST_F(CaveAssault, TheShopSellsNoBombUntilAnAssaultThatLostItsOwnInsideIsOver) 
   ASSERT_EQ(island.state(), State::PrematureDetonation);
   game->SetCoins(30);
   EXPECT_FALSE(island.shop->CanPay(game->monarch())) << "while the monarch is still inside";
+  EXPECT_FALSE(forge->CanPay(game->monarch())) << "nor the forge";
 
   game->Teleport(island.mouth->x() + 1.f);
   std::vector<State> passed{island.state()};
+  std::optional<State> forgeSold;
   ASSERT_TRUE(game->RunUntil(
       [&] {
         if (passed.back() != island.state()) passed.push_back(island.state());
-        if (island.state() != State::None) EXPECT_FALSE(island.shop->CanPay(game->monarch())) << int(island.state());
+        if (island.state() != State::None) {
+          EXPECT_FALSE(island.shop->CanPay(game->monarch())) << int(island.state());
+          if (!forgeSold && forge->CanPay(game->monarch())) forgeSold = island.state();
+        }
         return island.state() == State::None;
       },
       6.f));
   EXPECT_EQ(passed, (std::vector{State::PrematureDetonation, State::ExitCavePrematurely, State::None}));
+  EXPECT_FALSE(forgeSold) << "the forge sold one in " << int(forgeSold.value_or(State::None));
   EXPECT_TRUE(island.shop->CanPay(game->monarch())) << "and one once the monarch is out";
+  EXPECT_TRUE(forge->CanPay(game->monarch())) << "at the forge as well";
   ROAD_ENDS(island.road);
 }
 

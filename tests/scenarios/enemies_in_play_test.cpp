@@ -340,6 +340,26 @@ TEST_F(EnemiesInPlay, DarknessCalledBackWhileItFadesComesBackInFull) {
 
 // On a red moon's morning a troll that steps out far from the realm stands the clock for a moment, as every new enemy
 // is a danger until the next check finds it none; the realm is safe by day, and the clock goes on all the same.
+// The boss wave of a red-moon night calls the red moon up again after it has risen: it rises again, and what waits for
+// its rising (the steeds of day and night) hears of it once more.
+TEST_F(EnemiesInPlay, ABossWaveAfterTheRedMoonHasRisenRaisesItAgain) {
+  KeepTheMonarchUnhurt();
+  ASSERT_NO_FATAL_FAILURE(ReachABossDaysMorning(1.f));
+  int risings = 0;
+  enemies->OnRedMoonStart.Subscribe(game->monarch(), [&] { ++risings; });
+  director->AdvanceTimeTo(director->CurrentTimesOfDay()->eveningStart + 0.2f);
+  game->Run(1.f);
+  ASSERT_EQ(risings, 1) << "it has risen";
+
+  Content::Define("Tests/Waves/Boss", "{type: Wave, numTrolls: 1, bossWave: true}");
+  const int day = director->CurrentDayForSpawning();
+  ASSERT_TRUE(enemies->SpawnWave(Content::Load<Wave>("Tests/Waves/Boss"), day, day, 1, Side::Right));
+  game->Run(1.f);
+  EXPECT_EQ(risings, 2);
+  EXPECT_TRUE(enemies->isRedMoon);
+  ROAD_ENDS(road);
+}
+
 TEST_F(EnemiesInPlay, ARedMoonsMorningClockStoodByAnEnemyThatIsNoDangerGoesOn) {
   KeepTheMonarchUnhurt();
   ASSERT_NO_FATAL_FAILURE(ReachABossDaysMorning(3.f));

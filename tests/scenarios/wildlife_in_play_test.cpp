@@ -1,7 +1,6 @@
 #include <optional>
 
 #include "buildings/construction/workable_building.h"
-#include "buildings/walls/wall.h"
 #include "common/scene/pool.h"
 #include "economy/payable_upgrade.h"
 #include "engine/physics/rigidbody.h"
@@ -167,18 +166,22 @@ TEST(WildlifeInPlay, AMonarchRidingByScattersAShrubsBirds) {
 
 namespace {
 
+/// A finished wall of that level eight paces east of the monarch, and a boar eight beyond it.
+std::pair<Ref<Damageable>, Ref<Boar>> AWallAndABoar(Scenario& game, int level) {
+  const float x = game.monarch()->x();
+  const Ref<SceneObject> wall = game.Spawn(Format("Prefabs/Buildings and Interactive/Wall{0}", level), x + 8.f);
+  wall->GetComponent<WorkableBuilding>()->IncrementBuild(1000);
+  game.Run(0.5f);
+  return {wall->GetComponent<Damageable>(), game.Spawn("Prefabs/Wildlife/Boar", x + 16.f)->GetComponent<Boar>()};
+}
+
 TEST(WildlifeInPlay, ABoarChargesAStoneWallBouncesOffStunnedAndGoesHome) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
   ASSERT_TRUE(game->LightTheCamp());
-  const float x = game->monarch()->x();
-  const Ref<Wall> wall = game->Spawn("Prefabs/Buildings and Interactive/Wall3", x + 8.f)->GetComponent<Wall>();
-  wall->GetComponent<WorkableBuilding>()->IncrementBuild(1000);
-  const Ref<Damageable> stone = wall->GetComponent<Damageable>();
-  game->Run(0.5f);
+  const auto [stone, boar] = AWallAndABoar(*game, 3);
   const int hitPoints = stone->hitPoints();
-  const Ref<Boar> boar = game->Spawn("Prefabs/Wildlife/Boar", x + 16.f)->GetComponent<Boar>();
 
   struct Change {
     Boar::State state;
@@ -196,7 +199,7 @@ TEST(WildlifeInPlay, ABoarChargesAStoneWallBouncesOffStunnedAndGoesHome) {
   const auto first = [&](Boar::State state) { return std::ranges::find(changes, state, &Change::state); };
   const auto charge = first(Boar::State::Charge), stunned = first(Boar::State::Stunned);
   ASSERT_NE(charge, changes.end()) << "the boar never charged";
-  EXPECT_LE(charge->x - wall->x(), boar->chargeRange + 0.1f) << "it charges only from within its range";
+  EXPECT_LE(charge->x - stone->x(), boar->chargeRange + 0.1f) << "it charges only from within its range";
   EXPECT_FLOAT_EQ(fastest, 3.f);
   ASSERT_NE(stunned, changes.end()) << "the stone wall did not stun it";
   ASSERT_NE(stunned + 1, changes.end());
@@ -207,6 +210,32 @@ TEST(WildlifeInPlay, ABoarChargesAStoneWallBouncesOffStunnedAndGoesHome) {
       << "it roars before it goes";
   EXPECT_EQ(changes.back().state, Boar::State::Retreat);
   EXPECT_EQ(stone->hitPoints(), hitPoints);
+  ROAD_ENDS(road);
+}
+
+// A wooden wall does not stun a charging boar: the wall takes `hitDamage` on every frame of the charge, and the charge
+// ends when its time is used up, with the wall still standing, as with a monarch that it runs into.
+TEST(WildlifeInPlay, ABoarRamsAWoodenWallForItsChargeTimeAndChasesOn) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  ASSERT_TRUE(game->LightTheCamp());
+  const auto [wood, boar] = AWallAndABoar(*game, 2);
+  const int hitPoints = wood->hitPoints();
+
+  float rammedFor = -1.f;
+  for (int frame = 0; frame < 60 * 30 && rammedFor < 0.f; ++frame) {
+    game->Frame();
+    if (boar->state() != Boar::State::Charge || wood->hitPoints() == hitPoints) continue;
+    int frames = 0;  // the charge that met the wall
+    for (; boar->state() == Boar::State::Charge && frames < 120; ++frames) game->Frame();
+    rammedFor = float(frames) * GameDriver::frameSeconds;
+  }
+  ASSERT_GE(rammedFor, 0.f) << "the boar never rammed the wall";
+  EXPECT_LE(rammedFor, boar->chargeTime + 0.05f);
+  EXPECT_EQ(boar->state(), Boar::State::Chase) << "not stunned";
+  EXPECT_LT(wood->hitPoints(), hitPoints);
+  EXPECT_GT(wood->hitPoints(), 0) << "the wall stands";
   ROAD_ENDS(road);
 }
 

@@ -3,6 +3,7 @@
 #include "citizens/worker.h"
 #include "common/scene/pool.h"
 #include "monarch/controllable.h"
+#include "realm/dominion.h"
 #include "support/stand_in_controller.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
@@ -74,6 +75,26 @@ TEST(Berserker, DrivenHeLeapsOnceForTwoTapsInTwoFrames) {
   }
   RunSeconds(2.f);
   EXPECT_EQ(dummy->hitPoints(), 20 - berserker->leapDamage) << "one landing";
+}
+
+// A horn blown on the far side of the camp sends a berserker across to it. He reckons his place at the wall inward from
+// his own side of the camp, which is the other way there: he is never quite at the wall, and keeps going back to it.
+TEST(Berserker, CalledAcrossTheCampByTheHornHeKeepsGoingBackToTheWall) {
+  LittleWorld world;
+  const Ref<Berserker> berserker = world.Spawn<Berserker>("Prefabs/Characters/Berserker", -3.f);
+  const Ref<Dominion> realm = Managers::Inst()->dominion;
+  realm->BecomeUnsafe();  // so that he does not wander off between his goings
+  ASSERT_TRUE(realm->TryHornCall(10.f, nullptr, 0.f));
+  ASSERT_TRUE(RunUntil([&] { return berserker->state() == Berserker::State::GotoWall; }, 10.f));
+  ASSERT_TRUE(RunUntil([&] { return berserker->state() == Berserker::State::Idle; }, 15.f)) << "he gets there";
+  EXPECT_NEAR(berserker->x(), 10.f - berserker->distanceFromWall, 1.1f);
+
+  int goings = 0;
+  for (Berserker::State last = berserker->state();
+       goings < 3 && RunUntil([&] { return berserker->state() != last; }, 5.f); last = berserker->state()) {
+    goings += berserker->state() == Berserker::State::GotoWall;
+  }
+  EXPECT_EQ(goings, 3) << "and goes back to it again and again";
 }
 
 }  // namespace

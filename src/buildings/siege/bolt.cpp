@@ -50,8 +50,9 @@ void Bolt::Hold() {
 
 void Bolt::Launch() {
   _hitObjects.clear();
-  const float heading = rotation() * Mathf::Deg2Rad;
-  const Vector2 direction{std::cos(heading), std::sin(heading)};
+  // Along its own length as it lies in the groove, which a ballista facing left mirrors.
+  const Vector3 along = TransformPoint(Vector3(1.f, 0.f, 0.f)) - position();
+  const Vector2 direction = Mathf::Normalized(Vector2(along.x, along.y));
   _stuck = false;
   _rigidbody->setKinematic(false);
   _collider->setEnabled(true);

@@ -124,7 +124,7 @@ void Bomb::Pay() {
 
 void Bomb::OnChangeState(Side changedSide, CaveState, CaveState newState) {
   if (changedSide != side()) return;
-  if (newState == CaveState::CaveEntrance || newState == CaveState::WaitingForLight) _mover->ForceStop();
+  if (newState == CaveState::CaveEntrance || newState == CaveState::WaitingForLight) _mover->Stop();
   if (newState == CaveState::WaitingForLight) _animator->SetTrigger("OnReady");
   if (newState == CaveState::Detonating) _explode->Start(false);
   if (newState == CaveState::PrematureDetonation || newState == CaveState::BombDestroyedBeforeCave) {
@@ -142,8 +142,8 @@ void Bomb::OnUpdate() {
   const auto workers =
       std::ranges::count_if(_workPositions, [](Ref<WorkPosition> handle) { return handle->beingWorked(); });
   const float rate = Managers::Inst()->caveHelper->InCave() ? perWorkerRollSpeedCave : perWorkerRollSpeed;
-  _speed = waitsForMonarchs ? 0.f : rate * float(workers);
 
+  // It rolls at the speed that the workers of the frame before gave it.
   if (state == CaveState::GoingToCave || state == CaveState::TraversingCave || state == CaveState::FightingBoss) {
     RollWithEscort();
   } else if (state == CaveState::GoingInsideCave) {
@@ -157,6 +157,7 @@ void Bomb::OnUpdate() {
     if (!NetworkBigBoss::HasWorldAuth()) return;
     if (!_explodePrematurely->started()) return Destroy(object());
   }
+  _speed = waitsForMonarchs ? 0.f : rate * float(workers);
   UpdateRollSound();
 }
 

@@ -21,7 +21,12 @@ constexpr float BesideForge = 1.2f;
 
 bool PayableForge::CanPay(Ref<Player> player) {
   if (!Payable::CanPay(player)) return false;
-  return side == Side::Left || (Managers::Inst() && Managers::Inst()->caveHelper->GetAnyGoodData().CanBuildbomb());
+  if (side == Side::Left) return true;
+  if (!Managers::Inst()) return false;
+  // As at the bomb shop: a bomb bought while an assault that lost its own winds down would start a new one with the
+  // monarch still in the cave, and be cleared away as idle once that assault ends.
+  const SidedCaveData& cave = Managers::Inst()->caveHelper->GetAnyGoodData();
+  return cave.CanBuildbomb() && cave.CurrentState() == CaveState::None;
 }
 
 void PayableForge::Pay() {

@@ -275,8 +275,9 @@ void CrownStealer::OnFixedUpdate() {
   SetFlag(_goingDown, _rigidbody->velocity().y < 0.f && sinceJump > TakeOffTime);
   if (_touchedGround.value) return;
 
+  // The time in the air is counted by a charge only: a steered jump comes down when its buffer has run out.
   const bool lands =
-      sinceJump > TakeOffTime && (_rigidbody->IsTouching(Tags::Ground) || _rigidbody->IsTouching(Tags::Wall));
+      _chargeTime > TakeOffTime && (_rigidbody->IsTouching(Tags::Ground) || _rigidbody->IsTouching(Tags::Wall));
   if (lands) _rigidbody->setVelocity(_rigidbody->velocity() * SpeedAfterLanding);
   SetFlag(_touchedGround, lands || sinceJump > _currentJumpBuffer);
 }

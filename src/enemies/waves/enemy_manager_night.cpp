@@ -189,7 +189,8 @@ void EnemyManager::ClearDarkness() {
 }
 
 void EnemyManager::StartRedMoon() {
-  if (!_redMoonStartCoroutine) _redMoonStartCoroutine = StartTask(RaiseRedMoon());
+  // Risen, it rises again: a boss wave, or a later boss day, calls it up anew.
+  if (!_redMoonStartCoroutine || !*_redMoonStartCoroutine) _redMoonStartCoroutine = StartTask(RaiseRedMoon());
 }
 
 Task EnemyManager::RaiseRedMoon() {

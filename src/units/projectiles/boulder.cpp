@@ -71,14 +71,13 @@ bool Boulder::Collide(bool right) {
 }
 
 bool Boulder::Strike(Ref<SceneObject> target) {
-  if (_launchedByEnemies && std::ssize(_hitObjects) >= maxHitCitizens) return false;
-  if (!_hitObjects.insert(target)) return false;
-
   Ref<Damageable> victim = target->GetComponent<Damageable>();
   if (!victim && target->parent()) victim = target->parent()->GetComponent<Damageable>();
-  if (!victim) return false;
+  // Something huge breaks it whenever they meet, even when it may hurt nobody more.
+  const bool isHuge = victim && victim->surface == DamageSurface::Huge;
 
-  const bool isHuge = victim->surface == DamageSurface::Huge;
+  if (_launchedByEnemies && std::ssize(_hitObjects) >= maxHitCitizens) return isHuge;
+  if (!_hitObjects.insert(target) || !victim) return isHuge;
   const DamageSource source = _launchedByEnemies ? DamageSource::BoulderEnemy : DamageSource::BoulderFriendly;
   if (victim->IsDamagedBy(source)) victim->ReceiveDamage(hitDamage, object(), source);
   return isHuge;

@@ -64,6 +64,15 @@ TEST_F(BallistaTest, ShootsOnlyAtWhatStandsAheadWithinItsRange) {
   EXPECT_FALSE(ballista->GetComponentInChildren<Bolt>()) << "the bolt has flown";
 }
 
+// Turned to face left, it shoots to the left: the bolt flies the way that it lies in the groove.
+TEST_F(BallistaTest, FacingLeftItShootsAtWhatStandsToItsLeft) {
+  ballista->setLocalScaleX(-1.f);
+  Reload(20);
+  const Ref<Damageable> enemy = Enemy(-6.f, 10);
+  ASSERT_TRUE(RunUntil([&] { return ballista->state() == Ballista::State::Reloading; }, 3.f)) << "it shoots";
+  EXPECT_TRUE(RunUntil([&] { return enemy->hitPoints() < 10; }, 2.f)) << "and hits";
+}
+
 TEST_F(BallistaTest, ABoltHurtsTheFirstEightItPassesThrough) {
   std::vector<Ref<Damageable>> file;
   for (int index = 0; index < 9; ++index) file.push_back(Enemy(2.f + 0.7f * static_cast<float>(index), 10));
