@@ -36,4 +36,23 @@ TEST(Blender, ALookSavedOnItsWayOutGoesOnAsItWent) {
   EXPECT_NEAR(weightOf("Clear - Spring - Day"), 0.5f, 0.05f);
 }
 
+// The two blended looks belong to the blender while it runs: switched off, it lets go of them.
+TEST(Blender, ASwitchedOffBlenderLetsGoOfItsTwoResults) {
+  const Ref<Blender> blender =
+      Spawn("{name: Blender, components: {Blender: {enabled: false}}}")->GetComponent<Blender>();
+  for (Ref<BlenderState>* state : {&blender->stateP1, &blender->stateP2}) {
+    *state = Content::Create<BlenderState>();
+    (*state)->SetAllParamsEnabled(true);
+  }
+  const Ref<BlenderState> one = blender->stateP1, two = blender->stateP2;
+  blender->setEnabled(true);
+  RunFrames(1);
+  EXPECT_TRUE(one && two);
+
+  blender->setEnabled(false);
+  RunFrames(1);
+  EXPECT_FALSE(one);
+  EXPECT_FALSE(two);
+}
+
 }  // namespace

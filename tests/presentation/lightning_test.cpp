@@ -1,3 +1,5 @@
+#include "engine/render/mesh_renderer.h"
+#include "presentation/weather/thunderstorm_flash.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
 
@@ -23,6 +25,28 @@ TEST(Lightning, ADamagingStrikeHurtsAtMostThreeFoesWithinHalfAUnit) {
   }
   EXPECT_EQ(struck, 3);
   EXPECT_EQ(far.front()->hitPoints(), 20) << "Further than half a unit, it is spared";
+}
+
+// A strike's flashes light the quad from the first to the last, and its end puts it out. Strikes that overlap share the
+// quad, so the end of one that started earlier puts it out under a later one that still has a flash to come.
+TEST(Lightning, AStrikeLightsTheQuadOnceAndItsEndPutsItOut) {
+  LittleWorld world;
+  const Ref<ThunderstormFlash> flash =
+      Spawn(
+          "{name: Flash, components: {MeshRenderer: {material: Materials/StormFlash, enabled: false}, "
+          "ThunderstormFlash: {}}}")
+          ->GetComponent<ThunderstormFlash>();
+  const Ref<MeshRenderer> quad = flash->GetComponent<MeshRenderer>();
+  flash->Initialize(0.6f, 0.1f, 0.1f, 0.25f);
+
+  flash->Flash(1);  // over at 0.45 s
+  EXPECT_TRUE(quad->enabled());
+  RunSeconds(0.1f);
+  flash->Flash(2);  // flashes from 0.1 s and from 0.55 s, over at 1 s
+  RunSeconds(0.5f);
+  EXPECT_FALSE(quad->enabled()) << "the first strike's end put it out";
+  RunSeconds(0.6f);
+  EXPECT_FALSE(quad->enabled());
 }
 
 }  // namespace

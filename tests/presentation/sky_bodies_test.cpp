@@ -6,6 +6,9 @@
 #include "flow/game.h"
 #include "presentation/blend/blender.h"
 #include "presentation/blend/blender_state.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
+#include "presentation/sky/aurora_borealis_controller.h"
 #include "presentation/sky/celestial_body.h"
 #include "presentation/sky/cloud.h"
 #include "presentation/sky/constellation.h"
@@ -95,6 +98,51 @@ TEST(SkyBodies, AConstellationWhoseFadeBeginsWhileTheClockStandsFadesInOnceItRun
   Time::setTimeScale(1.f);
   RunSeconds(2.f);  // of its 8 s
   EXPECT_NEAR(shown()->alpha(), 0.2f, 0.05f);
+}
+
+// A fade ends on the last fixed step that lies within its length, and so may stop short of its target: a fade to
+// 0.013 lasts 0.13 s, and its last step comes before that.
+TEST(SkyBodies, AConstellationsFadeEndsOnItsLastStepWithinItsLength) {
+  LittleWorld world;
+  StillSky();
+  Managers::Inst()->game->OverrideCurrentConfig(Content::Load<LevelConfig>("Biomes/Islands/OakAndBirch2"));
+  const Ref<SceneObject> stars = Spawn("extends: Prefabs/Sky/Stars");
+  RunFrames(2);
+  stars->GetComponent<Stars>()->StopAllTasks();
+  const Ref<Constellation> hunter = stars->GetComponentInChildren<Constellation>();
+  ASSERT_TRUE(hunter);
+  hunter->Init();
+  Ref<SpriteRenderer> shown;
+  for (const Ref<SpriteRenderer>& step : hunter->GetComponentsInChildren<SpriteRenderer>()) {
+    if (step->enabled()) shown = step;
+  }
+  ASSERT_TRUE(shown);
+
+  constexpr float target = 0.013f, length = target * Constellation::maxChangeDuration;
+  hunter->UpdateAlpha(target);
+  RunSeconds(1.f);
+  const float step = Time::fixedDeltaTime();
+  const float lastStep = std::floor(length / step + 1e-4f) * step;
+  EXPECT_NEAR(shown->alpha(), target * lastStep / length, 1e-4f);
+  EXPECT_LT(shown->alpha(), target);
+}
+
+// The aurora hears of the screen's size only while it is switched on.
+TEST(SkyBodies, AnAuroraSwitchedOffNoLongerFollowsTheScreen) {
+  LittleWorld world;
+  StillSky();
+  const Ref<AuroraBorealisController> aurora =
+      Spawn(
+          "{name: Aurora, components: {AuroraBorealisController: {prefab: Prefabs/Sky/Aurora, sectors: 8, size: "
+          "[12, 3.6], blenderIntensity: AuroraBorealisIntensity}}}")
+          ->GetComponent<AuroraBorealisController>();
+  const Ref<MainCamera> camera = CameraMarshaller::Inst()->GetCamera(0);
+  camera->OnScreenRecalculated(640, 360);
+  EXPECT_FLOAT_EQ(aurora->size.x, 20.f);
+
+  aurora->setEnabled(false);
+  camera->OnScreenRecalculated(320, 360);
+  EXPECT_FLOAT_EQ(aurora->size.x, 20.f);
 }
 
 }  // namespace

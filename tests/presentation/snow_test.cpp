@@ -1,5 +1,6 @@
 #include "presentation/weather/snow.h"
 #include "common/scene/managers.h"
+#include "engine/render/sprite_renderer.h"
 #include "presentation/still_sky.h"
 #include "presentation/weather/snow_controller.h"
 #include "presentation/weather/snow_fader.h"
@@ -98,6 +99,37 @@ TEST(Snow, AnOverlayWithoutOneOfItsPicturesSaysSoAndStaysBare) {
     RunSeconds(0.5f);
     Managers::Inst()->director->OnWinterEnd();
     RunSeconds(0.5f);
+  }
+}
+
+// Scenery that its snowy pictures stand in for comes back whole from a thaw or a revert that cuts a snowfall short,
+// though its own picture was half faded out under the snowier one.
+TEST(Snow, SceneryThawedInTheMiddleOfASnowfallComesBackWhole) {
+  LittleWorld world;
+  SpawnSnowController(1, 0.01f);
+  for (const bool revert : {false, true}) {
+    SCOPED_TRACE(revert ? "revert" : "thaw");
+    const Ref<SnowFader> fader =
+        Spawn(
+            "{name: Rock, components: {SnowFader: {_snowLayerProtocol: Replace, _foregroundSprite: ./Front, "
+            "_backgroundSprite: ./Back, _fadeSpeed: 0.02, _snowfallStages: "
+            "['Sprites/Landscape/OakAndBirch/Snow#low.0']}}, children: [{name: Front, components: {SpriteRenderer: "
+            "{}}}, {name: Back, components: {SpriteRenderer: {sprite: 'Sprites/Landscape/OakAndBirch/Snow#mid.0'}}}]}")
+            ->GetComponent<SnowFader>();
+    const Ref<SpriteRenderer> back = fader->object()->FindChild("Back")->GetComponent<SpriteRenderer>();
+    const Ref<Sprite> original = back->sprite;
+    Managers::Inst()->world->OnStartedSnowing();
+    ASSERT_TRUE(RunUntil([&] { return back->alpha() < 0.6f; }, 5.f));
+    if (revert) {
+      fader->RevertToOriginal();
+    } else {
+      Managers::Inst()->director->OnWinterEnd();
+    }
+    RunSeconds(2.f);
+    EXPECT_EQ(back->sprite, original);
+    EXPECT_FLOAT_EQ(back->alpha(), 1.f);
+    Destroy(fader->object());
+    RunFrames(1);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/canvas/image.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
+#include "presentation/sprites/fade_out_and_destroy.h"
 #include "presentation/sprites/sprite_image_fx.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "support/testing.h"
@@ -64,6 +65,33 @@ TEST(SpriteEffects, AnImageWithoutAMaterialIsRecolouredOnACopyOfItsOwn) {
   EXPECT_EQ(blue->Renderer()->material->GetColor(RecolorA), Color::blue);
   EXPECT_EQ(unlit->GetColor(RecolorA), before);
   EXPECT_FALSE(plain->Renderer()->material);
+}
+
+// A fading object's sprites set out from the alpha that they have once the wait is over, and the object is gone when
+// the fade ends; a fader destroyed sooner leaves its sprites as they stand.
+TEST(SpriteEffects, AFadeOutSetsOffFromTheAlphaThatTheSpriteHasAfterTheWait) {
+  const auto spawn = [] {
+    return Spawn("{name: Corpse, components: {SpriteRenderer: {}, FadeOutAndDestroy: {delay: 1, fadeDuration: 1}}}");
+  };
+  const Ref<SceneObject> corpse = spawn();
+  const Ref<SpriteRenderer> sprite = corpse->GetComponent<SpriteRenderer>();
+  RunSeconds(0.5f);
+  EXPECT_FLOAT_EQ(sprite->alpha(), 1.f);
+  sprite->setAlpha(0.5f);
+  RunSeconds(0.55f);
+  EXPECT_LT(sprite->alpha(), 0.5f);
+  EXPECT_GT(sprite->alpha(), 0.3f);
+  RunSeconds(1.f);
+  EXPECT_FALSE(corpse);
+
+  const Ref<SceneObject> early = spawn();
+  RunSeconds(1.5f);
+  const float reached = early->GetComponent<SpriteRenderer>()->alpha();
+  EXPECT_GT(reached, 0.f);
+  EXPECT_LT(reached, 1.f);
+  DestroyImmediate(early->GetComponent<FadeOutAndDestroy>());
+  RunSeconds(0.3f);
+  EXPECT_FLOAT_EQ(early->GetComponent<SpriteRenderer>()->alpha(), reached) << "its fades stopped where they were";
 }
 
 }  // namespace

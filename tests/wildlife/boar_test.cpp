@@ -1,6 +1,8 @@
 #include "wildlife/boar.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "realm/dominion.h"
 #include "routine/events/skein_behaviour_time.h"
 #include "support/testing.h"
@@ -33,6 +35,22 @@ TEST(Boar, AppearsRoarsAndChases) {
   ASSERT_TRUE(boar);
   EXPECT_EQ(boar->state(), Boar::State::Appear);
   ASSERT_TRUE(RunUntil([&] { return boar->state() == Boar::State::Chase; }, 5.f));
+}
+
+// Her roar is heard, from the roaring itself, so that a partner who sees it hears it too.
+TEST(Boar, IsHeardWhenSheRoars) {
+  SpawnRealm();
+  Spawn("{name: Ears, position: [3, 1, 0], components: {AudioListener: {}}}");
+  const Ref<AudioClip> growl = Content::Load<AudioClip>("Sounds/Monarch/Growl");
+  const auto roaring = [&] {
+    for (const Ref<AudioSource>& source : Scenes::FindComponents<AudioSource>()) {
+      if (source->isPlaying() && source->clip == growl) return true;
+    }
+    return false;
+  };
+  const Ref<Boar> boar = SpawnBoar();
+  ASSERT_TRUE(RunUntil([&] { return boar->state() == Boar::State::Roar; }, 5.f));
+  EXPECT_TRUE(RunUntil(roaring, 0.5f));
 }
 
 TEST(Boar, ARetreatLoadedIntoOneLifeIsNotTheNext) {

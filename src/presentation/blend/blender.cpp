@@ -110,7 +110,7 @@ void Blender::OnUpdate() {
   }
 }
 
-void Blender::OnDestroy() {
+void Blender::OnDisable() {
   Destroy(stateP1);
   Destroy(stateP2);
 }

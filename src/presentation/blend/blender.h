@@ -64,7 +64,7 @@ class Blender : public Manager, public Persistent::IBehaviour {
 
   void Init() override;
   void OnUpdate() override;
-  void OnDestroy() override;
+  void OnDisable() override;
 
   Stack stackP1, stackP2;
   Ref<BlenderState> stateP1, stateP2;

@@ -16,6 +16,13 @@ void AuroraBorealisController::OnCreate() {
   CameraMarshaller::Inst()->GetCamera(0)->OnScreenRecalculated.Subscribe(this, &AuroraBorealisController::ResizeAurora);
 }
 
+void AuroraBorealisController::OnDisable() {
+  if (!CameraMarshaller::InstExists()) return;
+  if (const Ref<MainCamera> camera = CameraMarshaller::Inst()->GetCamera(0)) {
+    camera->OnScreenRecalculated.Unsubscribe(this, &AuroraBorealisController::ResizeAurora);
+  }
+}
+
 void AuroraBorealisController::OnUpdate() {
   const float intensity = blenderIntensity.GetValue(0);
   if (intensity > 0.f && !aurora) Generate();

@@ -11,6 +11,7 @@ class AuroraBorealisController : public Component {
   void DebugRegeneratAuroraBorealis();
 
   void OnCreate() override;
+  void OnDisable() override;
   void OnUpdate() override;
 
   Ref<AuroraBorealis> prefab;

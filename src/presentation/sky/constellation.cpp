@@ -76,13 +76,16 @@ void Constellation::UpdateAlpha(float alpha) {
   _activeAlphaRoutine = StartTask(FadeTo(target, std::abs(target - _currentAlpha) * maxChangeDuration / timeScale));
 }
 
+// The fade ends with the last step inside its length, so it may stop a little short of the target.
 Task Constellation::FadeTo(float target, float duration) {
   const float start = _currentAlpha;
-  for (float elapsed = 0.f; elapsed < duration && VisibleSprite(); elapsed += Time::fixedDeltaTime()) {
-    _currentAlpha = Mathf::Lerp(start, target, elapsed / duration);
+  for (float elapsed = 0.f; elapsed <= duration; elapsed += Time::fixedDeltaTime()) {
+    if (!VisibleSprite()) {
+      _currentAlpha = target;
+      co_return;
+    }
+    _currentAlpha = duration > 0.f ? Mathf::Lerp(start, target, elapsed / duration) : target;
     VisibleSprite()->setAlpha(_currentAlpha);
     co_yield Task::FixedStep();
   }
-  _currentAlpha = target;
-  if (VisibleSprite()) VisibleSprite()->setAlpha(target);
 }

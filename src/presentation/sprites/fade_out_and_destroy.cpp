@@ -1,6 +1,5 @@
 #include "presentation/sprites/fade_out_and_destroy.h"
 
-#include "engine/animation/tween.h"
 #include "engine/render/sprite_renderer.h"
 
 REFLECT(FadeOutAndDestroy, Component) {
@@ -10,9 +9,18 @@ REFLECT(FadeOutAndDestroy, Component) {
 
 void FadeOutAndDestroy::OnStart() {
   for (const Ref<SpriteRenderer>& sprite : GetComponentsInChildren<SpriteRenderer>()) {
-    Tween::To(sprite, sprite->alpha(), 0.f, fadeDuration, [sprite](float alpha) {
-      sprite->setAlpha(alpha);
-    }).SetDelay(delay);
+    // A sprite fades from the alpha that it has when the wait is over, not from the one it had at the start.
+    Tween fade = Tween::Progress(sprite, fadeDuration, [sprite, from = std::optional<float>()](float t) mutable {
+      if (!from) from = sprite->alpha();
+      sprite->setAlpha(t == 1.f ? 0.f : *from * (1.f - t));
+    });
+    const auto entry = _activeSequences.insert(_activeSequences.end(), Tween::Sequence(this));
+    entry->AppendInterval(delay).Append(fade).OnComplete([this, entry] { _activeSequences.erase(entry); });
   }
   Destroy(object(), delay + fadeDuration);
+}
+
+void FadeOutAndDestroy::OnDestroy() {
+  for (Tween& sequence : _activeSequences) sequence.Kill();
+  _activeSequences.clear();
 }

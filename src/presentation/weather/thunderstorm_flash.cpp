@@ -41,8 +41,8 @@ void ThunderstormFlash::Flash(int numFlashes) {
 }
 
 Task ThunderstormFlash::Flashes(int count) {
+  _meshRenderer->setEnabled(true);
   for (int flash = 0; flash < count; ++flash) {
-    _meshRenderer->setEnabled(true);
     co_yield Fade(1.f, _lowestAlpha, _fadeInDuration);
     co_yield Fade(_lowestAlpha, 1.f, _fadeOutDuration);
     co_yield Task::Seconds(_pauseBetweenFlashes);
