@@ -164,6 +164,21 @@ TEST(SwitchManager, ResultFlagsAreTestedTogether) {
   EXPECT_FALSE(SwitchManagerX::Is(NNResult::Unrecognised, NNResult::Success, NNResult::PathNotFound));
 }
 
+// The Switch's storage routines never read what they are given, so nothing of it is kept, and a setter is ignored too.
+TEST(SwitchManager, KeepsNoArgumentOfItsStorageRoutines) {
+  const Ref<SceneObject> engagement = SpawnEngagement(RuntimePlatform::Switch, "SwitchManager");
+  SwitchManager& storage = *engagement->GetComponent<SwitchManager>();
+  const auto exists = storage.TryGetExistsRoutine();
+  (void)exists->Start(std::string("global-v35"));
+  EXPECT_EQ(exists->arg0(), "");
+  const auto save = storage.TrySaveRoutine();
+  (void)save->Start(std::string("global-v35"), std::string("Title"), std::string("Details"), ToBytes("settings"));
+  save->SetArg1("Another");
+  EXPECT_EQ(save->arg0() + save->arg1() + save->arg2(), "");
+  EXPECT_TRUE(save->arg3().empty());
+  Device::setPlatform(RuntimePlatform::Linux);
+}
+
 // The phone's services keep the score of each statistic that has a board, once the user has signed in: the days
 // ruled, the biggest purse and the five escape times, and nothing else.
 TEST(AndroidManager, ReportsTheStatisticsThatHaveBoards) {
