@@ -11,6 +11,7 @@
 #include "platform/xbox/xbox_manager.h"
 #include "routine/events/skein_behaviour_time.h"
 #include "routine/routine.h"
+#include "scenarios/road.h"
 #include "support/testing.h"
 #include "ui/menu/menu.h"
 #include "units/little_world.h"
@@ -63,6 +64,29 @@ TEST(XboxManager, ALobbyWhoseGameSessionNeverComesFailsAfterSevenSeconds) {
     EXPECT_FALSE(lobby->peekReturnValue());
     EXPECT_EQ(log.Count("Failed to join game: error 42: The service refused the request"), mishap.silent ? 0 : 1);
   }
+}
+
+// A lobby that the console refuses because the session is full is told to the player on the curtain, not in a dialog.
+TEST(XboxManager, AFullSessionIsToldOnTheCurtainAndNotInADialog) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const RuntimePlatform desktop = Device::platform();
+  Device::setPlatform(RuntimePlatform::XboxOne);
+  const Ref<XboxManager> xbox = XboxManager::Inst();  // the start screen's, switched off on the desktop
+  xbox->setEnabled(true);
+  XboxServices::Inst().SignIn({.Id = 7, .UID = "2533274792", .GameDisplayName = "Ruler"});
+  game->Run(0.5f);
+  ServiceLine::Script("Xbox.AddLocalUser", {.error = 0x80190190});
+  const LogCapture log;
+  (void)xbox->StartGenericLobby->Start();
+  ASSERT_TRUE(game->RunUntil([&] { return log.Contains("Failed to join lobby:"); }, 5.f));
+  game->Run(1.f);
+  EXPECT_FALSE(Menu::Inst()->showGenericDialog->running());
+  EXPECT_EQ(log.Count(" Dialog"), 0);
+  xbox->setEnabled(false);
+  Device::setPlatform(desktop);
+  ROAD_ENDS(road);
 }
 
 TEST(XboxManager, SetsTheUsersPresence) {
