@@ -8,11 +8,13 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/input_field.h"
 #include "engine/canvas/text.h"
+#include "engine/content/json.h"
 #include "engine/core/utf8.h"
 #include "engine/os/device.h"
 #include "engine/os/files.h"
 #include "engine/os/preferences.h"
 #include "flow/game.h"
+#include "platform/cloud/checksum_record.h"
 #include "platform/cloud/cloud_service.h"
 #include "platform/cloud/login_screens.h"
 #include "platform/cloud/playfab_manager.h"
@@ -521,6 +523,51 @@ TEST_F(CloudSaves, OnlyAPassingRefusalOfTheFirstWriteIsTriedAgain) {
     ServiceLine::Script("UpdateUserData", {.times = 0});
   }
   ROAD_ENDS(road);
+}
+
+// A logout in the middle of a save leaves its transaction open while cloud saves are off; the next login starts from
+// nothing, so no change of the earlier session is sent in the new one's name.
+TEST_F(CloudSaves, ATransactionThatALogoutCutsOffStaysOpenUntilTheNextLogin) {
+  Cloud().BeginTransaction("SaveGame");
+  Cloud().Logout(false);
+  Cloud().EndTransaction("SaveGame");
+  EXPECT_TRUE(Cloud().HasTransactions()) << "with cloud saves off the name stays open";
+  bool loggedIn = false;
+  Cloud().UsernameLogin(Username, Password, [&] { loggedIn = true; }, {});
+  ASSERT_TRUE(game->RunUntil([&] { return loggedIn; }, 5.f));
+  EXPECT_FALSE(Cloud().HasTransactions());
+  ROAD_ENDS(road);
+}
+
+// A request that cannot leave the device is answered while the check is still asking; that answer cannot wake it, so
+// the check sleeps out its five seconds and then fails as on any refusal.
+TEST_F(CloudSaves, AReadRefusedBeforeItLeavesIsTakenOnlyWhenItsWaitRunsOut) {
+  Cloud().service().ForgetAllCredentials();
+  const double start = Time::realTimeAsDouble();
+  (void)Cloud().tryCheckSaves->Start();
+  ASSERT_TRUE(game->RunUntil([] { return Cloud().tryCheckSaves->completed(); }, 20.f));
+  EXPECT_NEAR(Time::realTimeAsDouble() - start, 5.0, 0.5);
+  EXPECT_EQ(Cloud().tryCheckSaves->peekReturnValue(), Saves::FailedInfo);
+  EXPECT_FALSE(Cloud().LoggedIn);
+  ROAD_ENDS(road);
+}
+
+// Checking the local files writes the record back in its own form, whatever it dropped; without a record there is
+// nothing to check.
+TEST(CloudChecksums, CheckingTheLocalFilesStoresTheRecordAgainEvenWhenItKeepsEveryEntry) {
+  using ChecksumRecord::LOCAL_CHECKSUM;
+  const std::vector<FileMetadata> local = {{.FileName = "global-v35", .MD5Checksum = "\"m\""}};
+  Preferences::DeleteKey(LOCAL_CHECKSUM);
+  ChecksumRecord::ValidateSaveFileMetaData(local);
+  EXPECT_FALSE(Preferences::HasKey(LOCAL_CHECKSUM));
+
+  Preferences::SetString(
+      LOCAL_CHECKSUM,
+      R"({ "data" : [ { "FileName" : "global-v35", "MD5Checksum" : "\"m\"", "ETagChecksum" : "\"e\"" } ] })");
+  ChecksumRecord::ValidateSaveFileMetaData(local);
+  EXPECT_EQ(Preferences::GetString(LOCAL_CHECKSUM),
+            Json::Write(ChecksumDataCollection{{{"global-v35", "\"m\"", "\"e\""}}}));
+  Preferences::DeleteKey(LOCAL_CHECKSUM);
 }
 
 }  // namespace

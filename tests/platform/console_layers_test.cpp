@@ -11,6 +11,7 @@
 #include "platform/xbox/xbox_manager.h"
 #include "routine/events/skein_behaviour_time.h"
 #include "routine/routine.h"
+#include "scenarios/road.h"
 #include "support/testing.h"
 #include "ui/menu/menu.h"
 #include "units/little_world.h"
@@ -63,6 +64,29 @@ TEST(XboxManager, ALobbyWhoseGameSessionNeverComesFailsAfterSevenSeconds) {
     EXPECT_FALSE(lobby->peekReturnValue());
     EXPECT_EQ(log.Count("Failed to join game: error 42: The service refused the request"), mishap.silent ? 0 : 1);
   }
+}
+
+// A lobby that the console refuses because the session is full is told to the player on the curtain, not in a dialog.
+TEST(XboxManager, AFullSessionIsToldOnTheCurtainAndNotInADialog) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const RuntimePlatform desktop = Device::platform();
+  Device::setPlatform(RuntimePlatform::XboxOne);
+  const Ref<XboxManager> xbox = XboxManager::Inst();  // the start screen's, switched off on the desktop
+  xbox->setEnabled(true);
+  XboxServices::Inst().SignIn({.Id = 7, .UID = "2533274792", .GameDisplayName = "Ruler"});
+  game->Run(0.5f);
+  ServiceLine::Script("Xbox.AddLocalUser", {.error = 0x80190190});
+  const LogCapture log;
+  (void)xbox->StartGenericLobby->Start();
+  ASSERT_TRUE(game->RunUntil([&] { return log.Contains("Failed to join lobby:"); }, 5.f));
+  game->Run(1.f);
+  EXPECT_FALSE(Menu::Inst()->showGenericDialog->running());
+  EXPECT_EQ(log.Count(" Dialog"), 0);
+  xbox->setEnabled(false);
+  Device::setPlatform(desktop);
+  ROAD_ENDS(road);
 }
 
 TEST(XboxManager, SetsTheUsersPresence) {
@@ -162,6 +186,21 @@ TEST(SwitchManager, ResultFlagsAreTestedTogether) {
   EXPECT_FALSE(SwitchManagerX::Is(NNResult::Success, NNResult::PathNotFound, NNResult::TargetNotFound,
                                   NNResult::PathAlreadyExists));
   EXPECT_FALSE(SwitchManagerX::Is(NNResult::Unrecognised, NNResult::Success, NNResult::PathNotFound));
+}
+
+// The Switch's storage routines never read what they are given, so nothing of it is kept, and a setter is ignored too.
+TEST(SwitchManager, KeepsNoArgumentOfItsStorageRoutines) {
+  const Ref<SceneObject> engagement = SpawnEngagement(RuntimePlatform::Switch, "SwitchManager");
+  SwitchManager& storage = *engagement->GetComponent<SwitchManager>();
+  const auto exists = storage.TryGetExistsRoutine();
+  (void)exists->Start(std::string("global-v35"));
+  EXPECT_EQ(exists->arg0(), "");
+  const auto save = storage.TrySaveRoutine();
+  (void)save->Start(std::string("global-v35"), std::string("Title"), std::string("Details"), ToBytes("settings"));
+  save->SetArg1("Another");
+  EXPECT_EQ(save->arg0() + save->arg1() + save->arg2(), "");
+  EXPECT_TRUE(save->arg3().empty());
+  Device::setPlatform(RuntimePlatform::Linux);
 }
 
 // The phone's services keep the score of each statistic that has a board, once the user has signed in: the days

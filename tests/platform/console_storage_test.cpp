@@ -14,10 +14,11 @@ namespace {
 using Result = SaveLoadResult;
 
 /// The start screen's object, which carries the storage agents, with the agent of the platform under test.
-void SpawnAgent(RuntimePlatform platform, std::string_view agent) {
+Ref<SceneObject> SpawnAgent(RuntimePlatform platform, std::string_view agent) {
   if (!SkeinBehaviourTime::anyExist()) SkeinBehaviourTime::CreateDefault();
   Device::setPlatform(platform);
-  Spawn("{extends: Prefabs/Managers/Engagement, name: Engagement, components: {" + std::string(agent) + ": {}}}");
+  return Spawn("{extends: Prefabs/Managers/Engagement, name: Engagement, components: {" + std::string(agent) +
+               ": {}}}");
 }
 
 /// The facade chooses the agent and prepares it.
@@ -166,6 +167,24 @@ TEST(PS4Storage, ARequestThatCannotBeMadeFailsItsOperation) {
   EXPECT_EQ(Delete("global-v35"), Filer::DeleteFail(Result::Subsystem));
   EXPECT_EQ(log.Count("The service could not take"), 3) << "each failure passes on what went wrong";
   EXPECT_EQ(static_cast<int>(Save("global-v35", "settings")), 72) << "the next save goes through";
+}
+
+/// Answers a save while it is still being asked for, as a service may.
+void SaveAtOnce(std::string_view request) {
+  if (request == "PS4.Save") PS4SavedGames::Inst().OnGameSaved({.kind = PS4SavedGames::MessageKind::GameSaved});
+}
+
+// A message that comes while the request is being made is read at once: the save ends without waiting a frame.
+TEST(PS4Storage, AMessageThatComesWithTheRequestIsReadAtOnce) {
+  const Ref<SceneObject> engagement = SpawnAgent(RuntimePlatform::PS4, "PS4SaveManager");
+  InitFiler();
+  ServiceLine::Script("PS4.Save", {.silent = true});
+  ServiceLine::OnRequest.Subscribe(&SaveAtOnce);
+  const auto save = engagement->GetComponent<PS4SaveManager>()->TrySaveRoutine();
+  (void)save->Start(std::string("global-v35"), std::string("Title"), std::string("Details"), ToBytes("settings"));
+  ServiceLine::OnRequest.Unsubscribe(&SaveAtOnce);
+  ASSERT_TRUE(save->completed());
+  EXPECT_EQ(static_cast<int>(save->peekReturnValue()), static_cast<int>(Result::Save | Result::Success));
 }
 
 TEST(PS4Storage, ASaveThatTheServiceNeverAnswersFailsAfterFiveSeconds) {

@@ -69,6 +69,33 @@ TEST(GameRows, TheConsoleLayersHaveTheirOwnRoutinesAndNoneOfTheConsoles) {
     EXPECT_TRUE(RowsNamed(name).empty()) << name;
 }
 
+// An argument that a routine's body never reads has no field: it counts among the arguments, and the digest shows it
+// unnamed.
+TEST(GameRows, ArgumentsThatTheirBodiesNeverReadHaveNoField) {
+  const std::pair<std::string_view, std::vector<bool>> rows[] = {
+      {"PS4SessionManager.HandleNetworkLoss", {false}},
+      {"SwitchManager.Filer.IAgent.TryLoad", {false}},
+      {"SwitchManager.Filer.IAgent.TrySave", {false, false, false, false}},
+      {"SwitchManager.Filer.IAgent.TryDelete", {false}},
+      {"SwitchManager.Filer.IAgent.TryGetExists", {false}},
+      {"XboxManager.Filer.IAgent.TrySave", {true, false, false, true}},
+      {"PS4SessionManager.HandlePlayTogether", {true}},
+  };
+  for (const auto& [name, stored] : rows) {
+    const IServer& row = Row(name);
+    ASSERT_EQ(row.argCount, std::ssize(stored)) << name;
+    for (size_t index = 0; index < stored.size(); ++index)
+      EXPECT_EQ(row.slots.at(index).address != nullptr, stored[index]) << name << " argument " << index;
+  }
+  using SkeinDynamicSupport::IteratorMethodInfo;
+  std::string digest;
+  int warnings = 0;
+  IteratorMethodInfo::Warning kinds{};
+  IteratorMethodInfo(RowsNamed("XboxManager.Filer.IAgent.TrySave").front()).GetDigest(digest, warnings, kinds);
+  EXPECT_THAT(digest, testing::HasSubstr("filename, std.basic_string<char> [unused], std.basic_string<char> [unused], "
+                                         "std.vector<unsigned char> stream"));
+}
+
 }  // namespace
 
 // Each routine of the game comes once: the registry adds every descriptor it counts to an empty map.

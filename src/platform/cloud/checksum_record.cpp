@@ -1,5 +1,7 @@
 #include "platform/cloud/checksum_record.h"
 
+#include <optional>
+
 #include "engine/content/json.h"
 #include "engine/os/digest.h"
 #include "engine/os/preferences.h"
@@ -15,18 +17,22 @@ REFLECT(ChecksumDataCollection) { FIELD(data); }
 namespace ChecksumRecord {
 namespace {
 
-/// One that cannot be read vouches for nothing, which only means that more is transferred.
-std::vector<ChecksumData> Load() {
+/// None when no record is stored, or when it cannot be read.
+std::optional<std::vector<ChecksumData>> Read() {
   const std::string text = Preferences::GetString(LOCAL_CHECKSUM);
+  if (text.empty()) return std::nullopt;
   ChecksumDataCollection record;
   try {
-    if (!text.empty()) Json::Read(text, record);
+    Json::Read(text, record);
   } catch (const Json::Error& error) {
     Log::Error("The record of the cloud saves' checksums is damaged: {0}", error);
-    return {};
+    return std::nullopt;
   }
-  return record.data;
+  return std::move(record.data);
 }
+
+/// One that cannot be read vouches for nothing, which only means that more is transferred.
+std::vector<ChecksumData> Load() { return Read().value_or(std::vector<ChecksumData>{}); }
 
 void Store(std::vector<ChecksumData> entries) {
   Preferences::SetString(LOCAL_CHECKSUM, Json::Write(ChecksumDataCollection{std::move(entries)}));
@@ -74,12 +80,13 @@ void DeleteSaveFileMetada(std::span<const std::string> fileNamesToDelete) {
 }
 
 void ValidateSaveFileMetaData(std::span<const FileMetadata> localFiles) {
-  std::vector<ChecksumData> entries = Load();
-  const size_t dropped = std::erase_if(entries, [&](const ChecksumData& entry) {
+  std::optional<std::vector<ChecksumData>> entries = Read();
+  if (!entries) return;
+  std::erase_if(*entries, [&](const ChecksumData& entry) {
     const FileMetadata* file = FindByName(localFiles, entry.FileName);
     return !file || file->MD5Checksum != entry.MD5Checksum;
   });
-  if (dropped > 0) Store(std::move(entries));
+  Store(std::move(*entries));
 }
 
 FileDelta CalculateFileDelta(std::span<const FileMetadata> currentList, std::span<const FileMetadata> wantedList) {

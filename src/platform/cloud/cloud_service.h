@@ -69,6 +69,11 @@ class CloudReply {
     return [this] { return arrived(); };
   }
   Wait Within(float realSeconds) const { return Arrival() | Wait::For().RealSeconds(realSeconds); }
+  /// For a routine that an answer wakes: one given while the routine was still making the request cannot wake it, so
+  /// the routine then sleeps out the whole limit.
+  Wait WakingWithin(float realSeconds) const {
+    return arrived() ? Wait::For().RealSeconds(realSeconds) : Within(realSeconds);
+  }
 
   bool arrived() const { return succeeded() || error(); }
   bool succeeded() const { return _state->answer.has_value(); }

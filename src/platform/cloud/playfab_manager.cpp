@@ -89,6 +89,8 @@ bool PlayfabManager::IsEnabled() const { return _service->IsClientLoggedIn() && 
 bool PlayfabManager::IsUserSignedIn() {
   return PrefsX::GetBool(PERSISTENT_LOGIN_1) || PrefsX::GetBool(LOGGED_IN_USING_PLATFORM);
 }
+// The name of the global record on the device, in the demo too ("demo-global-v35"): the check looks for this file and
+// the mirror sends it under it, so a shorter name would find no saves on a demo device and take the cloud's over them.
 std::string PlayfabManager::GlobalSaveDataFilename() { return GlobalSaveData::filename(); }
 
 void PlayfabManager::Note(std::string_view text) { Log::Info("<color=blue>(Playfab)</color> {0}", text); }

@@ -91,7 +91,11 @@ void PlayfabManager::BeginTransaction(const std::string& name) {
   if (IsEnabled()) queuedTransactionName = name;
 }
 
-void PlayfabManager::EndTransaction(const std::string&) { queuedTransactionName.clear(); }
+// With cloud saves off a name left open stays so: the next login clears it with the queue, and a running transaction
+// routine clears it at its next batch.
+void PlayfabManager::EndTransaction(const std::string&) {
+  if (IsEnabled()) queuedTransactionName.clear();
+}
 
 bool PlayfabManager::HasTransactions() const {
   return !currentTransaction.empty() || !queuedTransaction.empty() || !queuedTransactionName.empty();
@@ -300,6 +304,7 @@ void PlayfabManager::AbortFileUpload(std::vector<std::string> fileNames, OnCloud
   const auto failed = [onError](const PlayFabError& error) {
     Complain("Failed aborting file upload: " + error.ToString());
     onError(error);
+    OnGenericPlayfabError(error);
   };
   _service->Send("AbortUploads", &CloudStore::AbortUploads, aborted, failed, fileNames);
 }

@@ -161,7 +161,7 @@ struct PlayfabManager::SaveCheck {
 
     const CloudReply<CloudUserData> userData;
     cloud.GetUserData({}, userData.OnSuccess(), userData.OnError());
-    co_yield userData.Within(UserDataSeconds);
+    co_yield userData.WakingWithin(UserDataSeconds);
     if (userData.error()) Log::Error("{0}", userData.error()->message);
     if (!userData.succeeded()) co_return;
 
@@ -314,7 +314,7 @@ Routine::Steps PlayfabManager::TryGetCloudAndLocalSaves_(FileList localFiles, Fi
                                                          Routine::Return<bool>& result) {
   const CloudReply<std::vector<CloudFileInfo>> listing;
   GetSaveFilesMetadata(listing.OnSuccess(), listing.OnError());
-  co_yield listing.Within(ListingSeconds);
+  co_yield listing.WakingWithin(ListingSeconds);
   if (!listing.arrived()) OnGenericPlayfabError({.message = "Timeout while getting metafiles"});
   if (!listing.succeeded()) co_yield result = false;
 
@@ -365,8 +365,11 @@ Routine::Steps PlayfabManager::TryDownloadFiles_(std::vector<FileMetadata> cloud
           ++arrivals->errors;
           Complain("Failed downloading save file: " + name);
         });
-    co_yield Wait::Until().True([arrivals, answered] { return arrivals->downloaded + arrivals->errors > answered; }) |
-        Wait::For().RealSeconds(SecondsBeforeNextDownload);
+    // An answer given at once cannot wake the routine, which then waits the whole time.
+    const bool answeredAtOnce = arrivals->downloaded + arrivals->errors > answered;
+    co_yield Wait::Until().True([arrivals, answered, answeredAtOnce] {
+      return !answeredAtOnce && arrivals->downloaded + arrivals->errors > answered;
+    }) | Wait::For().RealSeconds(SecondsBeforeNextDownload);
   }
   co_yield Wait::Until().True([arrivals, count] { return arrivals->errors > 0 || arrivals->downloaded == count; });
   if (arrivals->errors > 0) co_yield result = Result::DownloadFailed;

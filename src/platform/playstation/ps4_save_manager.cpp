@@ -109,12 +109,14 @@ std::function<void(const PS4SavedGames::Message&)> PS4SaveManager::MessageSlot::
 
 Routine::Steps PS4SaveManager::AwaitMessage(std::shared_ptr<MessageSlot> slot, bool& answered) {
   answered = slot->kind != Kind::None;
-  if (!answered) {
-    // Game time, which a pause holds back.
-    const Wait triggered = Wait::Until().Triggered();
-    co_yield triggered | Wait::For().Seconds(MessageSeconds);
-    answered = triggered.met();
+  if (answered) {
+    slot->routine = nullptr;
+    co_return;
   }
+  // Game time, which a pause holds back.
+  const Wait triggered = Wait::Until().Triggered();
+  co_yield triggered | Wait::For().Seconds(MessageSeconds);
+  answered = triggered.met();
   slot->routine = nullptr;  // a late message wakes nobody
   if (answered) co_yield Wait::ForUpdate;
 }

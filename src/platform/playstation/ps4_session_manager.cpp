@@ -22,7 +22,7 @@ ROUTINE(PS4SessionManager::NotifyPSPlusUsage);
 ROUTINE(PS4SessionManager::TestPlusBeforeJoining).Slots("id").Defaults(PS4SessionId{});
 ROUTINE(PS4SessionManager::DelayPlayTogether).Slots("response").Defaults(PS4PlayTogether{});
 ROUTINE(PS4SessionManager::HandlePlayTogether).Slots("response").Defaults(PS4PlayTogether{});
-ROUTINE(PS4SessionManager::HandleNetworkLoss).Slots("response").Defaults(std::optional<PS4NetStateChange>());
+ROUTINE(PS4SessionManager::HandleNetworkLoss).Unstored(0);
 ROUTINE(PS4SessionManager::HandleForcedDisconnect);
 
 namespace {

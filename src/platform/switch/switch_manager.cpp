@@ -4,18 +4,10 @@
 #include "routine/routine.h"
 
 ROUTINE(SwitchManager::Init).Named("SwitchManager.Filer.IAgent.Init").NoOwner();
-ROUTINE(SwitchManager::TryLoad).Named("SwitchManager.Filer.IAgent.TryLoad").Slots("filename").Waits(3).NoOwner();
-ROUTINE(SwitchManager::TrySave)
-    .Named("SwitchManager.Filer.IAgent.TrySave")
-    .Slots("filename", "title", "details", "stream")
-    .Waits(3)
-    .NoOwner();
-ROUTINE(SwitchManager::TryDelete).Named("SwitchManager.Filer.IAgent.TryDelete").Slots("filename").Waits(3).NoOwner();
-ROUTINE(SwitchManager::TryGetExists)
-    .Named("SwitchManager.Filer.IAgent.TryGetExists")
-    .Slots("filename")
-    .Waits(0)
-    .NoOwner();
+ROUTINE(SwitchManager::TryLoad).Named("SwitchManager.Filer.IAgent.TryLoad").Unstored(0).Waits(3).NoOwner();
+ROUTINE(SwitchManager::TrySave).Named("SwitchManager.Filer.IAgent.TrySave").Unstored(0, 1, 2, 3).Waits(3).NoOwner();
+ROUTINE(SwitchManager::TryDelete).Named("SwitchManager.Filer.IAgent.TryDelete").Unstored(0).Waits(3).NoOwner();
+ROUTINE(SwitchManager::TryGetExists).Named("SwitchManager.Filer.IAgent.TryGetExists").Unstored(0).Waits(0).NoOwner();
 
 REFLECT(SwitchManager, Component) { FIELD(applicationId); }
 

@@ -160,6 +160,8 @@ class XboxServices {
   std::map<std::string, XboxSession> invitations;  ///< Other consoles' sessions, by activation address.
   std::vector<XboxMultiplayerEvent> events;
   int joinability = 0;
+  /// How far the service has gone in making a match. It makes none here, so this is only read for the log.
+  int matchStatus = 0;
   int invitationDialogs = 0;
 
   // Tunnels

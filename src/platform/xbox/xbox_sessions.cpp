@@ -47,6 +47,11 @@ const char* JoinabilityName(int joinability) {
   return joinability >= 0 && joinability < 5 ? names[joinability] : "Unknown";
 }
 
+const char* MemberStatusName(int status) {
+  static constexpr const char* names[] = {"Reserved", "Inactive", "Ready", "Active"};
+  return status >= 0 && status < 4 ? names[status] : "Unknown";
+}
+
 std::string CorrelationOf(const std::optional<XboxSession>& session) {
   return session ? session->correlationId : "null";
 }
@@ -143,7 +148,7 @@ void XboxManager::HandleLobbyJoined(const XboxMultiplayerEvent& event) {
   if (event.errorCode != 0) {
     Log::Error("Failed to join lobby:");
     if (event.errorCode == RemoteSessionFull) {
-      NetworkBigBoss::Instance()->StartConnectionFailed(RemoteSessionFullReason, true);
+      NetworkBigBoss::Instance()->StartConnectionFailed(RemoteSessionFullReason, false);
     } else if (event.errorCode != LobbyRefused) {
       Log::Error("error {0}: {1}", event.errorCode, event.errorMessage);
     }
@@ -286,7 +291,7 @@ void XboxManager::JoinGame() {
     const std::optional<XboxSession>& lobby = console().lobbySession;
     for (const XboxMember& member : game->members) {
       if (!game->IsHost(member.xboxUserId) && !(lobby && lobby->IsHost(member.xboxUserId))) continue;
-      if (ShouldLogInfo()) Log::Info("Found host (with status {0})", member.status);
+      if (ShouldLogInfo()) Log::Info("Found host (with status {0})", MemberStatusName(member.status));
       _serverAddr = member.connectionAddress;
       break;
     }
@@ -297,7 +302,7 @@ void XboxManager::JoinGame() {
     return;
   }
   if (!XboxServices::IsValidAddress(*_serverAddr)) return Log::Error("Host SDA is invalid");
-  if (ShouldLogInfo()) Log::Info("Match status: {0}", console().joinability);
+  if (ShouldLogInfo()) Log::Info("Match status: {0}", console().matchStatus);
   LogInfo("Beginning secure tunnel connection...");
   Log::Error("Creating secure tunnel for connection...");
   const Ref<XboxManager> self = this;

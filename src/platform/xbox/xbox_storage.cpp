@@ -12,6 +12,7 @@ ROUTINE(XboxManager::TryLoad).Named("XboxManager.Filer.IAgent.TryLoad").Slots("f
 ROUTINE(XboxManager::TrySave)
     .Named("XboxManager.Filer.IAgent.TrySave")
     .Slots("filename", "title", "details", "stream")
+    .Unstored(1, 2)
     .Waits(3);
 ROUTINE(XboxManager::TryDelete).Named("XboxManager.Filer.IAgent.TryDelete").Slots("filename").Waits(3);
 ROUTINE(XboxManager::TryGetExists).Named("XboxManager.Filer.IAgent.TryGetExists").Slots("filename").Waits(0);

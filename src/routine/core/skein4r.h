@@ -18,12 +18,18 @@ class ArgumentSlot {
     _slot = &slot;
     _default = slot;
   }
-  void Reset() { *_slot = _default; }
-  T& value() const { return *_slot; }
+  /// An argument that the state object keeps no field for: writes go nowhere, and it reads as its type's none.
+  void Unbind() { _slot = nullptr; }
+  bool stored() const { return _slot != nullptr; }
+  void Reset() {
+    if (_slot) *_slot = _default;
+  }
+  T& value() const { return _slot ? *_slot : _none; }
 
  private:
   T* _slot = nullptr;
   T _default{};
+  mutable T _none{};
 };
 
 template <>
@@ -92,7 +98,10 @@ class Skein4R final : public Skein {
  private:
   template <size_t Index, class T>
   void Bind(T& slot) {
-    std::get<Index>(_arguments).Bind(slot);
+    if (support().slots.at(Index).address)
+      std::get<Index>(_arguments).Bind(slot);
+    else
+      std::get<Index>(_arguments).Unbind();
   }
   template <size_t>
   void Bind(Routine::Return<RT>& slot) {
@@ -109,7 +118,7 @@ class Skein4R final : public Skein {
     if (TakesArguments(options)) {
       ResetArgs();
       [&]<size_t... Index>(std::index_sequence<Index...>) {
-        ((Argument<Index>() = std::move(given)), ...);
+        ((std::get<Index>(_arguments).stored() ? void(Argument<Index>() = std::move(given)) : void()), ...);
       }(std::index_sequence_for<Given...>{});
     }
     return Launch(options);
@@ -117,7 +126,7 @@ class Skein4R final : public Skein {
 
   template <size_t Index, class T>
   void SetArg(T value, std::optional<primitive> waitID, bool forceExecuting) {
-    if (!running() || (executing() && !forceExecuting)) return;
+    if (!running() || (executing() && !forceExecuting) || !std::get<Index>(_arguments).stored()) return;
     const primitive id = waitID ? *waitID : Routine::WaitIDOf(value);
     Argument<Index>() = std::move(value);
     AnnounceArgChange(Index, id);

@@ -87,7 +87,7 @@ IteratorMethodInfo::IteratorMethodInfo(std::shared_ptr<const IServer> declared)
     const FieldInfo& slot = slots.at(index);
     argTypes[index] = Readable(slot.typeName);
     if (!slot.defaultText.empty()) argDefaults[index] = slot.defaultText;
-    fields.args[index] = slot.name;
+    if (!slot.name.empty()) fields.args[index] = slot.name;
   }
   if (std::ssize(slots) > argCount) {
     returnType = HeldType(Readable(slots[argCount].typeName));

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -188,6 +189,16 @@ class Declaration {
     return *this;
   }
 
+  /// The arguments, by index, that the body never reads, so that the state object keeps no field for them: they still
+  /// count among the arguments, but a call or a setter writes nothing there and reading one gives its type's none.
+  template <class... Indices>
+  Declaration& Unstored(Indices... indices) {
+    ((FailUnlessArgument(static_cast<int>(indices)), _server->slots.at(indices).name.clear(),
+      _server->slots.at(indices).address = nullptr),
+     ...);
+    return *this;
+  }
+
   /// How many wait clauses the routine has room for at first.
   Declaration& Waits(int capacity) {
     _server->SetInitialWaitCapacity(capacity);
@@ -230,6 +241,9 @@ class Declaration {
 
  private:
   static S& State(Instance& instance) { return Detail::InstanceOf<S>::From(instance); }
+  void FailUnlessArgument(int index) const {
+    if (index < 0 || index >= _server->argCount) throw std::out_of_range("Only an argument can go unstored");
+  }
 
   SkeinDynamicSupport::IServer* _server;
 };

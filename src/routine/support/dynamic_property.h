@@ -110,7 +110,9 @@ class DynamicProperty {
     return Cache().emplace(std::move(key), found).first->second;
   }
 
-  void Bind(const SkeinDynamicSupport::FieldInfo& field) { _field = static_cast<T*>(field.address(_obj->iterator())); }
+  void Bind(const SkeinDynamicSupport::FieldInfo& field) {
+    _field = field.address ? static_cast<T*>(field.address(_obj->iterator())) : nullptr;
+  }
 
   T& Field() const {
     if (!_field) Panic::Throw("Used a DynamicProperty that has no accessors!");
