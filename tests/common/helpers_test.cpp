@@ -143,9 +143,14 @@ TEST(TargetLists, ADestroyedTargetIsPassedOverAndAFillSearchesOnUntilItsBufferIs
   target(30.f);
   const Ref<Damageable> near = target(2.f);
   const Ref<Damageable> nearer = target(-1.f);
+  ASSERT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f), gone) << "its place is now known";
   DestroyImmediate(gone->object());
 
-  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f), nearer);
+  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f), nearer) << "not hidden behind the gone one";
+  int ignoredNone = 0;
+  const auto ignore = [&](Ref<Damageable> asked) { return !asked && ++ignoredNone; };
+  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f, {}, ignore), nearer);
+  EXPECT_EQ(ignoredNone, 0) << "the ignore test is never handed a gone target";
   std::array<Ref<Damageable>, 2> buffer;
   ASSERT_EQ(cacher->GetPriorityTargetInRange(0.f, 5.f, buffer), 2) << "past the gone one and the far one";
   EXPECT_EQ(buffer[0], near);
