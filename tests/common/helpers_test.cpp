@@ -1,8 +1,10 @@
 #include <numeric>
+#include <sstream>
 
 #include "common/scene/debug_x.h"
 #include "common/scene/serialisable_singleton_component.h"
 #include "common/text/bitwise.h"
+#include "common/text/string_x.h"
 #include "common/units/component_cacher.h"
 #include "common/units/target_cacher.h"
 #include "common/units/util.h"
@@ -129,6 +131,34 @@ TEST(Bits, ARotationCarriesTheTopBitRoundWithoutSmearingIt) {
   EXPECT_EQ(Bitwise::BitRotate_u32(int(0x80000001u), 1), 3);
   EXPECT_EQ(Bitwise::BitRotate_u32(int(0x80000000u), 4), 8);
   EXPECT_EQ(Bitwise::BitRotate_u32(1, 31), int(0x80000000u));
+}
+
+// Widths, positions and the hash count 16-bit units: a character beyond them counts as two, and the hash is the same
+// wherever the text is hashed.
+TEST(Texts, ACharacterBeyondSixteenBitsCountsAsTwoUnits) {
+  const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
+  EXPECT_EQ(StringX::GetHashCode("abc", 0, 3), -96354);
+  EXPECT_EQ(StringX::GetHashCode(smile + "a", 0, 3), -54959966);
+  EXPECT_EQ(StringX::GetHashCode(smile + "a", 2, 1), -97);
+  EXPECT_EQ(StringX::GetHashCode("abc", 0, 0), 0);
+  EXPECT_THROW(StringX::GetHashCode("abc", 2, 2), std::out_of_range);
+
+  struct Case {
+    std::string text;
+    int size;
+    std::string written;
+    int count;
+  };
+  for (const Case& fixed : {Case{"abcdef", 4, "abcd", 4}, Case{"ab", 4, "ab  ", 2},
+                            Case{smile + "ab", 3, smile + "a", 3}, Case{"a" + smile, 2, "a ", 1}}) {
+    std::ostringstream cropped, padded;
+    EXPECT_EQ(StringX::WriteCropped(cropped, fixed.size, fixed.text), fixed.count) << fixed.text;
+    StringX::WriteFixed(padded, fixed.size, fixed.text);
+    EXPECT_EQ(padded.str(), fixed.written) << "half a character is never written";
+  }
+
+  EXPECT_EQ(StringX::StringSplitIntoLines("aaa bbb ccc", 4), "aaa \nbbb \nccc");
+  EXPECT_EQ(StringX::StringSplitIntoLines(smile + smile + " bb cc", 4), smile + smile + " \nbb cc");
 }
 
 TEST(TargetLists, ADestroyedTargetIsPassedOverAndAFillSearchesOnUntilItsBufferIsFull) {
