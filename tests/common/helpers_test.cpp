@@ -10,6 +10,7 @@
 #include "common/units/util.h"
 #include "support/testing.h"
 #include "units/damageable.h"
+#include "world/randomize/randomize_sprite.h"
 
 /// A singleton that the object serializer may rebuild.
 class Beacon : public SerialisableSingletonComponent<Beacon> {};
@@ -159,6 +160,17 @@ TEST(Texts, ACharacterBeyondSixteenBitsCountsAsTwoUnits) {
 
   EXPECT_EQ(StringX::StringSplitIntoLines("aaa bbb ccc", 4), "aaa \nbbb \nccc");
   EXPECT_EQ(StringX::StringSplitIntoLines(smile + smile + " bb cc", 4), smile + smile + " \nbb cc");
+}
+
+TEST(Tuning, ASpriteRandomiserTemplateMayListItsLimitsByVersion) {
+  const Ref<RandomizeSprite> random =
+      Spawn(
+          "components: {SpriteRenderer: {}, RandomizeSprite: {versionLengthLimit: [{version: 3, limit: 2}, "
+          "{version: 5, limit: 4}]}}")
+          ->GetComponent<RandomizeSprite>();
+  ASSERT_EQ(random->versionLengthLimit.size(), 2u);
+  EXPECT_EQ(random->versionLengthLimit[1].version, 5);
+  EXPECT_EQ(random->versionLengthLimit[1].limit, 4);
 }
 
 TEST(TargetLists, ADestroyedTargetIsPassedOverAndAFillSearchesOnUntilItsBufferIsFull) {
