@@ -1,6 +1,7 @@
 #include "saves/campaign_save_data.h"
 
 #include "buildings/ship/boat.h"
+#include "common/collections/array_x.h"
 #include "common/scene/managers.h"
 #include "engine/os/calendar.h"
 #include "flow/game.h"
@@ -221,7 +222,7 @@ DeityStatus CampaignSaveData::GetDeityStatus(Deity deity, const CampaignSaveData
 void CampaignSaveData::SetDeityStatus(Deity deity, DeityStatus status) {
   if (std::exchange(deityStatuses.at(ToBits(deity)), status) == status) return;
   if (status == DeityStatus::Activated) OnDeityActivated();
-  currentReign.deityStatuses = deityStatuses;
+  ArrayX::SafeCopy(deityStatuses, currentReign.deityStatuses);
 }
 
 void CampaignSaveData::SetDeityStatusExpiration(Deity deity, int expireDay) {
@@ -231,7 +232,7 @@ void CampaignSaveData::SetDeityStatusExpiration(Deity deity, int expireDay) {
 
 void CampaignSaveData::SetHermitStatus(HermitType type, HermitPosition position, int player, int land) {
   hermitStatuses.at(ToBits(type)) = {position, player, land};
-  currentReign.hermitStatuses = hermitStatuses;
+  ArrayX::SafeCopy(hermitStatuses, currentReign.hermitStatuses);
 }
 
 bool CampaignSaveData::GetSteedUnlocked(SteedType type) const {
@@ -250,32 +251,32 @@ void CampaignSaveData::CheckSteedArraySize() {
   constexpr size_t kSteedKinds = static_cast<size_t>(SteedType::Total);
   if (steedStatuses.size() == kSteedKinds) return;
   steedStatuses.resize(kSteedKinds);
-  currentReign.steedStatuses = steedStatuses;
+  ArrayX::SafeCopy(steedStatuses, currentReign.steedStatuses);
 }
 
 void CampaignSaveData::SetSteedStatus(SteedType type, SteedPosition position, int player, int land) {
   CheckSteedArraySize();
   steedStatuses.at(ToBits(type)) = {position, player, land, GetSteedStatus(type).hasBeenRidden};
-  currentReign.steedStatuses = steedStatuses;
+  ArrayX::SafeCopy(steedStatuses, currentReign.steedStatuses);
 }
 
 void CampaignSaveData::SetSteedUsed(SteedType type, bool hasBeenRidden) {
   CheckSteedArraySize();
   steedStatuses.at(ToBits(type)).hasBeenRidden = hasBeenRidden;
-  currentReign.steedStatuses = steedStatuses;
+  ArrayX::SafeCopy(steedStatuses, currentReign.steedStatuses);
 }
 
 void CampaignSaveData::ClearSteeds() {
   CheckSteedArraySize();
   std::ranges::fill(steedStatuses, SteedStatus());
-  currentReign.steedStatuses = steedStatuses;
+  ArrayX::SafeCopy(steedStatuses, currentReign.steedStatuses);
 }
 
 void CampaignSaveData::SetupDefaultSteed(SteedType p1DefaultType, SteedType p2DefaultType) {
   CheckSteedArraySize();
   steedStatuses.at(ToBits(p1DefaultType)) = {SteedPosition::Ridden, 0, 0, true};
   steedStatuses.at(ToBits(p2DefaultType)) = {SteedPosition::Ridden, 1, 0, true};
-  currentReign.steedStatuses = steedStatuses;
+  ArrayX::SafeCopy(steedStatuses, currentReign.steedStatuses);
 }
 
 void CampaignSaveData::SetDogStatus(DogPosition position, int land, std::optional<Color> color,
@@ -290,13 +291,13 @@ void CampaignSaveData::SetDogStatus(DogPosition position, int land, std::optiona
 
 void CampaignSaveData::SetRulerLockState(RulerModel ruler, LockState lockState, bool updateStat) {
   rulerStatuses.at(ToBits(ruler)).lockState = lockState;
-  currentReign.rulerStatuses = rulerStatuses;
+  ArrayX::SafeCopy(rulerStatuses, currentReign.rulerStatuses);
   if (updateStat) UpdateUnlockedRulersStat();
 }
 
 void CampaignSaveData::SetRulerItemLockState(ItemType item, LockState lockState) {
   itemOfPowerStatuses.at(ToBits(item)).lockState = lockState;
-  currentReign.itemOfPowerStatuses = itemOfPowerStatuses;
+  ArrayX::SafeCopy(itemOfPowerStatuses, currentReign.itemOfPowerStatuses);
   UpdateUnlockedRulerItemsStat();
 }
 

@@ -3,6 +3,7 @@
 #include "citizens/habits/bearings.h"
 #include "citizens/habits/sounds.h"
 #include "citizens/worker.h"
+#include "common/collections/array_x.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
@@ -84,9 +85,9 @@ Side Formation::GetSide() const { return lockSide ? side : Realm().GetBorderSide
 // Slots
 
 std::optional<int> Formation::SlotOf(Ref<IFormationUnit> unit) const {
-  const auto slot = std::ranges::find(units, unit);
-  if (!unit || slot == units.end()) return std::nullopt;
-  return static_cast<int>(slot - units.begin());
+  const int slot = ArrayX::IndexOfRef(units, unit);
+  if (!unit || slot < 0) return std::nullopt;
+  return slot;
 }
 
 std::vector<Ref<IFormationUnit>> Formation::presentUnits() const {

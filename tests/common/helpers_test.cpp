@@ -1,13 +1,16 @@
 #include <numeric>
+#include <sstream>
 
 #include "common/scene/debug_x.h"
 #include "common/scene/serialisable_singleton_component.h"
 #include "common/text/bitwise.h"
+#include "common/text/string_x.h"
 #include "common/units/component_cacher.h"
 #include "common/units/target_cacher.h"
 #include "common/units/util.h"
 #include "support/testing.h"
 #include "units/damageable.h"
+#include "world/randomize/randomize_sprite.h"
 
 /// A singleton that the object serializer may rebuild.
 class Beacon : public SerialisableSingletonComponent<Beacon> {};
@@ -131,6 +134,45 @@ TEST(Bits, ARotationCarriesTheTopBitRoundWithoutSmearingIt) {
   EXPECT_EQ(Bitwise::BitRotate_u32(1, 31), int(0x80000000u));
 }
 
+// Widths, positions and the hash count 16-bit units: a character beyond them counts as two, and the hash is the same
+// wherever the text is hashed.
+TEST(Texts, ACharacterBeyondSixteenBitsCountsAsTwoUnits) {
+  const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
+  EXPECT_EQ(StringX::GetHashCode("abc", 0, 3), -96354);
+  EXPECT_EQ(StringX::GetHashCode(smile + "a", 0, 3), -54959966);
+  EXPECT_EQ(StringX::GetHashCode(smile + "a", 2, 1), -97);
+  EXPECT_EQ(StringX::GetHashCode("abc", 0, 0), 0);
+  EXPECT_THROW(StringX::GetHashCode("abc", 2, 2), std::out_of_range);
+
+  struct Case {
+    std::string text;
+    int size;
+    std::string written;
+    int count;
+  };
+  for (const Case& fixed : {Case{"abcdef", 4, "abcd", 4}, Case{"ab", 4, "ab  ", 2},
+                            Case{smile + "ab", 3, smile + "a", 3}, Case{"a" + smile, 2, "a ", 1}}) {
+    std::ostringstream cropped, padded;
+    EXPECT_EQ(StringX::WriteCropped(cropped, fixed.size, fixed.text), fixed.count) << fixed.text;
+    StringX::WriteFixed(padded, fixed.size, fixed.text);
+    EXPECT_EQ(padded.str(), fixed.written) << "half a character is never written";
+  }
+
+  EXPECT_EQ(StringX::StringSplitIntoLines("aaa bbb ccc", 4), "aaa \nbbb \nccc");
+  EXPECT_EQ(StringX::StringSplitIntoLines(smile + smile + " bb cc", 4), smile + smile + " \nbb cc");
+}
+
+TEST(Tuning, ASpriteRandomiserTemplateMayListItsLimitsByVersion) {
+  const Ref<RandomizeSprite> random =
+      Spawn(
+          "components: {SpriteRenderer: {}, RandomizeSprite: {versionLengthLimit: [{version: 3, limit: 2}, "
+          "{version: 5, limit: 4}]}}")
+          ->GetComponent<RandomizeSprite>();
+  ASSERT_EQ(random->versionLengthLimit.size(), 2u);
+  EXPECT_EQ(random->versionLengthLimit[1].version, 5);
+  EXPECT_EQ(random->versionLengthLimit[1].limit, 4);
+}
+
 TEST(TargetLists, ADestroyedTargetIsPassedOverAndAFillSearchesOnUntilItsBufferIsFull) {
   const Ref<TargetCacher> cacher = Spawn("components: {TargetCacher: {}}")->GetComponent<TargetCacher>();
   const auto target = [&](float x) {
@@ -143,9 +185,14 @@ TEST(TargetLists, ADestroyedTargetIsPassedOverAndAFillSearchesOnUntilItsBufferIs
   target(30.f);
   const Ref<Damageable> near = target(2.f);
   const Ref<Damageable> nearer = target(-1.f);
+  ASSERT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f), gone) << "its place is now known";
   DestroyImmediate(gone->object());
 
-  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f), nearer);
+  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f), nearer) << "not hidden behind the gone one";
+  int ignoredNone = 0;
+  const auto ignore = [&](Ref<Damageable> asked) { return !asked && ++ignoredNone; };
+  EXPECT_EQ(cacher->GetClosestPriorityTargetWithinRange(0.f, 5.f, {}, ignore), nearer);
+  EXPECT_EQ(ignoredNone, 0) << "the ignore test is never handed a gone target";
   std::array<Ref<Damageable>, 2> buffer;
   ASSERT_EQ(cacher->GetPriorityTargetInRange(0.f, 5.f, buffer), 2) << "past the gone one and the far one";
   EXPECT_EQ(buffer[0], near);

@@ -38,6 +38,37 @@ void RemoveQualifiers(std::string& name) {
   }
 }
 
+/// The text as the 16-bit units that widths, positions and the hash count: a character beyond them takes two.
+std::u16string ToUnits(std::string_view text) {
+  std::u16string units;
+  for (char32_t character : Characters::Decode(text)) {
+    if (character < 0x10000) {
+      units += char16_t(character);
+      continue;
+    }
+    character -= 0x10000;
+    units += char16_t(0xD800 + (character >> 10));
+    units += char16_t(0xDC00 + (character & 0x3FF));
+  }
+  return units;
+}
+
+bool IsLeadUnit(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+
+/// Back to UTF-8. Callers cut only between whole characters.
+std::string FromUnits(std::u16string_view units) {
+  std::u32string characters;
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (IsLeadUnit(units[i]) && i + 1 < units.size()) {
+      characters += char32_t(0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      characters += char32_t(units[i]);
+    }
+  }
+  return Characters::Encode(characters);
+}
+
 }  // namespace
 
 std::string StringX::PrettyName(const std::type_info& type) {
@@ -55,18 +86,19 @@ std::string StringX::PrettyName(const std::type_info& type) {
 void StringX::AppendPrettyName(std::string& builder, const std::type_info& type) { builder += PrettyName(type); }
 
 std::string StringX::StringSplitIntoLines(std::string_view text, int maxCharsInLine) {
-  const std::u32string characters = Characters::Decode(text);
-  std::u32string wrapped;
+  // Breaks fall only after whitespace, so no line ends inside a character of two units.
+  const std::u16string units = ToUnits(text);
+  std::string wrapped;
   int lineStart = 0;
   int afterSpace = 0;
-  for (int i = 0; i < std::ssize(characters); ++i) {
-    if (Characters::IsWhiteSpace(characters[i])) afterSpace = i + 1;
+  for (int i = 0; i < std::ssize(units); ++i) {
+    if (Characters::IsWhiteSpace(units[i])) afterSpace = i + 1;
     if (i - lineStart > maxCharsInLine && afterSpace > lineStart) {
-      wrapped += characters.substr(lineStart, afterSpace - lineStart) + U'\n';
+      wrapped += FromUnits(std::u16string_view(units).substr(lineStart, afterSpace - lineStart)) + '\n';
       lineStart = afterSpace;
     }
   }
-  return Characters::Encode(wrapped + characters.substr(lineStart));
+  return wrapped + FromUnits(std::u16string_view(units).substr(lineStart));
 }
 
 std::string StringX::RemoveUpToChar(std::string_view str, char chr, bool includeChar) {
@@ -81,16 +113,19 @@ bool StringX::IsNullOrWhiteSpace(std::string_view str) {
 int StringX::CharCount(std::string_view str, char ch) { return int(std::ranges::count(str, ch)); }
 
 int StringX::GetHashCode(std::string_view thisStr, int start, int length) {
-  const std::u32string characters = Characters::Decode(thisStr);
-  int hash = 0;
-  for (int i = 0; i < length; ++i) hash = 31 * hash - int(characters.at(start + i));
-  return hash;
+  const std::u16string units = ToUnits(thisStr);
+  uint32_t hash = 0;
+  for (int i = 0; i < length; ++i) hash = 31u * hash - units.at(size_t(start) + i);
+  return int(hash);
 }
 
 int StringX::WriteCropped(std::ostream& writer, int size, std::string_view str) {
-  const std::u32string cropped = Characters::Decode(str).substr(0, std::max(size, 0));
-  writer << Characters::Encode(cropped);
-  return int(cropped.size());
+  const std::u16string units = ToUnits(str);
+  size_t count = std::min(units.size(), size_t(std::max(size, 0)));
+  // A character of two units that does not fit is left out whole: half of it is no text.
+  if (count > 0 && count < units.size() && IsLeadUnit(units[count - 1])) --count;
+  writer << FromUnits(std::u16string_view(units).substr(0, count));
+  return int(count);
 }
 
 void StringX::WriteFixed(std::ostream& writer, int size, std::string_view str) {

@@ -8,7 +8,8 @@
 
 #include "engine/core/format.h"
 
-/// Text operations for logs and diagnostic tables. Texts are UTF-8; widths and positions count characters, not bytes.
+/// Text operations for logs and diagnostic tables. Texts are UTF-8; widths, positions and hashes count 16-bit units,
+/// so a character beyond them counts as two.
 namespace StringX {
 
 /// A type's name as a person would write it: no namespaces and no defaulted library arguments.

@@ -1,5 +1,6 @@
 #include "common/units/scanner.h"
 
+#include "common/collections/array_x.h"
 #include "common/units/util.h"
 #include "engine/physics/physics.h"
 #include "units/damageable.h"
@@ -10,7 +11,7 @@ namespace {
 constexpr float kScanFloor = 0.5f;
 
 bool HasAnyTag(const SceneObject& object, const Scanner::TagList& tags) {
-  return tags.empty() || std::ranges::find(tags, object.tag()) != tags.end();
+  return tags.empty() || ArrayX::Contains(tags, object.tag());
 }
 
 /// The objects of the first `capacity` colliders in the area, as far as they are accepted.

@@ -9,10 +9,10 @@ namespace {
 using Targets = TargetCacher::Targets;
 using Condition = TargetCacher::SearchConditionDelegate;
 
-/// Brings the entry's place up to date; false if its target is gone.
+/// Brings the entry's place up to date; false if its target is gone, even where its place was read before it went.
 bool Refresh(TargetCacher::Entry& entry) {
-  if (!entry.stale && entry.tracked) return true;
   if (!entry.target) return false;
+  if (!entry.stale && entry.tracked) return true;
   entry.x = entry.target->x();
   entry.stale = false;
   return true;
@@ -37,7 +37,7 @@ int FillInRange(Targets& targets, float pos, float range, std::span<Ref<Damageab
   int count = 0;
   for (TargetCacher::Entry& entry : targets) {
     if (count == std::ssize(buffer)) break;
-    if (!Refresh(entry) || std::abs(entry.x - pos) > range || !entry.target) continue;
+    if (!Refresh(entry) || std::abs(entry.x - pos) > range) continue;
     if (!condition || condition(entry.target)) buffer[count++] = entry.target;
   }
   return count;

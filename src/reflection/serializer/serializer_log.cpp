@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "common/text/string_x.h"
 #include "engine/core/utf8.h"
 #include "reflection/serializer/serializer_state.h"
 
@@ -15,12 +16,6 @@ namespace SerializerDetail {
 namespace {
 
 std::ofstream* Out() { return state ? state->debugLog.get() : nullptr; }
-
-/// The name cut or padded with spaces to `size` characters, so that the values line up.
-void WriteFixed(std::ostream& out, size_t size, std::string_view name) {
-  const std::string cropped = Utf8::Left(name, size);
-  out << cropped << std::string(size - Utf8::Length(cropped), ' ');
-}
 
 std::string Now() {
   using namespace std::chrono;
@@ -207,7 +202,7 @@ void LogRegularMemberReadWrite(size_t pos, const std::string& name, const Value&
   std::ofstream* out = Out();
   if (!out) return;
   *out << Format("{0:D7}: \t", pos);
-  WriteFixed(*out, 15, name);
+  StringX::WriteFixed(*out, 15, name);  // cut or padded, so that the values line up
   *out << " = ";
   LogMemberReadWrite(*out, value);
 }
@@ -216,7 +211,7 @@ void LogArrMemberReadWrite(size_t pos, int ind, const std::string& name, const V
   std::ofstream* out = Out();
   if (!out) return;
   *out << Format("{0:D7}: \t[{1:D2}] => ", pos, ind);
-  WriteFixed(*out, 15, name);
+  StringX::WriteFixed(*out, 15, name);  // cut or padded, so that the values line up
   *out << " = ";
   LogMemberReadWrite(*out, value);
 }

@@ -1,6 +1,7 @@
 // The walk over a graph and the writing of its stream.
 #include <cmath>
 
+#include "common/scene/scene_helpers.h"
 #include "reflection/reflection_x.h"
 #include "reflection/serializer/serializer_state.h"
 
@@ -373,10 +374,8 @@ class Walker {
 void WorkOutPasses(State& s) {
   for (int i = 0; i < s.prefabQty; ++i) {
     int order = 0;
-    const Ref<SceneObject> object = s.deconPrefabs[i].instance->object();
     for (int j = 0; j < s.prefabQty; ++j) {
-      const Ref<SceneObject> other = s.deconPrefabs[j].instance->object();
-      if (j != i && other != object && object->IsChildOf(other)) ++order;
+      if (SceneX::IsAncestorOf(s.deconPrefabs[j].instance, s.deconPrefabs[i].instance)) ++order;
     }
     s.deconPrefabs[i].order = order;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/collections/array_x.h"
 #include "routine/core/skein.h"
 
 /// Who a routine is, in terms that still make sense once it is gone.
@@ -82,7 +83,12 @@ struct Skein::Inspection {
   std::vector<LogLine> log;
 
   bool operator==(const Inspection&) const = default;
-  static bool Compare(const Inspection& l, const Inspection& r) { return l == r; }
+  static bool Compare(const Inspection& l, const Inspection& r) {
+    return ArrayX::ContentsEqual(l.callStackIDs, r.callStackIDs) && l.fileName == r.fileName &&
+           l.lastGotoName == r.lastGotoName && l.state == r.state && l.pausedInCallStack == r.pausedInCallStack &&
+           l.pc == r.pc && l.lineNumber == r.lineNumber && ArrayX::ContentsEqual(l.clauses, r.clauses) &&
+           l.logInitCap == r.logInitCap && l.logMaxLength == r.logMaxLength && ArrayX::ContentsEqual(l.log, r.log);
+  }
 
   /// The innermost frame of the current call stack that runs a routine's body, leaving out this call and its caller.
   static std::optional<LogLine::Frame> GetCurrentRoutineFrame();

@@ -1,5 +1,6 @@
 #include "world/level/scattered_object.h"
 
+#include "common/collections/collections_x.h"
 #include "common/scene/managers.h"
 #include "common/units/fixed_transform.h"
 #include "economy/payable.h"
@@ -39,10 +40,7 @@ REFLECT(ScatteredObjectData, Asset) {
 REFLECT(ScatteredObject, Component) { FIELD(settings); }
 
 Ref<ScatteredObjectData> ScatteredObject::FindRecord() const {
-  const auto& records = BiomeHolder::Inst()->curScatterableData;
-  const auto found = std::ranges::find_if(
-      records, [this](const Ref<ScatteredObjectData>& record) { return record->name() == name(); });
-  return found == records.end() ? nullptr : *found;
+  return CollectionsX::FirstOfName(BiomeHolder::Inst()->curScatterableData, name());
 }
 
 const ScatteredObjectData& ScatteredObject::record() const {

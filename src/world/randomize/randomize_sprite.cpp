@@ -19,6 +19,7 @@ REFLECT(RandomizeSprite, Component) {
   FIELD(allowNonDeterministic);
   FIELD(randomPick);
   FIELD(flip);
+  FIELD(versionLengthLimit);
 }
 
 void RandomizeSprite::OnCreate() {

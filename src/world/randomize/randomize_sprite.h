@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/units/tuning_records.h"
 #include "net/rpcable.h"
 #include "saves/persistent.h"
 #include "world/randomize/randomizer.h"
@@ -40,6 +41,8 @@ class RandomizeSprite : public Component, public IRandomizer, public Persistent:
   int randomPick = 0;  ///< -1 asks a matching child to have this one pick first.
   int flip = 1;
   bool hasRandomized = false;
+  /// How many sprites there were to choose from up to a version of the game; kept with the tuning, not read.
+  std::vector<RandVersionLengthLimit> versionLengthLimit;
 
  private:
   Ref<SpriteRenderer> renderer();
