@@ -126,7 +126,9 @@ Routine::Steps Game::AskCoopEndPrompt_(Routine::Return<CoopEndPromptResponse>& r
   if (answer == CoopEndPromptResponse::StaySplitscreen) SendSecondaryInputTo(previousSecondary);
 }
 
-ROUTINE(Game::ShowCinematicRoutine).Slots("cinematicSequence", "hideCurtainPostCinematic");
+ROUTINE(Game::ShowCinematicRoutine)
+    .Defaults(CinematicSequenceID::CrownLoss, true)
+    .Slots("cinematicSequence", "hideCurtainPostCinematic");
 Routine::Steps Game::ShowCinematicRoutine(CinematicSequenceID cinematicSequence, bool hideCurtainPostCinematic) {
   const Ref<CurtainHandler> curtain = CurtainHandler::Inst();
   if (!curtain->CurtainIsActive()) {

@@ -2,6 +2,7 @@
 
 #include "common/scene/debug_x.h"
 #include "engine/os/calendar.h"
+#include "routine/events/skein_value.h"
 #include "routine/waits/wait_id.h"
 #include "support/testing.h"
 
@@ -111,4 +112,27 @@ TEST(Primitive, AValueGivenWithAKindIsStoredByThatKindsWidthOrRefused) {
   EXPECT_EQ(failureOf(uint8_t{7}, TypeCode::SByte),
             "InvalidCastException: a value of kind Byte cannot be stored as SByte");
   EXPECT_EQ(failureOf({}, TypeCode::Single), "NullReferenceException: there is no value to store as Single");
+}
+
+TEST(Primitive, AnObjectOfTheRoutineEngineOrAnyOtherIsKnownByWhichObjectItIs) {
+  const SkeinValue<int> depth(0, "Depth"), otherDepth(0, "Other depth");
+  const SkeinTrigger exit("Exit");
+  const auto files = std::make_shared<std::vector<int>>(), otherFiles = std::make_shared<std::vector<int>>();
+  const std::pair<primitive, primitive> alike[] = {
+      {Routine::WaitIDOf(SkeinValueRef<int>(depth)), Routine::WaitIDOf(SkeinValueRef<int>(depth))},
+      {Routine::WaitIDOf(files), Routine::WaitIDOf(std::shared_ptr<const std::vector<int>>(files))},
+  };
+  const std::pair<primitive, primitive> distinct[] = {
+      {Routine::WaitIDOf(SkeinValueRef<int>(depth)), Routine::WaitIDOf(SkeinValueRef<int>(otherDepth))},
+      {Routine::WaitIDOf(SkeinValueRef<int>(depth)), primitive()},
+      {Routine::WaitIDOf(EventRefTo<SkeinTrigger>(exit)), primitive()},
+      {Routine::WaitIDOf(files), Routine::WaitIDOf(otherFiles)},
+      {Routine::WaitIDOf(files), primitive()},
+  };
+  for (size_t index = 0; index < std::size(alike); ++index)
+    EXPECT_EQ(alike[index].first, alike[index].second) << "alike " << index;
+  for (size_t index = 0; index < std::size(distinct); ++index)
+    EXPECT_NE(distinct[index].first, distinct[index].second) << "distinct " << index;
+  EXPECT_EQ(Routine::WaitIDOf(std::shared_ptr<int>()), primitive()) << "none has the id 0";
+  EXPECT_EQ(Routine::WaitIDOf(files).int1(), 0) << "the upper four bytes are zero";
 }

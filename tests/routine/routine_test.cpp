@@ -272,6 +272,7 @@ Routine::Steps Drill::CallNothing() {
   callAnswers.push_back(loiter->Call({.total = 0}));
   Routine::SetWaitEnabled(false);
   callAnswers.push_back(loiter->Call({.total = 0}));
+  callAnswers.push_back(doubler->Call(5));  // written, and nothing starts
   Routine::SetWaitEnabled(true);
   co_yield Wait::ForUpdate;
 }
@@ -504,6 +505,12 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfTwiceIsNeitherStoppedNorEnteredAgain)
   EXPECT_TRUE(drill->stopper->stopped());
 }
 
+TEST_F(RoutineTest, ARoutineWithArgumentsAndNoResultAnswersZeroForItsResult) {
+  drill->expecter = Skein::Create<&Drill::Expect>(drill.get());
+  EXPECT_EQ(static_cast<int>(drill->expecter->peekReturnValue()), 0);
+  EXPECT_EQ(static_cast<int>(drill->expecter->popReturnValue()), 0);
+}
+
 TEST_F(RoutineTest, ACallerPassesArgumentsAndPopsTheResultOnce) {
   drill->doubler = Skein::Create<&Drill::Double>(drill.get());
   drill->asker = Skein::Create<&Drill::Ask>(drill.get());
@@ -671,7 +678,14 @@ TEST_F(RoutineTest, AFadeGoesByRealTimeAndEndsOnItsAlphaWhileTheGameIsPaused) {
 
 TEST_F(RoutineTest, AGivenNameFillsInTheRoutinesOwn) {
   EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get(), {.name = "Boss {0}"})->name(), "Boss Drill.Loiter");
+  EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get(), {.name = "{{0}} {0,8}"})->name(), "{0} Drill.Loiter");
   EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get())->name(), "Drill.Loiter");
+  // The routine's own name is the only value to fill in, so a name that asks for another is refused.
+  for (const char* name : {"Boss {0} {1}", "{0} {", "{0} }", "{0} {x}"}) {
+    EXPECT_ANY_THROW(Skein::Create<&Drill::Loiter>(drill.get(), {.name = name})) << name;
+  }
+  EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get(), {.name = "Boss {1}"})->name(), "Boss {1}")
+      << "a name without {0} is taken as it is";
 }
 
 TEST_F(RoutineTest, EachThreadHasItsOwnWaitClient) {
@@ -743,16 +757,22 @@ TEST_F(RoutineTest, ARoutineThatStopsSkippingIsStillExecutingAndRefusesItsOwnTri
   drill->skipThenTrigger->Stop();
 }
 
-TEST_F(RoutineTest, ACallOfNoTimesStartsFromOutsideAndAnswersNoneOrPreMetInside) {
+TEST_F(RoutineTest, ACallOfNoTimesIsMetAtOnceAndNeitherWritesNorStartsAnything) {
   drill->loiter = Skein::Create<&Drill::Loiter>(drill.get());
+  drill->doubler = Skein::Create<&Drill::Double>(drill.get());
   drill->callNothing = Skein::Create<&Drill::CallNothing>(drill.get());
   drill->callNothing->Start();
-  EXPECT_THAT(drill->callAnswers, ElementsAre(Wait::PreMet, Wait::None));
+  EXPECT_THAT(drill->callAnswers, ElementsAre(Wait::PreMet, Wait::PreMet, Wait::None));
   EXPECT_FALSE(drill->loiter->running());
+  EXPECT_FALSE(drill->doubler->running()) << "a routine whose waits are disabled calls nothing";
+  EXPECT_EQ(drill->doubler->arg0(), 5);
 
-  EXPECT_EQ(drill->loiter->Call({.total = 0}), Wait::None);
-  EXPECT_TRUE(drill->loiter->started()) << "outside every routine a call is a start";
-  drill->loiter->Stop();
+  // Outside every routine as well.
+  EXPECT_EQ(drill->loiter->Call({.total = 0}), Wait::PreMet);
+  EXPECT_EQ(drill->doubler->Call(7, {.total = 0}), Wait::PreMet);
+  EXPECT_FALSE(drill->loiter->running());
+  EXPECT_FALSE(drill->doubler->running());
+  EXPECT_EQ(drill->doubler->arg0(), 5);
   drill->callNothing->Stop();
 }
 

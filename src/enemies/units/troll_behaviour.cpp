@@ -47,7 +47,7 @@ struct Troll::Behaviour : Routine::StateObject<Troll> {
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
     routine.Logged()
-        .Waits(10)
+        .Waits(5)
         .Slots("startState")
         .Section<&Behaviour::Begin>()
         .Section<&Behaviour::Birthing>(State::Birthing)

@@ -14,9 +14,36 @@ namespace {
 
 constexpr size_t InitialOwnedEvents = 6;
 
+/// The routine's own name is the one value that a given name may fill in, so a placeholder of another, or a brace left
+/// open or unpaired, is refused rather than kept as written.
+void RequireOnlyOwnName(std::string_view given) {
+  for (size_t at = 0; at < given.size(); ++at) {
+    const char letter = given[at];
+    if ((letter == '{' || letter == '}') && at + 1 < given.size() && given[at + 1] == letter) {
+      ++at;
+      continue;
+    }
+    if (letter == '}') throw TracedError(Format("The routine name \"{0}\" has a brace that closes nothing", given));
+    if (letter != '{') continue;
+    const size_t close = given.find('}', at);
+    if (close == std::string_view::npos) {
+      throw TracedError(Format("The routine name \"{0}\" has a brace that is never closed", given));
+    }
+    std::string_view index = given.substr(at + 1, close - at - 1);
+    index = index.substr(0, index.find_first_of(",:"));
+    while (index.ends_with(' ')) index.remove_suffix(1);
+    if (index.empty() || index.find_first_not_of('0') != std::string_view::npos) {
+      throw TracedError(Format("The routine name \"{0}\" asks for more than its own name", given));
+    }
+    at = close;
+  }
+}
+
 std::string ChooseName(std::string_view given, const std::string& defaultName) {
   if (given.empty()) return defaultName.empty() ? "Unnamed" : defaultName;
-  return given.find("{0}") == std::string_view::npos ? std::string(given) : Format(given, defaultName);
+  if (given.find("{0}") == std::string_view::npos) return std::string(given);
+  RequireOnlyOwnName(given);
+  return Format(given, defaultName);
 }
 
 }  // namespace
@@ -60,7 +87,7 @@ Wait Skein::Call(const Routine::CallOptions& options) {
 bool Skein::TakesArguments(const Routine::StartOptions& options) const { return !running() || options.resetIfStarted; }
 
 bool Skein::TakesArguments(const Routine::CallOptions& options) const {
-  return inOne() ? options.total != 0 : !running() || options.reset;
+  return options.total != 0 && (inOne() || !running() || options.reset);
 }
 
 Wait Skein::Launch(const Routine::StartOptions& options) {
@@ -79,13 +106,14 @@ Wait Skein::Launch(const Routine::StartOptions& options) {
 }
 
 Wait Skein::Launch(const Routine::CallOptions& options) {
+  // Calling no times is done already, inside a routine or outside every one.
+  if (options.total == 0) return Wait::PreMet;
   if (!inOne()) {
     return Launch(
         Routine::StartOptions{.resetIfStarted = options.reset, .skip = options.skip, .waitUntilCompleted = false});
   }
   Skein& caller = *current();
   if (!caller.waitEnabled) return Wait::None;
-  if (options.total == 0) return Wait::PreMet;
 
   const uint8_t ci = caller.GetClearClause();
   Clause& clause = caller._clauses[ci];

@@ -91,9 +91,13 @@ class Skein4R final : public Skein {
   }
   void SetArg3(AT3 value, std::optional<primitive> waitID = {}) { SetArg<3>(std::move(value), waitID, false); }
 
-  const RT& peekReturnValue() const { return _result->value; }
+  /// A routine without a result answers the zero value.
+  const RT& peekReturnValue() const {
+    static const RT none{};
+    return _result ? _result->value : none;
+  }
   /// Leaves the result type's zero value behind.
-  RT popReturnValue() { return std::exchange(_result->value, RT{}); }
+  RT popReturnValue() { return _result ? std::exchange(_result->value, RT{}) : RT{}; }
 
  private:
   template <size_t Index, class T>

@@ -12,8 +12,19 @@
 
 namespace Routine {
 
-/// The id by which an argument setter announces a value and an `ArgValue` wait recognises it. None has the id 0, and so
-/// has every record, for which only the change itself can be waited on.
+namespace Detail {
+
+/// Which object it is, in 32 bits: the same for as long as the object lives. None is 0.
+inline primitive IdentityOf(const void* object) {
+  const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
+  return static_cast<uint32_t>(address ^ (address >> 32));
+}
+
+}  // namespace Detail
+
+/// The id by which an argument setter announces a value and an `ArgValue` wait recognises it. An object held through a
+/// pointer, a shared pointer or a handle of the routine engine is known by which object it is. None has the id 0, and
+/// so has every record, for which only the change itself can be waited on.
 template <class T>
 primitive WaitIDOf(const T& value) {
   if constexpr (std::is_enum_v<T>) {
@@ -25,6 +36,10 @@ primitive WaitIDOf(const T& value) {
   } else if constexpr (std::is_convertible_v<T, std::string_view>) {
     const std::string_view text = value;
     return text.empty() ? 0u : static_cast<uint32_t>(std::hash<std::string_view>()(text));
+  } else if constexpr (std::is_pointer_v<T>) {
+    return Detail::IdentityOf(value);
+  } else if constexpr (requires { requires std::is_pointer_v<decltype(value.get())>; }) {
+    return Detail::IdentityOf(value.get());
   } else {
     return {};
   }
