@@ -32,6 +32,7 @@
 #include "enemies/units/crown_stealer.h"
 #include "enemies/units/troll.h"
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -1388,6 +1389,46 @@ TEST(CoopHost, PointsTheClientsViewAtTheCrownItsMonarchLost) {
   ASSERT_TRUE(spawned) << "the client was not sent the crown";
   ASSERT_TRUE(pointed) << "the client's view was not pointed at it";
   EXPECT_LT(*spawned, *pointed);
+}
+
+constexpr size_t CrownAssignmentCall = 1;  // after the held-by-foe call
+
+// The host's crown flies on the client as it does on the host: the host's word that it is real again, as a knock or a
+// thief sends it flying, does not open it to the client's monarch before it lands. The host enters a dropped crown for
+// monarch 0 or 1: a word that names another is dropped, and enters it nowhere.
+TEST(CoopClient, KeepsTheHostsFlyingCrownShutAndEntersItOnlyForAMonarchThatItHas) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = ReceiveSpawn(*router, "Prefabs/Monarch/Crown", 4504, game.monarch()->x() + 4.f);
+  ASSERT_TRUE(object);
+  const Ref<Crown> crown = object->GetComponent<Crown>();
+  crown->setY(4.f);
+  game.Run(0.1f);
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(false, false);
+  ReceiveCall(*router, 4504, crown->droppable->GetOverwriteIndeces().at(DroppableCollectCall));
+  game.Frame();
+  ASSERT_FALSE(crown->droppable->IsFake());
+  ASSERT_GT(crown->y(), 2.f);
+  EXPECT_FALSE(crown->collider->enabled()) << "the client's crown can be touched in the air";
+
+  const Ref<Dominion> realm = game.managers()->dominion;
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(2);
+  ReceiveCall(*router, 4504, crown->GetOverwriteIndeces().at(CrownAssignmentCall));
+  game.Frame();
+  EXPECT_NE(realm->droppedP1Crown, crown);
+  EXPECT_NE(realm->droppedP2Crown, crown) << "a crown for a third monarch went to the second";
+  EXPECT_TRUE(log.Contains("Failed to call remote method"));
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(1);
+  ReceiveCall(*router, 4504, crown->GetOverwriteIndeces().at(CrownAssignmentCall));
+  game.Frame();
+  EXPECT_EQ(realm->droppedP2Crown, crown);
+  EXPECT_EQ(crown->owningPlayer, realm->playerTwo);
 }
 
 // Wildlife
