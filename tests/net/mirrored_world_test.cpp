@@ -1431,6 +1431,51 @@ TEST(CoopClient, KeepsTheHostsFlyingCrownShutAndEntersItOnlyForAMonarchThatItHas
   EXPECT_EQ(crown->owningPlayer, realm->playerTwo);
 }
 
+constexpr size_t MonarchDamageNoticeCall = 5;  // after stamina, eating, sparkles, coin count and crowned
+
+struct HitNotice {
+  const char* name;
+  int coins;
+  bool withPassenger;
+  DamageSource source;
+  int damage;
+  int16_t told;
+};
+
+class TheHostTellsOfAHit : public testing::TestWithParam<HitNotice> {};
+
+// The client takes a hit's coins off its copy of the monarch's purse, and its own monarch's purse is the one that
+// counts. The host tells it of what the hit costs the purse: nothing when it costs the passenger or the crown, which
+// leave the coins where they are, and at most what the word can carry.
+TEST_P(TheHostTellsOfAHit, AsTheCoinsThatItCosts) {
+  const HitNotice& hit = GetParam();
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<Player> monarch = game.monarch();
+  game.SetCoins(hit.coins);
+  if (hit.withPassenger)
+    monarch->PickUpPassenger(game.Spawn("Prefabs/Characters/HermitHorse", monarch->x())->GetComponent<Hermit>(), false);
+  client.Idle(0.2f);
+  const size_t before = client.received.size();
+
+  monarch->damageable->ReceiveDamage(hit.damage, nullptr, hit.source);
+  client.Idle(0.3f);
+  const auto told = CallsTo(client, NetworkPostbox::GetNetID(monarch->object()),
+                            monarch->GetOverwriteIndeces().at(MonarchDamageNoticeCall), before,
+                            [] { return ByteBuffer::Read<int16_t>(); });
+  EXPECT_THAT(told, testing::ElementsAre(hit.told));
+}
+
+INSTANTIATE_TEST_SUITE_P(CoopHost, TheHostTellsOfAHit,
+                         testing::Values(HitNotice{"Coins", 5, false, DamageSource::Troll, 2, 2},
+                                         HitNotice{"Passenger", 5, true, DamageSource::Troll, 2, 0},
+                                         HitNotice{"Stealer", 5, false, DamageSource::Stealer, 2, 0},
+                                         HitNotice{"Crown", 0, false, DamageSource::Troll, 1, 0},
+                                         HitNotice{"MoreThanTheWordCarries", 5, false, DamageSource::Troll, 100000,
+                                                   INT16_MAX}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Wildlife
 
 // An animal's fall reaches the client with the bool that the damageable wrote for it, which the client's deer and
