@@ -133,7 +133,8 @@ Ref<Crown> KnockedOffAHead(LittleWorld& world) {
   return Managers::Inst()->dominion->droppedP1Crown;
 }
 
-Ref<Crown> LetFallByATroll(LittleWorld& world) {
+/// A troll takes the crown, and lets it fall after so many seconds: once it is on the troll's head, or on its way up.
+Ref<Crown> LetFallByATroll(LittleWorld& world, float seconds) {
   world.Spawn<Portal>("Prefabs/Enemies/Portal", 30.f);
   const Ref<Crown> crown = world.Spawn<Crown>("Prefabs/Monarch/Crown", 0.f, 1.f);
   if (!RunUntil([&] { return crown->collider->enabled(); }, 10.f)) return nullptr;
@@ -141,7 +142,7 @@ Ref<Crown> LetFallByATroll(LittleWorld& world) {
   const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", crown->x());
   RunFrames();
   troll->PickupLoot(crown->droppable);
-  RunSeconds(0.5f);
+  RunSeconds(seconds);
   if (!crown->object()->IsChildOf(troll->object())) return nullptr;
   troll->DropLoot();
   return crown;
@@ -171,11 +172,15 @@ TEST_P(ACrownInFlight, CanBeTouchedOnlyOnceItHasLanded) {
   ASSERT_LT(framesInFlight, 2000) << "it never landed";
   EXPECT_GT(highest, Util::GroundY + 0.5f) << "it never flew";
   EXPECT_TRUE(RunUntil([&] { return crown->collider->enabled(); }, 0.5f)) << "its landing did not open it";
+  EXPECT_FALSE(crown->GetComponentInParent<Thief>()) << "it lies on the island, and goes nowhere with a thief";
 }
 
 INSTANTIATE_TEST_SUITE_P(Crown, ACrownInFlight,
                          testing::Values(FlightCase{"KnockedOffAHead", &KnockedOffAHead},
-                                         FlightCase{"LetFallByATroll", &LetFallByATroll},
+                                         FlightCase{"LetFallByATroll",
+                                                    [](LittleWorld& world) { return LetFallByATroll(world, 0.5f); }},
+                                         FlightCase{"LetFallByATrollOnItsWayUp",
+                                                    [](LittleWorld& world) { return LetFallByATroll(world, 0.05f); }},
                                          FlightCase{"LoadedInTheAir", &LoadedInTheAir}),
                          [](const auto& info) { return std::string(info.param.name); });
 
