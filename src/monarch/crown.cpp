@@ -10,12 +10,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "flow/game.h"
 #include "monarch/player.h"
+#include "monarch/player_camera.h"
+#include "net/bad_message.h"
 #include "net/crpc_header.h"
 #include "net/network_big_boss.h"
-#include "presentation/camera/camera_marshaller.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/dominion.h"
 #include "services/audio/audio_emitter.h"
+#include "ui/menu/menu.h"
 #include "units/droppables/droppable.h"
 #include "units/effects.h"
 #include "world/biome/biome_data.h"
@@ -53,16 +55,16 @@ void Crown::OnCreate() {
   persistent = GetComponent<Persistent>();
   _rigidbody = GetComponent<Rigidbody>();
   _spriteFX = GetComponent<SpriteRendererFX>();
+  _particles = GetComponentInChildren<ParticleSystem>();
 }
 
 void Crown::OnEnable() {
   _heldByFoe = false;
-  _hovering = false;
-  collider->setEnabled(false);
-  _rigidbody->setKinematic(false);
-  particles->emitting = true;
-  Game::OnLose.Subscribe(this, &Crown::OnLose);
   if (NetworkBigBoss::HasWorldAuth()) TweenTimescale(finalTimescale, transitionDuration);
+  Game::OnLose.Subscribe(this, &Crown::OnLose);
+  SetHovering(false);  // which shuts its collider
+  _rigidbody->setKinematic(false);
+  _particles->emitting = true;
 }
 
 void Crown::OnDisable() {
@@ -75,23 +77,39 @@ void Crown::OnDisable() {
     if (Time::timeScale() > 0.f && Time::timeScale() < 1.f) Managers::Inst()->world->SetTimeScale(1.f);
     return;
   }
-  const bool wasTheClients = Managers::Inst()->dominion->droppedP2Crown == this;
+  const Ref<Dominion> dominion = Managers::Inst()->dominion;
+  const bool wasTheClients = dominion->droppedP2Crown == this;
   Unassign();
-  if (wasTheClients && NetworkBigBoss::HasClientCaughtUp()) CameraMarshaller::Inst()->RefreshCamTargets();
+  // As when the host tells the client's view to follow its monarch again.
+  if (wasTheClients && NetworkBigBoss::HasClientCaughtUp() && dominion->playerTwo) {
+    AimPlayerCamera(1, dominion->playerTwo->object());
+  }
 }
 
 void Crown::OnLose() { persistent->DontPersistInstance(); }
 
-void Crown::setHeldByFoe(bool held) {
-  if (std::exchange(_heldByFoe, held) != held) _heldCall.Send(held);
+void Crown::SetHovering(bool hovering) {
+  _hovering = hovering;
+  droppable->ShutTrigger(!hovering);
 }
+
+void Crown::setHeldByFoe(bool held) {
+  if (std::exchange(_heldByFoe, held) != held) _heldSetIndex.Send(held);
+}
+
+void Crown::RecvHeldByFoe(bool held) { setHeldByFoe(held); }
 
 void Crown::AssignDroppedCrown(int playerId) {
   const Ref<Dominion> dominion = Managers::Inst()->dominion;
   (playerId == 0 ? dominion->droppedP1Crown : dominion->droppedP2Crown) = this;
   owningPlayer = playerId == 0 ? dominion->playerOne : dominion->playerTwo;
   SetCrownSprite();
-  _assignCall.Send(playerId);
+  _spriteUpdateIndex.Send(playerId);
+}
+
+void Crown::RecvAssignDroppedCrown(int playerId) {
+  if (playerId != 0 && playerId != 1) throw BadMessage(Format("There is no player {0} to drop a crown", playerId));
+  AssignDroppedCrown(playerId);
 }
 
 void Crown::Unassign() {
@@ -124,10 +142,10 @@ void Crown::OnCollisionStay(const Collision& collision) {
 
 Task Crown::Hover() {
   TweenTimescale(1.f, TimeRecovery);
-  _hovering = true;
+  SetHovering(true);
   setHeldByFoe(false);
   collider->setEnabled(true);
-  particles->emitting = true;
+  _particles->emitting = true;
   co_yield Task::Seconds(RestOnGround);
 
   _rigidbody->setKinematic(true);
@@ -145,15 +163,15 @@ Task Crown::Hover() {
   particles->emitting = false;
   // One that nobody took was let fall, as when its mirror hands the body back to physics: it hovers again where it
   // lands.
-  if (!droppable->pickedUp()) _hovering = false;
+  if (!droppable->pickedUp()) SetHovering(false);
 }
 
 TaskHandle Crown::MoveToHead(Ref<SceneObject> target, Vector3 headPosition, bool destroyAfter) {
   TweenTimescale(1.f, TimeRecovery);
   StopTask(_hoverCoroutine);
-  _hovering = false;  // So that it hovers again if a thief drops it.
-  _tweenerMove.Kill();
-  particles->emitting = false;
+  SetHovering(false);   // So that it hovers again if a thief drops it, and cannot be touched before.
+  _tweenerMove.Kill();  // the hover's rise
+  _particles->emitting = false;
   droppable->SetFake(true);
   _tweenerRotate.Kill();
   _tweenerRotate = Tween::Rotate(object(), 0.f, UprightTime);
@@ -169,9 +187,10 @@ Task Crown::FlyToHead(Ref<SceneObject> target, Vector3 headPosition, bool destro
   }
 
   setPosition(target->position() + headPosition);
-  object()->SetParent(target);
-  setLocalScale(Vector3(1.f));
+  // Then parented with its world scale kept: it does not turn with a head that faces left.
+  setLocalScale(target->localScale());
   _spriteFX->BlinkOverlay(Color::white.WithAlpha(0.6f));
+  object()->SetParent(target);
   glow->FadeTo(GlowRiseTime, 1.f);
   co_yield Task::Seconds(GlowRiseTime);
 
@@ -186,15 +205,13 @@ void Crown::TweenTimescale(float endValue, float duration) {
 }
 
 Task Crown::BlendTimescale(float endValue, float duration) {
-  const auto isPaused = [] { return Managers::Inst()->game->state() == Game::State::Menu; };
   const auto apply = [](float scale) { Managers::Inst()->world->SetTimeScale(scale, !NetworkBigBoss::HasWorldAuth()); };
-
-  co_yield Task::While(isPaused);
   const float start = Time::timeScale();
-  for (float elapsed = 0.f; elapsed < duration; elapsed += Time::realDeltaTime()) {
+  // While the menu is open it stands still, and goes on from there once it closes.
+  for (float elapsed = 0.f; elapsed < duration; co_yield Task::NextFrame()) {
+    if (Menu::IsMenuShown()) continue;
     apply(Mathf::LerpUnclamped(start, endValue, transition.Evaluate(elapsed / duration)));
-    co_yield Task::NextFrame();
-    co_yield Task::While(isPaused);
+    elapsed += Time::realDeltaTime();
   }
   apply(endValue);
 }

@@ -42,6 +42,7 @@ class Crown : public Component, public IRPCable, public Persistent::IBehaviour {
   Ref<Persistent> persistent;
 
   bool heldByFoe() const { return _heldByFoe; }
+  /// On the host the client hears of a change.
   void setHeldByFoe(bool held);
 
   /// Enters it in the realm as that player's dropped crown.
@@ -71,16 +72,22 @@ class Crown : public Component, public IRPCable, public Persistent::IBehaviour {
   Task FlyToHead(Ref<SceneObject> target, Vector3 headPosition, bool destroyAfter);
   Task BlendTimescale(float endValue, float duration);
   void OnLose();
+  /// Only a hovering crown can be touched: in flight its trigger stays shut, whatever lets its body fall.
+  void SetHovering(bool hovering);
+
+  void RecvHeldByFoe(bool held);
+  void RecvAssignDroppedCrown(int playerId);
 
   bool _heldByFoe = false;
   bool _hovering = false;
   Ref<Rigidbody> _rigidbody;
   Ref<SpriteRendererFX> _spriteFX;
+  Ref<ParticleSystem> _particles;
   TaskHandle _hoverCoroutine;
   TaskHandle _tweenTimescaleCoroutine;
   Tween _tweenerMove;
   Tween _tweenerRotate;
 
-  HostCall<bool> _heldCall{this, &Crown::setHeldByFoe};
-  HostCall<int> _assignCall{this, &Crown::AssignDroppedCrown};
+  HostCall<bool> _heldSetIndex{this, &Crown::RecvHeldByFoe};
+  HostCall<int> _spriteUpdateIndex{this, &Crown::RecvAssignDroppedCrown};
 };

@@ -265,7 +265,9 @@ void Player::HandleOnReceiveDamage(int damageMultiplier, Ref<SceneObject> damage
   const bool isStealer = source == DamageSource::Stealer;
   const bool costsPassenger = passenger && !isStealer;
   const bool costsCrown = !costsPassenger && (isStealer || _wallet->IsEmpty());
-  // Before any coin drops, or the peer's copy of the purse would lose them twice.
+  // What the hit costs the purse, before any coin drops, or the peer's copy of the purse would lose them twice. A hit
+  // that costs the passenger or the crown leaves the coins where they are: told of it, a client would take them off its
+  // own monarch's purse, whose count it reports back.
   _damageNoticeCall.Send(int16_t(costsPassenger || costsCrown ? 0 : Mathf::Clamp(damageMultiplier, 0, INT16_MAX)));
 
   const float direction = damager ? KnockDirection(*damager) : localScale().x;

@@ -66,26 +66,29 @@ void Player::LoseCrown(Vector2 force, bool destroyImmediately, bool knockedByPla
 
   const Ref<Crown> crown = KnockOffCrown(force);
   CancelTransaction();
-  crown->AssignDroppedCrown(playerId);
-  if (knockedByPlayer) return;
+  crown->crownType = _activeRider->activeCrown->type;
 
-  if (playerId == 0 || Managers::COOP_ENABLED) {
+  if (!knockedByPlayer && (playerId == 0 || Managers::COOP_ENABLED)) {
     const Ref<MainCamera> camera = CameraMarshaller::Inst()->GetCameraForPlayerID(playerId);
     camera->SetTarget(x(), true);
     camera->Shake(Vector2(position()));
     camera->SetTarget(crown->object(), false, false);
-  } else {
-    AimSecondView(crown);
+  }
+  crown->AssignDroppedCrown(playerId);
+  if (!knockedByPlayer && playerId == 1 && NetworkBigBoss::HasClientCaughtUp()) {
+    Managers::Inst()->director->SendCameraTargetOverride(crown->object(), CRPCType::Dynamic);
   }
 }
 
+/// Where the drop puts it: at the worn crown's offset turned by the monarch's facing, just in front of him.
 Ref<Crown> Player::KnockOffCrown(Vector2 force) {
   const Vector2 offset(_crownSprite->position() - position());
-  const Ref<Droppable> droppable = Pool::Spawn(crownPrefab, position() + Vector3(offset, 0.f));
+  const Vector3 from(x() + offset.x * localScale().x, y() + offset.y, std::max(0.f, position().z - 0.01f));
+  const Ref<Droppable> droppable = Pool::Spawn(crownPrefab, from);
   droppable->Drop(object(), force, offset, PickUpPolicy::Nobody);
 
   const Ref<Crown> crown = droppable->GetComponent<Crown>();
-  crown->crownType = _activeRider->activeCrown->type;
+  crown->crownRend->sprite = BiomeData::Current()->defaultCrown;
   return crown;
 }
 
@@ -137,7 +140,8 @@ void Player::HandOverOtherCrown(bool updateOwner) {
   } else if (handsOver) {
     AimSecondView(theirs);
   } else if (other && !other->hasCrown && !LiesFree(theirs)) {
-    AimSecondView(nullptr);
+    if (NetworkBigBoss::HasClientCaughtUp()) return Managers::Inst()->director->SendClearCameraTargetOverride();
+    AimPlayerCamera(1, other->object());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "monarch/crown.h"
 #include "common/scene/pool.h"
+#include "common/units/util.h"
 #include "economy/hermits/hermit.h"
 #include "enemies/portals/portal.h"
 #include "enemies/units/troll.h"
@@ -12,6 +13,7 @@
 #include "saves/global_save_data.h"
 #include "saves/persistent_link.h"
 #include "units/damageable.h"
+#include "units/droppables/droppable.h"
 #include "units/little_world.h"
 #include "units/wallet/wallet.h"
 #include "world/challenge/challenge_data.h"
@@ -105,8 +107,8 @@ TEST(Crown, ATrollKnocksItOffAPennilessMonarchAndATouchPutsItBack) {
   EXPECT_GT(crown->y(), monarch->y()) << "from the monarch's head";
 
   // It settles into its hover; then the monarch rides up and touches it, and it goes back to the head at once.
-  ASSERT_TRUE(RunUntil([] { return Time::timeScale() == 1.f; }, 10.f));
-  RunSeconds(3.f);
+  ASSERT_TRUE(RunUntil([&] { return crown->collider->enabled(); }, 10.f)) << "it never came to rest";
+  RunSeconds(1.5f);
   monarch->setX(crown->x());
   const Ref<SceneObject> lyingIn = crown->object()->parent();
   float touchedFor = 0.f;
@@ -114,6 +116,91 @@ TEST(Crown, ATrollKnocksItOffAPennilessMonarchAndATouchPutsItBack) {
   EXPECT_LE(touchedFor, 0.2f + 3.f / 60.f) << "It flies back onto the head in 0.2 s";
   EXPECT_NEAR(crown->y(), worn->y(), 0.01f) << "where the worn crown sits";
   EXPECT_TRUE(RunUntil([&] { return monarch->hasCrown; }, 2.f)) << "and is worn once its glow has faded";
+}
+
+// A crown in flight cannot be touched, whichever way it took to the air: no troll snatches it, and no monarch catches
+// it back, before it has landed and hovers. Its trigger opens on its first touch of the ground.
+struct FlightCase {
+  const char* name;
+  Ref<Crown> (*sendFlying)(LittleWorld& world);
+};
+
+Ref<Crown> KnockedOffAHead(LittleWorld& world) {
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  RunFrames();
+  monarch->LoseCrown(Vector2(2.f, 5.f), false, false);
+  monarch->setX(-30.f);  // out of its way
+  return Managers::Inst()->dominion->droppedP1Crown;
+}
+
+/// A troll takes the crown, and lets it fall after so many seconds: once it is on the troll's head, or on its way up.
+Ref<Crown> LetFallByATroll(LittleWorld& world, float seconds) {
+  world.Spawn<Portal>("Prefabs/Enemies/Portal", 30.f);
+  const Ref<Crown> crown = world.Spawn<Crown>("Prefabs/Monarch/Crown", 0.f, 1.f);
+  if (!RunUntil([&] { return crown->collider->enabled(); }, 10.f)) return nullptr;
+  RunSeconds(2.f);
+  const Ref<Troll> troll = world.Spawn<Troll>("Prefabs/Enemies/Troll", crown->x());
+  RunFrames();
+  troll->PickupLoot(crown->droppable);
+  RunSeconds(seconds);
+  if (!crown->object()->IsChildOf(troll->object())) return nullptr;
+  troll->DropLoot();
+  return crown;
+}
+
+// As the puzzle of the force field lets a saved crown fall where it was held.
+Ref<Crown> LoadedInTheAir(LittleWorld& world) {
+  const Ref<Crown> crown = world.Spawn<Crown>("Prefabs/Monarch/Crown", 0.f, 2.f);
+  crown->droppable->Drop(Vector2(0.f), PickUpPolicy::Nobody);
+  return crown;
+}
+
+class ACrownInFlight : public testing::TestWithParam<FlightCase> {};
+
+TEST_P(ACrownInFlight, CanBeTouchedOnlyOnceItHasLanded) {
+  LittleWorld world;
+  const Ref<Crown> crown = GetParam().sendFlying(world);
+  ASSERT_TRUE(crown);
+  float highest = crown->y();
+  int framesInFlight = 0;
+  // Lying on the ground its centre stands at 1; it hovers from 1.3.
+  for (; crown->y() > Util::GroundY + 0.175f && framesInFlight < 2000; ++framesInFlight) {
+    ASSERT_FALSE(crown->collider->enabled()) << "touchable in the air at " << crown->y();
+    highest = std::max(highest, crown->y());
+    RunFrames();
+  }
+  ASSERT_LT(framesInFlight, 2000) << "it never landed";
+  EXPECT_GT(highest, Util::GroundY + 0.5f) << "it never flew";
+  EXPECT_TRUE(RunUntil([&] { return crown->collider->enabled(); }, 0.5f)) << "its landing did not open it";
+  EXPECT_FALSE(crown->GetComponentInParent<Thief>()) << "it lies on the island, and goes nowhere with a thief";
+}
+
+INSTANTIATE_TEST_SUITE_P(Crown, ACrownInFlight,
+                         testing::Values(FlightCase{"KnockedOffAHead", &KnockedOffAHead},
+                                         FlightCase{"LetFallByATroll",
+                                                    [](LittleWorld& world) { return LetFallByATroll(world, 0.5f); }},
+                                         FlightCase{"LetFallByATrollOnItsWayUp",
+                                                    [](LittleWorld& world) { return LetFallByATroll(world, 0.05f); }},
+                                         FlightCase{"LoadedInTheAir", &LoadedInTheAir}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A monarch who faces left gets his crown back the right way round: it takes the scale of the head before it is put on.
+TEST(Crown, AMonarchFacingLeftGetsItBackUnmirrored) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  RunFrames();
+  monarch->LoseCrown(Vector2(3.f, 3.f), false, false);
+  const Ref<Crown> crown = Managers::Inst()->dominion->droppedP1Crown;
+  ASSERT_TRUE(crown);
+  const Ref<SceneObject> head = monarch->crownSprite()->object();
+  ASSERT_TRUE(RunUntil([&] { return crown->collider->enabled(); }, 10.f));
+  RunSeconds(1.5f);
+
+  monarch->setX(crown->x());
+  monarch->setLocalScale({-1.f, 1.f, 1.f});
+  ASSERT_TRUE(RunUntil([&] { return crown->object()->parent() == head; }, 2.f)) << "it never went back on";
+  ASSERT_LT(head->worldScale().x, 0.f) << "the monarch does not face left";
+  EXPECT_EQ(crown->worldScale(), Vector3(1.f)) << "it came back mirrored";
 }
 
 // A troll beaten down to no hit points that still carries the crown to its gate lets it fall there, where the monarch

@@ -219,4 +219,46 @@ TEST(SteedShrine, ALoadedSteedOfAnotherModeThanStabledRoamsFree) {
   }
 }
 
+// Whether a loaded steed has been ridden, and so makes its own way to a stable, is the campaign's word rather than its
+// record's: a steed type that the campaign has locked again has not, and one that it has unlocked has.
+TEST(SteedShrine, ALoadedSteedHasBeenRiddenWhenTheCampaignHasItsTypeUnlocked) {
+  LittleWorld world;
+  CampaignSaveData& campaign = *CampaignSaveData::current();
+  const SteedStatus before = campaign.GetSteedStatus(SteedType::P1Default);
+  struct Case {
+    bool saved;
+    SteedPosition position;
+    bool ridden;
+  };
+  for (const Case& each : {Case{true, SteedPosition::GemLocked, false}, Case{true, SteedPosition::CoinLocked, false},
+                           Case{false, SteedPosition::Roaming, true}, Case{false, SteedPosition::Ridden, true}}) {
+    campaign.SetSteedStatus(SteedType::P1Default, each.position);
+    const Ref<Steed> horse = world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", 3.f);
+    RunFrames();
+    horse->ApplyData(SteedData{SteedType::P1Default, SteedMode::Free, 10.f, each.saved, 5});
+    EXPECT_EQ(horse->RetrieveData().As<SteedData>().hasBeenRidden, each.ridden)
+        << "saved " << each.saved << ", position " << int(each.position);
+    Destroy(horse->object());
+    RunFrames();
+  }
+  campaign.SetSteedStatus(SteedType::P1Default, before.position, before.player, before.land);
+}
+
+// The loading screen's galloping steed is never one of the realm's, not even when it is shown again while an island is
+// loaded: a stable would take it for the steed of its type, and gather none.
+TEST(SteedShrine, TheLoadingScreensSteedShownAgainIsNoneOfTheRealms) {
+  LittleWorld world;
+  const Ref<Steed> preview = world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", 3.f);
+  RunFrames();
+  const auto inRealm = [&] { return std::ranges::count(Managers::Inst()->dominion->spawnedSteeds, preview) > 0; };
+  ASSERT_TRUE(inRealm());
+  preview->SetMode(SteedMode::Loader);
+  EXPECT_FALSE(inRealm());
+  preview->object()->SetActive(false);
+  RunFrames();
+  preview->object()->SetActive(true);
+  RunFrames();
+  EXPECT_FALSE(inRealm());
+}
+
 }  // namespace

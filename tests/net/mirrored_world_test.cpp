@@ -32,6 +32,7 @@
 #include "enemies/units/crown_stealer.h"
 #include "enemies/units/troll.h"
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -1389,6 +1390,91 @@ TEST(CoopHost, PointsTheClientsViewAtTheCrownItsMonarchLost) {
   ASSERT_TRUE(pointed) << "the client's view was not pointed at it";
   EXPECT_LT(*spawned, *pointed);
 }
+
+constexpr size_t CrownAssignmentCall = 1;  // after the held-by-foe call
+
+// The host's crown flies on the client as it does on the host: the host's word that it is real again, as a knock or a
+// thief sends it flying, does not open it to the client's monarch before it lands. The host enters a dropped crown for
+// monarch 0 or 1: a word that names another is dropped, and enters it nowhere.
+TEST(CoopClient, KeepsTheHostsFlyingCrownShutAndEntersItOnlyForAMonarchThatItHas) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = ReceiveSpawn(*router, "Prefabs/Monarch/Crown", 4504, game.monarch()->x() + 4.f);
+  ASSERT_TRUE(object);
+  const Ref<Crown> crown = object->GetComponent<Crown>();
+  crown->setY(4.f);
+  game.Run(0.1f);
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(false, false);
+  ReceiveCall(*router, 4504, crown->droppable->GetOverwriteIndeces().at(DroppableCollectCall));
+  game.Frame();
+  ASSERT_FALSE(crown->droppable->IsFake());
+  ASSERT_GT(crown->y(), 2.f);
+  EXPECT_FALSE(crown->collider->enabled()) << "the client's crown can be touched in the air";
+
+  const Ref<Dominion> realm = game.managers()->dominion;
+  const LogCapture log;
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(2);
+  ReceiveCall(*router, 4504, crown->GetOverwriteIndeces().at(CrownAssignmentCall));
+  game.Frame();
+  EXPECT_NE(realm->droppedP1Crown, crown);
+  EXPECT_NE(realm->droppedP2Crown, crown) << "a crown for a third monarch went to the second";
+  EXPECT_TRUE(log.Contains("Failed to call remote method"));
+
+  ByteBuffer::PrepWriteBuffer();
+  ByteBuffer::Write(1);
+  ReceiveCall(*router, 4504, crown->GetOverwriteIndeces().at(CrownAssignmentCall));
+  game.Frame();
+  EXPECT_EQ(realm->droppedP2Crown, crown);
+  EXPECT_EQ(crown->owningPlayer, realm->playerTwo);
+}
+
+constexpr size_t MonarchDamageNoticeCall = 5;  // after stamina, eating, sparkles, coin count and crowned
+
+struct HitNotice {
+  const char* name;
+  int coins;
+  bool withPassenger;
+  DamageSource source;
+  int damage;
+  int16_t told;
+};
+
+class TheHostTellsOfAHit : public testing::TestWithParam<HitNotice> {};
+
+// The client takes a hit's coins off its copy of the monarch's purse, and its own monarch's purse is the one that
+// counts. The host tells it of what the hit costs the purse: nothing when it costs the passenger or the crown, which
+// leave the coins where they are, and at most what the word can carry.
+TEST_P(TheHostTellsOfAHit, AsTheCoinsThatItCosts) {
+  const HitNotice& hit = GetParam();
+  HostedGame game;
+  RawPeer client(game);
+  ASSERT_TRUE(client.Join(game.port()));
+  const Ref<Player> monarch = game.monarch();
+  game.SetCoins(hit.coins);
+  if (hit.withPassenger)
+    monarch->PickUpPassenger(game.Spawn("Prefabs/Characters/HermitHorse", monarch->x())->GetComponent<Hermit>(), false);
+  client.Idle(0.2f);
+  const size_t before = client.received.size();
+
+  monarch->damageable->ReceiveDamage(hit.damage, nullptr, hit.source);
+  client.Idle(0.3f);
+  const auto told = CallsTo(client, NetworkPostbox::GetNetID(monarch->object()),
+                            monarch->GetOverwriteIndeces().at(MonarchDamageNoticeCall), before,
+                            [] { return ByteBuffer::Read<int16_t>(); });
+  EXPECT_THAT(told, testing::ElementsAre(hit.told));
+}
+
+INSTANTIATE_TEST_SUITE_P(CoopHost, TheHostTellsOfAHit,
+                         testing::Values(HitNotice{"Coins", 5, false, DamageSource::Troll, 2, 2},
+                                         HitNotice{"Passenger", 5, true, DamageSource::Troll, 2, 0},
+                                         HitNotice{"Stealer", 5, false, DamageSource::Stealer, 2, 0},
+                                         HitNotice{"Crown", 0, false, DamageSource::Troll, 1, 0},
+                                         HitNotice{"MoreThanTheWordCarries", 5, false, DamageSource::Troll, 100000,
+                                                   INT16_MAX}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Wildlife
 

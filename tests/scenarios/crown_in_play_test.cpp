@@ -3,6 +3,7 @@
 #include "buildings/construction/workable_building.h"
 #include "common/scene/managers.h"
 #include "enemies/units/crown_stealer.h"
+#include "engine/input/key_code.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/layer_mask.h"
 #include "flow/game.h"
@@ -14,6 +15,7 @@
 #include "scenarios/island_survey.h"
 #include "scenarios/road.h"
 #include "support/scenario.h"
+#include "ui/menu/menu.h"
 #include "units/droppables/droppable.h"
 
 namespace {
@@ -38,6 +40,14 @@ TEST(CrownInPlay, KnockedOffTowardsTheSeaAtTheLandsEndItFallsWithinReachAndTheGa
   ASSERT_TRUE(game->RunUntil(
       [&] {
         farthest = std::min(farthest, crown->x());
+        return crown->collider->enabled();
+      },
+      20.f))
+      << "the crown never came to rest: it is at " << crown->x() << ", " << crown->y();
+  // It can be touched only once it hovers, and the monarch rides up to it.
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        if (crown->activeInHierarchy()) game->SteerTowards(crown->x(), 0.1f);
         return monarch->hasCrown;
       },
       20.f))
@@ -50,6 +60,31 @@ TEST(CrownInPlay, KnockedOffTowardsTheSeaAtTheLandsEndItFallsWithinReachAndTheGa
   EXPECT_GT(game->managers()->director->currentTime(), hour) << "the clock runs on";
   EXPECT_EQ(game->managers()->game->state(), Game::State::Playing);
   game->Show("crown-lands-end-back");
+  ROAD_ENDS(road);
+}
+
+// The slow motion of a crown's flight stands still while the menu is open, and goes on from where it stood once the
+// menu closes: it neither wakes the paused game nor skips to its end.
+TEST(CrownInPlay, ItsSlowMotionStandsStillWhileTheMenuIsOpen) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  game->monarch()->LoseCrown(Vector2(0.f, 1.f) * 4.f, false, false);
+  game->Run(0.2f);
+  const float slowing = Time::timeScale();
+  ASSERT_LT(slowing, 0.95f) << "it does not slow the world";
+
+  game->Tap(KeyCode::Tab);
+  game->Run(0.1f);
+  ASSERT_TRUE(Menu::IsMenuShown());
+  for (int frame = 0; frame < 60; ++frame) {
+    game->Frame();
+    ASSERT_EQ(Time::timeScale(), 0.f) << "the paused game woke " << frame << " frames on";
+  }
+  game->Tap(KeyCode::Escape);
+  ASSERT_TRUE(game->RunUntil([] { return Time::timeScale() > 0.f; }, 1.f));
+  EXPECT_NEAR(Time::timeScale(), slowing, 0.08f) << "it did not go on from where it stood";
+  ASSERT_TRUE(game->RunUntil([] { return Time::timeScale() < 0.31f; }, 2.f)) << "nor to its end";
   ROAD_ENDS(road);
 }
 

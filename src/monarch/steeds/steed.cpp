@@ -196,6 +196,7 @@ void Steed::OnCreate() {
 
 void Steed::OnEnable() {
   Payable::OnEnable();
+  // The loading screen's preview is never one of the realm's steeds, though it may be shown again over an island.
   if (Realm() && _mode != Mode::Loader) Realm()->AddSteed(this);
 }
 
@@ -437,7 +438,8 @@ void Steed::ApplyData(const SavedRecord& record) {
   const auto data = record.As<SteedData>();
   if (data.steedType > SteedType::INVALID && data.steedType < SteedType::Total) steedType = data.steedType;
   price = data.price < 1 ? TamedPrice : data.price;
+  // The campaign says whether it has been ridden. SetMode centres its wandering where it stands: the record's centre is
+  // kept, so that it does not drift a little with each save.
   SetMode(data.mode == Mode::Stabled ? Mode::Stabled : Mode::Free);
   _homePosition = data.homePosition;
-  _hasBeenRidden |= data.hasBeenRidden;
 }

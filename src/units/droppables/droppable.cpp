@@ -228,8 +228,13 @@ void Droppable::Freeze() {
   _physicalCollider->setEnabled(false);
 }
 
+void Droppable::ShutTrigger(bool shut) {
+  _triggerShut = shut;
+  if (shut) _collider->setEnabled(false);
+}
+
 void Droppable::SetTouchable(bool touchable) {
-  _collider->setEnabled(touchable);
+  _collider->setEnabled(touchable && !_triggerShut);
   _physicalCollider->setEnabled(touchable);
   if (!_animator) return;
   _animator->setEnabled(touchable);

@@ -67,6 +67,8 @@ class Droppable : public Component, public Persistent::IBehaviour, public IRPCab
 
   bool IsFake() const { return _fake; }
   void SetFake(bool fake, bool receivedOverNet = false);
+  /// While shut, the trigger that pickers touch stays closed when the item turns real: a crown in flight.
+  void ShutTrigger(bool shut);
 
   /// Claims the item for `duration` seconds, unless somebody else has.
   bool TryFriendlyClaim(Ref<SceneObject> claimer, float duration);
@@ -126,6 +128,7 @@ class Droppable : public Component, public Persistent::IBehaviour, public IRPCab
   PickUpPolicy _currentPolicy = PickUpPolicy::Anybody;
   SkeinValue<bool> _pickedUp{false};
   bool _fake = false;
+  bool _triggerShut = false;
   float _originalNobodyCooldown = 0.f;
   Ref<Collider> _collider;
   Ref<Collider> _physicalCollider;
