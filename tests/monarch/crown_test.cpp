@@ -283,6 +283,32 @@ TEST(Crown, OneFlyingToAHeadThatGoesStaysWhereItWas) {
   EXPECT_EQ(crown->position(), where);
 }
 
+// In a game for two a monarch without his crown is open to harm while the other still wears his, and only then: once
+// neither wears one both are safe, and the first to be crowned again leaves the other open to harm once more.
+TEST(Crown, ACrownlessMonarchIsOpenToHarmOnlyWhileTheOtherIsCrowned) {
+  LittleWorld world;
+  const Ref<Player> one = world.SpawnMonarch(0.f);
+  const Ref<Player> two = world.Spawn<Player>("Prefabs/Monarch/Monarch", 3.f);
+  two->Ride(world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", 3.f), false, false);
+  Managers::Inst()->dominion->playerTwo = two;
+  struct TwoOnOneDevice {
+    TwoOnOneDevice() { Managers::COOP_ENABLED = true; }
+    ~TwoOnOneDevice() { Managers::COOP_ENABLED = false; }
+  } coop;
+  RunFrames();
+  two->ApplyData(PlayerIslandData{{}, false, 1});
+  const auto open = [](const Ref<Player>& monarch) { return !monarch->damageable->invulnerable; };
+
+  one->LoseCrown(Vector2(0.f), true, false);
+  EXPECT_TRUE(open(one)) << "while the other wears his crown";
+  two->LoseCrown(Vector2(0.f), true, false);
+  EXPECT_FALSE(open(two));
+  EXPECT_FALSE(open(one)) << "once neither wears one";
+  two->ApplyData(PlayerIslandData{{}, false, 1});
+  EXPECT_TRUE(open(two));
+  EXPECT_TRUE(open(one)) << "once the other wears his again";
+}
+
 // A monarch loaded crownless wears no crown and cannot be hurt, alone on his island.
 TEST(Crown, AMonarchLoadedCrownlessWearsNone) {
   LittleWorld world;
