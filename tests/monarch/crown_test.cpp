@@ -309,6 +309,23 @@ TEST(Crown, ACrownlessMonarchIsOpenToHarmOnlyWhileTheOtherIsCrowned) {
   EXPECT_TRUE(open(one)) << "once the other wears his again";
 }
 
+// A crown entered in the table of calls a second time says so and stays as it is; one loaded with a link to a monarch
+// who is not there has no owner.
+TEST(Crown, RefusesASecondEntryOfItsCallsAndLoadsWithoutAMissingOwner) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  const Ref<Crown> crown = world.Spawn<Crown>("Prefabs/Monarch/Crown", 0.f, 2.f);
+  RunFrames();
+  ASSERT_TRUE(crown->parentHeaderRef) << "the crown has no table of calls";
+  const LogCapture log;
+  EXPECT_FALSE(crown->BeginRegisteringRPCs(crown->parentHeaderRef));
+  EXPECT_TRUE(log.Contains("Attempted to re-register an already registered RPC component 'Crown'!"));
+
+  crown->owningPlayer = monarch;
+  crown->ApplyData(CrownSaveData{});
+  EXPECT_FALSE(crown->owningPlayer);
+}
+
 // A monarch loaded crownless wears no crown and cannot be hurt, alone on his island.
 TEST(Crown, AMonarchLoadedCrownlessWearsNone) {
   LittleWorld world;
