@@ -57,7 +57,7 @@ class Crown : public Component, public IRPCable, public Persistent::IBehaviour {
   void TweenTimescale(float endValue, float duration);
 
   bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
-  /// Its type alone; a joining client reads nothing of it.
+  /// The record links the owner. A joining client is sent nothing of it but its type.
   SavedRecord RetrieveData() override;
   void ApplyData(const SavedRecord& record) override;
 

@@ -49,6 +49,8 @@ void Player::ShowCrowned(bool crowned) {
   ToggleCrownOverridePlayer(crowned);
   if (_crownSprite) _crownSprite->setEnabled(crowned);
   UpdateVulnerability();
+  // A crownless partner is open to harm only while this crown is worn.
+  if (const Ref<Player> other = OtherMonarch(); other && !other->hasCrown) other->UpdateVulnerability();
 }
 
 /// With no crown left on either head there is nothing more to take.

@@ -283,6 +283,49 @@ TEST(Crown, OneFlyingToAHeadThatGoesStaysWhereItWas) {
   EXPECT_EQ(crown->position(), where);
 }
 
+// In a game for two a monarch without his crown is open to harm while the other still wears his, and only then: once
+// neither wears one both are safe, and the first to be crowned again leaves the other open to harm once more.
+TEST(Crown, ACrownlessMonarchIsOpenToHarmOnlyWhileTheOtherIsCrowned) {
+  LittleWorld world;
+  const Ref<Player> one = world.SpawnMonarch(0.f);
+  const Ref<Player> two = world.Spawn<Player>("Prefabs/Monarch/Monarch", 3.f);
+  two->Ride(world.Spawn<Steed>("Prefabs/Steeds/Horse Regular", 3.f), false, false);
+  Managers::Inst()->dominion->playerTwo = two;
+  struct TwoOnOneDevice {
+    TwoOnOneDevice() { Managers::COOP_ENABLED = true; }
+    ~TwoOnOneDevice() { Managers::COOP_ENABLED = false; }
+  } coop;
+  RunFrames();
+  two->ApplyData(PlayerIslandData{{}, false, 1});
+  const auto open = [](const Ref<Player>& monarch) { return !monarch->damageable->invulnerable; };
+
+  one->LoseCrown(Vector2(0.f), true, false);
+  EXPECT_TRUE(open(one)) << "while the other wears his crown";
+  two->LoseCrown(Vector2(0.f), true, false);
+  EXPECT_FALSE(open(two));
+  EXPECT_FALSE(open(one)) << "once neither wears one";
+  two->ApplyData(PlayerIslandData{{}, false, 1});
+  EXPECT_TRUE(open(two));
+  EXPECT_TRUE(open(one)) << "once the other wears his again";
+}
+
+// A crown entered in the table of calls a second time says so and stays as it is; one loaded with a link to a monarch
+// who is not there has no owner.
+TEST(Crown, RefusesASecondEntryOfItsCallsAndLoadsWithoutAMissingOwner) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  const Ref<Crown> crown = world.Spawn<Crown>("Prefabs/Monarch/Crown", 0.f, 2.f);
+  RunFrames();
+  ASSERT_TRUE(crown->parentHeaderRef) << "the crown has no table of calls";
+  const LogCapture log;
+  EXPECT_FALSE(crown->BeginRegisteringRPCs(crown->parentHeaderRef));
+  EXPECT_TRUE(log.Contains("Attempted to re-register an already registered RPC component 'Crown'!"));
+
+  crown->owningPlayer = monarch;
+  crown->ApplyData(CrownSaveData{});
+  EXPECT_FALSE(crown->owningPlayer);
+}
+
 // A monarch loaded crownless wears no crown and cannot be hurt, alone on his island.
 TEST(Crown, AMonarchLoadedCrownlessWearsNone) {
   LittleWorld world;
