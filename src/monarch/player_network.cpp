@@ -81,12 +81,13 @@ void Player::OverrideAppearance(const PlayerModel& appearance) {
   }
 
   const bool isNew = !steed;
-  if (isNew) steed = Instantiate(BiomeData::GetPrefabSwap(steedPrefab), position());
-  Ride(steed, isNew, true);
-  if (isNew && wanted.steedNetID != -1) {
-    NetworkPostbox::RegisterObject(steed->object(), wanted.steedNetID, CRPCType::Dynamic);
+  if (isNew) {
+    steed = Instantiate(BiomeData::GetPrefabSwap(steedPrefab), position());
+    if (wanted.steedNetID != -1) NetworkPostbox::RegisterObject(steed->object(), wanted.steedNetID, CRPCType::Dynamic);
   }
+  Ride(steed, isNew, true);
   NetLog::Info("Setting up player {0} with modeltype '{1}({2})'", playerId, wanted.monarchType, _model);
+  SetupPlayerModel();
 }
 
 // Catching up, and saves

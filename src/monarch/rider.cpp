@@ -24,8 +24,11 @@ void Rider::SetAPSpeed(float speed) { GetComponent<Animator>()->SetFloat("Speed"
 void Rider::SetCrown(CrownType type, Ref<Material> newCrownMaterial, Ref<Sprite> newCrownSprite, bool isEnabled) {
   // A figure without the type keeps the crown it had, shown again below.
   for (const Ref<RiderCrown>& crown : allCrowns) {
-    crown->object()->SetActive(crown->type == type);
-    if (crown->type == type) activeCrown = crown;
+    if (crown->type == type) {
+      activeCrown = crown;
+    } else {
+      crown->object()->SetActive(false);
+    }
   }
   if (!activeCrown) {
     Log::Error("{0} Does not support the {1} crown, defaulting to Regular Crown", riderModel, type);
@@ -33,8 +36,9 @@ void Rider::SetCrown(CrownType type, Ref<Material> newCrownMaterial, Ref<Sprite>
     return;
   }
 
+  activeCrown->object()->SetActive(true);
   const Ref<SpriteRenderer> renderer = activeCrown->GetComponent<SpriteRenderer>();
-  renderer->setEnabled(isEnabled);
+  if (renderer->enabled() != isEnabled) renderer->setEnabled(isEnabled);
   if (newCrownMaterial) renderer->sharedMaterial = newCrownMaterial;
   if (newCrownSprite) renderer->sprite = newCrownSprite;
   if (const Ref<SpriteRendererFX> look = activeCrown->GetComponent<SpriteRendererFX>()) look->RefreshSharedMaterial();

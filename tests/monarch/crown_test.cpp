@@ -366,6 +366,17 @@ children: [{name: Crown, components: {SpriteRenderer: {}, RiderCrown: {type: Reg
   EXPECT_EQ(figure->activeCrown->type, CrownType::Regular);
   EXPECT_FALSE(figure->activeCrown->GetComponent<SpriteRenderer>()->enabled());
 
+  // One already wearing its regular crown keeps it in sight.
+  const Ref<Rider> crowned = Spawn(R"(
+components: {Rider: {riderModel: King, allCrowns: [./Crown], activeCrown: ./Crown}}
+children: [{name: Crown, components: {SpriteRenderer: {}, RiderCrown: {type: Regular}}}])")
+                                 ->GetComponent<Rider>();
+  crowned->SetCrown(CrownType::Cursed, nullptr, nullptr, true);
+  ASSERT_TRUE(crowned->activeCrown);
+  EXPECT_EQ(crowned->activeCrown->type, CrownType::Regular);
+  EXPECT_TRUE(crowned->activeCrown->activeInHierarchy());
+  EXPECT_TRUE(crowned->activeCrown->GetComponent<SpriteRenderer>()->enabled());
+
   const Ref<Rider> bare = Spawn("{components: {Rider: {riderModel: King}}}")->GetComponent<Rider>();
   bare->SetCrown(CrownType::Regular, nullptr, nullptr, true);
   EXPECT_FALSE(bare->activeCrown) << "and one with no crown at all gives up";

@@ -92,5 +92,7 @@ void Steed::OnAnimIdle() {
 }
 
 void Steed::PlayHeadShake() {
-  if (headshakeSound && rider && std::ranges::find(NoHeadShake, steedType) == NoHeadShake.end()) headshakeSound->Play();
+  const Ref<Managers> managers = Managers::Inst();
+  if (!headshakeSound || !managers || !managers->audioManager || !rider) return;
+  if (std::ranges::find(NoHeadShake, steedType) == NoHeadShake.end()) headshakeSound->Play();
 }

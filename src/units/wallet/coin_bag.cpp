@@ -155,7 +155,7 @@ void CoinBag::Remove(bool isGem, int amount) {
   }
 }
 
-ROUTINE(CoinBag::DripCoins).Waits(1);
+ROUTINE(CoinBag::DripCoins);
 Routine::Steps CoinBag::DripCoins() {
   while (AreCoinsOwed()) {
     const bool isGem = _gemKind.toAdd > 0;
@@ -287,7 +287,7 @@ void CoinBag::StartHideLater(float delay) {
   _hideLater->Start(delay, {.resetIfStarted = true});
 }
 
-ROUTINE(CoinBag::HideLater).Slots("delay");
+ROUTINE(CoinBag::HideLater).Waits(1).Slots("delay");
 Routine::Steps CoinBag::HideLater(float delay) {
   co_yield Wait::For().Seconds(delay);
   StartHide();
