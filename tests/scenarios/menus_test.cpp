@@ -1004,6 +1004,31 @@ TEST(MenuBackOut, AChoiceHeldWhileTheMapClosesLowersTheDepthOnce) {
   EXPECT_EQ(lowest, depth - 1);
 }
 
+// Cancel held on the map of the main menu closes the map alone, however long it is held while the map fades out: the
+// main panel stays open under it.
+TEST(MenuBackOut, ACancelHeldWhileTheMapClosesClosesTheMapAlone) {
+  Scenario game;
+  const Ref<Menu> menu = Menu::Inst();
+  game.Tap(KeyCode::Tab);
+  game.Run(1.f);
+  menu->FindChild("Main/Realm/Map")->GetComponent<Button>()->Click();
+  ASSERT_TRUE(game.RunUntil([&] { return menu->MapState() == MapTimelineState::ShowingWithTimeline; }, 10.f));
+  const int depth = menu->targetDepth.value();
+  int lowest = depth;
+  game.Hold(KeyCode::Backspace);
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        lowest = std::min(lowest, menu->targetDepth.value());
+        return menu->MapState() == MapTimelineState::Closed;
+      },
+      10.f));
+  game.Run(0.5f);
+  lowest = std::min(lowest, menu->targetDepth.value());
+  game.Hold(KeyCode::Backspace, false);
+  EXPECT_EQ(lowest, depth - 1);
+  EXPECT_TRUE(menu->showMainPanel->running()) << "the main panel closed with the map";
+}
+
 // A close asked for in the very frame in which the main panel opens closes it.
 TEST(MainPanel, AHideInItsFirstFrameClosesIt) {
   Scenario game;

@@ -299,7 +299,8 @@ void MapTimelineMenu::CheckPlayerInput() {
   if (currentOptions.userCanSelectLand &&
       (player.GetButton(InputActionIds::Pay) || player.GetButton(InputActionIds::Submit))) {
     TryChooseLand();
-  } else if (currentOptions.userCanCloseMap && player.GetButton(InputActionIds::Cancel)) {
+  } else if (currentOptions.userCanCloseMap && isShowing() && player.GetButton(InputActionIds::Cancel)) {
+    // Held on while the map fades out, it would close one more panel of the menu each frame.
     Menu::Inst()->HideOne();
   }
 }
