@@ -1,6 +1,9 @@
 #include "enemies/units/boss.h"
+#include "common/scene/pool.h"
 #include "common/units/util.h"
+#include "enemies/units/crown_stealer.h"
 #include "enemies/units/troll.h"
+#include "enemies/waves/enemy_blueprint.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -151,6 +154,33 @@ TEST(Boss, DrivenAgainAfterAVomitCutShortItBashesAtATap) {
   RunFrames();
   boss->UpdatePayState(false, false, false);
   EXPECT_TRUE(RunUntil([&] { return wall->hitPoints() < 100; }, 3.f)) << "a tap bashes the wall";
+}
+
+// Only the boss of a stealer night comes with a crown stealer on its back, and each kind comes out of its pool again
+// as it first came: a plain boss that had been out once must not bring a stealer along the next time.
+TEST(Boss, OnlyTheStealerBossCarriesOneEachTimeItComesOut) {
+  LittleWorld world;
+  for (const auto& [type, carries] : {std::pair{EnemyType::Boss, false}, std::pair{EnemyType::BossWithStealer, true}}) {
+    for (const int outing : {1, 2}) {
+      const Ref<Boss> boss = EnemyBlueprint{.type = type}.Instantiate({8.f, Util::GroundY, 0.f}).As<Boss>();
+      RunFrames();
+      const Ref<SceneObject> rider = boss->crownStealerVisualObject;
+      EXPECT_EQ(rider && rider->activeSelf(), carries) << EnumName(type) << ", out for the " << outing << ". time";
+      Pool::Despawn(boss->object());
+      RunFrames();
+    }
+  }
+}
+
+// A boss that carries a stealer throws it once a monarch with a crown comes within five units, and goes on without it.
+TEST(Boss, ThrowsItsStealerAtACrownedMonarchNearby) {
+  LittleWorld world;
+  world.SpawnMonarch(0.f, 100);
+  const Ref<Boss> boss =
+      EnemyBlueprint{.type = EnemyType::BossWithStealer}.Instantiate({4.f, Util::GroundY, 0.f}).As<Boss>();
+  ASSERT_TRUE(RunUntil([] { return !Scenes::FindComponents<CrownStealer>().empty(); }, 10.f))
+      << "the stealer is thrown";
+  EXPECT_FALSE(boss->crownStealerVisualObject->activeSelf()) << "it no longer rides on the boss";
 }
 
 }  // namespace
