@@ -17,11 +17,13 @@ constexpr uint16_t SessionPort = 37411;
 constexpr int Strikes = 4;
 
 std::string HostNotes() { return TestFolder() + "/host_flashes.txt"; }
+std::string ClientNotes() { return TestFolder() + "/client_flashes.txt"; }
 
 /// The flashes of the sky as this peer showed them, in bursts: one burst to a strike, one number to a burst.
 std::vector<int> bursts;
 bool bright = false;
 float lastFlashAt = -100.f;
+constexpr float BurstGap = 0.6f;  // a flash later than this after the last one begins a burst of its own
 int onlineFrames = 0;
 
 void NoteFlashes() {
@@ -30,7 +32,7 @@ void NoteFlashes() {
   const Ref<MeshRenderer> quad = flashers.front()->GetComponent<MeshRenderer>();
   const bool now = quad->enabled() && quad->material()->GetColor(PropertyId("_Overlay")).a < 0.7f;
   if (now && !bright) {
-    if (Time::time() - lastFlashAt > 0.6f) bursts.push_back(0);
+    if (Time::time() - lastFlashAt > BurstGap) bursts.push_back(0);
     ++bursts.back();
     lastFlashAt = Time::time();
   }
@@ -43,18 +45,33 @@ std::string Bursts() {
   return text;
 }
 
-// The host throws a bolt between the clouds every two seconds once the client has caught up.
-void HostThrowsLightning() {
-  NoteFlashes();
-  if (!NetworkBigBoss::HasClientCaughtUp()) return;
-  ++onlineFrames;
-  if (onlineFrames % 120 != 0 || onlineFrames > 120 * Strikes) return;
-  Scenes::FindComponent<ThunderstormController>()->SpawnLightningStrike(LightningType::CloudToCloud);
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int thrown = 0;
+
+// The host throws a bolt between the clouds two seconds after the client has caught up, and each next one two seconds
+// after the last, once the client's sky has shown that one whole. A client that a busy machine holds back hears the
+// strikes later than they were thrown; were the next thrown regardless, it could hear two at once and show them as
+// one burst.
+void HostThrowsLightning() {
+  NoteFlashes();
+  if (!NetworkBigBoss::HasClientCaughtUp() || thrown == Strikes) return;
+  if (++onlineFrames < 120 * (thrown + 1)) return;
+  if (thrown > 0 && std::ranges::count(ReadFile(ClientNotes()), ' ') < thrown) return;
+  Scenes::FindComponent<ThunderstormController>()->SpawnLightningStrike(LightningType::CloudToCloud);
+  ++thrown;
+  onlineFrames = 120 * thrown;
+}
+
+// The client writes down each burst once it is over, for the host to throw the next strike.
+void NoteEndedBursts() {
+  static size_t written = 0;
+  if (bright || bursts.size() == written || Time::time() - lastFlashAt <= BurstGap) return;
+  std::ofstream(ClientNotes()) << Bursts() << std::flush;
+  written = bursts.size();
 }
 
 std::optional<SaveLoadResult> clientSave;
@@ -64,6 +81,7 @@ std::string globalBefore, globalAfter;
 // Once it has caught up, the client tries to save the global record, which is not its to save.
 void ClientWatchesTheSky() {
   NoteFlashes();
+  NoteEndedBursts();
   if (!NetworkBigBoss::IsOnline() || !NetworkBigBoss::HasClientCaughtUp()) return;
   const std::filesystem::path file = Filer::folder() / GlobalSaveData::filename();
   if (++onlineFrames == 60) {
@@ -80,13 +98,14 @@ void ClientWatchesTheSky() {
 // The host's lightning flashes the client's sky alike, and the client's global record is not its to save.
 TEST(CoopStorm, BothPeersSeeTheSameFlashesAndTheClientSavesNoGlobalRecord) {
   HostNotes();  // one folder for both peers, made before they part
-  CoopSession coop(SessionPort, {.options = CoopPeer("host", "steady", 5, 0.15f),
+  std::filesystem::remove(ClientNotes());
+  CoopSession coop(SessionPort, {.options = CoopPeer("host", "steady", 5, 0.25f),
                                  .onFrame = &HostThrowsLightning,
                                  .verdict = [](const Report& report) {
                                    std::ofstream(HostNotes()) << Bursts() << std::flush;
                                    return report.faults == 0 ? 0 : 1;
                                  }});
-  coop.Join(CoopPeer("client", "steady", 5, 0.15f), &ClientWatchesTheSky);
+  coop.Join(CoopPeer("client", "steady", 5, 0.25f), &ClientWatchesTheSky);
   const int host = coop.HostStatus();
   ROAD_SKIPS_IF_BLOCKED(coop.road);
 
