@@ -36,8 +36,9 @@ TEST(Blender, ALookSavedOnItsWayOutGoesOnAsItWent) {
   EXPECT_NEAR(weightOf("Clear - Spring - Day"), 0.5f, 0.05f);
 }
 
-// The two blended looks belong to the blender while it runs: switched off, it lets go of them.
-TEST(Blender, ASwitchedOffBlenderLetsGoOfItsTwoResults) {
+// The two blended looks last as long as the blender: switched off, as the managers are behind the screen of a lost
+// crown, it keeps them for the frames still drawn, and it lets go of them when it goes.
+TEST(Blender, KeepsItsTwoResultsWhileSwitchedOffAndLetsGoOfThemWhenItGoes) {
   const Ref<Blender> blender =
       Spawn("{name: Blender, components: {Blender: {enabled: false}}}")->GetComponent<Blender>();
   for (Ref<BlenderState>* state : {&blender->stateP1, &blender->stateP2}) {
@@ -47,9 +48,11 @@ TEST(Blender, ASwitchedOffBlenderLetsGoOfItsTwoResults) {
   const Ref<BlenderState> one = blender->stateP1, two = blender->stateP2;
   blender->setEnabled(true);
   RunFrames(1);
+  blender->setEnabled(false);
+  RunFrames(1);
   EXPECT_TRUE(one && two);
 
-  blender->setEnabled(false);
+  Destroy(blender->object());
   RunFrames(1);
   EXPECT_FALSE(one);
   EXPECT_FALSE(two);

@@ -110,7 +110,9 @@ void Blender::OnUpdate() {
   }
 }
 
-void Blender::OnDisable() {
+// Kept until the blender goes, not only while it runs: the frames drawn after the managers are switched off, as
+// behind the screen of a lost crown, still read the look of each view.
+void Blender::OnDestroy() {
   Destroy(stateP1);
   Destroy(stateP2);
 }

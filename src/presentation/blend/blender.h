@@ -64,7 +64,7 @@ class Blender : public Manager, public Persistent::IBehaviour {
 
   void Init() override;
   void OnUpdate() override;
-  void OnDisable() override;
+  void OnDestroy() override;
 
   Stack stackP1, stackP2;
   Ref<BlenderState> stateP1, stateP2;
