@@ -2,6 +2,7 @@
 #include "common/scene/pool.h"
 #include "common/units/mover.h"
 #include "enemies/portals/portal.h"
+#include "enemies/waves/enemy_manager.h"
 #include "engine/physics/collider.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
@@ -127,6 +128,10 @@ TEST(Crusher, ThatFallsAttacksNoMore) {
   body->ReceiveDamage(body->hitPoints(), crusher->object(), DamageSource::Knight);
   ASSERT_TRUE(RunUntil([&] { return body->isDead; }, 1.f));
   EXPECT_FALSE(crusher->isAttacking);
+  // Its fall played, it goes back to its pool as a troll does: left lying, it stayed among the enemies for ever.
+  RunSeconds(2.f);
+  EXPECT_FALSE(crusher->activeInHierarchy()) << "it is back in its pool";
+  EXPECT_FALSE(Managers::Inst()->enemies->AllEnemies().contains(crusher)) << "and no longer among the enemies";
 }
 
 }  // namespace
