@@ -68,7 +68,7 @@ void DebugCamera::OnButtonZoomCam(int dir) {
 }
 
 void DebugCamera::OnButtonMergeCameras() {
-  const Ref<CameraMarshaller> cameras = CameraMarshaller::Inst();
+  const Ref<ICameraMarshaller> cameras = CameraMarshaller::Inst();
   if (cameras->GetCamera(1)->isActiveAndEnabled()) return cameras->StartMergeCameras();
   if (Managers::COOP_ENABLED) cameras->StartSplitCameras();
 }

@@ -120,7 +120,7 @@ void Payable::OnEnable() {
   if (!managers) return;
   if (managers->payables) managers->payables->AddPayable(this);
   if (repositionInSplitScreen) {
-    if (const Ref<CameraMarshaller> cameras = CameraMarshaller::Inst()) cameras->RegisterSplitscreenListener(this);
+    if (const Ref<ICameraMarshaller> cameras = CameraMarshaller::Inst()) cameras->RegisterSplitscreenListener(this);
     OnSplitscreenChange(Managers::COOP_ENABLED);
   }
 }
@@ -129,7 +129,7 @@ void Payable::OnDisable() {
   if (const Ref<Managers> managers = Managers::Inst()) {
     if (managers->payables) managers->payables->RemovePayable(this);
     if (repositionInSplitScreen) {
-      if (const Ref<CameraMarshaller> cameras = CameraMarshaller::Inst()) cameras->UnregisterSplitscreenListener(this);
+      if (const Ref<ICameraMarshaller> cameras = CameraMarshaller::Inst()) cameras->UnregisterSplitscreenListener(this);
     }
   }
   for (const View& view : _views) {

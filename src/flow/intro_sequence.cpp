@@ -92,7 +92,7 @@ void IntroSequence::EndIntro() {
 
 ROUTINE(IntroSequence::IntroEnding).Waits(1);
 Routine::Steps IntroSequence::IntroEnding() {
-  const Ref<CameraMarshaller> cameras = CameraMarshaller::Inst();
+  const Ref<ICameraMarshaller> cameras = CameraMarshaller::Inst();
   co_yield Wait::For().Seconds(panDelay);
   if (Manager::HasAuth()) {
     _mainCamera->SetTarget(Monarch());

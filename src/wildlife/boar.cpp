@@ -366,7 +366,7 @@ Task Boar::PauseMotion(float duration, Vector2 velocityAfter) {
 }
 
 void Boar::ShakeCamera() {
-  if (const Ref<CameraMarshaller> cameras = CameraMarshaller::Inst()) {
+  if (const Ref<ICameraMarshaller> cameras = CameraMarshaller::Inst()) {
     if (const Ref<MainCamera> camera = cameras->GetClosestCamera(x())) camera->Shake(Vector2(position()), 1.f, 1.f);
   }
 }

@@ -1,6 +1,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "common/collections/safe_ref.h"
 #include "common/scene/debug_x.h"
 #include "common/scene/serialisable_singleton_component.h"
 #include "common/text/bitwise.h"
@@ -26,7 +27,32 @@ class BeaconWitness : public Component {
 
 REFLECT(BeaconWitness, Component) {}
 
+/// Keeps a stored reference to one of its children.
+class Keeper : public Component {
+ public:
+  SafeRef<SceneObject> kept;
+};
+
+REFLECT(Keeper, Component) { FIELD(kept); }
+
 namespace {
+
+// A template sets both halves of a stored reference, and a copy of the object keeps them, the reference pointing at the
+// copy's own child.
+TEST(SafeRef, ATemplateSetsTheReferenceAndItsPathAndACopyKeepsBoth) {
+  const Ref<SceneObject> original = Spawn(R"(
+components: {Keeper: {kept: {_value: ./Child, path: Shelf/Child}}}
+children: [{name: Child}]
+)");
+  const Ref<SceneObject> copy = Instantiate(original);
+  const FieldInfo* path = TypeOf<SafeRef<SceneObject>>().FindField("path");
+  ASSERT_NE(path, nullptr);
+  for (const Ref<SceneObject>& object : {original, copy}) {
+    const SafeRef<SceneObject>& kept = object->GetComponent<Keeper>()->kept;
+    EXPECT_EQ(kept.Value(), object->FindChild("Child"));
+    EXPECT_EQ(*static_cast<const std::string*>(path->In(&kept)), "Shelf/Child");
+  }
+}
 
 // A still target right above is within reach of a strong enough throw, though no lead can be worked out for it.
 TEST(Aiming, AStillTargetRightOverheadIsInRange) {

@@ -94,6 +94,7 @@ constexpr std::array definedByTests{
     "Drill",
     "GivesUpAtOnce",
     "HookProbe",
+    "Keeper",
     "Keepsake",
     "LastingItem",
     "RecordingController",

@@ -125,6 +125,8 @@ class Drill : public Component {
 
   struct Watch;
   struct Prelude;
+  struct Marker;
+  Routine::Steps Settle(Routine::Return<int>& result);
 
   ISkein<> spin, relay, timed, orderOfFrame, loiter;
   ISkeinReturn<int, int> doubler, asker;
@@ -464,6 +466,33 @@ struct Drill::Prelude : Routine::StateObject<Drill> {
   }
 };
 
+/// A routine that marks a state by yielding its id alone, and jumps there only when it is told to.
+struct Drill::Marker : Routine::StateObject<Drill> {
+  static void Declare(Routine::Declaration<Marker> routine) {
+    routine.Section<&Marker::Rest>(State::Guard)
+        .Section<&Marker::Run>(State::Flee, "Run")
+        .Section<&Marker::Hide>(8, "Hide");
+  }
+
+  Routine::Steps Rest() {
+    co_yield static_cast<int>(State::Flee);
+    heard.push_back(Format("rest goes on, latest {0}, 8 is {1}", Routine::LatestGoto(), Routine::GetGotoName(8)));
+    co_yield Wait::ForUpdate;
+    co_yield Routine::Goto(State::Flee);
+  }
+  Routine::Steps Run() {
+    heard.push_back("run");
+    co_yield Wait::For().Seconds(1000.f);
+  }
+  Routine::Steps Hide() { co_yield Wait::For().Seconds(1000.f); }
+};
+
+ROUTINE(Drill::Settle);
+Routine::Steps Drill::Settle(Routine::Return<int>& result) {
+  co_yield result;
+  heard.push_back("settle went on");
+}
+
 class RoutineTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -607,6 +636,24 @@ TEST_F(RoutineTest, ASelectorThatJumpsInsideALongerWaitIsReportedOnceForEachJump
   EXPECT_THAT(gotos, ElementsAre(std::pair(1, 4), std::pair(4, 2)));
   drill->watch->onGoto.UnsubscribeAll(this);
   drill->watch->Stop();
+}
+
+// A state's id yielded alone records it as the latest state and goes on; only a goto jumps. A yielded result slot ends
+// the routine as completed, though it still holds its default.
+TEST_F(RoutineTest, AYieldedIdMarksItsStateWithoutJumpingAndAYieldedResultCompletes) {
+  ISkein<> marker = Skein::Create<Drill::Marker>(drill.get());
+  marker->Start();
+  EXPECT_THAT(TakeHeard(), ElementsAre("rest goes on, latest 4, 8 is Hide"));
+  RunFrames(2);
+  EXPECT_THAT(TakeHeard(), ElementsAre("run"));
+  EXPECT_EQ(marker->latestGoto(), 4);
+  marker->Stop();
+
+  ISkeinReturn<int> settle = Skein::Create<&Drill::Settle>(drill.get());
+  settle->Start();
+  EXPECT_TRUE(settle->completed());
+  EXPECT_EQ(settle->peekReturnValue(), 0);
+  EXPECT_THAT(TakeHeard(), testing::IsEmpty());
 }
 
 TEST_F(RoutineTest, SetUpBeforeTheStartPointRunsOnceAndLaterStartsKeepItsLocals) {

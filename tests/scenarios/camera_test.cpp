@@ -123,7 +123,7 @@ TEST(Camera, LocalCoopSplitsTheViewAndMergesItAgain) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  CameraMarshaller& cameras = *CameraMarshaller::Inst();
+  ICameraMarshaller& cameras = *CameraMarshaller::Inst();
   const Dominion& realm = *game->managers()->dominion;
 
   Menu::Inst()->HandleCoopToggle(true);
@@ -180,7 +180,7 @@ TEST(Camera, WhatOneHalfShowsStaysWhileTheOtherHalfMoves) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  CameraMarshaller& cameras = *CameraMarshaller::Inst();
+  ICameraMarshaller& cameras = *CameraMarshaller::Inst();
   Menu::Inst()->HandleCoopToggle(true);
   game->Run(1.f);
   ASSERT_TRUE(cameras.camerasCurrentlySplit());

@@ -139,7 +139,7 @@ TEST(Title, ShowsWholeInEachHalfOfAScreenSplitOneAboveTheOther) {
   };
   const float wholeViewTop = lettersTop();
 
-  CameraMarshaller& cameras = *CameraMarshaller::Inst();
+  ICameraMarshaller& cameras = *CameraMarshaller::Inst();
   Menu::Inst()->HandleCoopToggle(true);
   game->Run(0.5f);
   ASSERT_TRUE(cameras.camerasCurrentlySplit());

@@ -59,7 +59,7 @@ void DrawX(Vector3 centre, float size, Color color, DrawLine callback) {
   }
 }
 
-void DrawX(Vector3 centre, float size, Color color, float duration) {
+void DrawX(Vector3 centre, float size, Color color, float duration, bool) {
   DrawX(centre, size, color, LastingLine(duration));
 }
 
@@ -68,7 +68,7 @@ void DrawBox(const glm::mat4& localToWorld, Vector3 center, Vector3 extents, Col
            callback);
 }
 
-void DrawBox(Vector3 position, glm::quat rotation, Vector3 extents, Color color, float duration) {
+void DrawBox(Vector3 position, glm::quat rotation, Vector3 extents, Color color, float duration, bool) {
   DrawCube([&](Vector3 corner) { return position + rotation * (corner * extents); }, color, LastingLine(duration));
 }
 
@@ -122,7 +122,7 @@ void DrawArrow(Vector3 pos, Vector3 right, Vector3 forward, Vector2 baseSize, Ve
               color, callback);
 }
 
-void DrawOrthoNormal(Vector3 pos, Vector3 right, Vector3 up, Vector3 forward, DrawLine callback) {
+void DrawOrthoNormal(Vector3 pos, Vector3 right, Vector3 up, Vector3 forward, DrawLine callback, float) {
   DrawRay(pos, right, Color::red, callback);
   DrawRay(pos, up, Color::green, callback);
   DrawRay(pos, forward, Color::blue, callback);

@@ -18,9 +18,11 @@ inline void DrawALine(Vector3 posA, Vector3 posB, Color color, DrawLine callback
 inline void DrawRay(Vector3 pos, Vector3 dir, Color color, DrawLine callback) { callback(pos, pos + dir, color); }
 /// The diagonals of a cube.
 void DrawX(Vector3 centre, float size, Color color, DrawLine callback);
-void DrawX(Vector3 centre, float size, Color color, float duration = 0.f);
+/// Debug lines always show over the world, so `depthTest` changes nothing here.
+void DrawX(Vector3 centre, float size, Color color, float duration = 0.f, bool depthTest = true);
 void DrawBox(const glm::mat4& localToWorld, Vector3 center, Vector3 extents, Color color, DrawLine callback);
-void DrawBox(Vector3 position, glm::quat rotation, Vector3 extents, Color color, float duration = 0.f);
+void DrawBox(Vector3 position, glm::quat rotation, Vector3 extents, Color color, float duration = 0.f,
+             bool depthTest = true);
 void DrawFrustum(const glm::mat4& frustum, const glm::mat4& localToWorld, Color color, float duration = 0.f,
                  bool flipZ = false);
 void DrawRectangle(Vector3 pos, Vector3 up, Vector3 right, Color color, DrawLine callback);
@@ -36,8 +38,8 @@ void DrawCapsule(Vector3 pos, Vector3 up, Vector3 right, Vector3 forward, float 
 /// The sizes are a width and a length.
 void DrawArrow(Vector3 pos, Vector3 right, Vector3 forward, Vector2 baseSize, Vector2 tipSize, Color color,
                DrawLine callback);
-/// In red, green and blue.
-void DrawOrthoNormal(Vector3 pos, Vector3 right, Vector3 up, Vector3 forward, DrawLine callback);
+/// In red, green and blue. The lines last as long as the callback keeps them: `duration` is not used.
+void DrawOrthoNormal(Vector3 pos, Vector3 right, Vector3 up, Vector3 forward, DrawLine callback, float duration = 0.f);
 
 // Forms that draw nothing: without a line to draw through, or with a shape that has no outline here.
 inline void DrawALine(Vector3, Vector3, Color) {}

@@ -73,7 +73,7 @@ void TimeStatue::OnLoadTimeUp() {
 }
 
 Routine::Steps TimeStatue::TimeUpRoutine() {
-  const Ref<CameraMarshaller> cameras = CameraMarshaller::Inst();
+  const Ref<ICameraMarshaller> cameras = CameraMarshaller::Inst();
   if (Managers::IsP2Active() && cameras->camerasCurrentlySplit()) cameras->StartMergeCameras();
   NetworkBigBoss::EnterUnjoinableSegment();
   const Ref<AudioManager> audio = Managers::Inst()->audioManager;
@@ -126,7 +126,7 @@ Routine::Steps TimeStatue::PanAlongTheRealm(Ref<MainCamera> cam) {
 Routine::Steps TimeStatue::ReturnToTheMonarch(Ref<MainCamera> cam) {
   Enemies().Retreat();
   const Ref<Player> monarch = Realm().playerOne;
-  const Ref<CameraMarshaller> cameras = CameraMarshaller::Inst();
+  const Ref<ICameraMarshaller> cameras = CameraMarshaller::Inst();
   if (monarch && std::abs(monarch->x() - cam->x()) <= 2.f) {
     cam->SetTarget(monarch->object(), false, true, true);
   } else {

@@ -1,53 +1,50 @@
 #pragma once
 
 #include "common/scene/singleton_component.h"
+#include "presentation/camera/i_camera_marshaller.h"
 #include "routine/handles.h"
 
-class Camera;
-class ISPlitscreenListener;
-class InterfaceCamera;
-class MainCamera;
 class ScreenManager;
 
 /// The one way to reach the two player cameras. It splits the screen for local co-op and merges it again.
-class CameraMarshaller : public SingletonComponent<CameraMarshaller> {
+class CameraMarshaller : public SingletonComponent<CameraMarshaller, ICameraMarshaller>, public ICameraMarshaller {
   REFLECTED
 
  public:
   static constexpr std::string_view SplitOrientation = "SplitOrientation";
 
   // Finding a camera
-  Ref<MainCamera> GetCamera(int id) const;
-  Ref<MainCamera> GetCameraForPlayerID(int playerId) const;
-  const std::vector<Ref<MainCamera>>& GetAllCameras() const { return cameraRefs; }
-  Ref<MainCamera> GetClosestCamera(float worldXPos) const;
-  Ref<MainCamera> GetClosestCamera(Ref<SceneObject> obj) const { return GetClosestCamera(obj->x()); }
-  Ref<MainCamera> GetMainCameraForCam(Ref<Camera> cam) const;
-  Ref<InterfaceCamera> GetInterfaceCam() const { return _interfaceCam; }
+  Ref<MainCamera> GetCamera(int id) const override;
+  Ref<MainCamera> GetCameraForPlayerID(int playerId) const override;
+  const std::vector<Ref<MainCamera>>& GetAllCameras() const override { return cameraRefs; }
+  Ref<MainCamera> GetClosestCamera(float worldXPos) const override;
+  Ref<MainCamera> GetClosestCamera(Ref<SceneObject> obj) const override { return GetClosestCamera(obj->x()); }
+  Ref<MainCamera> GetMainCameraForCam(Ref<Camera> cam) const override;
+  Ref<InterfaceCamera> GetInterfaceCam() const override { return _interfaceCam; }
 
   // Splitting
   /// Only in local co-op.
-  void StartSplitCameras(bool bypassFadeOut = false);
-  void StartMergeCameras();
-  bool camerasCurrentlySplit() const { return _camerasCurrentlySplit; }
-  bool neverMerge() const { return _neverMerge; }
+  void StartSplitCameras(bool bypassFadeOut = false) override;
+  void StartMergeCameras() override;
+  bool camerasCurrentlySplit() const override { return _camerasCurrentlySplit; }
+  bool neverMerge() const override { return _neverMerge; }
   /// One view above the other; otherwise side by side. The options show it, and the coin bags follow it.
-  bool IsSplitOrientationHorizontal() const { return _horizontalSplit; }
-  void ToggleSplitOrientation();
-  void RegisterSplitscreenListener(Ref<ISPlitscreenListener> listener);
-  void UnregisterSplitscreenListener(Ref<ISPlitscreenListener> listener);
+  bool IsSplitOrientationHorizontal() const override { return _horizontalSplit; }
+  void ToggleSplitOrientation() override;
+  void RegisterSplitscreenListener(Ref<ISPlitscreenListener> listener) override;
+  void UnregisterSplitscreenListener(Ref<ISPlitscreenListener> listener) override;
 
   // Aiming
   /// Points the cameras at their monarchs, or at a dropped crown or a teleporter's exit.
-  void RefreshCamTargets();
-  void RefreshCamTarget(int camIndex);
+  void RefreshCamTargets() override;
+  void RefreshCamTarget(int camIndex) override;
   /// Keeps the view between the island's camera limits.
-  void ClampCamera(Vector3& newPosition) const;
-  void OnZoomChanged(int zoom);
+  void ClampCamera(Vector3& newPosition) const override;
+  void OnZoomChanged(int zoom) override;
 
   // Two players facing each other across a tablet
-  void TabletCoopUpdateCameraOrientation();
-  void SetSkyToSky(bool isActive);
+  void TabletCoopUpdateCameraOrientation() override;
+  void SetSkyToSky(bool isActive) override;
 
   void OnStart() override;
   void OnUpdate() override;

@@ -33,6 +33,12 @@ struct Yield {
   Yield() = default;
   Yield(Wait wait) : ci(wait.ci), rev(wait.rev) {}
   Yield(SpecialIndex code, int id = 0) : ci(static_cast<uint8_t>(code)), gotoID(id) {}
+  /// A clause index or a code, and a revision, as they stand in the first two bytes.
+  template <std::same_as<uint8_t> Byte>
+  Yield(Byte index, uint8_t revision = 0) : ci(index), rev(revision) {}
+  /// A state's id: its section starts here, and the state becomes the latest goto without a jump.
+  template <std::same_as<int> Id>
+  Yield(Id id) : Yield(SpecialIndex::MarkGoto, id) {}
 
   template <class T>
   Yield(const Return<T>&) : Yield(SpecialIndex::RoutineComplete) {}

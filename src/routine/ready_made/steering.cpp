@@ -1,5 +1,6 @@
 #include "routine/ready_made/steering.h"
 
+#include "common/maths/vector_x.h"
 #include "routine/routine.h"
 
 ROUTINE(SkeinOrientRigidbody::Run);
@@ -34,5 +35,5 @@ Routine::Steps SkeinPositionRigidbody::Run() {
 }
 
 void SkeinPositionRigidbody::AddLimitedForce(Vector3 force) const {
-  rigidbody->AddForce(glm::length(force) > maxForce ? Mathf::Normalized(force) * maxForce : force);
+  rigidbody->AddForce(VectorX::ClampedToMagnitude(force, maxForce));
 }

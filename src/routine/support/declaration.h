@@ -200,7 +200,7 @@ class Declaration {
   }
 
   /// How many wait clauses the routine has room for at first.
-  Declaration& Waits(int capacity) {
+  Declaration& Waits(int capacity = SkeinDynamicSupport::IServer::defaultInitialWaitCapacity) {
     _server->SetInitialWaitCapacity(capacity);
     return *this;
   }

@@ -39,7 +39,7 @@ bool ArePlayersSwapped() { return Menu::Inst() && Menu::Inst()->coopSwapPlayers;
 
 bool SplitSideBySide() {
   if (!Managers::COOP_ENABLED || !CameraMarshaller::InstExists()) return false;
-  const CameraMarshaller& cameras = *CameraMarshaller::Inst();
+  const ICameraMarshaller& cameras = *CameraMarshaller::Inst();
   return cameras.camerasCurrentlySplit() && !cameras.IsSplitOrientationHorizontal();
 }
 
