@@ -351,6 +351,29 @@ TEST(LoadingScreen, APreviewFadedInWithoutLooksShowsThePrinceOnTheDefaultHorse) 
   EXPECT_EQ(steed->GetComponentInChildren<SpriteRendererFX>()->alpha(), 1.f);
 }
 
+// A preview told to fade out while it is still fading in goes out, as it was last told, and not on to full view.
+TEST(LoadingScreen, APreviewFadedOutWhileItFadesInEndsUnseen) {
+  GameDriver game(Scenario::InTestHome());
+  ASSERT_TRUE(game.RunUntil([] { return Loader::InstExists(); }, 10.f));
+  const auto previews = Scenes::FindComponents<LoaderPlayer>(true);
+  const auto two = std::ranges::find(previews, LoaderPlayer::PlayerSlot::PlayerTwo, &LoaderPlayer::GetPlayerSlot);
+  ASSERT_NE(two, previews.end());
+  (*two)->Clean();
+  (*two)->object()->SetActive(true);
+  (*two)->FadeIn();
+  game.Run(0.1f);
+  (*two)->Hide();
+  (*two)->FadeIn();
+  game.Run(0.1f);
+  const Ref<SpriteRendererFX> rider =
+      (*two)->GetComponentInChildren<Steed>()->activeRider->GetComponent<SpriteRendererFX>();
+  ASSERT_GT(rider->alpha(), 0.f) << "fading in";
+  ASSERT_LT(rider->alpha(), 1.f) << "fading in";
+  (*two)->FadeOut();
+  game.Run(0.6f);
+  EXPECT_EQ(rider->alpha(), 0.f);
+}
+
 // A client dresses its previews in the looks its host sent. Looks that this game does not have are refused and leave
 // the preview as it was, and the looks of a known monarch are taken.
 TEST(LoadingScreen, AClientDressesItsPreviewOnlyInLooksThatTheGameHas) {
