@@ -24,8 +24,8 @@ void ProgramDirector::CleanupOnApplicationQuit() {
   Scenes::Unload(main);
 }
 
-void ProgramDirector::Signal(RunSignal signal) {
-  if (run) run->SetArg0(signal);
+void ProgramDirector::Signal(RunSignal sig) {
+  if (run) run->SetArg0(sig);
 }
 
 void ProgramDirector::HorribleStateInjection(State state) { run->Goto(state); }

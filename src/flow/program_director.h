@@ -38,7 +38,7 @@ class ProgramDirector {
   static void Run();
   static void CleanupOnApplicationQuit();
 
-  static void Signal(RunSignal signal);
+  static void Signal(RunSignal sig);
   /// Makes the routine jump from wherever it is.
   static void HorribleStateInjection(State state);
 

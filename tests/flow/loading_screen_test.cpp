@@ -333,22 +333,48 @@ TEST(LoadingScreen, ALaunchFromAnotherSceneLoadsTheLoaderInItsPlace) {
   EXPECT_EQ(Scenes::FirstLoaded()->name(), "loader");
 }
 
+/// Player two's preview with no steed, switched on, once the loading screen is there; none when it is missing.
+Ref<LoaderPlayer> BarePreviewOfPlayerTwo(GameDriver& game) {
+  if (!game.RunUntil([] { return Loader::InstExists(); }, 10.f)) return nullptr;
+  const auto previews = Scenes::FindComponents<LoaderPlayer>(true);
+  const auto two = std::ranges::find(previews, LoaderPlayer::PlayerSlot::PlayerTwo, &LoaderPlayer::GetPlayerSlot);
+  if (two == previews.end()) return nullptr;
+  (*two)->Clean();
+  (*two)->object()->SetActive(true);
+  return *two;
+}
+
 // A preview faded in before it was given any looks shows the Prince on the default horse, fully shown.
 TEST(LoadingScreen, APreviewFadedInWithoutLooksShowsThePrinceOnTheDefaultHorse) {
   GameDriver game(Scenario::InTestHome());
-  ASSERT_TRUE(game.RunUntil([] { return Loader::InstExists(); }, 10.f));
-  const auto previews = Scenes::FindComponents<LoaderPlayer>(true);
-  const auto two = std::ranges::find(previews, LoaderPlayer::PlayerSlot::PlayerTwo, &LoaderPlayer::GetPlayerSlot);
-  ASSERT_NE(two, previews.end());
-  (*two)->Clean();
-  (*two)->object()->SetActive(true);
-  (*two)->FadeIn();
+  const Ref<LoaderPlayer> two = BarePreviewOfPlayerTwo(game);
+  ASSERT_TRUE(two);
+  two->FadeIn();
   game.Run(0.6f);
-  ASSERT_TRUE((*two)->hasRider());
-  const Ref<Steed> steed = (*two)->GetComponentInChildren<Steed>();
+  ASSERT_TRUE(two->hasRider());
+  const Ref<Steed> steed = two->GetComponentInChildren<Steed>();
   ASSERT_TRUE(steed);
   EXPECT_EQ(steed->activeRider->riderModel, RulerModel::Prince);
   EXPECT_EQ(steed->GetComponentInChildren<SpriteRendererFX>()->alpha(), 1.f);
+}
+
+// A preview told to fade out while it is still fading in goes out, as it was last told, and not on to full view.
+TEST(LoadingScreen, APreviewFadedOutWhileItFadesInEndsUnseen) {
+  GameDriver game(Scenario::InTestHome());
+  const Ref<LoaderPlayer> two = BarePreviewOfPlayerTwo(game);
+  ASSERT_TRUE(two);
+  two->FadeIn();
+  game.Run(0.1f);
+  two->Hide();
+  two->FadeIn();
+  game.Run(0.1f);
+  const Ref<SpriteRendererFX> rider =
+      two->GetComponentInChildren<Steed>()->activeRider->GetComponent<SpriteRendererFX>();
+  ASSERT_GT(rider->alpha(), 0.f) << "fading in";
+  ASSERT_LT(rider->alpha(), 1.f) << "fading in";
+  two->FadeOut();
+  game.Run(0.6f);
+  EXPECT_EQ(rider->alpha(), 0.f);
 }
 
 // A client dresses its previews in the looks its host sent. Looks that this game does not have are refused and leave

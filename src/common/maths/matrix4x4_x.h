@@ -21,9 +21,9 @@ inline glm::mat4 CrossProductMatrix(Vector3 v) {
 }
 
 /// Transforms a point of the ground plane, and gives its new x and z as the first two components.
+/// Only the x and z rows and columns are read: the point's height is 0 and its own y stands for z.
 inline Vector3 MultiplyPoint2x4_XZPlane(const glm::mat4& m, Vector2 point) {
-  const Vector4 moved = m * Vector4(point.x, 0.f, point.y, 1.f);
-  return {moved.x, moved.z, 0.f};
+  return {m[0][0] * point.x + m[2][0] * point.y + m[3][0], m[0][2] * point.x + m[2][2] * point.y + m[3][2], 0.f};
 }
 
 /// Where the camera of a rigid view matrix stands.

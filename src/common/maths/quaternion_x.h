@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 /// Component arithmetic and reflections of quaternions.
@@ -8,7 +10,9 @@ namespace QuaternionX {
 inline glm::quat Multiply(glm::quat q, float f) { return q * f; }
 inline glm::quat Add(glm::quat q0, glm::quat q1) { return q0 + q1; }
 inline glm::quat Subtract(glm::quat q0, glm::quat q1) { return q0 - q1; }
-inline glm::quat Normalize(glm::quat q0) { return q0 * (1.f / glm::length(q0)); }
+inline glm::quat Normalize(glm::quat q0) {
+  return q0 * (1.f / std::sqrt(q0.x * q0.x + q0.y * q0.y + q0.z * q0.z + q0.w * q0.w));
+}
 
 /// The rotation as seen in mirrors across the named axes.
 inline glm::quat Reflect(glm::quat quaternion, bool flipX, bool flipY, bool flipZ) {

@@ -99,6 +99,7 @@ void LoaderPlayer::SetModel(RulerModel model) {
 
 void LoaderPlayer::SetRulerItem(ItemType itemType) {
   _rulerItemFx = nullptr;
+  if (!_steed || !_steed->activeRider) return;
   const auto ability = _steed->activeRider->GetComponent<ItemBasedRulerAbility>();
   if (!ability) return;
   ability->SetRulerItemForLoaderPlayer(itemType);

@@ -88,15 +88,15 @@ Routine::Steps ProgramDirector::Run_::ShowingSplash() {
     }
     CampaignSaveData::current()->SetMaxIslands(BiomeData::Current()->MaxIslands());
   }
-  const bool hasHeir = std::exchange(CampaignSaveData::current()->needsPlayerReroll, false);
-  if (isNew || hasHeir) {
+  const bool allowReroll = std::exchange(CampaignSaveData::current()->needsPlayerReroll, false) || isNew;
+  if (allowReroll) {
     CampaignSaveData::current()->RandomizePlayerOneAppearance();
     CampaignSaveData::current()->RandomizePlayerTwoAppearance();
   }
   GiveChallengeSteeds();
   co_yield UserCheck();
   co_yield Loader::Inst()->ShowPlayer()->Call();
-  if (hasHeir && !isNew) co_yield Loader::Inst()->AllowPlayerAppearanceReroll()->Call();
+  if (allowReroll && !isNew) co_yield Loader::Inst()->AllowPlayerAppearanceReroll()->Call();
 }
 
 Routine::Steps ProgramDirector::Run_::LoadingMainScene() {
@@ -202,7 +202,7 @@ Routine::Steps ProgramDirector::Run_::RunningGame() {
 Routine::Steps ProgramDirector::Run_::ApplyResultToSaves(GameResult result) {
   const int slot = GlobalSaveData::loaded()->currentCampaign();
   const int challenge = GlobalSaveData::loaded()->currentChallenge();
-  const bool multiplayer = GlobalSaveData::loaded()->currentChallengePlayedInMultiplayer;
+  const bool playedInMp = GlobalSaveData::loaded()->currentChallengePlayedInMultiplayer;
 
   switch (result) {
     case GameResult::RestartCampaign:
@@ -211,7 +211,7 @@ Routine::Steps ProgramDirector::Run_::ApplyResultToSaves(GameResult result) {
         break;
       }
       [[fallthrough]];
-    case GameResult::RestartChallenge: co_yield EnterChallenge(challenge, multiplayer, true); break;
+    case GameResult::RestartChallenge: co_yield EnterChallenge(challenge, playedInMp, true); break;
     case GameResult::StartNewChallenge: {
       const Ref<ChallengeMenu> menu = Menu::Inst()->challengeMenu();
       co_yield EnterChallenge(menu->SelectedChallengeID(), menu->SelectedChallengeMode() == ChallengeMode::Multiplayer,
@@ -242,11 +242,11 @@ Routine::Steps ProgramDirector::Run_::ApplyResultToSaves(GameResult result) {
   }
 }
 
-Routine::Steps ProgramDirector::Run_::EnterChallenge(int id, bool multiplayer, bool afresh) {
-  if (afresh) co_yield GlobalSaveData::TryDeleteChallenge()->Call(id);
+Routine::Steps ProgramDirector::Run_::EnterChallenge(int selectedChallengeID, bool playedInMp, bool afresh) {
+  if (afresh) co_yield GlobalSaveData::TryDeleteChallenge()->Call(selectedChallengeID);
   GlobalSaveData& global = *GlobalSaveData::loaded();
   global.setCurrentCampaign(GlobalSaveData::InvalidCampaignIndex);
-  global.setCurrentChallenge(id);
-  global.currentChallengePlayedInMultiplayer = multiplayer;
+  global.setCurrentChallenge(selectedChallengeID);
+  global.currentChallengePlayedInMultiplayer = playedInMp;
   co_yield GlobalSaveData::TrySave()->Call();
 }

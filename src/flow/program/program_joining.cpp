@@ -56,10 +56,10 @@ Routine::Steps ProgramDirector::Run_::JoiningGame() {
 }
 
 Routine::Steps ProgramDirector::Run_::AwaitHost(Wait awaited, float timeout, bool& joined, std::string_view warning) {
-  const Wait forced = Signalled(RunSignal::ForceDisconnect);
+  const Wait onForceDisconnect = Signalled(RunSignal::ForceDisconnect);
   const Wait timeUp = Wait::For().RealSeconds(timeout);
-  co_yield awaited | forced | timeUp;
-  joined = awaited.met() && !forced.met();
+  co_yield awaited | onForceDisconnect | timeUp;
+  joined = awaited.met() && !onForceDisconnect.met();
   if (joined) co_return;
   if (!warning.empty()) Log::Warning(warning);
   co_yield Disconnect();
@@ -150,11 +150,11 @@ Routine::Steps ProgramDirector::Run_::Leave() {
 
     Log::Info("Joining Game 14");
     AwaitingChainSignal = true;
-    const Wait forced = Signalled(RunSignal::ForceDisconnect, true);
+    const Wait onForceDisconnect = Signalled(RunSignal::ForceDisconnect, true);
     const Wait chained = Signalled(RunSignal::ClientChainConnecting);
-    co_yield chained | forced;
+    co_yield chained | onForceDisconnect;
     AwaitingChainSignal = false;
-    if (!forced.met()) {
+    if (!onForceDisconnect.met()) {
       Log::Info("Joining Game 15");
       Log::Error("Received client chain connect notification");
       co_yield Routine::Goto(State::JoiningGame);

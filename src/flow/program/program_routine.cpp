@@ -32,14 +32,14 @@ void ProgramDirector::Run_::Declare(Routine::Declaration<Run_> routine) {
 }
 
 Routine::Steps ProgramDirector::Run_::LoadMainScene() {
-  for (const auto loading = AsyncLoadRegisterMainScene(); !loading->isDone;) {
-    Loader::Inst()->ShowProgress(ILoader::Step::LoadMainScene, loading->progress, true);
+  for (const auto loadOp = AsyncLoadRegisterMainScene(); !loadOp->isDone;) {
+    Loader::Inst()->ShowProgress(ILoader::Step::LoadMainScene, loadOp->progress, true);
     co_yield Wait::ForUpdate;
   }
 }
 
 Routine::Steps ProgramDirector::Run_::UnloadMain() {
-  for (const auto unloading = UnloadMainScene(); !unloading->isDone;) co_yield Wait::ForUpdate;
+  for (const auto loadOp = UnloadMainScene(); !loadOp->isDone;) co_yield Wait::ForUpdate;
 }
 
 Routine::Steps ProgramDirector::Run_::RunIsland() {

@@ -37,7 +37,7 @@ struct ProgramDirector::Run_ : Routine::StateObject<> {
   Routine::Steps RebuildIsland();
   Routine::Steps RunningGame();
   Routine::Steps ApplyResultToSaves(GameResult result);
-  Routine::Steps EnterChallenge(int id, bool multiplayer, bool afresh);
+  Routine::Steps EnterChallenge(int selectedChallengeID, bool playedInMp, bool afresh);
 
   // As somebody else's client: program_joining.cpp
   Routine::Steps JoiningGame();
