@@ -3,6 +3,7 @@
 #include "units/little_world.h"
 #include "world/cave/cave_enemy_spawner.h"
 #include "world/cave/cave_helper.h"
+#include "world/cave/cave_hider.h"
 
 namespace {
 
@@ -25,6 +26,39 @@ TEST(CaveHelper, OrdersTheNestsOfEachSideFromTheCentreOutwards) {
 
   caves.SetInCave(Side::Right, true);
   EXPECT_EQ(caves.GetData(Side::Right).spawnerList, (std::vector<Ref<CaveEnemySpawner>>{rightNear, right}));
+}
+
+// An island without caves has none destroyed to wait for, nobody inside and nothing that holds up a save. Scenery
+// that hides in a cave shows outside it and the reverse, on its own side only.
+TEST(CaveHelper, WithoutCavesBlocksNothingAndHidesSceneryAsTheMonarchGoesInAndOut) {
+  LittleWorld world;
+  CaveHelper& caves = *Managers::Inst()->caveHelper;
+  EXPECT_TRUE(caves.AreAllCavesDestroyed());
+  EXPECT_FALSE(caves.IsInCave());
+  EXPECT_FALSE(caves.InCaveSequence());
+  EXPECT_FALSE(caves.ShouldBlockSaving());
+  EXPECT_FALSE(caves.CurrentlyBombingPortal());
+
+  const auto sceneryAt = [](float x, bool shouldHide) {
+    return Spawn(Format("{{name: Scenery, position: [{0}, 0, 0], components: {{CaveHider: {{shouldHide: {1}}}}}}}", x,
+                        shouldHide ? "true" : "false"));
+  };
+  const Ref<SceneObject> outside = sceneryAt(-20.f, true), inside = sceneryAt(-22.f, false),
+                         otherSide = sceneryAt(20.f, true);
+  RunFrames(1);
+  EXPECT_TRUE(outside->activeSelf());
+  EXPECT_FALSE(inside->activeSelf());
+
+  caves.SetInCave(Side::Left, true);
+  EXPECT_TRUE(caves.InCave());
+  EXPECT_TRUE(caves.InCaveSequence());
+  EXPECT_FALSE(outside->activeSelf());
+  EXPECT_TRUE(inside->activeSelf());
+  EXPECT_TRUE(otherSide->activeSelf());
+
+  caves.SetInCave(Side::Left, false);
+  EXPECT_TRUE(outside->activeSelf());
+  EXPECT_FALSE(inside->activeSelf());
 }
 
 }  // namespace
