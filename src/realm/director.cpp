@@ -10,6 +10,7 @@
 #include "presentation/sky/constellation.h"
 #include "presentation/weather/snow.h"
 #include "realm/clock/day.h"
+#include "realm/clock/times_of_day.h"
 #include "realm/dominion.h"
 #include "saves/campaign_save_data.h"
 #include "saves/global_save_data.h"
@@ -54,7 +55,7 @@ REFLECT(DirectorData) {
 REFLECT(Director, Manager) {
   FIELD(clockSpeedModifier);
   FIELD(secondsPerInGameHour);
-  FIELD(dayStartsAt);
+  FIELD(dayStartsAt).With(TimeOfDayAttribute());
   FIELD(pauseRedMoonDayStartsAtOffset);
   FIELD(waveAtCastle);
   FIELD(rampupCurve);

@@ -8,6 +8,7 @@
 #include "citizens/beggar.h"
 #include "citizens/beggar_camp.h"
 #include "citizens/character.h"
+#include "citizens/pets/dog.h"
 #include "citizens/workable_tree.h"
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
@@ -19,6 +20,7 @@
 #include "economy/gems/payable_gem_chest.h"
 #include "economy/gems/payable_gem_guard.h"
 #include "economy/hermits/hermit.h"
+#include "economy/hermits/hermit_type.h"
 #include "economy/merchant/merchant.h"
 #include "economy/merchant/mule.h"
 #include "economy/payable_upgrade.h"
@@ -700,6 +702,44 @@ TEST(CoopClient, SetsItsOwnMonarchOnTheGroundWhenTheHostHandsItOver) {
   EXPECT_EQ(two.parent(), game.managers()->world->gameLayer);
   EXPECT_NEAR(two.x(), x, 0.5f);
   EXPECT_NEAR(two.y(), Util::GroundY, 0.1f);
+}
+
+// The realm's calls that name a merchant state, steed, hermit or dog that the game does not have, or a hermit without
+// a place to stand, are dropped whole: nothing is spawned and the merchant's state stays as it was.
+TEST(CoopClient, TakesNoRealmCallThatNamesWhatTheGameLacks) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Dominion& realm = *game.managers()->dominion;
+  const MerchantSpawnState merchantState = realm.merchantSpawnState;
+  const Vector3 at{game.monarch()->x() + 4.f, Util::GroundY, 0.f};
+  const auto spawned = [] {
+    return Scenes::FindComponents<Steed>().size() + Scenes::FindComponents<Hermit>().size() +
+           Scenes::FindComponents<Dog>().size() + Scenes::FindComponents<Merchant>().size();
+  };
+  const size_t before = spawned();
+  const struct {
+    const char* what;
+    int code;
+    std::function<void()> write;
+  } calls[] = {
+      {"merchant state", StaticCalls::MerchantState.code, [] { ByteBuffer::Write(7); }},
+      {"steed", StaticCalls::FreeSteed.code,
+       [] { ByteBuffer::Write(uint8_t(SteedType::Total), 1234, int16_t(0)); }},
+      {"hermit without a place", StaticCalls::SpawnHermit.code, [] { ByteBuffer::Write(int(HermitType::Baker), true); }},
+      {"hermit", StaticCalls::SpawnHermit.code, [&] { ByteBuffer::Write(int(HermitType::Total), true, at); }},
+      {"dog", StaticCalls::SpawnDog.code, [&] { ByteBuffer::Write(Color(), at, 2); }},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.what);
+    const LogCapture log;
+    ByteBuffer::PrepWriteBuffer();
+    call.write();
+    ReceiveStaticCall(*router, call.code);
+    game.Run(0.2f);
+    EXPECT_TRUE(log.Contains(Format("Dropped static call {0}", call.code)));
+    EXPECT_EQ(spawned(), before);
+    EXPECT_EQ(realm.merchantSpawnState, merchantState);
+  }
 }
 
 // Steeds

@@ -75,34 +75,83 @@ TEST(WorldInPlay, AnIslandThatCannotBeBuiltEndsItsGenerationAndLeavesNobodyWaiti
   ROAD_ENDS(road);
 }
 
-// A wall-snapped walk whose step is shorter than the wall grid still moves on (a copy snapped back behind the walk
-// does not hold it there), and a walk without a step is refused as an error of its region.
+/// The first wall's scatter record, set for a walk in steps of 1 from the left end of a clear stretch 20 wide that
+/// begins 30 beyond the campfire; the record is put back as it was when this goes.
+struct WallWalk {
+  WallWalk(Scenario& game, float irregularity)
+      : wall(Content::Load<SceneObject>("Prefabs/Buildings and Interactive/Wall0")->GetComponent<ScatteredObject>()),
+        record(const_cast<ScatteredObjectData&>(wall->record())),
+        authored(record),
+        region{game.managers()->dominion->CampfireWorldPosition() + 30.f, 0.f, 20.f, 6.f} {
+    record.spacing = 1.f;
+    record.irregularity = irregularity;
+    record.distFromRegionEdge = 0.f;
+    record.continuous = true;
+    record.avoidOverlapWith.clear();
+  }
+  ~WallWalk() { static_cast<ScatterSettings&>(record) = authored; }
+
+  const Ref<ScatteredObject> wall;
+  ScatteredObjectData& record;
+  const ScatterSettings authored;
+  const Rect region;
+};
+
+// A wall-snapped walk whose step is shorter than the wall grid still moves on (a copy snapped back onto the walk's
+// point does not hold it there), and a walk without a step is refused as an error of its region.
 TEST(WorldInPlay, AWallSnappedWalkShorterThanTheGridEndsAndAWalkWithoutAStepIsRefused) {
   Road road;
   std::optional<Scenario> game = Launch(road);
   if (!game) ROAD_ENDS(road);
-  const Ref<ScatteredObject> wall =
-      Content::Load<SceneObject>("Prefabs/Buildings and Interactive/Wall0")->GetComponent<ScatteredObject>();
-  auto& record = const_cast<ScatteredObjectData&>(wall->record());
-  const ScatterSettings authored = record;
-  record.spacing = 1.f;
-  record.irregularity = 0.f;
-  record.distFromRegionEdge = 0.f;
-  record.continuous = true;
-  record.avoidOverlapWith.clear();
+  WallWalk walk(*game, 0.f);
 
   CountedRandom random(1);
   Scatterer scatterer(game->managers()->level(), random);
-  const float campfire = game->managers()->dominion->CampfireWorldPosition();
-  const Rect region{campfire + 30.f, 0.f, 20.f, 6.f};
-  const std::array templates{wall};
-  const int placed = scatterer.ScatterObjects(templates, region);  // returns at all
+  const std::array templates{walk.wall};
+  const int placed = scatterer.ScatterObjects(templates, walk.region, false);  // returns at all
   EXPECT_GT(placed, 0);
   EXPECT_LT(placed, 100);
 
-  record.spacing = 0.f;
-  EXPECT_THROW(scatterer.ScatterObjects(templates, region), std::exception);
-  static_cast<ScatterSettings&>(record) = authored;
+  walk.record.spacing = 0.f;
+  EXPECT_THROW(scatterer.ScatterObjects(templates, walk.region, false), std::exception);
+  ROAD_ENDS(road);
+}
+
+// A walk goes on from each copy that it places, even one that strays behind the point where the walk stood: the
+// copies stand where a walk by those rules, on a generator of the same seed, puts them.
+TEST(WorldInPlay, AWalkGoesOnFromEachCopyEvenOneThatStraysBehindIt) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  WallWalk walk(*game, 3.f);
+  walk.record.wallSnap = false;
+  const Rect& region = walk.region;
+
+  CountedRandom model(5);
+  const float halfWidth = walk.wall->GetHalfWidth(), limit = region.width / 2.f - halfWidth;
+  std::vector<float> meant;
+  for (float start = region.xMin(); region.xMax() > start;) {
+    const float point = start + 1.f;
+    model.Next(1);
+    const float x = point + Mathf::Clamp(model.RandomFloat(-3.f, 3.f), -limit, limit);
+    const bool fits = x - halfWidth >= region.xMin() && x + halfWidth <= region.xMax();
+    if (fits) meant.push_back(x);
+    start = fits ? x : point;
+  }
+
+  const Ref<SceneObject> layer = game->managers()->level()->GetLayer(walk.record.layer);
+  const std::vector<Ref<SceneObject>> standing = layer->children();
+  CountedRandom random(5);
+  Scatterer scatterer(game->managers()->level(), random);
+  const std::array templates{walk.wall};
+  EXPECT_EQ(scatterer.ScatterObjects(templates, region, false), int(meant.size()));
+  std::vector<float> placed;
+  for (const Ref<SceneObject>& child : layer->children()) {
+    if (child->GetComponent<ScatteredObject>() && std::ranges::find(standing, child) == standing.end())
+      placed.push_back(child->localPosition().x);
+  }
+  ASSERT_EQ(placed.size(), meant.size());
+  for (size_t index = 0; index < meant.size(); ++index) EXPECT_NEAR(placed[index], meant[index], 1.f / 32.f) << index;
   ROAD_ENDS(road);
 }
 

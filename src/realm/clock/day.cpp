@@ -3,13 +3,14 @@
 #include "common/scene/managers.h"
 #include "common/units/random_x.h"
 #include "engine/audio/audio_clip.h"
+#include "realm/clock/times_of_day.h"
 #include "realm/director.h"
 #include "services/audio/audio_emitter.h"
 
 REFLECT(TrackPlay) {
   FIELD(playForRedMoon);
-  FIELD(anchorTime);
-  FIELD(anchorTimeEnd);
+  FIELD(anchorTime).With(TimeOfDayAttribute());
+  FIELD(anchorTimeEnd).With(TimeOfDayAttribute());
   FIELD(isRange);
   FIELD(trackAnchorInSeconds);
   FIELD(soundTrack);

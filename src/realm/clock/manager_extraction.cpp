@@ -31,7 +31,9 @@ namespace ManagerExtraction {
 
 DayLookup DayToLookupIndeces(const Director& director, Ref<Day> day) {
   for (const ListType type : {Regular, Boss, Recovery, First, BiomeRegular, BiomeBoss, BiomeRecovery}) {
-    const auto days = ListOf(director, type);
+    // A place beyond what a byte holds cannot be told to the client.
+    const Days listed = ListOf(director, type);
+    const Days days = listed.first(std::min<size_t>(listed.size(), UINT8_MAX + 1));
     const auto found = std::ranges::find(days, day);
     if (found != days.end()) return {type, static_cast<uint8_t>(found - days.begin())};
   }

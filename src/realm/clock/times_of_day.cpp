@@ -1,14 +1,14 @@
 #include "realm/clock/times_of_day.h"
 
 REFLECT(TimesOfDay, Asset) {
-  FIELD(dawnStart);
-  FIELD(dawnEnd);
-  FIELD(dayStart);
-  FIELD(dayEnd);
-  FIELD(eveningStart);
-  FIELD(eveningEnd);
-  FIELD(nightStart);
-  FIELD(nightEnd);
+  FIELD(dawnStart).With(TimeOfDayAttribute());
+  FIELD(dawnEnd).With(TimeOfDayAttribute());
+  FIELD(dayStart).With(TimeOfDayAttribute());
+  FIELD(dayEnd).With(TimeOfDayAttribute());
+  FIELD(eveningStart).With(TimeOfDayAttribute());
+  FIELD(eveningEnd).With(TimeOfDayAttribute());
+  FIELD(nightStart).With(TimeOfDayAttribute());
+  FIELD(nightEnd).With(TimeOfDayAttribute());
   FIELD(orbitScale);
   FIELD(orbitCenter);
 }

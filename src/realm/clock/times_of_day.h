@@ -3,6 +3,10 @@
 #include "engine/engine.h"
 #include "realm/season.h"
 
+/// Marks a float field that holds an hour of the day, for whoever reads the fields of a template or asset. The game
+/// itself takes no notice of it.
+struct TimeOfDayAttribute : Attribute {};
+
 /// When the parts of a day begin, in game hours. The sky takes from each start to its end to change colour.
 class TimesOfDay : public Asset {
  public:

@@ -36,8 +36,11 @@ Ref<SceneObject> SidedCaveData::RetreatPoint() {
 }
 
 void SidedCaveData::SortSpawners() {
-  std::ranges::stable_sort(spawnerList, {},
-                           [](const Ref<CaveEnemySpawner>& spawner) { return std::abs(spawner->x()); });
+  // From left to right, and on the left turned round: on both sides the nest nearest the island's centre comes first.
+  if (!spawnerList.empty()) {
+    std::ranges::stable_sort(spawnerList, {}, [](const Ref<CaveEnemySpawner>& spawner) { return spawner->x(); });
+    if (spawnerList.front()->x() < 0.f) std::ranges::reverse(spawnerList);
+  }
   RefreshFormationRange();
 }
 

@@ -21,6 +21,7 @@ struct RandomChallengeOptions {
   uint8_t levelConfigIndex = 0;
   uint8_t seasonConfigIndex = 0;
   int32_t seed = 0;
+  uint32_t crc = 0;  ///< Of the eight bytes above. Writing computes it afresh.
 };
 
 /// Days since 1970 in UTC, so that everybody has the same island on one day.

@@ -3,7 +3,13 @@
 #include "presentation/scenery/popup_segment.h"
 #include "realm/dominion.h"
 
-REFLECT(CreateBackgroundSegments, Component) { FIELD(landWidth); }
+REFLECT(CreateBackgroundSegments, Component) {
+  FIELD(landWidth);
+  FIELD(centerWall);
+  FIELD(separation);
+  FIELD(Create);
+  FIELD(namingConvention);
+}
 
 namespace {
 

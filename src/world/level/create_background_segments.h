@@ -11,7 +11,10 @@ class CreateBackgroundSegments : public Component {
   void OnCreate() override { DoTheThing(); }
 
   float landWidth = 400.f;
+  Ref<PopupSegment> centerWall;  ///< Found among the segments by its name, "bg_segment(0)".
 
- private:
-  Ref<PopupSegment> centerWall;
+  // Kept for the authors of the row; the layout does not read them.
+  float separation = 0.f;
+  bool Create = false;
+  std::string namingConvention;
 };

@@ -9,20 +9,10 @@
 #include "world/level/level.h"
 #include "world/nature/gaps.h"
 
-REFLECT(ScatterSettings) {
-  FIELD(layer);
-  FIELD(spacing);
-  FIELD(irregularity);
-  FIELD(minSpacing);
-  FIELD(distFromRegionEdge);
-  FIELD(adjacent);
-  FIELD(continuous);
-  FIELD(wallSnap);
-  FIELD(wallOffset);
-  FIELD(avoidOverlapWith);
-}
+namespace {
 
-REFLECT(ScatteredObjectData, Asset) {
+template <class Self>
+void DescribeScatterSettings(TypeInfo& table) {
   FIELD(layer);
   FIELD(spacing);
   FIELD(irregularity);
@@ -37,7 +27,14 @@ REFLECT(ScatteredObjectData, Asset) {
   FIELD(newZDepth);
 }
 
-REFLECT(ScatteredObject, Component) { FIELD(settings); }
+}  // namespace
+
+REFLECT(ScatteredObjectData, Asset) { DescribeScatterSettings<Self>(table); }
+
+REFLECT(ScatteredObject, Component) {
+  DescribeScatterSettings<Self>(table);
+  FIELD(data);
+}
 
 Ref<ScatteredObjectData> ScatteredObject::FindRecord() const {
   return CollectionsX::FirstOfName(BiomeHolder::Inst()->curScatterableData, name());
@@ -51,12 +48,12 @@ const ScatteredObjectData& ScatteredObject::record() const {
 
 float ScatteredObject::Spacing() const {
   const Ref<ScatteredObjectData> found = FindRecord();
-  return found ? found->spacing : settings.spacing;
+  return found ? found->spacing : spacing;
 }
 
 float ScatteredObject::MinSpacing() const {
   const Ref<ScatteredObjectData> found = FindRecord();
-  return found ? found->minSpacing : settings.minSpacing;
+  return found ? found->minSpacing : minSpacing;
 }
 
 float ScatteredObject::GetHalfWidth() const {
@@ -70,9 +67,9 @@ void ScatteredObject::OnStart() {
   const Ref<FixedTransform> pin = GetComponent<FixedTransform>();
   if (!pin) return;
   const Ref<ScatteredObjectData> found = FindRecord();
-  const std::string homeName = EnumName(settings.layer);
+  const std::string homeName = EnumName(layer);
   const Ref<SceneObject> home =
-      parent() && parent()->name() == homeName ? nullptr : Managers::Inst()->level()->GetLayer(settings.layer);
+      parent() && parent()->name() == homeName ? nullptr : Managers::Inst()->level()->GetLayer(layer);
   const bool moves = bool(home);
   if (moves) object()->SetParent(home);
   const bool overridesDepth = found && found->overrideZDepth;

@@ -28,9 +28,12 @@ class ScatteredObjectData : public Asset, public ScatterSettings {
   float newZDepth = 0.f;
 };
 
-/// Marks a template that island generation strews about.
-class ScatteredObject : public Component {
+/// Marks a template that island generation strews about. Its own settings count only where the biome has no record
+/// of its name, and are what an author starts a record from.
+class ScatteredObject : public Component, public ScatterSettings {
  public:
+  using ScatterSettings::layer;  // the content layer, not the physics one
+
   /// The current biome's record of this name, or none.
   Ref<ScatteredObjectData> FindRecord() const;
   /// The same, which must exist.
@@ -38,8 +41,12 @@ class ScatteredObject : public Component {
   float Spacing() const;
   float MinSpacing() const;
   float GetHalfWidth() const;
+  /// Copies this template's settings, all but its depth, into `record`.
+  void InitData(ScatteredObjectData& record) const { static_cast<ScatterSettings&>(record) = *this; }
 
   void OnStart() override;
 
-  ScatterSettings settings;  ///< What counts where there is no record.
+  bool overrideZDepth = false;
+  float newZDepth = 0.f;
+  Ref<ScatteredObjectData> data;  ///< The record that an author keeps beside the template.
 };

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr float RegionHeight = 6.f;
+constexpr int Attempts = 10;  // what each try is given
 
 // Payables claim a band high above the world, so that they keep clear of each other and of nothing else.
 Rect Band(float centre, float halfWidth) { return {centre - halfWidth, 50.f, 2.f * halfWidth, 100.f}; }
@@ -66,7 +67,7 @@ void Scatterer::ScatterType(const std::string& typeName, std::span<const Ref<Til
   for (const RegionRect& region : GetContiguousRegions(tiles, isWanted)) {
     const Templates prefabs = TemplatesFor(typeName, region.biomeOverride);
     try {
-      if (!prefabs.empty()) ScatterObjects(prefabs, region.rect);
+      if (!prefabs.empty()) ScatterObjects(prefabs, region.rect, false);
     } catch (const std::exception& error) {
       Log::Error("Got bad data for: {0}", typeName);
       Log::Error("{0}", error);
@@ -91,16 +92,22 @@ std::vector<Scatterer::RegionRect> Scatterer::GetContiguousRegions(std::span<con
   return regions;
 }
 
-int Scatterer::ScatterObjects(Templates prefabs, const Rect& region) {
-  if (prefabs.front()->record().continuous)
-    return ScatterObjectsInRegion(prefabs, region, region.xMin(), region.xMax());
-  float centre = region.center().x;
-  int placed = TryPlaceScatteredObject(prefabs, region, centre);
-  placed += ScatterObjectsInRegion(prefabs, region, centre, region.xMin());
-  return placed + ScatterObjectsInRegion(prefabs, region, centre, region.xMax());
+int Scatterer::ScatterObjects(Templates prefabs, const Rect& region, bool deepLog) {
+  int placed = 0;
+  if (prefabs.front()->record().continuous) {
+    placed = ScatterObjectsInRegion(prefabs, region, region.xMin(), region.xMax(), deepLog);
+  } else {
+    float centre = region.center().x;
+    placed = TryPlaceScatteredObject(prefabs, region, centre, Attempts, deepLog);
+    placed += ScatterObjectsInRegion(prefabs, region, centre, region.xMin(), deepLog);
+    placed += ScatterObjectsInRegion(prefabs, region, centre, region.xMax(), deepLog);
+  }
+  if (deepLog) Log::Error("Placed a total of {0} instances from family '{1}'", placed, prefabs.front()->name());
+  return placed;
 }
 
-int Scatterer::ScatterObjectsInRegion(Templates prefabs, const Rect& region, float start, float end) {
+int Scatterer::ScatterObjectsInRegion(Templates prefabs, const Rect& region, float start, float end,
+                                      bool deepLog) {
   const ScatteredObjectData& first = prefabs.front()->record();
   const Ref<Parallax2D> parallax = _level->GetLayer(first.layer)->GetComponent<Parallax2D>();
   const float step = first.adjacent && parallax ? first.spacing / parallax->ratio.x : first.spacing;
@@ -111,15 +118,18 @@ int Scatterer::ScatterObjectsInRegion(Templates prefabs, const Rect& region, flo
   while (direction * end > direction * start) {
     const float stepped = start + direction * step;
     float point = stepped;
-    placed += TryPlaceScatteredObject(prefabs, region, point);
-    // A copy that was snapped back to where the walk stood must not hold it there.
-    start = direction * point > direction * start ? point : stepped;
+    placed += TryPlaceScatteredObject(prefabs, region, point, Attempts, deepLog);
+    // A copy snapped back onto the very point where the walk stood would hold it there for ever.
+    start = point != start ? point : stepped;
   }
   return placed;
 }
 
-bool Scatterer::TryPlaceScatteredObject(Templates prefabs, const Rect& region, float& startPoint) {
-  const Ref<ScatteredObject> prefab = prefabs[_random.Next(int(prefabs.size()))];
+bool Scatterer::TryPlaceScatteredObject(Templates prefabs, const Rect& region, float& startPoint, int attempts,
+                                        bool deepLog) {
+  const int index = _random.Next(int(prefabs.size()));
+  if (attempts <= 0) return false;
+  const Ref<ScatteredObject> prefab = prefabs[index];
   const ScatteredObjectData& record = prefab->record();
   const float stray = _random.RandomFloat(-record.irregularity, record.irregularity);
   const float halfWidth = prefab->GetHalfWidth();
@@ -143,6 +153,7 @@ bool Scatterer::TryPlaceScatteredObject(Templates prefabs, const Rect& region, f
   Cloner::RegisterNetworkedObjects(copy);
   if (_claimsByTag) NoteClaims(*copy);
   startPoint = x;
+  if (deepLog) Log::Error("Placed an instance of  family '{0}', index {1}", prefabs.front()->name(), index);
   return true;
 }
 

@@ -32,8 +32,8 @@ class Scatterer {
   void HandleForcedScatterObjects(const LevelConfig& config);
   /// The tiles are sorted from left to right.
   void AddScatteredObjects(std::span<const Ref<Tile>> tiles);
-  /// Answers how many were placed.
-  int ScatterObjects(Templates prefabs, const Rect& region);
+  /// Answers how many were placed. With `deepLog` each placement is logged, and the total.
+  int ScatterObjects(Templates prefabs, const Rect& region, bool deepLog);
   /// Everything is placed in ground coordinates; this moves it to where its layer shows it over that ground.
   void ApplyParallaxCorrection();
 
@@ -49,8 +49,9 @@ class Scatterer {
   };
 
   void ScatterType(const std::string& typeName, std::span<const Ref<Tile>> tiles);
-  int ScatterObjectsInRegion(Templates prefabs, const Rect& region, float start, float end);
-  bool TryPlaceScatteredObject(Templates prefabs, const Rect& region, float& startPoint);
+  int ScatterObjectsInRegion(Templates prefabs, const Rect& region, float start, float end, bool deepLog);
+  /// On success `startPoint` becomes the copy's x.
+  bool TryPlaceScatteredObject(Templates prefabs, const Rect& region, float& startPoint, int attempts, bool deepLog);
   bool IsCrowded(const SceneObject& copy, const std::vector<std::string>& tags);
   void NoteClaims(SceneObject& root);
 
