@@ -145,6 +145,5 @@ class EngineNetRouter : public Component, public INetRouter {
   bool waitingForAck = false;
 
   // As the client
-  std::optional<Bytes> recWorldSync;  ///< The island so far, from this peer's request until its last chunk.
-  int _worldSize = 0;
+  std::optional<Bytes> recWorldSync;  ///< The island so far, from its first chunk until its last.
 };
