@@ -57,7 +57,7 @@ void EngineNetRouter::DispatchOnClient(NetworkMessageCodes code, ByteView body) 
     case INITIAL_CONNECT_CLIENT_HANDSHAKE_ACK:
       return ProgramDirector::Signal(ProgramDirector::RunSignal::HandshakeComplete);
     case NOTIFY_CURRENT_BIOME: return RecvWorldInfo(Deserialize<WorldInfoMessage>(body));
-    case NOTIFY_LAND_CHANGED: ProgramDirector::HostIsReadyToSendLand = true; return;
+    case NOTIFY_LAND_CHANGED: return RecvLandChanged();
     case WORLD_SYNC_TRANSMISSION: return RecvWorldSync(Deserialize<WorldSyncMessage>(body));
     case INITIAL_CONNECT_PLAYER_MODEL:
       return _boss->HandleRecvPlayerData(Deserialize<PlayerModelMessage>(body).payload);
@@ -86,8 +86,8 @@ void EngineNetRouter::DispatchCatchup(NetworkMessageCodes code, ByteView body) {
     case WORLD_QUEUED_MUSIC_CATCHUP:
       return director->CatchupQueuedMusicState(Deserialize<MusicTrackCatchupMessage>(body));
     case INITIAL_CRPC_CATCHUP_COMPLETE:
-      if (recWorldSync || _hasClientCaughtUp) throw BadMessage("It comes out of its turn");
-      _hasClientCaughtUp = true;
+      if (recWorldSync || client_hasCaughtUp) throw BadMessage("It comes out of its turn");
+      client_hasCaughtUp = true;
       return _boss->Client_OnCaughtUp();
     default: throw BadMessage("A client does not take it");
   }
@@ -97,6 +97,9 @@ void EngineNetRouter::RecvLeaveNow(int reason) {
   Log::Info("Received immediate leave request");
   _boss->StartConnectionFailed(reason, true);
 }
+
+// The host is on its next island and will send it when asked.
+void EngineNetRouter::RecvLandChanged() { ProgramDirector::HostIsReadyToSendLand = true; }
 
 void EngineNetRouter::RecvWorldInfo(const WorldInfoMessage& info) {
   const Ref<ChallengeHolder> challenges = ChallengeHolder::Inst();
@@ -132,7 +135,7 @@ void EngineNetRouter::RecvWorldSync(const WorldSyncMessage& chunk) {
                     count == std::ssize(chunk.data) && count <= total - start;
   if (!fits) throw BadMessage("The chunk does not fit in the island");
 
-  _hasClientCaughtUp = false;
+  client_hasCaughtUp = false;
   if (!recWorldSync || std::ssize(*recWorldSync) != total) recWorldSync.emplace(total);
   std::ranges::copy(chunk.data, recWorldSync->begin() + start);
   if (start + count < total) return Send(WORLD_SYNC_TRANSMISSION_NEXT);
