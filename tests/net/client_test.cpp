@@ -62,6 +62,19 @@ struct CurtainTexts {
 
 bool IsCurtainTextShown() { return CurtainHandler::Inst()->curtainText->object()->activeInHierarchy(); }
 
+/// Sends the island in chunks as a host does, each after the client asked for it. False when it did not ask.
+bool SendIsland(RawPeer& host, const Bytes& packed) {
+  const int total = static_cast<int>(packed.size());
+  for (int start = 0; start < total; start += 10000) {
+    const int length = std::min(10000, total - start);
+    host.Send(WORLD_SYNC_TRANSMISSION,
+              Serialize(WorldSyncMessage{total, start, length,
+                                         Bytes(packed.begin() + start, packed.begin() + start + length)}));
+    if (start + length < total && !host.AwaitMessage(WORLD_SYNC_TRANSMISSION_NEXT, 5.f)) return false;
+  }
+  return true;
+}
+
 TEST(CoopClient, WithNobodyListeningGivesUpAfter20SecondsAndSaysSoFor4) {
   Scenario game;
   uint16_t port = 0;
@@ -342,14 +355,7 @@ TEST(CoopClient, AsksNoCatchUpForAnIslandItCouldNotRebuild) {
   const LogCapture log;
   NetworkBigBoss::engineNetRouter()->RequestWorldSync();
   ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_REQUEST, 5.f));
-  const int total = static_cast<int>(packed.size());
-  for (int start = 0; start < total; start += 10000) {
-    const int length = std::min(10000, total - start);
-    host.Send(WORLD_SYNC_TRANSMISSION,
-              Serialize(WorldSyncMessage{total, start, length,
-                                         Bytes(packed.begin() + start, packed.begin() + start + length)}));
-    if (start + length < total) ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_NEXT, 5.f));
-  }
+  ASSERT_TRUE(SendIsland(host, packed));
   host.Idle(1.f);
   EXPECT_TRUE(log.Contains("world will not load"));
   EXPECT_FALSE(host.HasReceived(INITIAL_CONNECT_CATCHUP_REQUEST));
@@ -414,13 +420,7 @@ TEST(CoopClient, StartsTheIslandAnewOnAChunkOfAnotherSize) {
   const int total = static_cast<int>(packed.size());
   host.Send(WORLD_SYNC_TRANSMISSION, Serialize(WorldSyncMessage{total + 500, 0, 100, Bytes(100, 7)}));
   ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_NEXT, 5.f));
-  for (int start = 0; start < total; start += 10000) {
-    const int length = std::min(10000, total - start);
-    host.Send(WORLD_SYNC_TRANSMISSION,
-              Serialize(WorldSyncMessage{total, start, length,
-                                         Bytes(packed.begin() + start, packed.begin() + start + length)}));
-    if (start + length < total) ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_NEXT, 5.f));
-  }
+  ASSERT_TRUE(SendIsland(host, packed));
   EXPECT_TRUE(host.AwaitMessage(INITIAL_CONNECT_CATCHUP_REQUEST, 10.f));
   EXPECT_FALSE(log.Contains("world will not load"));
   EXPECT_EQ(log.Count("Dropped message"), 0);
