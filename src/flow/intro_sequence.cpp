@@ -3,6 +3,7 @@
 #include "common/scene/managers.h"
 #include "common/scene/pool.h"
 #include "common/scene/tags.h"
+#include "common/units/require.h"
 #include "monarch/player.h"
 #include "platform/stats/stats.h"
 #include "presentation/camera/camera_marshaller.h"
@@ -49,8 +50,8 @@ Routine::Steps IntroSequence::IntroMain(Routine::Return<int>& progress) {
   _mainCamera = CameraMarshaller::Inst()->GetCamera(0);
   Managers::Inst()->director->playing = false;
   Managers::Inst()->audioManager->PlayTrack(BiomeData::Current()->IntroSong());
+  const Ref<SceneObject> clearing = Require::UniqueSceneObjectWithTag(Tags::CameraTargetIntro);
   if (Manager::HasAuth()) {
-    const Ref<SceneObject> clearing = Scenes::FindWithTag(Tags::CameraTargetIntro);
     _mainCamera->SetTarget(clearing, true, false);
     SpawnDeer(clearing->position());
   }

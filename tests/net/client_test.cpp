@@ -62,6 +62,19 @@ struct CurtainTexts {
 
 bool IsCurtainTextShown() { return CurtainHandler::Inst()->curtainText->object()->activeInHierarchy(); }
 
+/// Sends the island in chunks as a host does, each after the client asked for it. False when it did not ask.
+bool SendIsland(RawPeer& host, const Bytes& packed) {
+  const int total = static_cast<int>(packed.size());
+  for (int start = 0; start < total; start += 10000) {
+    const int length = std::min(10000, total - start);
+    host.Send(WORLD_SYNC_TRANSMISSION,
+              Serialize(WorldSyncMessage{total, start, length,
+                                         Bytes(packed.begin() + start, packed.begin() + start + length)}));
+    if (start + length < total && !host.AwaitMessage(WORLD_SYNC_TRANSMISSION_NEXT, 5.f)) return false;
+  }
+  return true;
+}
+
 TEST(CoopClient, WithNobodyListeningGivesUpAfter20SecondsAndSaysSoFor4) {
   Scenario game;
   uint16_t port = 0;
@@ -342,49 +355,39 @@ TEST(CoopClient, AsksNoCatchUpForAnIslandItCouldNotRebuild) {
   const LogCapture log;
   NetworkBigBoss::engineNetRouter()->RequestWorldSync();
   ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_REQUEST, 5.f));
-  const int total = static_cast<int>(packed.size());
-  for (int start = 0; start < total; start += 10000) {
-    const int length = std::min(10000, total - start);
-    host.Send(WORLD_SYNC_TRANSMISSION,
-              Serialize(WorldSyncMessage{total, start, length,
-                                         Bytes(packed.begin() + start, packed.begin() + start + length)}));
-    if (start + length < total) ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_NEXT, 5.f));
-  }
+  ASSERT_TRUE(SendIsland(host, packed));
   host.Idle(1.f);
   EXPECT_TRUE(log.Contains("world will not load"));
   EXPECT_FALSE(host.HasReceived(INITIAL_CONNECT_CATCHUP_REQUEST));
 }
 
-// The host's island comes only when asked for, in chunks that follow each other from its start, all of one total and
-// below a size that no real island comes near. Any other chunk is dropped, and the client asks for no more of it.
-TEST(CoopClient, TakesOnlyTheIslandChunksThatItAskedForInTheirOrder) {
+// Each chunk of the host's island goes where it says in an island of the size it says, asked for or not, and one of
+// another size starts the island anew. A chunk that does not fit in its island, or an island far larger than any
+// real one, is dropped, and the client asks for no more of it.
+TEST(CoopClient, PutsEachIslandChunkWhereItSaysAndDropsOneThatDoesNotFit) {
   Scenario game;
   RawPeer host(game);
   ASSERT_TRUE(host.AcceptTheGame());
-  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
   struct Chunk {
     int total, start, length;
   };
   struct Case {
     const char* what;
-    bool asked;
     std::vector<Chunk> chunks;
-    size_t nextsAsked;  ///< For the chunks before the bad one.
+    size_t nextsAsked;
+    int dropped;
   };
   const Case cases[] = {
-      {"a chunk that nobody asked for", false, {{1000, 0, 100}}, 0},
-      {"a chunk that does not start the island", true, {{1000, 100, 100}}, 0},
-      {"a chunk that skips one", true, {{1000, 0, 100}, {1000, 200, 100}}, 1},
-      {"an island of more than 64 MiB", true, {{(64 << 20) + 1, 0, 100}}, 0},
-      {"a chunk with another total", true, {{1000, 0, 100}, {2000, 100, 100}}, 1},
-      {"a chunk past the total", true, {{150, 0, 100}, {150, 100, 100}}, 1},
-      {"a chunk longer than it says", true, {{1000, 0, 50}}, 0},
+      {"a chunk that nobody asked for", {{1000, 0, 100}}, 1, 0},
+      {"a chunk that does not start the island", {{1000, 300, 100}}, 1, 0},
+      {"a chunk that skips one", {{1000, 0, 100}, {1000, 200, 100}}, 2, 0},
+      {"a chunk with another total", {{1000, 0, 100}, {2000, 100, 100}}, 2, 0},
+      {"an island of more than 64 MiB", {{(64 << 20) + 1, 0, 100}}, 0, 1},
+      {"a chunk past the total", {{150, 0, 100}, {150, 100, 100}}, 1, 1},
+      {"a chunk before the island's start", {{1000, -100, 100}}, 0, 1},
+      {"a chunk longer than it says", {{1000, 0, 50}}, 0, 1},
   };
   for (const Case& c : cases) {
-    if (c.asked) {
-      router->RequestWorldSync();
-      ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_REQUEST, 5.f)) << c.what;
-    }
     host.received.clear();
     const LogCapture log;
     for (const Chunk& chunk : c.chunks) {
@@ -395,8 +398,32 @@ TEST(CoopClient, TakesOnlyTheIslandChunksThatItAskedForInTheirOrder) {
     EXPECT_EQ(std::ranges::count(host.received, ToBits(WORLD_SYNC_TRANSMISSION_NEXT), &Transport::Notice::messageId),
               c.nextsAsked)
         << c.what;
-    EXPECT_EQ(log.Count("Dropped message"), 1) << c.what;
+    EXPECT_EQ(log.Count("Dropped message"), c.dropped) << c.what;
   }
+}
+
+// A chunk of another size starts the island anew, as when the host begins its island again: the client lets the one
+// begun go, rebuilds the island that comes whole, and asks for its catch-up.
+TEST(CoopClient, StartsTheIslandAnewOnAChunkOfAnotherSize) {
+  Scenario game;
+  const Bytes packed = *IslandSaveData::TrySaveToStream();
+  const int biome = BiomeHolder::Inst()->BiomeIndex();
+  RawPeer host(game);
+  ASSERT_TRUE(host.Listen());
+  Join(game, host.transport.port());
+  ASSERT_TRUE(host.AwaitMessage(INITIAL_CONNECT_CLIENT_HANDSHAKE, 30.f));
+  host.Send(INITIAL_CONNECT_CLIENT_HANDSHAKE_ACK);
+  host.Send(NOTIFY_CURRENT_BIOME, Serialize(WorldInfoMessage{biome, 0, ""}));
+  ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_REQUEST, 60.f));
+
+  const LogCapture log;
+  const int total = static_cast<int>(packed.size());
+  host.Send(WORLD_SYNC_TRANSMISSION, Serialize(WorldSyncMessage{total + 500, 0, 100, Bytes(100, 7)}));
+  ASSERT_TRUE(host.AwaitMessage(WORLD_SYNC_TRANSMISSION_NEXT, 5.f));
+  ASSERT_TRUE(SendIsland(host, packed));
+  EXPECT_TRUE(host.AwaitMessage(INITIAL_CONNECT_CATCHUP_REQUEST, 10.f));
+  EXPECT_FALSE(log.Contains("world will not load"));
+  EXPECT_EQ(log.Count("Dropped message"), 0);
 }
 
 // What a host says of its realm is taken only for a biome, a challenge, a rank and a land that the game has. Anything

@@ -37,9 +37,13 @@ void CinematicManager::Init() {
   p1BlendFaderWeights = Record(managers.blender->stackP1);
   p2BlendFaderWeights = Record(managers.blender->stackP2);
 
-  _cameraPlaces.clear();
+  cameraTargets.clear();
+  cameraTargetPositions.clear();
+  objectPositions.clear();
   for (const Ref<MainCamera>& camera : CameraMarshaller::Inst()->GetAllCameras()) {
-    _cameraPlaces.push_back({camera, camera->cameraTargets, camera->TargetX(), camera->position()});
+    cameraTargets[camera] = camera->cameraTargets;
+    cameraTargetPositions[camera] = camera->TargetX();
+    objectPositions[camera->object()] = camera->position();
   }
   for (const Ref<CloudController>& clouds : Scenes::FindComponents<CloudController>()) {
     clouds->ClearClouds();
@@ -60,7 +64,15 @@ void CinematicManager::CleanUp() {
   const Managers& managers = *Managers::Inst();
   Restore(managers.blender->stackP1, p1BlendFaderWeights);
   Restore(managers.blender->stackP2, p2BlendFaderWeights);
-  for (const CameraPlace& place : _cameraPlaces) Restore(place);
+  for (const auto& [object, position] : objectPositions) {
+    Log::Info("Curr Pos: {0} | New Pos: {1}", object->position(), position);
+    object->setPosition(position);
+  }
+  for (const auto& [camera, targetX] : cameraTargetPositions) {
+    camera->SetTarget(targetX);
+    const std::vector<Ref<SceneObject>>& targets = cameraTargets.at(camera);
+    for (const Ref<SceneObject>& target : targets) camera->SetTarget(target, false, true, target == targets.front());
+  }
 
   managers.ambient->object()->SetActive(true);
   managers.director->playing = directorWasPlaying;
@@ -82,14 +94,5 @@ void CinematicManager::Restore(Blender::Stack& stack, const FaderWeights& record
     }
     fader->weight = was.weight;
     if (was.targetWeight != was.weight) fader->TweenTo(was.targetWeight, was.durationRemaining);
-  }
-}
-
-void CinematicManager::Restore(const CameraPlace& place) {
-  Log::Info("Curr Pos: {0} | New Pos: {1}", place.camera->position(), place.position);
-  place.camera->setPosition(place.position);
-  place.camera->SetTarget(place.targetX);
-  for (const Ref<SceneObject>& target : place.targets) {
-    place.camera->SetTarget(target, false, true, target == place.targets.front());
   }
 }

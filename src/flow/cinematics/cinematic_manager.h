@@ -39,19 +39,14 @@ class CinematicManager : public SingletonComponent<CinematicManager> {
  private:
   using FaderWeights = std::vector<std::pair<Blender::Fader, BlenderStateFaderData>>;
 
-  struct CameraPlace {
-    Ref<MainCamera> camera;
-    std::vector<Ref<SceneObject>> targets;
-    float targetX = 0.f;
-    Vector3 position;
-  };
-
   static FaderWeights Record(const Blender::Stack& stack);
   static void Restore(Blender::Stack& stack, const FaderWeights& recorded);
-  static void Restore(const CameraPlace& place);
 
   OrderedMap<SequenceID, Ref<CinematicSequenceRef>> cinematicSequences;
   FaderWeights p1BlendFaderWeights, p2BlendFaderWeights;
-  std::vector<CameraPlace> _cameraPlaces;
+  /// What each camera followed: all of its targets, the first of which replaces those it has on the way back.
+  OrderedMap<Ref<MainCamera>, std::vector<Ref<SceneObject>>> cameraTargets;
+  OrderedMap<Ref<MainCamera>, float> cameraTargetPositions;
+  OrderedMap<Ref<SceneObject>, Vector3> objectPositions;  ///< Of the cameras' own objects.
   bool directorWasPlaying = false;
 };

@@ -56,8 +56,10 @@ Routine::Steps Map::Open_(Mode mode, std::optional<int> unlockedLand, SkeinValue
                           ButtonPress& buttonPress, Routine::Return<std::optional<int>>& result) {
   this->mode = mode;
   object()->SetActive(true);
+  SetInteractable(true);
+  showSound->Play();
   for (const Ref<MapUnlock>& unlock : _unlocks) unlock->Hide();
-  SetOpen(true);
+  GetComponent<Animator>()->SetTrigger("Open");
   ShowLands(mode, unlockedLand);
   result = std::optional<int>();
   const int depth = targetDepth->value() + 1;
@@ -69,27 +71,39 @@ Routine::Steps Map::Open_(Mode mode, std::optional<int> unlockedLand, SkeinValue
     _lands.at(*unlockedLand)->Reveal();
   }
 
+  // A closing menu outranks a press that came with it.
   for (int selectedLand = 0; targetDepth->value() >= depth;) {
-    const Wait pressed = Wait::Until().ArgChange(pressArgument);
-    co_yield pressed | Wait::Until().Smaller(*targetDepth, depth);
-    if (!pressed.met()) continue;
+    co_yield Wait::Until().ArgChange(pressArgument) | Wait::Until().Smaller(*targetDepth, depth);
+    if (targetDepth->value() < depth) break;
 
-    if (buttonPress == ButtonPress::NextLand || buttonPress == ButtonPress::PrevLand) {
-      buttonPress =
-          static_cast<ButtonPress>(NextSelectable(selectedLand, buttonPress == ButtonPress::NextLand ? 1 : -1));
-    }
-    if (buttonPress == ButtonPress::Action) result = std::optional(selectedLand);
-    if (buttonPress == ButtonPress::Action || buttonPress == ButtonPress::Back) {
-      Menu::Inst()->HideOne();
-    } else if (TrySelectLand(ToBits(buttonPress), selectedLand)) {
-      selectLandSound->Play();
+    switch (buttonPress) {
+      case ButtonPress::NextLand:
+      case ButtonPress::PrevLand:
+        buttonPress =
+            static_cast<ButtonPress>(NextSelectable(selectedLand, buttonPress == ButtonPress::NextLand ? 1 : -1));
+        [[fallthrough]];
+      case ButtonPress::Land1:
+      case ButtonPress::Land2:
+      case ButtonPress::Land3:
+      case ButtonPress::Land4:
+      case ButtonPress::Land5:
+        if (TrySelectLand(ToBits(buttonPress), selectedLand)) selectLandSound->Play();
+        break;
+      case ButtonPress::Action:
+        result = std::optional(selectedLand);
+        Menu::Inst()->HideOne();
+        break;
+      case ButtonPress::Back: Menu::Inst()->HideOne(); break;
+      default: break;
     }
   }
   co_yield Close();
 }
 
 Routine::Steps Map::Close() {
-  SetOpen(false);
+  SetInteractable(false);
+  GetComponent<Animator>()->SetTrigger("Close");
+  hideSound->Play();
   for (size_t index = _unlocks.size(); index-- > 0;) {
     _unlocks[index]->FadeOut();
     co_yield Wait::For().RealSeconds(secondsPerFigurine);
@@ -98,11 +112,9 @@ Routine::Steps Map::Close() {
   object()->SetActive(false);
 }
 
-void Map::SetOpen(bool open) {
+void Map::SetInteractable(bool interactable) {
   CanvasGroup& group = *GetComponent<CanvasGroup>();
-  group.blocksRaycasts = group.interactable = open;
-  GetComponent<Animator>()->SetTrigger(open ? "Open" : "Close");
-  (open ? showSound : hideSound)->Play();
+  group.blocksRaycasts = group.interactable = interactable;
 }
 
 void Map::ShowLands(Mode mode, std::optional<int> unlockedLand) {

@@ -41,7 +41,8 @@ class Map : public Component {
   Routine::Steps Open_(Mode mode, std::optional<int> unlockedLand, SkeinValueRef<int> targetDepth,
                        ButtonPress& buttonPress, Routine::Return<std::optional<int>>& result);
   Routine::Steps Close();
-  void SetOpen(bool open);
+  /// Whether the screen takes the pointer and its buttons.
+  void SetInteractable(bool interactable);
   void ShowLands(Mode mode, std::optional<int> unlockedLand);
   /// The next land in that direction that can be chosen, or `from` itself.
   int NextSelectable(int from, int direction) const;

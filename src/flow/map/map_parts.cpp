@@ -40,8 +40,9 @@ void MapCloud::Reveal() {
 Task MapCloud::DriftAway(float duration) {
   co_yield Task::Seconds(Random::Range(0.f, duration));
   const float drift = Random::Range(-10.f, 10.f);
-  for (float elapsed = 0.f; elapsed < duration; elapsed += Time::realDeltaTime()) {
+  for (float elapsed = 0.f; elapsed < duration;) {
     Show(drift * elapsed / duration, 1.f - elapsed / duration);
+    elapsed += Time::realDeltaTime();
     co_yield Task::NextFrame();
   }
 }

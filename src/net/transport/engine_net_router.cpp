@@ -64,6 +64,7 @@ void EngineNetRouter::GoOffline() {
   _transport.Stop();
   _role = Role::Offline;
   recWorldSync.reset();
+  client_hasCaughtUp = false;
 }
 
 // ---- Sending

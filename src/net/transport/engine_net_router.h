@@ -44,7 +44,7 @@ class EngineNetRouter : public Component, public INetRouter {
   bool IsHost() const override { return _role == Role::Host; }
   bool IsClient() const override { return _role == Role::Client; }
   bool IsClientPresent() const override { return IsHost() && targetConn != Connection::None; }
-  bool HasClientCaughtUp() const override { return _hasClientCaughtUp; }
+  bool HasClientCaughtUp() const override { return IsHost() ? host_hasClientCaughtUp : client_hasCaughtUp; }
   void PrepRouter(const Callback& callback) override;
   void FinaliseRouter(const Callback& callback) override { Disconnect(callback); }
   void Disconnect(const Callback& callback = {}) override;
@@ -108,9 +108,13 @@ class EngineNetRouter : public Component, public INetRouter {
   void DispatchOnHost(NetworkMessageCodes code, ByteView body);
   void RequireStage(JoinStage stage) const;
   void RecvClientHandshake(int revision);
+  void RecvWorldSyncNext();
   Task SendWorldInChunks();
   Task SendCatchup();
   void CatchupPlayers();
+  void SendEmblemData();
+  void SendTimedateCatchup();
+  void SendIslandTimedateCatchup();
   void SendRedMoonCatchup();
   void SendCurrentRegionInfo();
 
@@ -121,6 +125,7 @@ class EngineNetRouter : public Component, public INetRouter {
   void DispatchCatchup(NetworkMessageCodes code, ByteView body);
   void RecvLeaveNow(int reason);
   void RecvWorldInfo(const WorldInfoMessage& info);
+  static void RecvLandChanged();
   void RecvWorldSync(const WorldSyncMessage& chunk);
   void BuildReceivedWorld(const Bytes& packed);
   static void RecvEmblemData(const EmblemMessage& emblem);
@@ -131,7 +136,6 @@ class EngineNetRouter : public Component, public INetRouter {
   Transport _transport;
   Role _role = Role::Offline;
   Connection targetConn = Connection::None;  ///< The one remote peer.
-  bool _hasClientCaughtUp = false;
 
   // As the host
   static constexpr int connectTriggerArg = 99557762;      ///< Hosting has been tried.
@@ -143,8 +147,9 @@ class EngineNetRouter : public Component, public INetRouter {
   std::optional<double> _joinDeadline;  ///< The real time by which the client must have got further.
   TaskHandle worldSyncRoutine, catchupRoutine;
   bool waitingForAck = false;
+  bool host_hasClientCaughtUp = false;
 
   // As the client
-  std::optional<Bytes> recWorldSync;  ///< The island so far, from this peer's request until its last chunk.
-  int _worldSize = 0;
+  std::optional<Bytes> recWorldSync;  ///< The island so far, from its first chunk until its last.
+  bool client_hasCaughtUp = false;
 };

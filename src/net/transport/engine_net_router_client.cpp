@@ -46,10 +46,7 @@ void EngineNetRouter::OnClientDisconnect() {
   GoOffline();
 }
 
-void EngineNetRouter::RequestWorldSync() {
-  recWorldSync.emplace();
-  Send(WORLD_SYNC_TRANSMISSION_REQUEST);
-}
+void EngineNetRouter::RequestWorldSync() { Send(WORLD_SYNC_TRANSMISSION_REQUEST); }
 
 void EngineNetRouter::RequestCatchup() { Send(INITIAL_CONNECT_CATCHUP_REQUEST); }
 
@@ -60,7 +57,7 @@ void EngineNetRouter::DispatchOnClient(NetworkMessageCodes code, ByteView body) 
     case INITIAL_CONNECT_CLIENT_HANDSHAKE_ACK:
       return ProgramDirector::Signal(ProgramDirector::RunSignal::HandshakeComplete);
     case NOTIFY_CURRENT_BIOME: return RecvWorldInfo(Deserialize<WorldInfoMessage>(body));
-    case NOTIFY_LAND_CHANGED: ProgramDirector::HostIsReadyToSendLand = true; return;
+    case NOTIFY_LAND_CHANGED: return RecvLandChanged();
     case WORLD_SYNC_TRANSMISSION: return RecvWorldSync(Deserialize<WorldSyncMessage>(body));
     case INITIAL_CONNECT_PLAYER_MODEL:
       return _boss->HandleRecvPlayerData(Deserialize<PlayerModelMessage>(body).payload);
@@ -89,8 +86,8 @@ void EngineNetRouter::DispatchCatchup(NetworkMessageCodes code, ByteView body) {
     case WORLD_QUEUED_MUSIC_CATCHUP:
       return director->CatchupQueuedMusicState(Deserialize<MusicTrackCatchupMessage>(body));
     case INITIAL_CRPC_CATCHUP_COMPLETE:
-      if (recWorldSync || _hasClientCaughtUp) throw BadMessage("It comes out of its turn");
-      _hasClientCaughtUp = true;
+      if (recWorldSync || client_hasCaughtUp) throw BadMessage("It comes out of its turn");
+      client_hasCaughtUp = true;
       return _boss->Client_OnCaughtUp();
     default: throw BadMessage("A client does not take it");
   }
@@ -100,6 +97,9 @@ void EngineNetRouter::RecvLeaveNow(int reason) {
   Log::Info("Received immediate leave request");
   _boss->StartConnectionFailed(reason, true);
 }
+
+// The host is on its next island and will send it when asked.
+void EngineNetRouter::RecvLandChanged() { ProgramDirector::HostIsReadyToSendLand = true; }
 
 void EngineNetRouter::RecvWorldInfo(const WorldInfoMessage& info) {
   const Ref<ChallengeHolder> challenges = ChallengeHolder::Inst();
@@ -125,19 +125,20 @@ void EngineNetRouter::RecvWorldInfo(const WorldInfoMessage& info) {
   }
 }
 
+// Each chunk goes where it says in an island of the size it says, and one of another size starts the island anew, as
+// when the host begins sending it again.
 void EngineNetRouter::RecvWorldSync(const WorldSyncMessage& chunk) {
-  if (!recWorldSync) throw BadMessage("No island was asked for");
-  const int received = static_cast<int>(recWorldSync->size());
   const int total = chunk.dataTotalNumBytes;
-  const bool totalFits = total > 0 && total <= kMaxPackedWorldSize && (received == 0 || total == _worldSize);
-  const bool chunkFits = chunk.dataStartIndex == received && chunk.dataNumBytes == std::ssize(chunk.data) &&
-                         chunk.dataNumBytes > 0 && chunk.dataNumBytes <= total - received;
-  if (!totalFits || !chunkFits) throw BadMessage("The chunk is not the island's next");
+  const int start = chunk.dataStartIndex;
+  const int count = chunk.dataNumBytes;
+  const bool fits = total > 0 && total <= kMaxPackedWorldSize && start >= 0 && count >= 0 &&
+                    count == std::ssize(chunk.data) && count <= total - start;
+  if (!fits) throw BadMessage("The chunk does not fit in the island");
 
-  _hasClientCaughtUp = false;
-  _worldSize = total;
-  recWorldSync->insert(recWorldSync->end(), chunk.data.begin(), chunk.data.end());
-  if (std::ssize(*recWorldSync) < total) return Send(WORLD_SYNC_TRANSMISSION_NEXT);
+  client_hasCaughtUp = false;
+  if (!recWorldSync || std::ssize(*recWorldSync) != total) recWorldSync.emplace(total);
+  std::ranges::copy(chunk.data, recWorldSync->begin() + start);
+  if (start + count < total) return Send(WORLD_SYNC_TRANSMISSION_NEXT);
   BuildReceivedWorld(*std::exchange(recWorldSync, std::nullopt));
 }
 

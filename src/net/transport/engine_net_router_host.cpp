@@ -150,7 +150,7 @@ void EngineNetRouter::OnServerDisconnect(Connection conn) {
 
 void EngineNetRouter::ForgetClient() {
   targetConn = Connection::None;
-  _hasClientCaughtUp = false;
+  host_hasClientCaughtUp = false;
   _joinStage = JoinStage::AwaitingHandshake;
   _joinDeadline.reset();
   StopTask(worldSyncRoutine);
@@ -193,10 +193,7 @@ void EngineNetRouter::DispatchOnHost(NetworkMessageCodes code, ByteView body) {
 
   switch (code) {
     case WORLD_SYNC_TRANSMISSION_REQUEST: RequireStage(JoinStage::AwaitingWorldRequest); return SendWorldSync();
-    case WORLD_SYNC_TRANSMISSION_NEXT:
-      RequireStage(JoinStage::SendingWorld);
-      waitingForAck = false;
-      return;
+    case WORLD_SYNC_TRANSMISSION_NEXT: return RecvWorldSyncNext();
     case INITIAL_CONNECT_CATCHUP_REQUEST:
       RequireStage(JoinStage::AwaitingCatchupRequest);
       _joinStage = JoinStage::Joined;
@@ -209,6 +206,11 @@ void EngineNetRouter::DispatchOnHost(NetworkMessageCodes code, ByteView body) {
 
 void EngineNetRouter::RequireStage(JoinStage stage) const {
   if (_joinStage != stage) throw BadMessage("It comes out of its turn");
+}
+
+void EngineNetRouter::RecvWorldSyncNext() {
+  RequireStage(JoinStage::SendingWorld);
+  waitingForAck = false;
 }
 
 void EngineNetRouter::RecvClientHandshake(int revision) {
@@ -230,7 +232,7 @@ void EngineNetRouter::RecvClientHandshake(int revision) {
 
 void EngineNetRouter::SendWorldInfo() {
   if (!HasAdmittedClient()) return;
-  _hasClientCaughtUp = false;
+  host_hasClientCaughtUp = false;
   _joinStage = JoinStage::AwaitingWorldRequest;
   StopTask(worldSyncRoutine);
   StopTask(catchupRoutine);
@@ -294,9 +296,9 @@ Task EngineNetRouter::SendCatchup() {
   }
   co_yield Task::RealSeconds(kCatchupStepSeconds);
 
-  SendEmblemChanged();
-  Send(WORLD_DATE_UPDATE, Serialize(director->ExtractDateTime()));
-  Send(WORLD_ISLAND_DATE_UPDATE, Serialize(DateTimeSyncMessage{director->ExtractIslandDateTimes(), director->playing}));
+  SendEmblemData();
+  SendTimedateCatchup();
+  SendIslandTimedateCatchup();
   SendRedMoonCatchup();
   SendChallengeRankUpMessage();
 
@@ -317,7 +319,7 @@ Task EngineNetRouter::SendCatchup() {
   NetLog::Info("Catching up misc. manager references...");
   Send(INITIAL_CRPC_CATCHUP_COMPLETE);
   Log::Info("Catchup Complete!");
-  _hasClientCaughtUp = true;
+  host_hasClientCaughtUp = true;
   _boss->Server_OnClientCaughtUp();
   SendCurrentRegionInfo();
 }
@@ -343,10 +345,22 @@ void EngineNetRouter::SendPoolCatchup(const PoolStatus& status) {
 }
 
 void EngineNetRouter::SendEmblemChanged() {
-  if (!HasAdmittedClient()) return;
+  if (HasAdmittedClient()) SendEmblemData();
+}
+
+void EngineNetRouter::SendEmblemData() {
   const CoatOfArms& coat = CampaignSaveData::current()->coatOfArms();
   Send(INITIAL_CONNECT_EMBLEM, Serialize(EmblemMessage{coat.patternIndex, coat.emblemIndex, coat.primaryColor,
                                                        coat.secondaryColor, coat.emblemColor, coat.randomlyGenerated}));
+}
+
+void EngineNetRouter::SendTimedateCatchup() {
+  Send(WORLD_DATE_UPDATE, Serialize(Managers::Inst()->director->ExtractDateTime()));
+}
+
+void EngineNetRouter::SendIslandTimedateCatchup() {
+  const Ref<Director> director = Managers::Inst()->director;
+  Send(WORLD_ISLAND_DATE_UPDATE, Serialize(DateTimeSyncMessage{director->ExtractIslandDateTimes(), director->playing}));
 }
 
 void EngineNetRouter::SendRedMoonCatchup() {

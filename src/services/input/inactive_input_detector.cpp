@@ -81,8 +81,10 @@ void InactiveInputDetector::EndSuppress() {
   handlingInactiveInput = currentlySuppressed = false;
 }
 
+// Counts the game's own frame times, so that a paused game stays suppressed.
 Task InactiveInputDetector::SuppressFor(float seconds) {
   Suppress();
-  co_yield Task::Seconds(seconds);
-  EndSuppress();
+  for (float counted = 0.f; counted < seconds; counted += Time::deltaTime()) co_yield Task::NextFrame();
+  handlingInactiveInput = currentlySuppressed = false;
+  suppressionRoutine = {};
 }
