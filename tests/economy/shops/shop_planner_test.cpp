@@ -210,6 +210,19 @@ TEST_F(ShopPlacement, AShopWaitsForTheScytheAndForWallsOfItsAge) {
   EXPECT_EQ(queue[0].numItems, 2) << "it keeps the stock that it is to come back with";
 }
 
+// Its search steps a fifth of the zone at a time: a template whose zone has no width is not searched, and it waits.
+TEST_F(ShopPlacement, AShopWhoseZoneHasNoWidthWaitsAndIsNotSearchedFor) {
+  const Ref<SceneObject> narrow = Spawn(R"({extends: "Prefabs/Buildings and Interactive/ShopBow", active: false,
+                                           components: {PayableShop: {payablePlacementExclusionDistance: 0}}})");
+  planner->shopPrefabs.push_back(narrow->GetComponent<ShopTag>());
+  planner->OnStart();
+  LogCapture log;
+  EXPECT_FALSE(planner->AttemptPlaceShop(ShopType::Bow, std::nullopt, true, 0));
+  EXPECT_TRUE(log.Contains("needs an exclusion distance above 0"));
+  ASSERT_EQ(planner->queuedShopPlacements().size(), 1u);
+  EXPECT_EQ(planner->queuedShopPlacements()[0].shopType, ShopType::Bow);
+}
+
 TEST_F(ShopPlacement, APlacedEntryLeavesTheQueueAndOneOfItsKindThatFoundNoRoomStays) {
   Spawn("{position: [-10, 0, 0], components: {PayableBlocker: {exclusionDistance: 10}}}");  // the whole left side
   planner->OnLevelLoaded();
