@@ -71,7 +71,7 @@ TEST_F(ShopPlannerTest, AKindIsQueuedOnceAndTheQueueKeepsItsSidesInTheSave) {
 TEST_F(ShopPlannerTest, ASavedQueueEntryOfNoKindIsLeftOut) {
   for (const int kind : {-1, static_cast<int>(ShopType::Total), 999}) {
     const std::vector<SerializableShopPlaceQueueData> saved = {
-        {ShopType::Forge, 0, 2}, {static_cast<ShopType>(kind), 1, 3}, {ShopType::PikeLeft, -1, 1}};
+        {ShopType::Forge, 0, 2}, {static_cast<ShopType>(kind), 1, 3}, {ShopType::PikeLeft, -1, -4}};
     const Ref<ShopPlanner> loaded = Spawn("components: {ShopPlanner: {}}")->GetComponent<ShopPlanner>();
     LogCapture log;
     loaded->ApplyShopQueueData(saved);
@@ -80,6 +80,7 @@ TEST_F(ShopPlannerTest, ASavedQueueEntryOfNoKindIsLeftOut) {
     ASSERT_EQ(queue.size(), 2u) << kind;
     EXPECT_EQ(queue[0].shopType, ShopType::Forge);
     EXPECT_EQ(queue[1].shopType, ShopType::PikeLeft);
+    EXPECT_EQ(queue[1].numItems, 0) << "a stock below none is none";
   }
 }
 
