@@ -15,6 +15,7 @@
 #include "support/scenario.h"
 #include "units/damage_source.h"
 #include "units/damageable.h"
+#include "wildlife/guide/ghost_hint_trigger.h"
 #include "wildlife/guide/tutorial_manager.h"
 
 // In the north a paid shield wall gathers the realm's shields at its border, rallies, rushes out and is pushed back
@@ -41,7 +42,10 @@ TEST(ShieldWall, APaidWallGathersRalliesRushesIsPushedBackAndDissolvesWhenTheRea
   ASSERT_TRUE(game->RunUntil([&] { return bool(realm.borderBanner[Side::Right]); }, 8.f));
   const Ref<PayableBorder> banner = realm.borderBanner[Side::Right];
 
-  // Evening, and four archers of the north with their shields by the wall.
+  // A day passes into evening, and four archers of the north with their shields stand by the wall.
+  game->managers()->director->AdvanceTimeTo(12.f);
+  game->Run(0.5f);
+  ASSERT_TRUE(realm.isDaytime);
   game->managers()->director->AdvanceTimeTo(20.5f);
   game->Run(0.5f);
   ASSERT_FALSE(realm.isSafe());
@@ -56,6 +60,9 @@ TEST(ShieldWall, APaidWallGathersRalliesRushesIsPushedBackAndDissolvesWhenTheRea
   const Ref<PayableShieldWallActivator> activator = banner->GetComponentInChildren<PayableShieldWallActivator>(true);
   ASSERT_TRUE(activator);
   ASSERT_TRUE(game->RunUntil([&] { return activator->IsPayable(); }, 10.f)) << "shields near enough to join";
+  const Ref<GhostHintTrigger> hint = activator->GetComponent<GhostHintTrigger>();
+  ASSERT_TRUE(hint);
+  EXPECT_TRUE(game->RunUntil([&] { return hint->enabled(); }, 3.f)) << "by night, once it has risen, the guide offers it";
   game->SetCoins(10);
   ASSERT_TRUE(game->PayFor(activator));
   const Ref<Formation> shieldWall = realm.shieldWalls[Side::Right];

@@ -214,8 +214,7 @@ void Hermit::RecvHermitRide(int playerId) {
     return;
   }
   if (playerId == -1) {
-    // The host echoes a dismount that this peer reported itself; he is off already.
-    if (_playerPassengerTo || _droppable->pickedUp()) Dismount(false);
+    Dismount(false);
     return;
   }
   const Ref<Player> player = Managers::Inst()->dominion->GetPlayer(playerId);

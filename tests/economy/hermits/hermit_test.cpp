@@ -79,6 +79,15 @@ TEST_F(HermitCabin, AfterALostReignTheHermitComesOutForThreeCoinsAndTheCabinReme
   EXPECT_FALSE(reloaded->needsGems);
 }
 
+// A saved price is held to what a cabin can ask.
+TEST_F(HermitCabin, ASavedPriceBeyondTheLimitsComesBackAtTheNearestLimit) {
+  for (const auto& [saved, price] : {std::pair{0, Payable::MIN_COIN_PRICE}, std::pair{-7, Payable::MIN_COIN_PRICE},
+                                     std::pair{99, Payable::MAX_COIN_PRICE}, std::pair{5, 5}}) {
+    cabin->ApplyData(CabinData{saved, false});
+    EXPECT_EQ(cabin->price, price) << saved;
+  }
+}
+
 }  // namespace
 
 namespace {

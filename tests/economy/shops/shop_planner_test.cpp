@@ -71,7 +71,7 @@ TEST_F(ShopPlannerTest, AKindIsQueuedOnceAndTheQueueKeepsItsSidesInTheSave) {
 TEST_F(ShopPlannerTest, ASavedQueueEntryOfNoKindIsLeftOut) {
   for (const int kind : {-1, static_cast<int>(ShopType::Total), 999}) {
     const std::vector<SerializableShopPlaceQueueData> saved = {
-        {ShopType::Forge, 0, 2}, {static_cast<ShopType>(kind), 1, 3}, {ShopType::PikeLeft, -1, 1}};
+        {ShopType::Forge, 0, 2}, {static_cast<ShopType>(kind), 1, 3}, {ShopType::PikeLeft, -1, -4}};
     const Ref<ShopPlanner> loaded = Spawn("components: {ShopPlanner: {}}")->GetComponent<ShopPlanner>();
     LogCapture log;
     loaded->ApplyShopQueueData(saved);
@@ -80,6 +80,7 @@ TEST_F(ShopPlannerTest, ASavedQueueEntryOfNoKindIsLeftOut) {
     ASSERT_EQ(queue.size(), 2u) << kind;
     EXPECT_EQ(queue[0].shopType, ShopType::Forge);
     EXPECT_EQ(queue[1].shopType, ShopType::PikeLeft);
+    EXPECT_EQ(queue[1].numItems, 0) << "a stock below none is none";
   }
 }
 
@@ -208,6 +209,19 @@ TEST_F(ShopPlacement, AShopWaitsForTheScytheAndForWallsOfItsAge) {
   ASSERT_EQ(queue.size(), 1u) << "only a shop that found no room is queued; the forge is asked for again";
   EXPECT_EQ(queue[0].shopType, ShopType::Scythe);
   EXPECT_EQ(queue[0].numItems, 2) << "it keeps the stock that it is to come back with";
+}
+
+// Its search steps a fifth of the zone at a time: a template whose zone has no width is not searched, and it waits.
+TEST_F(ShopPlacement, AShopWhoseZoneHasNoWidthWaitsAndIsNotSearchedFor) {
+  const Ref<SceneObject> narrow = Spawn(R"({extends: "Prefabs/Buildings and Interactive/ShopBow", active: false,
+                                           components: {PayableShop: {payablePlacementExclusionDistance: 0}}})");
+  planner->shopPrefabs.push_back(narrow->GetComponent<ShopTag>());
+  planner->OnStart();
+  LogCapture log;
+  EXPECT_FALSE(planner->AttemptPlaceShop(ShopType::Bow, std::nullopt, true, 0));
+  EXPECT_TRUE(log.Contains("needs an exclusion distance above 0"));
+  ASSERT_EQ(planner->queuedShopPlacements().size(), 1u);
+  EXPECT_EQ(planner->queuedShopPlacements()[0].shopType, ShopType::Bow);
 }
 
 TEST_F(ShopPlacement, APlacedEntryLeavesTheQueueAndOneOfItsKindThatFoundNoRoomStays) {

@@ -91,6 +91,12 @@ TEST_F(BerryBush, ItsSaveRecordHoldsEveryCluster) {
   ASSERT_EQ(saved.bushDatas.size(), 1u);
   EXPECT_EQ(saved.bushDatas[0].hp, 2);
   EXPECT_TRUE(saved.bushDatas[0].marked);
+
+  bush->ApplyData(PayableBushData{false, {{1, false, false}, {3, true, false}}});
+  EXPECT_EQ(ClusterOf(bush)->GetData().hp, 1) << "a record beyond its clusters is passed over";
+  bush->ApplyData(PayableBushData{true, {}});
+  EXPECT_EQ(ClusterOf(bush)->GetData().hp, 1) << "and a cluster without a record keeps what it has";
+  EXPECT_FALSE(bush->CanPay(nullptr)) << "paid";
 }
 
 }  // namespace
