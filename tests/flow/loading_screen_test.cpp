@@ -1,6 +1,7 @@
 // The loading screen of a new campaign: its splash screens, the choice of biome and difficulty, the bar, and the
 // moment in which each monarch may be rerolled.
 #include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
@@ -377,6 +378,14 @@ TEST(LoadingScreen, APreviewFadedOutWhileItFadesInEndsUnseen) {
   EXPECT_EQ(rider->alpha(), 0.f);
 }
 
+/// The fake host tells this client how one of the monarchs looks.
+void TellPlayerModel(EngineNetRouter& router, const PlayerModel& model) {
+  router.Receive({.kind = Transport::Notice::Kind::Message,
+                  .connection = FakeHost,
+                  .messageId = ToBits(NetworkMessageCodes::INITIAL_CONNECT_PLAYER_MODEL),
+                  .body = Serialize(PlayerModelMessage{model})});
+}
+
 // A client dresses its previews in the looks its host sent. Looks that this game does not have are refused and leave
 // the preview as it was, and the looks of a known monarch are taken.
 TEST(LoadingScreen, AClientDressesItsPreviewOnlyInLooksThatTheGameHas) {
@@ -390,12 +399,7 @@ TEST(LoadingScreen, AClientDressesItsPreviewOnlyInLooksThatTheGameHas) {
     bool known;
   };
   constexpr int16_t horse = ToBits(SteedType::P1Default);
-  const auto tell = [&](const PlayerModel& model) {
-    router->Receive({.kind = Transport::Notice::Kind::Message,
-                     .connection = FakeHost,
-                     .messageId = ToBits(NetworkMessageCodes::INITIAL_CONNECT_PLAYER_MODEL),
-                     .body = Serialize(PlayerModelMessage{model})});
-  };
+  const auto tell = [&](const PlayerModel& model) { TellPlayerModel(*router, model); };
   tell({.monarchType = ToBits(RulerModel::Queen), .playerId = 1, .steedType = ToBits(SteedType::P2Default)});
   Loader::Inst()->ShowProgress(ILoader::Step::LoadMainScene, 0.f, true);  // as the island's end does
   game.Run(0.1f);
@@ -410,4 +414,80 @@ TEST(LoadingScreen, AClientDressesItsPreviewOnlyInLooksThatTheGameHas) {
     ASSERT_EQ((*one)->hasRider(), told.known) << name;
     if (told.known) EXPECT_EQ((*one)->GetComponentInChildren<Steed>()->activeRider->riderModel, RulerModel::Kageru);
   }
+}
+
+/// Player two's bare preview once the island's biome is read, so that it can be given looks.
+Ref<LoaderPlayer> DressablePreviewOfPlayerTwo(GameDriver& game) {
+  if (!game.RunUntil([] { return ProgramDirector::state() == ProgramDirector::State::ShowingSplash; }, 30.f))
+    return nullptr;
+  return BarePreviewOfPlayerTwo(game);
+}
+
+PlayerAppearence LooksOf(RulerModel model) {
+  PlayerAppearence looks;
+  looks.model = model;
+  looks.hat = RulerHat::Crown;
+  return looks;
+}
+
+Ref<Rider> RiderOf(const Ref<LoaderPlayer>& preview) {
+  const Ref<Steed> steed = preview->GetComponentInChildren<Steed>();
+  return steed ? steed->activeRider : nullptr;
+}
+
+// A preview given new looks while it fades out keeps them unseen: the fade goes on with the sprites it began with.
+TEST(LoadingScreen, LooksGivenWhileAPreviewFadesOutStayUnseen) {
+  GameDriver game(Scenario::InTestHome());
+  const Ref<LoaderPlayer> two = DressablePreviewOfPlayerTwo(game);
+  ASSERT_TRUE(two);
+  two->SetAppearance(LooksOf(RulerModel::Queen), SteedType::P2Default, nullptr);
+  two->FadeIn();
+  game.Run(0.6f);
+  two->FadeOut();
+  game.Run(0.05f);
+  two->SetAppearance(LooksOf(RulerModel::King), SteedType::P2Default, nullptr);
+  const Ref<Rider> king = RiderOf(two);
+  ASSERT_TRUE(king);
+  ASSERT_EQ(king->riderModel, RulerModel::King);
+  for (const float seconds : {0.05f, 0.3f}) {
+    game.Run(seconds);
+    EXPECT_EQ(king->GetComponent<SpriteRendererFX>()->alpha(), 0.f) << "after " << seconds << " s more";
+  }
+}
+
+// The second monarch's preview as Ysolde keeps her figure's own animation, as she does in the game, since there is no
+// second look of hers: without it she would stand still on her galloping steed.
+TEST(LoadingScreen, YsoldeAsTheSecondMonarchKeepsHerOwnAnimationOnTheLoadingScreen) {
+  GameDriver game(Scenario::InTestHome());
+  const Ref<LoaderPlayer> two = DressablePreviewOfPlayerTwo(game);
+  ASSERT_TRUE(two);
+  two->SetAppearance(LooksOf(RulerModel::Ysolde), SteedType::P2Default, nullptr);
+  const Ref<Rider> ysolde = RiderOf(two);
+  ASSERT_TRUE(ysolde);
+  ASSERT_EQ(ysolde->riderModel, RulerModel::Ysolde);
+  EXPECT_EQ(ysolde->animator->controller(), Content::Find<AnimatorController>("Animators/Rulers/Ysolde"));
+}
+
+// A client shows only the monarchs that its host sent. When the host's looks of player two are refused, that preview is
+// not dressed in this player's own campaign: it rides as the default monarch, and it gallops with the other without a
+// steed of its own until then.
+TEST(LoadingScreen, AClientShowsNoneOfItsOwnCampaignsMonarchs) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = JoinFakeHost();
+  const auto tell = [&](const PlayerModel& model) { TellPlayerModel(*router, model); };
+  CampaignSaveData::current()->player2Appearance.model = RulerModel::Queen;
+  tell({.monarchType = ToBits(RulerModel::Kageru), .steedType = ToBits(SteedType::P1Default)});
+  tell({.monarchType = 99, .playerId = 1, .steedType = ToBits(SteedType::P2Default)});
+  Loader::Inst()->ShowProgress(ILoader::Step::LoadMainScene, 0.f, true);  // as the island's end does
+  Loader::Inst()->UpdatePlayerAvatars();
+  Loader::Inst()->ShowProgress(ILoader::Step::GenerateOrLoad, 1.f, true);
+
+  Loader::Inst()->ShowPlayerImmediate();
+  game.Run(1.f);
+  const auto previews = Scenes::FindComponents<LoaderPlayer>(true);
+  const auto two = std::ranges::find(previews, LoaderPlayer::PlayerSlot::PlayerTwo, &LoaderPlayer::GetPlayerSlot);
+  ASSERT_NE(two, previews.end());
+  const Ref<Rider> rider = RiderOf(*two);
+  ASSERT_TRUE(rider);
+  EXPECT_EQ(rider->riderModel, RulerModel::Prince);
 }

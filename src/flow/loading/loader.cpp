@@ -209,7 +209,8 @@ Routine::Steps Loader::ShowPlayer_() {
   loaderPlayerP1->FadeIn();
   if (Managers::IsP2Active()) {
     loaderPlayerP2->object()->SetActive(true);
-    if (!loaderPlayerP2->hasRider()) DressFromCampaign(1);
+    // A client shows only the monarchs that its host sent, never those of this player's own campaign.
+    if (!loaderPlayerP2->hasRider() && NetworkBigBoss::HasWorldAuth()) DressFromCampaign(1);
     loaderPlayerP2->FadeIn();
   }
   co_yield Wait::For().RealSeconds(0.5f);

@@ -45,9 +45,11 @@ void LoaderPlayer::SetAppearance(const PlayerAppearence& preview, SteedType stee
   SetRulerItem(preview.rulerItem);
   Recolor(preview);
 
+  // The second monarch's Ysolde wears her second look. A figure without one keeps its own, as it does in the game:
+  // an animator without a controller would leave the rider standing still on a galloping steed.
   if (preview.model == RulerModel::Ysolde && playerSlot == PlayerSlot::PlayerTwo) {
     const auto ability = _steed->activeRider->GetComponent<YsoldeRulerAbility>();
-    _steed->activeRider->animator->SetController(ability ? ability->altAnimator : nullptr);
+    if (ability && ability->altAnimator) _steed->activeRider->animator->SetController(ability->altAnimator);
   }
   for (const Ref<Animator>& animator : _steed->GetComponentsInChildren<Animator>(true)) {
     animator->unscaledTime = true;
@@ -152,5 +154,11 @@ Routine::Steps LoaderPlayer::FadeTo(float targetAlpha, float duration) {
   }
   const float startAlpha = _rider->alpha();
   if (Mathf::Approximately(startAlpha, targetAlpha)) co_return;
-  co_yield OverRealSeconds(duration, [&](float share) { SetAlpha(Mathf::Lerp(startAlpha, targetAlpha, share)); });
+  // The sprites that the fade begins with: a preview dressed anew meanwhile keeps what its new looks gave it.
+  const std::vector<Ref<SpriteRendererFX>> fading = sprites();
+  co_yield OverRealSeconds(duration, [&](float share) {
+    for (const Ref<SpriteRendererFX>& sprite : fading) {
+      if (sprite) sprite->setAlpha(Mathf::Lerp(startAlpha, targetAlpha, share));
+    }
+  });
 }
