@@ -27,9 +27,6 @@ ROUTINE(BoatSailPosition::DelayBoatRefUpdate);
 
 namespace {
 
-// Whoever paid for every plank alone is credited with it, until this timer withdraws the credit.
-constexpr float kSailAwayCreditSeconds = 240.f;
-constexpr int kSailAwayCreditAction = 101;
 constexpr float kDeselectDelay = 0.5f;
 constexpr float kHintSeconds = 1.f;
 constexpr float kIdleHintSeconds = 2.f;
@@ -72,9 +69,11 @@ void BoatSailPosition::Pay() {
 void BoatSailPosition::SettleShipStatistics() const {
   Stats& stats = *Managers::Inst()->stats;
   const int payer = interactingPlayer() ? interactingPlayer()->playerId : -1;
+  // Whoever paid for every plank alone is credited with it, until the timer withdraws the credit.
   const auto credit = [&stats](Stat stat) {
     stats.SetBool(stat, true);
-    DominionTimer::CreateInGameTimer(kSailAwayCreditSeconds, kSailAwayCreditAction, true);
+    DominionTimer::CreateInGameTimer(DominionTimerDuration::RESET_SAIL_AWAY_STAT_DURATION,
+                                     DominionTimerActions::RESET_SAIL_AWAY_STAT_ID, true);
   };
   if (stats.GetInt(Stat::P2_PaidForShipPieces) == 0 && payer == 0) {
     credit(Stat::P1_PaidEverythingForSailAway);

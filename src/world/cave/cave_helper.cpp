@@ -24,7 +24,6 @@ REFLECT(CaveHelper, Manager) {
 namespace {
 
 constexpr float CavesForCursedCrown = 2.f;
-constexpr int CursedCrownTimerId = 100;
 
 Stats& Statistics() { return *Managers::Inst()->stats; }
 
@@ -136,7 +135,8 @@ void CaveHelper::LoseInCave() {
 void CaveHelper::StartCursedCrownTimeWindow() {
   IncrementCliffPortalStat();
   if (Statistics().GetStat(Stat::DestroyedPortalsInTime) >= CavesForCursedCrown) return;
-  DominionTimer::CreateInGameTimer(_cursedCrownPortalsTimer, CursedCrownTimerId, true);
+  DominionTimer::CreateInGameTimer(_cursedCrownPortalsTimer, DominionTimerActions::DECREMENT_CLIFF_PORTAL_STAT_ID,
+                                   true);
 }
 
 void CaveHelper::IncrementCliffPortalStat() {
