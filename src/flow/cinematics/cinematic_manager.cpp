@@ -85,14 +85,32 @@ CinematicManager::FaderWeights CinematicManager::Record(const Blender::Stack& st
   return weights;
 }
 
+// The looks still on the stack are put back first, and only then the ones that ended meanwhile. Those come back where
+// they stood, below the looks that were above them, and replace nothing: a look on its way out when the cinematic
+// began, added back as a newcomer, would fade out and remove the one of its kind that had taken over from it.
 void CinematicManager::Restore(Blender::Stack& stack, const FaderWeights& recorded) {
-  for (const Blender::Fader& fader : stack) fader->weight = 0.f;
-  for (const auto& [fader, was] : recorded) {
-    if (std::ranges::count(stack, fader) == 0) {
-      Blender::AddState(stack, fader->state, was.durationRemaining, was.weight, was.targetWeight);
+  const auto recordOf = [&](const Blender::Fader& fader) {
+    return std::ranges::find(recorded, fader, &FaderWeights::value_type::first);
+  };
+  for (const Blender::Fader& fader : stack) {
+    const auto record = recordOf(fader);
+    if (record == recorded.end()) {
+      fader->weight = 0.f;
       continue;
     }
+    const BlenderStateFaderData& was = record->second;
     fader->weight = was.weight;
     if (was.targetWeight != was.weight) fader->TweenTo(was.targetWeight, was.durationRemaining);
+  }
+  const auto isOnStack = [&](const FaderWeights::value_type& entry) { return std::ranges::count(stack, entry.first) > 0; };
+  for (auto entry = recorded.begin(); entry != recorded.end(); ++entry) {
+    if (isOnStack(*entry)) continue;
+    const auto& [fader, was] = *entry;
+    const Blender::Fader back =
+        Blender::AddState(stack, fader->state, was.durationRemaining, was.weight, was.targetWeight, true);
+    const auto above = std::find_if(std::next(entry), recorded.end(), isOnStack);
+    if (stack.back() != back || above == recorded.end()) continue;
+    stack.pop_back();
+    stack.insert(std::ranges::find(stack, above->first), back);
   }
 }
