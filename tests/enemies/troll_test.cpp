@@ -201,7 +201,8 @@ TEST(Troll, TurnsBackForACoinWhoseClaimerHasLeftPlay) {
 }
 
 // On the peer a thief that carries something keeps its carry pose whatever code comes after "Holding": a reset of the
-// triggers there would clear that flag too, and the loot would hang beside it.
+// triggers there would clear that flag too, and the loot would hang beside it. It ends the pose when the thief lets
+// its loot go, which the thief sends as its own code.
 TEST(Thieves, KeepTheirCarryPoseOnThePeerWhateverCodeFollows) {
   LittleWorld world;
   const int holding = Animator::StringToHash("Holding");
@@ -214,6 +215,8 @@ TEST(Thieves, KeepTheirCarryPoseOnThePeerWhateverCodeFollows) {
       receiver->SetAnimation(Animator::StringToHash(code));
       EXPECT_TRUE(animator->GetBool(holding)) << kind << " after " << code;
     }
+    receiver->SetAnimation(Animator::StringToHash("HoldingFalse"));
+    EXPECT_FALSE(animator->GetBool(holding)) << kind << " has let its loot go";
   }
 }
 
