@@ -16,13 +16,12 @@
 #include "presentation/light/fire_placeholder.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "saves/campaign_save_data.h"
-#include "saves/global_save_data.h"
 #include "services/text/language.h"
 #include "units/damageable.h"
 #include "units/effects.h"
 #include "world/biome/biome_holder.h"
-#include "world/challenge/challenge_data.h"
 #include "world/challenge/challenge_holder.h"
+#include "world/challenge/challenge_manager.h"
 
 namespace {
 
@@ -115,8 +114,7 @@ void Player::SetupPlayerModel() {
 }
 
 bool Player::CanEquipCursedCrown() const {
-  return playerId == 0 &&
-         std::ssize(GlobalSaveData::loaded()->cursedChallengesCompleted) >= ChallengeData::TotalChallengeTypes();
+  return playerId == 0 && ChallengeManager::CursedCrownChallengesCompleted();
 }
 
 void Player::LightTorchWithRider() {

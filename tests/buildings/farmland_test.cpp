@@ -54,4 +54,19 @@ TEST_F(Field, BlessedNeverRipensByTheBlessingAlone) {
   EXPECT_FALSE(bare->isEmpowered);
 }
 
+// A blessed field that withers to bare earth keeps no blessing into its next life from the pool: its first harvest
+// there is a plain one, and a steed may bless it again.
+TEST_F(Field, ComesBackFromItsPoolUnblessed) {
+  const Ref<Farmland> field = SpawnField(3, -1.f);
+  field->EmpowerFarmland(false);
+  RunFrames();
+  ASSERT_EQ(field->currentFarmPoints, 0) << "half grown or less, it withers to bare earth";
+  field->object()->SetActive(false);  // as its pool takes it back and hands it out again
+  field->object()->SetActive(true);
+  EXPECT_FALSE(field->isEmpowered);
+  field->ReceiveFarming();
+  field->EmpowerFarmland(false);
+  EXPECT_TRUE(field->isEmpowered);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/units/mover.h"
 #include "enemies/portals/portal.h"
 #include "enemies/waves/enemy_manager.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "units/damageable.h"
 #include "units/little_world.h"
@@ -97,6 +98,21 @@ TEST_F(CrusherAtTheWall, PooledWhileBackingOffItComesBackFacingAhead) {
   crusher = world.Spawn<Crusher>("Prefabs/Enemies/Crusher", 10.f);
   ASSERT_EQ(crusher->object(), pooled) << "the pool made a new one";
   EXPECT_EQ(mover->facingMode, Mover::FacingMode::Ahead);
+}
+
+// What it does shows on it: pushed while it walks it stands dazed, and a wall that breaks under its charge sees it get
+// up rather than reel on while it backs off.
+TEST_F(CrusherAtTheWall, ItLooksStunnedWhenPushedAndGetsUpFromAWallThatBreaks) {
+  const Ref<Animator> animator = crusher->GetComponent<Animator>();
+  const auto showing = [&](std::string_view state) { return animator->GetCurrentStateInfo().IsName(state); };
+  RunSeconds(0.5f);
+  crusher->OnPush({0.f, 0.f});
+  EXPECT_TRUE(RunUntil([&] { return showing("Dazed"); }, 0.2f)) << "pushed, it does not look stunned";
+  ASSERT_TRUE(RunUntil([&] { return !crusher->IsStunned; }, 5.f));
+
+  wall->ReceiveDamage(wall->hitPoints() - 2, crusher->object(), DamageSource::Crusher);
+  ASSERT_TRUE(RunUntil([&] { return showing("Reeling"); }, 30.f)) << "it never bumped the wall";
+  EXPECT_TRUE(RunUntil([&] { return showing("Rising"); }, 2.f)) << "it reels on after the wall broke";
 }
 
 TEST(Crusher, AWallThatHoldsStunsItForOneToTwoSeconds) {

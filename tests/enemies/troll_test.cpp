@@ -6,10 +6,12 @@
 #include "enemies/waves/enemy_blueprint.h"
 #include "enemies/waves/enemy_manager.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "support/stand_in_controller.h"
 #include "units/damageable.h"
 #include "units/droppables/coin.h"
+#include "units/fire/ignitable.h"
 #include "units/little_world.h"
 #include "units/wallet/wallet.h"
 
@@ -199,7 +201,8 @@ TEST(Troll, TurnsBackForACoinWhoseClaimerHasLeftPlay) {
 }
 
 // On the peer a thief that carries something keeps its carry pose whatever code comes after "Holding": a reset of the
-// triggers there would clear that flag too, and the loot would hang beside it.
+// triggers there would clear that flag too, and the loot would hang beside it. It ends the pose when the thief lets
+// its loot go, which the thief sends as its own code.
 TEST(Thieves, KeepTheirCarryPoseOnThePeerWhateverCodeFollows) {
   LittleWorld world;
   const int holding = Animator::StringToHash("Holding");
@@ -212,12 +215,34 @@ TEST(Thieves, KeepTheirCarryPoseOnThePeerWhateverCodeFollows) {
       receiver->SetAnimation(Animator::StringToHash(code));
       EXPECT_TRUE(animator->GetBool(holding)) << kind << " after " << code;
     }
+    receiver->SetAnimation(Animator::StringToHash("HoldingFalse"));
+    EXPECT_FALSE(animator->GetBool(holding)) << kind << " has let its loot go";
   }
 }
 
 // A troll shoved and then felled before its pose has moved on (a knight's rush, a steed's or a berserker's push, and an
 // arrow in the same frame) still plays its fall and goes back to its pool. Its shove, left waiting, took it out of the
 // fall: it stood dead for ever, still counted among the attackers, and in a red moon's night that held the clock.
+// Set alight, every kind of troll runs about in its own looks and would die with a cry of the fire; the fire put out, it
+// takes its own looks and cry again.
+TEST(Troll, SetAlightItRunsAboutInItsOwnLooksUntilItIsPutOut) {
+  LittleWorld world;
+  for (const char* kind : {"Troll", "TrollTough", "TrollPeasant"}) {
+    const Ref<SceneObject> troll = world.Spawn(Format("Prefabs/Enemies/{0}", kind), 5.f);
+    const Ref<Damageable> body = troll->GetComponent<Damageable>();
+    const Ref<Animator> animator = troll->GetComponent<Animator>();
+    const Ref<AnimatorController> own = animator->controller();
+    const Ref<AudioEmitter> cry = body->deathSound;
+    body->ApplyDelayedDamage(5.f, 0.f, 1, 3, nullptr, DamageSource::Fire, true);
+    ASSERT_TRUE(animator->controller()) << kind;
+    EXPECT_EQ(animator->controller()->baseController, own) << kind << " burns in another troll's looks";
+    EXPECT_NE(body->deathSound, cry) << kind;
+    troll->GetComponent<Ignitable>()->Extinguish();
+    EXPECT_EQ(animator->controller(), own) << kind;
+    EXPECT_EQ(body->deathSound, cry) << kind;
+  }
+}
+
 TEST(Troll, ShovedAndFelledInOneFrameItStillFallsAndGoesBackToItsPool) {
   LittleWorld world;
   world.SpawnMonarch(-8.f, 100);

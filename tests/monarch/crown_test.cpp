@@ -17,6 +17,7 @@
 #include "units/little_world.h"
 #include "units/wallet/wallet.h"
 #include "world/challenge/challenge_data.h"
+#include "world/challenge/challenge_rank.h"
 
 namespace {
 
@@ -337,13 +338,48 @@ TEST(Crown, AMonarchLoadedCrownlessWearsNone) {
   EXPECT_TRUE(monarch->GetComponent<Damageable>()->invulnerable);
 }
 
+/// Every challenge's best single-player rank, as the global save keeps them, for as long as it lives.
+struct BestRanks {
+  explicit BestRanks(ChallengeRank rank, int count = ChallengeData::TotalChallengeTypes()) {
+    for (int id = 1; id <= count; ++id) GlobalSaveData::loaded()->challengeRanks.push_back({id, rank, {}, {}});
+  }
+  ~BestRanks() { GlobalSaveData::loaded()->challengeRanks.clear(); }
+};
+
+// The cursed crown is earned by winning every challenge at the cursed rank, and only the first monarch wears it. The
+// list of cursed challenges completed does not earn it, nor do ranks below cursed, nor too few of them.
+TEST(Crown, TheCursedCrownIsWornOnceEveryChallengeIsWonAtTheCursedRank) {
+  struct Case {
+    ChallengeRank rank;
+    int challenges;
+    int playerId;
+    CrownType worn;
+  };
+  const int all = ChallengeData::TotalChallengeTypes();
+  for (const auto& [rank, challenges, playerId, worn] : {Case{ChallengeRank::Cursed, all, 0, CrownType::Cursed},
+                                                         Case{ChallengeRank::Cursed, all, 1, CrownType::Regular},
+                                                         Case{ChallengeRank::Cursed, all - 1, 0, CrownType::Regular},
+                                                         Case{ChallengeRank::Gold, all, 0, CrownType::Regular}}) {
+    LittleWorld world;
+    const Ref<Player> monarch = world.SpawnMonarch(0.f);
+    monarch->playerId = playerId;
+    RunFrames();
+    std::vector<int>& completed = GlobalSaveData::loaded()->cursedChallengesCompleted;
+    for (int type = 0; type < all; ++type) completed.push_back(type);
+    const BestRanks ranks(rank, challenges);
+    monarch->SetupPlayerModel();
+    EXPECT_EQ(monarch->GetComponentInChildren<Rider>()->activeCrown->type, worn)
+        << "rank " << int(rank) << ", " << challenges << " challenges, player " << playerId;
+    completed.clear();
+  }
+}
+
 // Given the cursed crown, a monarch who loses it wears no crown at all.
 TEST(Crown, AMonarchOfTheCursedCrownWhoLosesItWearsNone) {
   LittleWorld world;
   const Ref<Player> monarch = world.SpawnMonarch(0.f);
   RunFrames();
-  std::vector<int>& cursed = GlobalSaveData::loaded()->cursedChallengesCompleted;
-  for (int type = 0; type < ChallengeData::TotalChallengeTypes(); ++type) cursed.push_back(type);
+  const BestRanks ranks(ChallengeRank::Cursed);
   monarch->SetupPlayerModel();  // the look rebuilt once the crown's type has changed
   RunFrames();
   const Ref<Rider> figure = monarch->GetComponentInChildren<Rider>();
@@ -351,7 +387,6 @@ TEST(Crown, AMonarchOfTheCursedCrownWhoLosesItWearsNone) {
   monarch->LoseCrown(Vector2(1.f, 1.f), true, false);
   for (const Ref<RiderCrown>& crown : figure->allCrowns)
     EXPECT_FALSE(crown->activeInHierarchy() && crown->GetComponent<SpriteRenderer>()->enabled()) << int(crown->type);
-  cursed.clear();
 }
 
 // A figure asked for a crown it lacks shows its regular one as it was asked to: hidden for a crownless monarch.

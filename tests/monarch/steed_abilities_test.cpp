@@ -222,6 +222,29 @@ TEST(SteedAbilities, TheWolfLeapsAndBitesTheFoeBeforeIt) {
   EXPECT_FALSE(wolf->isManualAttackInProgress) << "The leap is over";
 }
 
+// The hollowmane leaps with its rider, and its leap hurts the foe before it and throws it back.
+TEST(SteedAbilities, TheHollowmaneLeapsAndThrowsBackTheFoeBeforeIt) {
+  LittleWorld world;
+  const Ref<Steed> hollowmane = Mount(world, "Prefabs/Steeds/Hollowmane");
+  const Ref<Player> rider = hollowmane->rider;
+  rider->GetComponent<Damageable>()->invulnerable = true;  // the troll's blow would slow the world for the crown
+  const Ref<Damageable> troll = world.Spawn<Damageable>("Prefabs/Enemies/Troll", 1.2f);
+  RunFrames();
+  troll->setHitPoints(20);
+  const float ground = rider->y();
+  float highest = ground, farthest = troll->x();
+  rider->SetActionState(PlayerActionState::ManualAttack, 1);
+  for (int frame = 0; frame < 60; ++frame) {
+    RunFrames();
+    highest = std::max(highest, rider->y());
+    farthest = std::max(farthest, troll->x());
+  }
+  EXPECT_GT(highest, ground + 0.1f) << "the rider leaps with it";
+  EXPECT_EQ(troll->hitPoints(), 20 - hollowmane->attackDamage);
+  EXPECT_GT(farthest, 1.5f) << "the foe is thrown back";
+  EXPECT_FALSE(hollowmane->isManualAttackInProgress) << "the leap is over";
+}
+
 // The stag's rider rallies the people near him, and a ring of light runs out round the stag, before and behind it, and
 // is gone again.
 class RallyingLight : public testing::TestWithParam<const char*> {};

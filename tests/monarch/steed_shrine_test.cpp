@@ -1,4 +1,5 @@
 #include "common/units/mover.h"
+#include "economy/hermits/hermit.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "monarch/player.h"
@@ -70,6 +71,25 @@ TEST(SteedStable, LeavesEachMonarchToChooseItAgainAtTheStablesPrice) {
     EXPECT_FALSE(stag->selectedByP2());
     Managers::COOP_ENABLED = false;
   }
+}
+
+// Mounted again on the steed he rides, as when the partner's picture of him names that steed, a monarch keeps it, his
+// passenger and its place in the campaign: it is no change of steed, even one that would replace the old.
+TEST(SteedShrine, AMonarchMountedAgainOnHisOwnSteedKeepsItAndHisPassenger) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  const Ref<Steed> horse = monarch->steed();
+  monarch->PickUpPassenger(world.Spawn<Hermit>("Prefabs/Characters/HermitHorse", 0.f), false);
+  RunFrames();
+  int changes = 0;
+  monarch->OnSteedChange.Subscribe(monarch, [&changes] { ++changes; });
+  monarch->Ride(horse, true, true);
+  RunFrames();
+  ASSERT_TRUE(horse) << "the steed under him was destroyed";
+  EXPECT_EQ(monarch->steed(), horse);
+  EXPECT_EQ(horse->CurrentMode(), SteedMode::Player);
+  EXPECT_TRUE(monarch->passenger) << "the passenger was thrown off";
+  EXPECT_EQ(changes, 0);
 }
 
 // Mounting a free steed leaves the old one free where it stood; taking one out of a stable puts the old one in its

@@ -1,10 +1,27 @@
 #include "citizens/peasant.h"
+#include "engine/render/sprite_renderer.h"
 #include "realm/dominion.h"
 #include "soldiers/archer.h"
 #include "units/droppables/droppable_tool.h"
 #include "units/little_world.h"
 
 namespace {
+
+// Armour that comes to lie on the ground has a beam of light fall on it, which shines a moment and is gone; it shines
+// again each time the armour is put out anew.
+TEST(ToolClaim, ArmourPutOutShinesInABeamOfLightForAMoment) {
+  LittleWorld world;
+  const Ref<SceneObject> armour = world.Spawn("Prefabs/Objects/ToolArmor", 2.f);
+  const Ref<SpriteRenderer> beam = armour->FindChild("Sunbeam")->GetComponent<SpriteRenderer>();
+  for (int life = 0; life < 2; ++life) {
+    RunFrames(2);
+    EXPECT_TRUE(beam->enabled()) << "life " << life;
+    RunSeconds(2.f);
+    EXPECT_FALSE(beam->enabled()) << "life " << life;
+    armour->SetActive(false);  // as its pool takes it back and hands it out again
+    armour->SetActive(true);
+  }
+}
 
 TEST(ToolClaim, AtNightAPeasantPrefersABowInsideTheWallsToANearerOneOutside) {
   LittleWorld world;

@@ -270,6 +270,15 @@ ENEMIES = {
         PLAIN - 1,
         lambda: mix(voice(0.36, (560, 440, 170), (EE, AH, OO), 0.7), squelch(0.2) * 0.6, (0.1, puff(0.5))),
     ),
+    # Its cry goes up with the flames, which flare and die down to embers.
+    "FireDie": (
+        PLAIN - 1,
+        lambda: mix(
+            voice(0.5, (600, 720, 380, 150), (EE, AH, OO), 0.8, breath=0.4),
+            sweep(0.8, 300, 1100, 400) * decay(0.8, 0.25) * 0.8,
+            crackle(1.1)[: len(clock(1.1))] * decay(1.1, 0.35),
+        ),
+    ),
     "Steal": (
         PLAIN,
         lambda: mix(

@@ -84,6 +84,8 @@ void Farmland::OnCreate() {
 
 void Farmland::OnEnable() {
   currentFarmPoints = 0;
+  // One that withered while blessed would bring the blessing into its next life from the pool.
+  isEmpowered = false;
   _isFarmed = false;
   _nextDecay = Time::time() + decayInterval;
   _lastSetFrame = DecayedLooks;

@@ -149,6 +149,7 @@ void Boat::BoardMonarch(Ref<Player> player, Vector3 place) {
   if (const Ref<Rigidbody> rigidbody = player->GetComponent<Rigidbody>()) {
     rigidbody->setKinematic(true);
     rigidbody->setVelocity({0.f, 0.f});
+    rigidbody->freezePositionY = true;
   }
 }
 

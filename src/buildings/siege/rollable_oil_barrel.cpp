@@ -97,7 +97,10 @@ void RollableOilBarrel::Roll() {
   const float velocity = Mathf::Sign(targetCatapult->x() - x()) * perWorker * static_cast<float>(_currentActors.size());
   _rigidbody->setVelocity({velocity, 0.f});
   if (velocity != 0.f) {
-    if (barrelRollSound) _playingEmitter = barrelRollSound->Play(position());
+    // Played again each frame, the sound would start over; and where no second one may play, the handle of the one
+    // that plays would be lost, and it could not be stopped.
+    const bool playing = _playingEmitter && _playingEmitter->isPlaying();
+    if (barrelRollSound && !playing) _playingEmitter = barrelRollSound->Play(position());
   } else {
     StopRollingSound();
   }

@@ -294,7 +294,7 @@ void CrownStealer::SetAnimation(int animCode) {
   for (const MirroredFlag& flag : {_touchedGround, _pouncingAtPlayer, _goingDown}) {
     if (animCode == flag.on || animCode == flag.off) return _animator->SetBool(flag.on, animCode == flag.on);
   }
-  if (animCode == APHolding) return _animator->SetBool(APHolding, true);
+  if (animCode == APHolding || animCode == APHoldingFalse) return _animator->SetBool(APHolding, animCode == APHolding);
   _animator->SetTrigger(animCode);
 }
 

@@ -96,6 +96,7 @@ void ReturnCameraTo(Ref<Player> monarch) {
 }  // namespace
 
 const int Thief::APHolding = Animator::StringToHash("Holding");
+const int Thief::APHoldingFalse = Animator::StringToHash("HoldingFalse");
 const int Thief::APCharge = Animator::StringToHash("Charge");
 const int Thief::APRecover = Animator::StringToHash("Recover");
 
@@ -243,6 +244,7 @@ void Thief::DropLoot() {
   _animator->SetBool(APHolding, false);
   StopTask(_crownSequence);
   if (!loot) return;
+  _animSync->Send(APHoldingFalse);
   Log::Info("[TROLL] {0} - Drop loot {1}", name(), loot->name());
   if (!loot->activeSelf()) return;
 

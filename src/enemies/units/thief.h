@@ -57,6 +57,8 @@ class Thief : public Enemy, public IPushable {
   /// Where loot is held, relative to the thief.
   static constexpr Vector3 LootPosition{0.1875f, 0.25f, 0.2f};
   static const int APHolding, APCharge, APRecover;
+  /// Sent to the peer only, when the loot is let go: there "Holding" is a flag that no other code clears.
+  static const int APHoldingFalse;
 
   void SetUp() override;
   void DropCargo() override { DropLoot(); }

@@ -136,8 +136,8 @@ void Troll::SpawnBeggar() {
 void Troll::SetAnimation(int animCode) {
   for (const int trigger : {APCharge, APRecover}) _animator->ResetTrigger(trigger);
   if (animCode == APCharge) PlayAt(chargeSound, position());
-  if (animCode == APHolding) {
-    _animator->SetBool(APHolding, true);
+  if (animCode == APHolding || animCode == APHoldingFalse) {
+    _animator->SetBool(APHolding, animCode == APHolding);
   } else {
     _animator->SetTrigger(animCode);
   }

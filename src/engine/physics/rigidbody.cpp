@@ -13,6 +13,7 @@ REFLECT(Rigidbody, Component) {
   FIELD(drag);
   FIELD(angularDrag);
   FIELD(freezeRotation);
+  FIELD(freezePositionY);
   FIELD(interpolate);
   PROPERTY(isKinematic);
   PROPERTY(simulated);

@@ -315,8 +315,9 @@ void Simulation::Push(Rigidbody& rigidbody) {
     body.SetFixedRotation(rigidbody.freezeRotation);
     rigidbody._massIsStale = true;
   }
-  if (body.GetGravityScale() != rigidbody.gravityScale) {
-    body.SetGravityScale(rigidbody.gravityScale);
+  const float gravityScale = rigidbody.freezePositionY ? 0.f : rigidbody.gravityScale;
+  if (body.GetGravityScale() != gravityScale) {
+    body.SetGravityScale(gravityScale);
     body.SetAwake(true);
   }
   body.SetLinearDamping(rigidbody.drag);
@@ -413,6 +414,10 @@ void Simulation::PushMotion(Rigidbody& rigidbody) {
     rigidbody.Halt();
     rigidbody._force = {0.f, 0.f};
   }
+  if (rigidbody.freezePositionY) {
+    rigidbody._velocity.y = 0.f;
+    rigidbody._force.y = 0.f;
+  }
   body.SetLinearVelocity(ToBox2D(rigidbody._velocity));
   body.SetAngularVelocity(rigidbody.freezeRotation ? 0.f : Mathf::Deg2Rad * rigidbody._angularVelocity);
 
@@ -445,7 +450,12 @@ void Simulation::PullBodies() {
 }
 
 void Simulation::Pull(Rigidbody& rigidbody) {
-  const b2Body& body = *rigidbody._body;
+  b2Body& body = *rigidbody._body;
+  if (rigidbody.freezePositionY && body.GetPosition().y != ToBox2D(rigidbody._steppedPosition).y) {
+    // What it met pushed it up or down: it goes back to its height, and keeps only its motion along x.
+    body.SetTransform({body.GetPosition().x, ToBox2D(rigidbody._steppedPosition).y}, body.GetAngle());
+    body.SetLinearVelocity({body.GetLinearVelocity().x, 0.f});
+  }
   rigidbody._velocity = FromBox2D(body.GetLinearVelocity());
   rigidbody._angularVelocity = Mathf::Rad2Deg * body.GetAngularVelocity();
 

@@ -280,6 +280,22 @@ TEST_F(CatapultTemplate, ThrowsABoulderAheadAndAnOilBarrelOnceOneIsDelivered) {
 
 namespace {
 
+// The kick of its arm as it throws rocks the catapult on its wheel, and it comes down level again.
+TEST_F(CatapultTemplate, TheKickOfItsArmRocksItAndItSettlesLevel) {
+  Spawn("{layer: Ground, components: {BoxCollider: {size: [100, 2], offset: [0, -0.125]}}}");
+  catapult->GetComponent<Rigidbody>()->gravityScale = 1.f;
+  catapult->setY(0.875f);
+  RunSeconds(1.f);
+  ASSERT_NEAR(catapult->rotation(), 0.f, 0.5f);
+  catapult->ArmImpactFromAnimation();
+  float most = 0.f;
+  for (int frame = 0; frame < 30; ++frame, RunFrames()) most = std::max(most, std::abs(catapult->rotation()));
+  EXPECT_GT(most, 2.f) << "the kick does not move it";
+  RunSeconds(3.f);
+  EXPECT_NEAR(catapult->rotation(), 0.f, 0.5f);
+  EXPECT_NEAR(catapult->x(), 16.5f, 0.3f);
+}
+
 TEST_F(CatapultTemplate, OneWithoutAWorkshopFallsToAWreckAllTheSame) {
   ASSERT_FALSE(catapult->owningWorkshop);
   catapult->GetComponent<Damageable>()->ReceiveDamage(1000, nullptr, DamageSource::Troll);

@@ -6,6 +6,7 @@
 #include "buildings/siege/rollable_oil_barrel.h"
 #include "common/scene/pool.h"
 #include "economy/shops/shop_planner.h"
+#include "services/audio/audio_emitter.h"
 #include "units/damageable.h"
 
 namespace {
@@ -75,6 +76,32 @@ TEST_F(WorkshopTest, BarrelsAreSoldTenSecondsAfterTheCatapultAndRolledToIt) {
   RunSeconds(1.1f);
   EXPECT_EQ(catapult->queuedOilBarrels, 1);
   EXPECT_FALSE(barrel->activeInHierarchy());
+}
+
+// A barrel that a worker rolls plays one rolling sound on, and it falls silent as soon as the worker lets go.
+TEST_F(WorkshopTest, ARolledBarrelsSoundStopsWhenItIsNoLongerPushed) {
+  workshop->EnableBarrels(true);
+  workshop->Pay();
+  RunSeconds(10.5f);
+  realm().border.right = 20.f;
+  workshop->catapult()->setX(16.f);
+  annex->Pay();
+  RunFrames();
+  const Ref<RollableOilBarrel> barrel = Scenes::FindComponent<RollableOilBarrel>();
+  ASSERT_TRUE(barrel);
+  const auto rolling = [sound = barrel->barrelRollSound] {
+    return std::ranges::count_if(Scenes::FindComponents<AudioEmitter>(), [&](const Ref<AudioEmitter>& playing) {
+      return playing->isPlaying() && playing->clips == sound->clips;
+    });
+  };
+  Spawn("components: {AudioListener: {}}")->setPosition(barrel->position());
+  const Ref<Worker> worker = IdleWorker();
+  barrel->StartJob(worker);
+  RunFrames(3);
+  EXPECT_EQ(rolling(), 1);
+  barrel->CancelWork(worker);
+  RunFrames(2);
+  EXPECT_EQ(rolling(), 0) << "it rolls on in the ears of all";
 }
 
 TEST_F(WorkshopTest, ABarrelWhoseCatapultFallsWhileItIsLoadedWaitsForTheNext) {

@@ -209,6 +209,30 @@ TEST(Physics, ImpulsesGravityAndKinematicPassengers) {
   EXPECT_NEAR(passenger->localPosition().y, 0.f, 0.001f);
 }
 
+// A body held at its height moves only along x, whatever its velocity, gravity or a push says; a kinematic one on a
+// moving parent still rides along with it.
+TEST(Physics, ABodyFrozenAtItsHeightMovesOnlyAlongX) {
+  const Ref<Rigidbody> stone = Spawn("{position: [0, 2, 0], components: {Rigidbody: {freezePositionY: true}}}")
+                                   ->GetComponent<Rigidbody>();
+  const Ref<Rigidbody> rider =
+      Spawn("{position: [5, 3, 0], components: {Rigidbody: {isKinematic: true, freezePositionY: true}}}")
+          ->GetComponent<Rigidbody>();
+  stone->AddImpulse({1.f, 4.f});
+  rider->setVelocity({1.f, 2.f});
+  RunSeconds(1.f);
+  EXPECT_NEAR(stone->x(), 1.f, 0.05f);
+  EXPECT_EQ(stone->y(), 2.f);
+  EXPECT_NEAR(rider->x(), 6.f, 0.05f);
+  EXPECT_EQ(rider->y(), 3.f);
+
+  const Ref<SceneObject> deck = Spawn("{position: [0, 0, 0]}");
+  rider->setVelocity({0.f, 0.f});
+  rider->object()->SetParent(deck);
+  deck->setPosition({2.f, 1.f, 0.f});
+  RunFrames();
+  EXPECT_NEAR(rider->y(), 4.f, 0.001f) << "its parent carries it up";
+}
+
 TEST(Physics, JointsCarryACartAndLiftAStone) {
   SpawnGround();
   const Ref<Rigidbody> cart = Spawn(R"(
