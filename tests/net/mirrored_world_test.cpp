@@ -1191,6 +1191,16 @@ TEST(CoopClient, LeavesWhatAVagrantDoesToTheHost) {
   EXPECT_FALSE(object->GetComponent<Animator>()->GetBool(AnimationId("Stunned")));
 }
 
+// Nor does a client's archer decide anything: his routine never enters a state there.
+TEST(CoopClient, LeavesWhatAnArcherDoesToTheHost) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = ReceiveSpawn(*router, "Prefabs/Characters/Archer", 4503, game.monarch()->x() + 4.f);
+  ASSERT_TRUE(object);
+  game.Run(2.f);
+  EXPECT_EQ(object->GetComponent<Archer>()->state(), Archer::State{});
+}
+
 struct ClientsCamp {
   explicit ClientsCamp(Scenario& game)
       : router(CaughtUpClient()),
