@@ -50,7 +50,8 @@ void Baker::AddBeggar(Ref<Beggar> beggar) {
 Task Baker::CallBeggars() {
   while (true) {
     co_yield Task::Seconds(callBeggarInterval);
-    if (std::ssize(_beggars) < std::min(maxBeggars, _shop->GetItemCount())) CallNearestBeggar();
+    const auto numCalled = std::ssize(_beggars);
+    if (numCalled < maxBeggars && numCalled < _shop->GetItemCount()) CallNearestBeggar();
   }
 }
 

@@ -61,10 +61,11 @@ struct Archer::Behaviour : Routine::StateObject<Archer> {
   Mover& mover() const { return *self->_mover; }
   void SetIdleness(float idleness) const { self->_animator->SetFloat(kIdleness, idleness); }
 
-  // He is enabled before he has been placed or loaded, so the first choice waits for a frame.
+  // He is enabled before he has been placed or loaded, so the first choice waits for an update.
   Routine::Steps SetUp() {
     Routine::SelectWith([this] { return self->SelectState(); });
-    co_yield Routine::Goto(State::Stand);
+    co_yield Wait::ForUpdate;
+    co_yield Routine::Goto(self->SelectState());
   }
 
   Routine::Steps Stand() {

@@ -7,6 +7,7 @@
 #include "realm/dominion.h"
 #include "routine/routine.h"
 #include "soldiers/formation.h"
+#include "units/damageable.h"
 #include "world/cave/cave_helper.h"
 
 using Bearings::Realm;
@@ -121,10 +122,13 @@ Task Formation::Withdraw() {
 Task Formation::Reshuffle() {
   while (enabled()) {
     co_yield Task::Seconds(reshuffleInterval);
-    for (size_t outer = 1; outer < units.size(); ++outer) {
-      Ref<IFormationUnit>& behind = units[outer - 1];
-      Ref<IFormationUnit>& inFront = units[outer];
-      if (behind && inFront && HitPointsOf(*inFront) < HitPointsOf(*behind)) std::swap(behind, inFront);
+    for (size_t slot = 1; slot < units.size(); ++slot) {
+      Ref<IFormationUnit>& behind = units[slot - 1];
+      Ref<IFormationUnit>& inFront = units[slot];
+      if (!behind || !inFront) continue;
+      const Ref<Damageable> inner = behind->unitObject()->GetComponent<Damageable>();
+      const Ref<Damageable> outer = inFront->unitObject()->GetComponent<Damageable>();
+      if (inner && outer && outer->GetActualHp() < inner->GetActualHp()) std::swap(behind, inFront);
     }
   }
 }

@@ -52,6 +52,23 @@ TEST(DrivenVagrant, HoldingPayByTheBakeryItEatsTheLoafAndStaysDriven) {
   EXPECT_EQ(controller->controlled, LittleWorld::Find<Peasant>()->object());
 }
 
+// A vagrant that its monarch leads away from the bakery is waited for no longer: the baker calls another for the loaf.
+TEST(DrivenVagrant, LedAwayFromTheBakeryItsLoafGoesToAnother) {
+  LittleWorld world;
+  const Ref<SceneObject> bakery = world.Spawn("Prefabs/Buildings and Interactive/TowerBaker", 0.f);
+  const Ref<Beggar> called = world.Spawn<Beggar>("Prefabs/Characters/Beggar", 10.f);
+  const Ref<Beggar> other = world.Spawn<Beggar>("Prefabs/Characters/Beggar", 20.f);
+  RunSeconds(0.5f);
+  bakery->GetComponent<PayableShop>()->Pay();
+  ASSERT_TRUE(RunUntil([&] { return called->hasFoundBaker(); }, 25.f)) << "the nearer one is called first";
+  ASSERT_FALSE(other->hasFoundBaker()) << "one loaf, one vagrant";
+
+  called->AssumeControl(0, MakeController());
+  called->UpdatePayState(false, false, false);
+  EXPECT_FALSE(called->hasFoundBaker());
+  EXPECT_TRUE(RunUntil([&] { return other->hasFoundBaker(); }, 25.f)) << "the loaf is offered again";
+}
+
 // A troll that comes near while a vagrant eats does not spoil the meal: it still becomes a peasant.
 TEST(DrivenVagrant, AnEnemyNearTheMealDoesNotSpoilIt) {
   LittleWorld world;

@@ -90,6 +90,7 @@ constexpr std::array definedByTests{
     "Beacon",
     "BeaconWitness",
     "CanvasProbe",
+    "CountingHider",
     "CountingPayable",
     "Drill",
     "GivesUpAtOnce",

@@ -1178,6 +1178,29 @@ TEST(CoopClient, HandsAVagrantToNoMonarchThatItDoesNotHave) {
 constexpr size_t CampCitizenHouseCall = 1;  // after its despawn
 
 /// A vagrants' camp on a caught-up client, registered as the host would have it, with the houses that stand so far.
+// What a vagrant does is the host's to decide: on a client it does not crouch from a troll of its own accord.
+TEST(CoopClient, LeavesWhatAVagrantDoesToTheHost) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const float x = game.monarch()->x() + 4.f;
+  const Ref<SceneObject> object = ReceiveSpawn(*router, "Prefabs/Characters/Beggar", 4503, x);
+  ASSERT_TRUE(object);
+  const Ref<Troll> troll = game.Spawn("Prefabs/Enemies/Troll", x + 2.f)->GetComponent<Troll>();
+  troll->setEnabled(false);  // it stands where it is
+  game.Run(3.f);
+  EXPECT_FALSE(object->GetComponent<Animator>()->GetBool(AnimationId("Stunned")));
+}
+
+// Nor does a client's archer decide anything: his routine never enters a state there.
+TEST(CoopClient, LeavesWhatAnArcherDoesToTheHost) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object = ReceiveSpawn(*router, "Prefabs/Characters/Archer", 4503, game.monarch()->x() + 4.f);
+  ASSERT_TRUE(object);
+  game.Run(2.f);
+  EXPECT_EQ(object->GetComponent<Archer>()->state(), Archer::State{});
+}
+
 struct ClientsCamp {
   explicit ClientsCamp(Scenario& game)
       : router(CaughtUpClient()),

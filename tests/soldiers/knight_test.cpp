@@ -193,6 +193,27 @@ TEST(Knight, CaughtOutsideHisWallWithEnemiesNearHeFallsBackFacingThem) {
   }
 }
 
+// A knight enabled while the dock stands on the island serves the dock's side, and takes his rank among the knights
+// there, whichever side his last life served.
+TEST(Knight, EnabledWithADockHeServesItsSideAndRanksThere) {
+  LittleWorld world;
+  Dominion& realm = *Managers::Inst()->dominion;
+  const Ref<Knight> knight = world.Spawn<Knight>("Prefabs/Characters/Knight", -6.f);
+  const Ref<Knight> other = world.Spawn<Knight>("Prefabs/Characters/Knight", -7.f);
+  RunFrames(2);
+  knight->side = other->side = Side::Left;
+  realm.RankKnights();
+  Pool::Despawn(knight->object());
+  RunFrames(2);
+
+  world.Spawn("Prefabs/Buildings and Interactive/BoatSailPosition", realm.campfirePosition + 20.f);
+  const Ref<Knight> again = world.Spawn<Knight>("Prefabs/Characters/Knight", -6.f);
+  ASSERT_EQ(again, knight);
+  EXPECT_EQ(again->side, Side::Right);
+  EXPECT_EQ(again->rank, 1) << "the first on his side";
+  EXPECT_EQ(other->rank, 1);
+}
+
 // Knights are pooled: the next life of a knight who fell with a full purse, summoned to the boat or having stood on it
 // starts afresh.
 TEST(Knight, APooledKnightKeepsNothingOfHisLastLife) {

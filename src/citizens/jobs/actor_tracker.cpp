@@ -22,39 +22,45 @@ float WorkLimit(Side side) {
 
 template <class TActor, class TJob>
 void ActorTracker<TActor, TJob>::Reassign() {
-  // Both lists are this run's own, because assigning a job can start another run.
-  const std::vector<Ref<TJob>> slots = OpenSlots();
-  if (slots.empty()) return;
-  const std::vector<Ref<TActor>> actors = AvailableActors();
-  if (actors.empty()) return;
+  // The run takes the storage for itself, because assigning a job can start an actor's routine, which can start
+  // another run: that one finds the storage gone and makes its own.
+  std::vector<Ref<TActor>> actors = std::exchange(_tempActorCache, {});
+  std::vector<Job<TActor, TJob>> slots = std::exchange(_tempJobCache, {});
+  actors.clear();
+  slots.clear();
+  FindOpenSlots(slots);
+  FindAvailableActors(actors);
 
-  const int numSlots = static_cast<int>(slots.size());
-  const std::vector<int> slotOfActor = Bearings::Realm().jobAssigner().Compute(
-      static_cast<int>(actors.size()), numSlots,
-      [&](int actor, int slot) { return actors[actor]->GetJobCost(slots[slot], slots[slot]->ActorsNeeded()); });
-  for (size_t actor = 0; actor < actors.size(); ++actor) {
-    if (slotOfActor[actor] < numSlots) actors[actor]->AssignJob(slots[slotOfActor[actor]]);
+  if (!actors.empty() && !slots.empty()) {
+    const int numSlots = static_cast<int>(slots.size());
+    const std::vector<int> slotOfActor = Bearings::Realm().jobAssigner().Compute(
+        static_cast<int>(actors.size()), numSlots, [&](int actor, int slot) {
+          const Ref<TJob>& site = slots[slot].directJob;
+          return actors[actor]->GetJobCost(site, site->ActorsNeeded());
+        });
+    for (size_t actor = 0; actor < actors.size(); ++actor) {
+      if (slotOfActor[actor] < numSlots) actors[actor]->AssignJob(slots[slotOfActor[actor]].directJob);
+    }
   }
+  _tempActorCache = std::move(actors);
+  _tempJobCache = std::move(slots);
 }
 
 template <class TActor, class TJob>
-std::vector<Ref<TJob>> ActorTracker<TActor, TJob>::OpenSlots() const {
+void ActorTracker<TActor, TJob>::FindOpenSlots(std::vector<Job<TActor, TJob>>& slots) const {
   const float left = WorkLimit(Side::Left);
   const float right = WorkLimit(Side::Right);
-  std::vector<Ref<TJob>> slots;
   for (const Ref<TJob>& job : _totalJobs) {
-    if (job && job->x() > left && job->x() < right) slots.insert(slots.end(), std::max(job->ActorsNeeded(), 0), job);
+    if (!job || !(job->x() > left && job->x() < right)) continue;
+    for (int needed = job->ActorsNeeded(); needed > 0; --needed) slots.push_back({job, needed});
   }
-  return slots;
 }
 
 template <class TActor, class TJob>
-std::vector<Ref<TActor>> ActorTracker<TActor, TJob>::AvailableActors() const {
-  std::vector<Ref<TActor>> actors;
+void ActorTracker<TActor, TJob>::FindAvailableActors(std::vector<Ref<TActor>>& actors) const {
   for (const Ref<TActor>& actor : _totalActors) {
     if (actor && actor->IsAvailable()) actors.push_back(actor);
   }
-  return actors;
 }
 
 template class ActorTracker<Worker, Workable>;
