@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/window.h"
+#include "platform/phones/android_obb_utils.h"
 #include "world/counted_random.h"
 
 namespace {
@@ -114,6 +115,8 @@ float DeviceDiagonalSizeInInches() {
 }
 
 bool HasGyroscope() { return Input::gyroscope().isPresent && Input::gyroscope().attitude != Vector3(0.f); }
+
+int GetSDKLevel() { return AndroidObbUtils::installation().sdkLevel; }
 
 void OpenUrl(std::string_view url) { Device::OpenUrl(url); }
 

@@ -232,6 +232,8 @@ void DrawHitBox(Ref<SceneMember> member, const Rect& hitBox);
 /// 0 when the screen's density is not known.
 float DeviceDiagonalSizeInInches();
 bool HasGyroscope();
+/// The version of an Android phone's system, as the phone layer reads it; 0 where there is none.
+int GetSDKLevel();
 void OpenUrl(std::string_view url);
 
 }  // namespace Util
