@@ -47,7 +47,7 @@ std::string TimeToString(float time) {
   return Format("{0:D2}:{1:D2}", hours, minutes);
 }
 
-std::string DurationToString(float time) {
+std::string DurationToString(float time, bool) {
   const auto [hours, minutes] = HoursAndMinutes(time);
   return Format(minutes >= 1 ? "{0}h{1:D2}m" : "{0}h", hours, minutes);
 }

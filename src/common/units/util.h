@@ -144,8 +144,8 @@ void RandomizeArray(auto& items) {
 
 // Text. Times are in game hours.
 
-std::string TimeToString(float time);      ///< 13:45
-std::string DurationToString(float time);  ///< 1h30m
+std::string TimeToString(float time);                       ///< 13:45
+std::string DurationToString(float time, bool isDuration);  ///< 1h30m, whether or not `isDuration`
 std::string RomanNumeral(int n);
 inline std::string ConvertToUtcIso(DateTime moment) { return Calendar::ToIso(moment); }
 std::string ColliderInfo2D(std::string_view name, Ref<Rigidbody> body, Ref<Collider> collider);
