@@ -9,8 +9,10 @@
 #include "common/units/component_cacher.h"
 #include "common/units/target_cacher.h"
 #include "common/units/util.h"
+#include "engine/physics/rigidbody.h"
 #include "support/testing.h"
 #include "units/damageable.h"
+#include "units/little_world.h"
 #include "world/randomize/randomize_sprite.h"
 
 /// A singleton that the object serializer may rebuild.
@@ -54,12 +56,27 @@ children: [{name: Child}]
   }
 }
 
-// A still target right above is within reach of a strong enough throw, though no lead can be worked out for it.
-TEST(Aiming, AStillTargetRightOverheadIsInRange) {
+// The aim leads a target by the body that the level's cacher first saw on it; a still target right above is within
+// reach of a strong enough throw, though no lead can be worked out for it.
+TEST(Aiming, ATargetIsLedByTheBodyThatTheLevelFirstSawOnIt) {
+  LittleWorld world;
   const Ref<SceneObject> thrower = Spawn("name: Thrower");
-  const Ref<SceneObject> target = Spawn("components: {Rigidbody: {}}");
-  target->setPosition({0.f, 3.f, 0.f});
-  EXPECT_TRUE(Util::PredictedTargetInRange(thrower, target, 10.f, 1.f, 2.f, 9.81f, 45.f));
+  const Ref<SceneObject> overhead = Spawn("components: {Rigidbody: {}}");
+  overhead->setPosition({0.f, 3.f, 0.f});
+  EXPECT_TRUE(Util::PredictedTargetInRange(thrower, overhead, 10.f, 1.f, 2.f, 9.81f, 45.f));
+
+  // 8 away, within the 100 / 9.81 that a speed of 10 reaches; led by up to 5 more, it is not.
+  const Ref<SceneObject> runner = Spawn("components: {Rigidbody: {}}");
+  runner->setPosition({8.f, 0.f, 0.f});
+  runner->GetComponent<Rigidbody>()->setVelocity({10.f, 0.f});
+  EXPECT_FALSE(Util::PredictedTargetInRange(thrower, runner, 10.f, 1.f, 5.f, 9.81f, 45.f)) << "led out of reach";
+
+  const Ref<SceneObject> late = Spawn("name: Late");
+  late->setPosition({8.f, 0.f, 0.f});
+  EXPECT_TRUE(Util::PredictedTargetInRange(thrower, late, 10.f, 1.f, 5.f, 9.81f, 45.f));
+  late->AddComponent<Rigidbody>()->setVelocity({10.f, 0.f});
+  EXPECT_TRUE(Util::PredictedTargetInRange(thrower, late, 10.f, 1.f, 5.f, 9.81f, 45.f))
+      << "a body added since the cacher first saw the target is not seen";
 }
 
 // An object's components are those it had when it was first asked about; a type's list, made from the scene, also
