@@ -139,6 +139,37 @@ TEST(Singleton, TheLastCreatedIsTheInstanceAndAnyDestructionSendsTheNextCallSear
   EXPECT_EQ(BeaconWitness::sawBeacon, false) << "the registered one is cleared as it goes";
 }
 
+// The searches of scene objects take one right at the position and read direction 0 as either side; those of components
+// want one strictly on a side. Neither sees an entry that is empty or gone, as a dropped crown that is not there.
+TEST(Nearest, TheTwoFamiliesDifferAtThePositionAndBothPassOverWhatIsGone) {
+  const auto at = [](float x) {
+    const Ref<SceneObject> object = Spawn("name: Mark");
+    object->setPosition({x, 0.f, 0.f});
+    return object;
+  };
+  const Ref<SceneObject> gone = at(-1.f);
+  const std::vector<Ref<SceneObject>> marks{nullptr, gone, at(0.f), at(-2.f), at(2.f)};
+  Destroy(gone);
+  RunFrames();
+  const Ref<SceneObject> here = marks[2], left = marks[3], right = marks[4];
+
+  const struct {
+    Ref<SceneObject> found, expected;
+    const char* what;
+  } cases[] = {
+      {Util::FindClosestSceneObject(0.5f, marks), here, "nearest of all"},
+      {Util::FindClosestSceneObjectOnSide(0.f, marks, -1), here, "objects: the position itself counts"},
+      {Util::FindClosestSceneObjectOnSide(0.f, marks, 0), here, "objects: direction 0 is either side"},
+      {Util::FindClosestSceneObjectOnSide(0.f, marks, -1, 0.f), nullptr, "objects: strictly within the distance"},
+      {Util::FindClosestObjectOnSide(0.f, marks, -1), left, "components: strictly on the side"},
+      {Util::FindClosestObjectOnSide(0.f, marks, 0), nullptr, "components: direction 0 selects nothing"},
+      {Util::FindClosestSceneObjectOnSameSide(1.5f, marks, 5.f), here,
+       "objects: beyond the target, seen from the cutoff"},
+      {Util::FindClosestObjectOnSameSide(1.5f, marks, 5.f), right, "components: anywhere on the cutoff's near side"},
+  };
+  for (const auto& [found, expected, what] : cases) EXPECT_EQ(found, expected) << what;
+}
+
 TEST(Aiming, AThrowIsFiniteEvenWhenTheTargetIsTooHighOrRightUnderfoot) {
   struct Case {
     Vector2 target;
