@@ -4,6 +4,7 @@
 #include "common/scene/build_info.h"
 #include "common/scene/managers.h"
 #include "common/scene/tags.h"
+#include "common/units/util.h"
 #include "engine/input/input.h"
 #include "engine/os/device.h"
 #include "flow/intro_sequence.h"
@@ -11,7 +12,6 @@
 #include "monarch/player.h"
 #include "net/network_big_boss.h"
 #include "net/static_calls.h"
-#include "platform/phones/android_obb_utils.h"
 #include "platform/stats/stats.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/divider_interface.h"
@@ -92,8 +92,7 @@ void Game::Init() {
 }
 
 void Game::ChooseQuality() {
-  const bool isOldPhone =
-      Device::platform() == RuntimePlatform::Android && AndroidObbUtils::installation().sdkLevel <= lastSlowSdkLevel;
+  const bool isOldPhone = Device::platform() == RuntimePlatform::Android && Util::GetSDKLevel() <= lastSlowSdkLevel;
   highQuality = !forceLowQuality && !isOldPhone;
 }
 

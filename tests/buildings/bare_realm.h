@@ -21,6 +21,7 @@ children:
   - {name: Dominion, components: {Dominion: {ghostPrefab: Prefabs/Wildlife/Ghost}}}
   - {name: JobPriorities, components: {JobPriorities: {}}}
   - {name: TargetCacher, components: {TargetCacher: {}}}
+  - {name: ComponentCacher, components: {ComponentCacher: {}}}
   - {name: World, components: {World: {enabled: false}}}
   - {name: DroppableRegistrar, components: {DroppableRegistrar: {}}}
 )");

@@ -9,8 +9,10 @@
 #include "common/units/component_cacher.h"
 #include "common/units/target_cacher.h"
 #include "common/units/util.h"
+#include "engine/physics/rigidbody.h"
 #include "support/testing.h"
 #include "units/damageable.h"
+#include "units/little_world.h"
 #include "world/randomize/randomize_sprite.h"
 
 /// A singleton that the object serializer may rebuild.
@@ -54,12 +56,27 @@ children: [{name: Child}]
   }
 }
 
-// A still target right above is within reach of a strong enough throw, though no lead can be worked out for it.
-TEST(Aiming, AStillTargetRightOverheadIsInRange) {
+// The aim leads a target by the body that the level's cacher first saw on it; a still target right above is within
+// reach of a strong enough throw, though no lead can be worked out for it.
+TEST(Aiming, ATargetIsLedByTheBodyThatTheLevelFirstSawOnIt) {
+  LittleWorld world;
   const Ref<SceneObject> thrower = Spawn("name: Thrower");
-  const Ref<SceneObject> target = Spawn("components: {Rigidbody: {}}");
-  target->setPosition({0.f, 3.f, 0.f});
-  EXPECT_TRUE(Util::PredictedTargetInRange(thrower, target, 10.f, 1.f, 2.f, 9.81f, 45.f));
+  const Ref<SceneObject> overhead = Spawn("components: {Rigidbody: {}}");
+  overhead->setPosition({0.f, 3.f, 0.f});
+  EXPECT_TRUE(Util::PredictedTargetInRange(thrower, overhead, 10.f, 1.f, 2.f, 9.81f, 45.f));
+
+  // 8 away, within the 100 / 9.81 that a speed of 10 reaches; led by up to 5 more, it is not.
+  const Ref<SceneObject> runner = Spawn("components: {Rigidbody: {}}");
+  runner->setPosition({8.f, 0.f, 0.f});
+  runner->GetComponent<Rigidbody>()->setVelocity({10.f, 0.f});
+  EXPECT_FALSE(Util::PredictedTargetInRange(thrower, runner, 10.f, 1.f, 5.f, 9.81f, 45.f)) << "led out of reach";
+
+  const Ref<SceneObject> late = Spawn("name: Late");
+  late->setPosition({8.f, 0.f, 0.f});
+  EXPECT_TRUE(Util::PredictedTargetInRange(thrower, late, 10.f, 1.f, 5.f, 9.81f, 45.f));
+  late->AddComponent<Rigidbody>()->setVelocity({10.f, 0.f});
+  EXPECT_TRUE(Util::PredictedTargetInRange(thrower, late, 10.f, 1.f, 5.f, 9.81f, 45.f))
+      << "a body added since the cacher first saw the target is not seen";
 }
 
 // An object's components are those it had when it was first asked about; a type's list, made from the scene, also
@@ -120,6 +137,37 @@ TEST(Singleton, TheLastCreatedIsTheInstanceAndAnyDestructionSendsTheNextCallSear
   Destroy(pair);
   RunFrames();
   EXPECT_EQ(BeaconWitness::sawBeacon, false) << "the registered one is cleared as it goes";
+}
+
+// The searches of scene objects take one right at the position and read direction 0 as either side; those of components
+// want one strictly on a side. Neither sees an entry that is empty or gone, as a dropped crown that is not there.
+TEST(Nearest, TheTwoFamiliesDifferAtThePositionAndBothPassOverWhatIsGone) {
+  const auto at = [](float x) {
+    const Ref<SceneObject> object = Spawn("name: Mark");
+    object->setPosition({x, 0.f, 0.f});
+    return object;
+  };
+  const Ref<SceneObject> gone = at(-1.f);
+  const std::vector<Ref<SceneObject>> marks{nullptr, gone, at(0.f), at(-2.f), at(2.f)};
+  Destroy(gone);
+  RunFrames();
+  const Ref<SceneObject> here = marks[2], left = marks[3], right = marks[4];
+
+  const struct {
+    Ref<SceneObject> found, expected;
+    const char* what;
+  } cases[] = {
+      {Util::FindClosestSceneObject(0.5f, marks), here, "nearest of all"},
+      {Util::FindClosestSceneObjectOnSide(0.f, marks, -1), here, "objects: the position itself counts"},
+      {Util::FindClosestSceneObjectOnSide(0.f, marks, 0), here, "objects: direction 0 is either side"},
+      {Util::FindClosestSceneObjectOnSide(0.f, marks, -1, 0.f), nullptr, "objects: strictly within the distance"},
+      {Util::FindClosestObjectOnSide(0.f, marks, -1), left, "components: strictly on the side"},
+      {Util::FindClosestObjectOnSide(0.f, marks, 0), nullptr, "components: direction 0 selects nothing"},
+      {Util::FindClosestSceneObjectOnSameSide(1.5f, marks, 5.f), here,
+       "objects: beyond the target, seen from the cutoff"},
+      {Util::FindClosestObjectOnSameSide(1.5f, marks, 5.f), right, "components: anywhere on the cutoff's near side"},
+  };
+  for (const auto& [found, expected, what] : cases) EXPECT_EQ(found, expected) << what;
 }
 
 TEST(Aiming, AThrowIsFiniteEvenWhenTheTargetIsTooHighOrRightUnderfoot) {

@@ -20,12 +20,6 @@ SineStretch StretchOf(MathfX::SineRemapEaseType easeType) {
   }
 }
 
-Vector3 CubicEvaluate(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector4 coef, float tension) {
-  return coef.x * p1 + coef.y * tension * (p2 - p0) +
-         coef.z * (2.f * tension * p0 + (tension - 3.f) * p1 + (3.f - 2.f * tension) * p2 - tension * p3) +
-         coef.w * (-tension * p0 + (2.f - tension) * p1 + (tension - 2.f) * p2 + tension * p3);
-}
-
 }  // namespace
 
 float MathfX::SineRemapLerp(float value, SineRemapEaseType easeType, float valueStart, float valueEnd,
@@ -62,12 +56,18 @@ Vector3 MathfX::CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float
                  (-p0 + 3.f * p1 - 3.f * p2 + p3) * (t * t * t));
 }
 
+Vector3 MathfX::CubicEvaluate_(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector4 coef, float tension) {
+  return coef.x * p1 + coef.y * tension * (p2 - p0) +
+         coef.z * (2.f * tension * p0 + (tension - 3.f) * p1 + (3.f - 2.f * tension) * p2 - tension * p3) +
+         coef.w * (-tension * p0 + (2.f - tension) * p1 + (tension - 2.f) * p2 + tension * p3);
+}
+
 Vector3 MathfX::Cubic(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t, float tension) {
-  return CubicEvaluate(p0, p1, p2, p3, {1.f, t, t * t, t * t * t}, tension);
+  return CubicEvaluate_(p0, p1, p2, p3, {1.f, t, t * t, t * t * t}, tension);
 }
 
 Vector3 MathfX::CubicDeravative(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t, float tension) {
-  return CubicEvaluate(p0, p1, p2, p3, {0.f, 1.f, 2.f * t, 3.f * t * t}, tension);
+  return CubicEvaluate_(p0, p1, p2, p3, {0.f, 1.f, 2.f * t, 3.f * t * t}, tension);
 }
 
 float MathfX::Bezier(std::span<const float> p, float t) { return VectorX::BezierCurve(p, t); }

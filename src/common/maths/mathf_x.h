@@ -68,6 +68,8 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t);
 /// The cardinal spline and its derivative. A tension of 0.5 gives the Catmull-Rom spline.
 Vector3 Cubic(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t, float tension);
 Vector3 CubicDeravative(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t, float tension);
+/// What both are made of: `coef` weighs the four terms of the spline, (1, t, t², t³) for the point.
+Vector3 CubicEvaluate_(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector4 coef, float tension);
 /// See VectorX::BezierCurve.
 float Bezier(std::span<const float> p, float t);
 

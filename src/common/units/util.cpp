@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/window.h"
+#include "platform/phones/android_obb_utils.h"
 #include "world/counted_random.h"
 
 namespace {
@@ -46,7 +47,7 @@ std::string TimeToString(float time) {
   return Format("{0:D2}:{1:D2}", hours, minutes);
 }
 
-std::string DurationToString(float time) {
+std::string DurationToString(float time, bool) {
   const auto [hours, minutes] = HoursAndMinutes(time);
   return Format(minutes >= 1 ? "{0}h{1:D2}m" : "{0}h", hours, minutes);
 }
@@ -114,6 +115,8 @@ float DeviceDiagonalSizeInInches() {
 }
 
 bool HasGyroscope() { return Input::gyroscope().isPresent && Input::gyroscope().attitude != Vector3(0.f); }
+
+int GetSDKLevel() { return AndroidObbUtils::installation().sdkLevel; }
 
 void OpenUrl(std::string_view url) { Device::OpenUrl(url); }
 

@@ -144,8 +144,8 @@ void RandomizeArray(auto& items) {
 
 // Text. Times are in game hours.
 
-std::string TimeToString(float time);      ///< 13:45
-std::string DurationToString(float time);  ///< 1h30m
+std::string TimeToString(float time);                       ///< 13:45
+std::string DurationToString(float time, bool isDuration);  ///< 1h30m, whether or not `isDuration`
 std::string RomanNumeral(int n);
 inline std::string ConvertToUtcIso(DateTime moment) { return Calendar::ToIso(moment); }
 std::string ColliderInfo2D(std::string_view name, Ref<Rigidbody> body, Ref<Collider> collider);
@@ -232,6 +232,8 @@ void DrawHitBox(Ref<SceneMember> member, const Rect& hitBox);
 /// 0 when the screen's density is not known.
 float DeviceDiagonalSizeInInches();
 bool HasGyroscope();
+/// The version of an Android phone's system, as the phone layer reads it; 0 where there is none.
+int GetSDKLevel();
 void OpenUrl(std::string_view url);
 
 }  // namespace Util

@@ -1,4 +1,7 @@
 #include "common/units/util.h"
+
+#include "common/scene/managers.h"
+#include "common/units/component_cacher.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
@@ -40,7 +43,8 @@ bool PredictedTargetInRange(Ref<SceneObject> source, Ref<SceneObject> target, fl
                             float maxLead, float gravity, float launchAngle) {
   Vector2 offset = target->position() - source->position();
   const float throwSpeed = GetProjectileForce(source->position(), target->position(), launchAngle, gravity).x;
-  const Ref<Rigidbody> body = target->GetComponent<Rigidbody>();
+  // As the level's cacher first saw the target: a body added to it later is not led.
+  const Ref<Rigidbody> body = Managers::Inst()->compCacher->GetCachedComponent<Rigidbody>(target);
   if (body) {
     const float targetSpeed = body->velocity().x;
     const float lead = std::abs(std::abs(offset.x) / throwSpeed * (targetSpeed * leadVelocityFactor));
