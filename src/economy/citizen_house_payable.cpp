@@ -124,7 +124,9 @@ SavedRecord CitizenHousePayable::RetrieveData() {
 
 void CitizenHousePayable::ApplyData(const SavedRecord& record) {
   const auto data = record.As<CitizenHousePayableData>();
-  for (int spawned = 0; spawned < data.numberOfAvaliableCitizens; ++spawned) SpawnPeasant();
+  // Those beyond the figures would not show: a damaged count is not counted out one by one.
+  const int saved = std::min(data.numberOfAvaliableCitizens, int(citizens.size()));
+  for (int spawned = 0; spawned < saved; ++spawned) SpawnPeasant();
   _timePassedSinceLastSpawn = std::isfinite(data.timePassedSinceLastSpawn) ? data.timePassedSinceLastSpawn : 0.f;
 }
 

@@ -58,9 +58,11 @@
 #include "net/transport/engine_net_router.h"
 #include "net/transport/messages.h"
 #include "platform/stats/stats.h"
+#include "presentation/scenery/popup.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "presentation/weather/ambient_lightning_strike.h"
 #include "presentation/weather/thunderstorm_flash.h"
+#include "realm/director.h"
 #include "realm/dominion.h"
 #include "soldiers/archer.h"
 #include "soldiers/berserker.h"
@@ -75,6 +77,7 @@
 #include "units/droppables/droppable.h"
 #include "units/projectiles/arrow.h"
 #include "units/projectiles/boulder.h"
+#include "wildlife/guide/ghost_hint_trigger.h"
 #include "wildlife/deer.h"
 #include "world/biome/biome_data.h"
 #include "world/nature/grass.h"
@@ -463,6 +466,62 @@ TEST(CoopClient, TakesTheShieldWallsVerdictOnlyFromAWordOfItsLength) {
   ReceiveCall(*router, netID, activator->GetOverwriteIndeces().at(OverrideCall));
   game.Run(0.1f);
   EXPECT_EQ(verdict(), 1);
+}
+
+// The guide offers to call the shield wall once a night, when the host says it could be called and the activator has
+// risen: a night that the clock is pushed through to another evening offers it no second time; the next night does.
+TEST(CoopClient, OffersTheShieldWallsHintOnceANight) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Dominion& realm = *game.managers()->dominion;
+  const Ref<PayableBorder> border =
+      game.Spawn("Prefabs/Buildings and Interactive/Border", game.monarch()->x() + 6.f)->GetComponent<PayableBorder>();
+  border->Setup(Side::Right);
+  const Ref<PayableShieldWallActivator> activator = border->GetComponentInChildren<PayableShieldWallActivator>(true);
+  ASSERT_TRUE(activator);
+  const Ref<GhostHintTrigger> hint = activator->GetComponent<GhostHintTrigger>();
+  ASSERT_TRUE(hint);
+  const int netID = NetworkPostbox::GetNetID(activator->object());
+  const auto hostSays = [&](bool payable) {
+    ByteBuffer::PrepWriteBuffer();
+    ByteBuffer::Write(payable);
+    ReceiveCall(*router, netID, activator->GetOverwriteIndeces().at(OverrideCall));
+    game.Run(0.2f);
+  };
+  // The host's clock, as it tells it: noon, then evening.
+  float hours = 0.f;
+  const auto evening = [&] {
+    for (const float hour : {12.f, 20.5f}) {
+      // The clock follows the host's word a word behind.
+      for (const float told : {hours + hour, hours + hour + 0.01f}) {
+        ByteBuffer::PrepWriteBuffer();
+        ByteBuffer::Write(told);
+        ReceiveStaticCall(*router, StaticCalls::HostTime.code);
+        game.Run(0.6f);
+      }
+      if (hour < 20.f) {
+        ASSERT_TRUE(realm.isDaytime);
+        EXPECT_FALSE(hint->enabled()) << "not by day";
+      }
+    }
+    ASSERT_FALSE(realm.isDaytime);
+    Time::setTimeScale(1.f);  // as the client's own monarch plays on
+    hours += 24.f;
+  };
+
+  evening();
+  hostSays(true);
+  ASSERT_TRUE(game.RunUntil([&] { return hint->enabled(); }, 3.f)) << "once it has risen";
+  hostSays(false);
+  EXPECT_FALSE(hint->enabled());
+  game.managers()->dominion->OnDebugSkipDay();
+  ASSERT_FALSE(realm.isDaytime);
+  hostSays(true);
+  game.Run(1.f);
+  EXPECT_FALSE(hint->enabled()) << "the same night";
+
+  evening();
+  EXPECT_TRUE(game.RunUntil([&] { return hint->enabled(); }, 3.f)) << "the next night";
 }
 
 // Gems

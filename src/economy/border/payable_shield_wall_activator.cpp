@@ -107,17 +107,17 @@ void PayableShieldWallActivator::OnDayEnd() {
 }
 
 Task PayableShieldWallActivator::HintThroughTheNight() {
-  bool hintShown = false;
   while (true) {
     if (Realm().isDaytime) {
       if (ghostHintTrigger) ghostHintTrigger->setEnabled(false);
+      tutorialActivated = false;
       co_return;
     }
     if (!payableOverride) {
       if (ghostHintTrigger) ghostHintTrigger->setEnabled(false);
-    } else if (!hintShown && popup && popup->HasEmerged) {
+    } else if (!tutorialActivated && popup && popup->HasEmerged) {
       if (ghostHintTrigger) ghostHintTrigger->setEnabled(true);
-      hintShown = true;
+      tutorialActivated = true;
     }
     co_yield Task::NextFrame();
   }

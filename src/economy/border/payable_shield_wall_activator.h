@@ -44,5 +44,8 @@ class PayableShieldWallActivator : public Payable {
   Ref<SpriteRenderer> spriteRenderer;
   Ref<Popup> popup;
   Ref<GhostHintTrigger> ghostHintTrigger;
+  /// The guide's hint has come on this night. Only the day clears it, so that a night the clock is pushed through
+  /// offers it no second time.
+  bool tutorialActivated = false;
   TaskHandle payStateRoutine, shieldWallHintRoutine;
 };
