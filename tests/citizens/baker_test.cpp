@@ -13,6 +13,7 @@ TEST(Baker, ABoughtLoafCallsAVagrantWhoEatsItAndBecomesAPeasant) {
   const Ref<PayableShop> shop = bakery->GetComponent<PayableShop>();
   RunSeconds(0.5f);
   ASSERT_GT(bakery->GetComponent<Baker>()->maxBeggars, 0);
+  EXPECT_TRUE(bakery->GetComponent<Baker>()->ambientLoop) << "its oven is heard";
   shop->Pay();
   ASSERT_EQ(shop->GetItemCount(), 1) << "the loaf lies on the rack";
 

@@ -72,4 +72,17 @@ TEST(Worker, DespawnedAtHisWorkHeLeavesItToAnotherAtOnce) {
   EXPECT_EQ(second->queuedWork(), tree);
 }
 
+// A blow his monarch orders with a tap is aimed at a point in front of him.
+TEST(Worker, AnOrderedBlowIsAimedAheadOfHim) {
+  LittleWorld world;
+  const Ref<Worker> worker = world.Spawn<Worker>("Prefabs/Characters/Worker", 0.f);
+  RunFrames(2);
+  const Ref<SceneObject> aim = FieldOf<Ref<SceneObject>>(*worker, "_pseudoTarget");
+  ASSERT_TRUE(aim) << "the template gives him an aim point";
+  for (const float facing : {1.f, -1.f}) {
+    worker->setLocalScale({facing, 1.f, 1.f});
+    EXPECT_GT((aim->x() - worker->x()) * facing, 0.f) << "facing " << facing;
+  }
+}
+
 }  // namespace

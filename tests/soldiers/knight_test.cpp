@@ -233,4 +233,21 @@ TEST(Knight, APooledKnightKeepsNothingOfHisLastLife) {
   EXPECT_FALSE(again->bannerless);
 }
 
+// The knight statue's blessing, on either template: he goes on taking coins in, and strikes more often.
+TEST(Knight, BlessedByTheStatueHeStillTakesCoinsAndStrikesSooner) {
+  for (const char* name : {"Prefabs/Characters/Squire", "Prefabs/Characters/Knight"}) {
+    LittleWorld world;
+    const Ref<Knight> knight = world.Spawn<Knight>(name, 0.f);
+    RunFrames(2);
+    knight->ActivateStatueBuff();
+    const Wallet& purse = *knight->GetComponent<Wallet>();
+    EXPECT_TRUE(purse.canGrabCoins) << name;
+    EXPECT_FALSE(purse.IsFull()) << name << " has room for coins";
+    EXPECT_GT(purse.payTaxesAbove, 1) << name << " keeps more of them back";
+    const float blessed = FieldOf<float>(*knight, "_statueBuffSlashCooldown");
+    EXPECT_GT(blessed, 0.f) << name;
+    EXPECT_LT(blessed, FieldOf<float>(*knight, "_slashCooldown")) << name;
+  }
+}
+
 }  // namespace

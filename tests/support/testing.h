@@ -17,6 +17,14 @@ void RunSeconds(float seconds);
 /// A live object from the YAML of a template.
 Ref<SceneObject> Spawn(std::string_view yaml);
 
+/// A template value that a component keeps to itself, read through its field table.
+template <class T>
+const T& FieldOf(const Component& component, std::string_view name) {
+  const FieldInfo* field = component.typeInfo().FindField(name);
+  if (!field) throw std::logic_error(std::string(name) + " is no field of " + component.typeInfo().name);
+  return *static_cast<const T*>(field->In(Fields::AddressOf(component)));
+}
+
 /// Collects what is logged while it lives. A fault fails the test unless a capture expects faults.
 class LogCapture {
  public:
