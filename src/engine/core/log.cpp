@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -23,7 +24,7 @@ std::mutex queueMutex;
 std::deque<Log::Entry> queued;
 constexpr size_t MostQueued = 1000;
 
-std::string NameAt(const void* address) {
+std::string LookUpNameAt(const void* address) {
   Dl_info info{};
   dladdr(address, &info);
   const auto offset = static_cast<const char*>(address) - static_cast<const char*>(info.dli_fbase) - 1;
@@ -31,6 +32,24 @@ std::string NameAt(const void* address) {
   const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, nullptr),
                                                     std::free);
   return name ? name.get() : info.dli_sname;
+}
+
+/// A function stays at its address while the program runs, and looking one up searches the whole symbol table: a
+/// unit's remote methods are named in the log each time one is taken from its pool.
+std::string NameAt(const void* address) {
+  static std::mutex namesMutex;
+  static std::unordered_map<const void*, std::string> names;
+  const std::lock_guard lock(namesMutex);
+  const auto [entry, isNew] = names.try_emplace(address);
+  if (isNew) {
+    try {
+      entry->second = LookUpNameAt(address);
+    } catch (...) {
+      names.erase(entry);
+      throw;
+    }
+  }
+  return entry->second;
 }
 
 void Print(const Log::Entry& entry) {
