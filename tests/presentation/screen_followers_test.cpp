@@ -66,4 +66,23 @@ TEST(ScreenFollowers, WhatIsSwitchedOffNoLongerFollowsTheScreen) {
   Destroy(screen->object());
 }
 
+// A divider restored from a save shows a tier that it has a picture for, however far the saved tier lies outside them.
+TEST(ScreenFollowers, ARestoredDividerKeepsToTheTiersThatItHasPicturesFor) {
+  LittleWorld world;
+  const Ref<DividerInterface> divider =
+      Spawn(
+          "{name: Divider, components: {DividerInterface: {targetImageRef: ./Bar, dividerSpriteAssets: "
+          "['Sprites/UI/SplitBar#wood', 'Sprites/UI/SplitBar#stone', 'Sprites/UI/SplitBar#iron']}}, children: "
+          "[{name: Bar, components: {Image: {}}}]}")
+          ->GetComponent<DividerInterface>();
+  const Ref<Image> bar = divider->targetImageRef;
+  for (const auto [saved, shown] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{7, 2}, std::pair{-3, 0}}) {
+    SCOPED_TRACE(saved);
+    divider->ApplyData(DividerData{saved});
+    EXPECT_EQ(divider->currentUpgradeTier, shown);
+    EXPECT_EQ(bar->sprite, divider->dividerSpriteAssets.at(shown));
+    EXPECT_EQ(divider->RetrieveData().As<DividerData>().upgradeTier, shown) << "and saves it so";
+  }
+}
+
 }  // namespace
