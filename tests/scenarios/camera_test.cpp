@@ -1,12 +1,14 @@
 #include <optional>
 
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/render/window.h"
 #include "monarch/player.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/main_camera.h"
+#include "presentation/camera/rendering.h"
 #include "presentation/camera/screen_manager.h"
 #include "realm/dominion.h"
 #include "saves/prefs_save_data.h"
@@ -48,6 +50,7 @@ TEST(Camera, EachScreenGetsAWholeZoomAndAViewOfTheIsland) {
   };
   overlay.p1CoinBag->StartShow();
   expectTheInterfaceToFit();
+  EXPECT_TRUE(Shader::IsKeywordEnabled("CUSTOM_TEXEL_OFFSET_ON")) << "The shaders are told that the views are sized";
 
   for (const ScreenCase& expected :
        {ScreenCase{1920, 1080, 5, 12.f, 6.75f, 384, 216}, ScreenCase{1280, 720, 3, 13.333333f, 7.5f, 426, 216},
@@ -142,7 +145,8 @@ TEST(Camera, LocalCoopSplitsTheViewAndMergesItAgain) {
   EXPECT_GT(overlay.p1CoinBag->y(), overlay.y()) << "The first monarch's bag by the upper view";
   EXPECT_LT(overlay.p2CoinBag->y(), overlay.y()) << "and the second's by the lower";
   cameras.ToggleSplitOrientation();
-  EXPECT_EQ(Shader::GetGlobalInt("_HorizontalSplit"), 0) << "It turns at once";
+  EXPECT_EQ(Rendering::Inst()->blitMaterial->GetInt("_HorizontalSplit"), 0) << "It turns at once on the screen";
+  EXPECT_EQ(Shader::GetGlobalInt("_HorizontalSplit"), 1) << "while the global value waits for the next start";
   EXPECT_FALSE(cameras.IsSplitOrientationHorizontal()) << "and the options say so";
   EXPECT_EQ(PrefsSaveData::loaded()->GetInt(CameraMarshaller::SplitOrientation, -1), 0)
       << "and is kept for the next start";

@@ -32,6 +32,11 @@ Global& GlobalAt(PropertyId id) {
   return globals[id.index()];
 }
 
+std::vector<std::string>& Keywords() {
+  static std::vector<std::string> keywords;
+  return keywords;
+}
+
 Global& Changing(PropertyId id) {
   Batch::Flush();
   return GlobalAt(id);
@@ -46,9 +51,12 @@ const GpuProgram* Shader::Program(ShaderNeeds needs) {
   const bool outlined = outlines && needs.outline, keyed = keyColors && needs.keyColors, lit = lights && needs.lit,
              distant = hazes && needs.distant;
   Compiled& compiled = _programs[size_t(outlined) * 8 + size_t(keyed) * 4 + size_t(lit) * 2 + size_t(distant)];
-  if (compiled.program || compiled.failed) return compiled.program.get();
+  const std::vector<std::string>& keywords = Keywords();
+  if ((compiled.program || compiled.failed) && compiled.keywords == keywords.size()) return compiled.program.get();
+  compiled = {.keywords = keywords.size()};
   try {
     std::string text = outlined ? "#define OUTLINE\n" : "";
+    for (const std::string& keyword : keywords) text += "#define " + keyword + "\n";
     if (keyed) text += "#define KEY_COLORS\n";
     if (lit) text += "#define LIT\n";
     if (distant) text += "#define DISTANT\n";
@@ -92,3 +100,13 @@ Vector4 Shader::GetGlobalVector(PropertyId id) { return GlobalAt(id).value; }
 Ref<Texture> Shader::GetGlobalTexture(PropertyId id) { return GlobalAt(id).texture; }
 
 std::span<const Vector4> Shader::GetGlobalVectorArray(PropertyId id) { return GlobalAt(id).array; }
+
+void Shader::EnableKeyword(std::string_view keyword) {
+  if (IsKeywordEnabled(keyword)) return;
+  Batch::Flush();
+  Keywords().emplace_back(keyword);
+}
+
+bool Shader::IsKeywordEnabled(std::string_view keyword) {
+  return std::ranges::find(Keywords(), keyword) != Keywords().end();
+}

@@ -49,6 +49,11 @@ class Shader : public Asset {
   static Ref<Texture> GetGlobalTexture(PropertyId id);
   static std::span<const Vector4> GetGlobalVectorArray(PropertyId id);
 
+  /// A keyword that every shader is compiled with from now on, as a #define of that name; those compiled before are
+  /// compiled again at their next use.
+  static void EnableKeyword(std::string_view keyword);
+  static bool IsKeywordEnabled(std::string_view keyword);
+
   std::string source;  ///< A file beside this one, which may #include others.
   std::vector<std::string> defines;
   /// Its source draws outlines only where OUTLINE is defined, so that the draw calls without an outlined quad, nearly
@@ -69,6 +74,7 @@ class Shader : public Asset {
   struct Compiled {
     std::unique_ptr<GpuProgram> program;
     bool failed = false;
+    size_t keywords = 0;  ///< How many global keywords it was compiled with.
   };
 
   std::array<Compiled, 16> _programs;  // by outline, key colours, light and haze

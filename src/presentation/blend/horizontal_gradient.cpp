@@ -20,6 +20,12 @@ void HorizontalGradient::OnCreate() {
   CameraMarshaller::Inst()->GetCamera(0)->OnScreenRecalculated.Subscribe(this, &HorizontalGradient::ResizeGradient);
 }
 
+// Enabled again, the band keeps the width it had; it does not follow the screen any more.
+void HorizontalGradient::OnDisable() {
+  if (const Ref<MainCamera> view = CameraMarshaller::CameraIfAny(0))
+    view->OnScreenRecalculated.Unsubscribe(this, &HorizontalGradient::ResizeGradient);
+}
+
 void HorizontalGradient::OnUpdate() {
   const Color bottom = bottomColor.GetValue(cachedCameraId);
   const Color top = topIsTransparent ? bottom.WithAlpha(0.f) : topColor.GetValue(cachedCameraId);

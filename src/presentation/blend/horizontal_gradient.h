@@ -11,6 +11,7 @@ class HorizontalGradient : public Component {
 
   void OnCreate() override;
   void OnUpdate() override;
+  void OnDisable() override;
 
   bool topIsTransparent = true;
   BlenderColorReference topColor;

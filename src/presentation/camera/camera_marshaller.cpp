@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/os/device.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "monarch/crown.h"
 #include "monarch/player.h"
@@ -24,12 +25,14 @@
 
 REFLECT(CameraMarshaller, Component) {
   FIELD(cameraRefs);
+  FIELD(_screenMaterial);
   FIELD(_neverMerge);
 }
 
 namespace {
 
 constexpr float CurtainFadeSeconds = 0.25f;
+const PropertyId HorizontalSplit("_HorizontalSplit");
 
 Wait FadeCurtain(float from, float to) { return CurtainHandler::Inst()->CallCurtainFade(from, to, CurtainFadeSeconds); }
 
@@ -52,7 +55,10 @@ void CameraMarshaller::OnStart() {
   Shader::SetGlobalInt("_SkytoSkyCoop", 0);
   _screenManRef = Scenes::FindComponent<ScreenManager>();
   _interfaceCam = Scenes::FindComponent<InterfaceCamera>();
-  ApplyOrientation(PrefsSaveData::loaded()->GetInt(SplitOrientation, 1) == 1);
+  const bool horizontal = PrefsSaveData::loaded()->GetInt(SplitOrientation, 1) == 1;
+  Shader::SetGlobalInt(HorizontalSplit, horizontal);
+  if (_interfaceCam) _interfaceCam->SetOrientationStyle(horizontal);
+  if (const auto divider = DividerInterface::Inst()) divider->SetDividerRotation(horizontal);
   splitCameras = Skein::Create<&CameraMarshaller::SplitCameras>(this, {.initWaitCap = 1});
   mergeCameras = Skein::Create<&CameraMarshaller::MergeCameras>(this, {.initWaitCap = 1});
 }
@@ -152,18 +158,23 @@ void CameraMarshaller::AnnounceSplit(bool isSplit) {
   if (_interfaceCam) isSplit ? _interfaceCam->OnCamerasSplit() : _interfaceCam->OnCamerasMerged();
 }
 
+// The screen material takes the new orientation; the global value follows the stored setting at the next start.
 void CameraMarshaller::ToggleSplitOrientation() {
   if (!Managers::COOP_ENABLED) return;
-  ApplyOrientation(!_horizontalSplit);
-  PrefsSaveData::loaded()->SetInt(SplitOrientation, _horizontalSplit);
-}
-
-void CameraMarshaller::ApplyOrientation(bool horizontal) {
-  _horizontalSplit = horizontal;
-  Shader::SetGlobalInt("_HorizontalSplit", horizontal);
+  const bool horizontal = ShownSplit() == 0;
+  _screenMaterial->SetInt(HorizontalSplit, horizontal);
   if (const auto divider = DividerInterface::Inst()) divider->SetDividerRotation(horizontal);
   if (_interfaceCam) _interfaceCam->SetOrientationStyle(horizontal);
+  PrefsSaveData::loaded()->SetInt(SplitOrientation, horizontal);
 }
+
+int CameraMarshaller::ShownSplit() const {
+  return _screenMaterial && _screenMaterial->HasProperty(HorizontalSplit) ? _screenMaterial->GetInt(HorizontalSplit)
+                                                                          : Shader::GetGlobalInt(HorizontalSplit);
+}
+
+// The options and the coin bags show the orientation that is on the screen.
+bool CameraMarshaller::IsSplitOrientationHorizontal() const { return ShownSplit() != 0; }
 
 void CameraMarshaller::RegisterSplitscreenListener(Ref<ISPlitscreenListener> listener) {
   _splitscreenListeners.push_back(listener);

@@ -4,6 +4,7 @@
 #include "presentation/camera/i_camera_marshaller.h"
 #include "routine/handles.h"
 
+class Material;
 class ScreenManager;
 
 /// The one way to reach the two player cameras. It splits the screen for local co-op and merges it again.
@@ -21,6 +22,8 @@ class CameraMarshaller : public SingletonComponent<CameraMarshaller, ICameraMars
   Ref<MainCamera> GetClosestCamera(Ref<SceneObject> obj) const override { return GetClosestCamera(obj->x()); }
   Ref<MainCamera> GetMainCameraForCam(Ref<Camera> cam) const override;
   Ref<InterfaceCamera> GetInterfaceCam() const override { return _interfaceCam; }
+  /// None once the marshaller has gone with its scene: for those who leave a camera's events on their way out.
+  static Ref<MainCamera> CameraIfAny(int id) { return InstExists() ? Inst()->GetCamera(id) : nullptr; }
 
   // Splitting
   /// Only in local co-op.
@@ -29,7 +32,7 @@ class CameraMarshaller : public SingletonComponent<CameraMarshaller, ICameraMars
   bool camerasCurrentlySplit() const override { return _camerasCurrentlySplit; }
   bool neverMerge() const override { return _neverMerge; }
   /// One view above the other; otherwise side by side. The options show it, and the coin bags follow it.
-  bool IsSplitOrientationHorizontal() const override { return _horizontalSplit; }
+  bool IsSplitOrientationHorizontal() const override;
   void ToggleSplitOrientation() override;
   void RegisterSplitscreenListener(Ref<ISPlitscreenListener> listener) override;
   void UnregisterSplitscreenListener(Ref<ISPlitscreenListener> listener) override;
@@ -52,10 +55,12 @@ class CameraMarshaller : public SingletonComponent<CameraMarshaller, ICameraMars
  private:
   Routine::Steps SplitCameras(bool bypassFadeOut);
   Routine::Steps MergeCameras(bool bypassFadeOut);
-  void ApplyOrientation(bool horizontal);
+  /// The orientation as the screen's shader reads it: the screen material's own value, else the global one.
+  int ShownSplit() const;
   void AnnounceSplit(bool isSplit);
 
   std::vector<Ref<MainCamera>> cameraRefs;
+  Ref<Material> _screenMaterial;  ///< Its "_HorizontalSplit" is what the orientation toggle turns.
   bool _neverMerge = false;
 
   Ref<InterfaceCamera> _interfaceCam;
@@ -64,5 +69,4 @@ class CameraMarshaller : public SingletonComponent<CameraMarshaller, ICameraMars
   ISkein<bool> mergeCameras;
   std::vector<Ref<ISPlitscreenListener>> _splitscreenListeners;
   bool _camerasCurrentlySplit = false;
-  bool _horizontalSplit = true;
 };

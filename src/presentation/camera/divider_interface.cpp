@@ -32,6 +32,11 @@ void DividerInterface::OnCreate() {
   CameraMarshaller::Inst()->GetCamera(0)->OnScreenRecalculated.Subscribe(this, &DividerInterface::ResizeDivider);
 }
 
+void DividerInterface::OnDisable() {
+  if (const Ref<MainCamera> view = CameraMarshaller::CameraIfAny(0))
+    view->OnScreenRecalculated.Unsubscribe(this, &DividerInterface::ResizeDivider);
+}
+
 void DividerInterface::OnUpdate() {
   if (std::exchange(DebugUpgradeNow, false)) UpgradeDivider();
 }

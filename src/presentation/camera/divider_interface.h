@@ -26,6 +26,7 @@ class DividerInterface : public Component, public Persistent::IBehaviour {
 
   void OnCreate() override;
   void OnUpdate() override;
+  void OnDisable() override;
 
   Ref<Image> targetImageRef;
   std::vector<Ref<Sprite>> dividerSpriteAssets;  ///< By tier.

@@ -19,6 +19,8 @@ class DominionRenderPipeline : public RenderPipeline {
     virtual void OnPreCullSubmit(Ref<Camera>) {}
     virtual void OnPostCullSubmit(Ref<Camera>) {}
     virtual void OnPreRenderSubmit(Ref<Camera>) {}
+    /// After the opaque sprites; no camera draws anything there yet.
+    virtual void OnPostOpaqueSubmit(Ref<Camera>) {}
     virtual void OnPostRenderSubmit(Ref<Camera>) {}
 
    protected:

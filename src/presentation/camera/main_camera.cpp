@@ -4,6 +4,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "presentation/camera/camera_marshaller.h"
 #include "presentation/camera/dejiggler.h"
@@ -135,9 +136,11 @@ float MainCamera::TrackTargetArray() {
 
 float MainCamera::GetFurthestDistanceBetweenTargets() const {
   float furthest = -1.f;
-  for (const Ref<SceneObject>& one : cameraTargets) {
-    for (const Ref<SceneObject>& other : cameraTargets) {
-      if (one && other && one != other) furthest = std::max(furthest, std::abs(one->x() - other->x()));
+  for (size_t i = 0; i < cameraTargets.size(); ++i) {
+    for (size_t j = 0; j < cameraTargets.size(); ++j) {
+      const Ref<SceneObject>& one = cameraTargets[i];
+      const Ref<SceneObject>& other = cameraTargets[j];
+      if (i != j && one && other) furthest = std::max(furthest, std::abs(one->x() - other->x()));
     }
   }
   return furthest;
@@ -151,8 +154,8 @@ bool MainCamera::ShouldSplit() const {
 void MainCamera::UpdateLead() {
   const float facing = cameraTargets.front()->localScale().x;
   _leadTime = facing == std::exchange(_previousTargetDirection, facing) ? _leadTime + Time::deltaTime() : 0.f;
-  const float wanted = leadOverTime.Evaluate(_leadTime) * facing;
-  _leadOffset = Mathf::MoveTowards(_leadOffset, wanted, maxLeadSpeed * Time::deltaTime());
+  const float reach = Time::deltaTime() * maxLeadSpeed;
+  _leadOffset += Mathf::Clamp(leadOverTime.Evaluate(_leadTime) * facing - _leadOffset, -reach, reach);
 }
 
 void MainCamera::UpdateSeek() {
@@ -240,6 +243,7 @@ void MainCamera::SetRenderSize(int width, int height, int waterWidth, int waterH
     _water->SetReflectionBuffer(_reflectionBuffer);
   }
   if (screenMaterial) screenMaterial->SetTexture(cameraId == 1 ? "_SecondaryTex" : "_MainTex", _screenTexture);
+  Shader::EnableKeyword("CUSTOM_TEXEL_OFFSET_ON");
   OnScreenRecalculated(waterWidth, waterHeight);
 }
 
@@ -267,7 +271,9 @@ void MainCamera::OnPreRenderSubmit(Ref<Camera> cam) {
 }
 
 void MainCamera::OnPostRenderSubmit(Ref<Camera> cam) {
-  if (_renderOverrideRef) _renderOverrideRef->OnPostRenderSubmit(cam);
+  if (!_renderOverrideRef) return;
+  _renderOverrideRef->OnPostRender();
+  _renderOverrideRef->OnPostRenderSubmit(cam);
 }
 
 void MainCamera::OnPipelineToggle(bool pipelineOn) {

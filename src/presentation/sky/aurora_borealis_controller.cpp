@@ -17,10 +17,8 @@ void AuroraBorealisController::OnCreate() {
 }
 
 void AuroraBorealisController::OnDisable() {
-  if (!CameraMarshaller::InstExists()) return;
-  if (const Ref<MainCamera> camera = CameraMarshaller::Inst()->GetCamera(0)) {
+  if (const Ref<MainCamera> camera = CameraMarshaller::CameraIfAny(0))
     camera->OnScreenRecalculated.Unsubscribe(this, &AuroraBorealisController::ResizeAurora);
-  }
 }
 
 void AuroraBorealisController::OnUpdate() {

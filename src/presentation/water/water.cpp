@@ -85,8 +85,11 @@ void Water::MapReflection(const RenderTexture& buffer) {
   const float shore = (y() - scale.y / 2.f - (camera.y() - camera.orthographicSize)) / viewHeight;
   const float lower = shore + waterTopOffset;
   const float upper = shore - scale.y / viewHeight / reflectionScale;
-  _renderer->mesh = Mesh::Quad();
-  _renderer->mesh.uv2 = {{-overhang, lower}, {1.f + overhang, lower}, {-overhang, upper}, {1.f + overhang, upper}};
+  _renderer->mesh = {.vertices = {{-0.5f, -0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}},
+                     .uv = {{0.f, 0.f}, {1.f, 1.f}, {1.f, 0.f}, {0.f, 1.f}},
+                     .uv2 = {{-overhang, lower}, {1.f + overhang, upper}, {1.f + overhang, lower}, {-overhang, upper}},
+                     .colors = {},
+                     .triangles = {0, 1, 2, 1, 0, 3}};
 }
 
 void Water::OnLateUpdate() {

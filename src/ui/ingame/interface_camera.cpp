@@ -37,8 +37,8 @@ void InterfaceCamera::OnStart() {
 }
 
 void InterfaceCamera::OnDisable() {
-  const Ref<MainCamera> view = CameraMarshaller::InstExists() ? CameraMarshaller::Inst()->GetCamera(0) : nullptr;
-  if (view) view->OnScreenRecalculated.Unsubscribe(this, &InterfaceCamera::InitialiseRT);
+  if (const Ref<MainCamera> view = CameraMarshaller::CameraIfAny(0))
+    view->OnScreenRecalculated.Unsubscribe(this, &InterfaceCamera::InitialiseRT);
 }
 
 void InterfaceCamera::OnDestroy() { Destroy(interfaceTarget); }
