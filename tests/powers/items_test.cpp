@@ -8,7 +8,9 @@
 #include "powers/spectres/warrior_ghost.h"
 #include "soldiers/archer.h"
 #include "support/testing.h"
+#include "units/damageable.h"
 #include "units/little_world.h"
+#include "units/projectiles/arrow.h"
 
 namespace {
 
@@ -167,6 +169,33 @@ TEST(WarriorGhost, ItsCatchUpGoesOutAsAnArchersAndReachesItsCopy) {
   EXPECT_EQ(record.typeName, "Archer");
   EXPECT_TRUE(TakesItsRecord<WarriorGhost>(ghost, record));
   EXPECT_TRUE(TakesItsRecord<Archer>(archer, archer->GetComponent<Archer>()->GatherCatchupData()));
+}
+
+// A target that dies while the archer aims is not shot at, even when its health has also been switched off.
+TEST(WarriorGhost, LoosesNoArrowAtATargetThatDiedWhileHeAimed) {
+  Content::Define("Tests/SlowWarriorGhost", R"(
+extends: Prefabs/Powers/WarriorGhost
+components: {WarriorGhost: {_minAttempts: 1, _maxAttempts: 1, _shootPrepTime: 3}}
+)");
+  LittleWorld world;
+  world.Spawn("Tests/SlowWarriorGhost", 0.f);
+  const Ref<Damageable> health = Spawn(R"(
+name: Target
+layer: Enemies
+position: [5, 0.5, 0]
+components:
+  BoxCollider: {size: [0.5, 1]}
+  Damageable: {useHitPoints: true, initialHitPoints: 5, damagedBy: [Arrow]}
+)")->GetComponent<Damageable>();
+  RunSeconds(1.5f);  // he has chosen it and is drawing
+  health->setEnabled(false);  // which restores it, so it dies afterwards
+  health->isDead = true;
+  bool loosed = false;
+  for (float waited = 0.f; waited < 2.5f; waited += 0.05f) {
+    RunSeconds(0.05f);
+    loosed = loosed || !Scenes::FindComponents<Arrow>().empty();
+  }
+  EXPECT_FALSE(loosed);
 }
 
 }  // namespace
