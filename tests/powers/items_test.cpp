@@ -1,10 +1,13 @@
 #include "common/units/mover.h"
 #include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
+#include "monarch/steeds/steed.h"
 #include "net/crpc_header.h"
 #include "net/network_postbox.h"
 #include "powers/items/heimdal_portal.h"
 #include "powers/items/item_of_power.h"
 #include "powers/items/thor_item.h"
+#include "powers/monarch_disguise.h"
 #include "powers/spectres/warrior_ghost.h"
 #include "soldiers/archer.h"
 #include "support/testing.h"
@@ -196,6 +199,25 @@ components:
     loosed = loosed || !Scenes::FindComponents<Arrow>().empty();
   }
   EXPECT_FALSE(loosed);
+}
+
+// A monarch who comes back from another shape looks as he did before: what was hidden on his steed then stays hidden.
+TEST(MonarchDisguise, ShowsAgainOnlyWhatItHid) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  ASSERT_TRUE(monarch && monarch->steed());
+  RunFrames();
+  const std::vector<Ref<Renderer>> parts = monarch->steed()->GetComponentsInChildren<Renderer>(true);
+  ASSERT_GE(parts.size(), 2u);
+  parts[1]->setEnabled(false);
+  std::vector<bool> shown;
+  for (const Ref<Renderer>& part : parts) shown.push_back(part->enabled());
+
+  MonarchDisguise disguise;
+  disguise.PutOn(monarch, nullptr, false);
+  for (const Ref<Renderer>& part : parts) EXPECT_FALSE(part->enabled());
+  disguise.TakeOff();
+  for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i]->enabled(), shown[i]) << parts[i]->object()->name();
 }
 
 }  // namespace
