@@ -1,14 +1,19 @@
 #include "common/units/mover.h"
 #include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
+#include "monarch/steeds/steed.h"
 #include "net/crpc_header.h"
 #include "net/network_postbox.h"
 #include "powers/items/heimdal_portal.h"
 #include "powers/items/item_of_power.h"
 #include "powers/items/thor_item.h"
+#include "powers/monarch_disguise.h"
 #include "powers/spectres/warrior_ghost.h"
 #include "soldiers/archer.h"
 #include "support/testing.h"
+#include "units/damageable.h"
 #include "units/little_world.h"
+#include "units/projectiles/arrow.h"
 
 namespace {
 
@@ -167,6 +172,52 @@ TEST(WarriorGhost, ItsCatchUpGoesOutAsAnArchersAndReachesItsCopy) {
   EXPECT_EQ(record.typeName, "Archer");
   EXPECT_TRUE(TakesItsRecord<WarriorGhost>(ghost, record));
   EXPECT_TRUE(TakesItsRecord<Archer>(archer, archer->GetComponent<Archer>()->GatherCatchupData()));
+}
+
+// A target that dies while the archer aims is not shot at, even when its health has also been switched off.
+TEST(WarriorGhost, LoosesNoArrowAtATargetThatDiedWhileHeAimed) {
+  Content::Define("Tests/SlowWarriorGhost", R"(
+extends: Prefabs/Powers/WarriorGhost
+components: {WarriorGhost: {_minAttempts: 1, _maxAttempts: 1, _shootPrepTime: 3}}
+)");
+  LittleWorld world;
+  world.Spawn("Tests/SlowWarriorGhost", 0.f);
+  const Ref<Damageable> health = Spawn(R"(
+name: Target
+layer: Enemies
+position: [5, 0.5, 0]
+components:
+  BoxCollider: {size: [0.5, 1]}
+  Damageable: {useHitPoints: true, initialHitPoints: 5, damagedBy: [Arrow]}
+)")->GetComponent<Damageable>();
+  RunSeconds(1.5f);  // he has chosen it and is drawing
+  health->setEnabled(false);  // which restores it, so it dies afterwards
+  health->isDead = true;
+  bool loosed = false;
+  for (float waited = 0.f; waited < 2.5f; waited += 0.05f) {
+    RunSeconds(0.05f);
+    loosed = loosed || !Scenes::FindComponents<Arrow>().empty();
+  }
+  EXPECT_FALSE(loosed);
+}
+
+// A monarch who comes back from another shape looks as he did before: what was hidden on his steed then stays hidden.
+TEST(MonarchDisguise, ShowsAgainOnlyWhatItHid) {
+  LittleWorld world;
+  const Ref<Player> monarch = world.SpawnMonarch(0.f);
+  ASSERT_TRUE(monarch && monarch->steed());
+  RunFrames();
+  const std::vector<Ref<Renderer>> parts = monarch->steed()->GetComponentsInChildren<Renderer>(true);
+  ASSERT_GE(parts.size(), 2u);
+  parts[1]->setEnabled(false);
+  std::vector<bool> shown;
+  for (const Ref<Renderer>& part : parts) shown.push_back(part->enabled());
+
+  MonarchDisguise disguise;
+  disguise.PutOn(monarch, nullptr, false);
+  for (const Ref<Renderer>& part : parts) EXPECT_FALSE(part->enabled());
+  disguise.TakeOff();
+  for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i]->enabled(), shown[i]) << parts[i]->object()->name();
 }
 
 }  // namespace

@@ -299,7 +299,9 @@ Routine::Steps WarriorGhost::Shoot() {
     const bool blessed = CampaignSaveData::GetDeityStatus(Deity::Archer) == DeityStatus::Activated;
     const bool perfect = blessed && Random::Value() < _perfectArrowProbability;
     co_yield Wait::For().Seconds(perfect ? _shootPrepTime / 3.f : _shootPrepTime);
-    if (!Archery::IsStanding(_shootingTarget)) break;
+    // Switched off or not, a health that has died ends the volley here.
+    if (!_shootingTarget || !_shootingTarget->activeInHierarchy()) break;
+    if (const Ref<Damageable> health = _shootingTarget->GetComponent<Damageable>(); health && health->isDead) break;
     FireArrow(direction, perfect);
     co_yield Wait::For().Seconds(_shootIntervalTime);
   }

@@ -233,6 +233,10 @@ void Ghost::RecvPlayer(bool playerOne) {
   RegisterWithDominion(true);
 }
 
+bool Ghost::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 void Ghost::GetSerializationData() {
   const Ref<GhostHintData> hint = CurrentHintData();
   const int index = hint && hint->isValid ? Managers::Inst()->tutorial->GetIndexForHint(hint) : -1;

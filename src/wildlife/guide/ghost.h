@@ -47,6 +47,7 @@ class Ghost : public Component, public IAuthorityReq, public IRPCable, public Pe
   Ref<GhostHintObjectText> objectHint() const { return _objectHint; }
   void RegisterWithDominion(bool ignoreAuth = false);
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
   SavedRecord RetrieveData() override { return GhostData{isActiveAndEnabled(), ShouldWaitForPlayer(), playerTwo}; }

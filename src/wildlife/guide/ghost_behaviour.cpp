@@ -240,7 +240,7 @@ bool Ghost::TriggerSort::operator()(const Ref<GhostHintTrigger>& left, const Ref
 void Ghost::QueueSort() {
   _sorter.playerPos = _currentPlayer ? _currentPlayer->x() : 0.f;
   _sorter.currentTrigger = _currentTrigger;
-  std::sort(_sortedHintList.begin(), _sortedHintList.end(), _sorter);
+  std::stable_sort(_sortedHintList.begin(), _sortedHintList.end(), _sorter);
 }
 
 void Ghost::GetBestGhostHint(Ref<GhostHintTrigger>& trigger, Ref<GhostHintData>& hint) {

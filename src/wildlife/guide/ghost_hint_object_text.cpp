@@ -40,6 +40,10 @@ void GhostHintObjectText::SetMainGhost(bool isMain) {
 
 void GhostHintObjectText::SendMain() { _recvMainIndex.Send(_mainGhost); }
 
+bool GhostHintObjectText::BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) {
+  return IRPCable::BeginRegisteringRPCs(headerRef, "Attempted to re-register already registered RPC component!");
+}
+
 void GhostHintObjectText::GetSerializationData() { ByteBuffer::Write(_mainGhost); }
 
 void GhostHintObjectText::DeserializeFromData() { SetMainGhost(ByteBuffer::Read<bool>()); }

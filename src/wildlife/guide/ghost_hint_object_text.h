@@ -20,6 +20,7 @@ class GhostHintObjectText : public Component, public IRPCable {
   /// Shifts the text and the glyph from where the template has them.
   void SetOffset(Vector3 offset);
 
+  bool BeginRegisteringRPCs(const CRPCHeaderRef& headerRef) override;
   void GetSerializationData() override;
   void DeserializeFromData() override;
   void OnCreate() override;
