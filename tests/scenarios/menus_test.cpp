@@ -378,6 +378,21 @@ TEST_F(OptionsPanel, ABlazonColoursTheShieldAndIsKept) {
   expectCoat("after a relaunch");
 }
 
+// A blazon that ends in a colour word which begins with another is read as the whole word the player typed.
+TEST_F(OptionsPanel, ABlazonEndingInOrangeGivesAnOrangeEmblem) {
+  game.emplace();
+  Open();
+  const Ref<InputField> words = Menu::Inst()->FindChild("Options/Box/Blazon/Words")->GetComponent<InputField>();
+  words->text = "gules chevron sable stag orange";
+  MethodBinding::Call(words->changeMethod, *words, words->text);
+  game->Run(0.1f);
+  Press("Options/Box/Blazon/Set");
+  game->Run(0.5f);
+  const CoatOfArms& coat = CampaignSaveData::current()->coatOfArms();
+  EXPECT_EQ(ColorFunctions::ColorToHex(Color32(coat.emblemColor)).substr(2), "FFA500");
+  EXPECT_EQ(ColorFunctions::ColorToHex(Color32(coat.primaryColor)).substr(2), "DD0000");
+}
+
 // The next language shows at once on the open panel, and is the one that the game starts in next time.
 TEST_F(OptionsPanel, AnotherLanguageShowsAtOnceAndAfterARelaunch) {
   const auto title = [] { return Menu::Inst()->FindChild("Options/Box/Title")->GetComponent<Text>()->text; };
@@ -438,6 +453,44 @@ TEST_F(OptionsPanel, DownAndUpGoToTheNextRowShown) {
     }
   }
   Screen::SetResolution(1280, 720, false);
+}
+
+// A row's arrows answer a sideways push while either of them is selected, whichever arrow holds the selection, and
+// light up together; with the selection on another row they let the push be.
+TEST_F(OptionsPanel, ASidewaysPushPressesTheArrowOfItsSideWhileTheRowIsSelected) {
+  game.emplace();
+  Open();
+  const Ref<SceneObject> left = Menu::Inst()->FindChild("Options/Box/Sound/Left");
+  const Ref<SceneObject> right = Menu::Inst()->FindChild("Options/Box/Sound/Right");
+  left->GetComponent<Selectable>()->Select();
+  game->Run(0.3f);
+  EXPECT_FLOAT_EQ(right->localScale().x, 1.5f) << "the partner shows highlighted";
+  ASSERT_EQ(Shown("Sound"), "10");
+
+  struct Push {
+    KeyCode key;
+    const char* selected;
+    const char* shown;
+  };
+  const Push pushes[] = {
+      {KeyCode::LeftArrow, "Sound/Left", "9"},  {KeyCode::LeftArrow, "Sound/Left", "8"},
+      {KeyCode::RightArrow, "Sound/Left", "9"}, {KeyCode::LeftArrow, "Box/Back", "9"},
+      {KeyCode::RightArrow, "Box/Back", "9"},
+  };
+  for (const Push& push : pushes) {
+    const std::string_view selected = push.selected;
+    Menu::Inst()
+        ->FindChild(Format("Options/Box/{0}", selected.starts_with("Box/") ? selected.substr(4) : selected))
+        ->GetComponent<Selectable>()
+        ->Select();
+    game->Run(0.2f);
+    game->Tap(push.key);
+    game->Run(0.3f);
+    EXPECT_EQ(Shown("Sound"), push.shown) << push.selected;
+    if (selected.starts_with("Sound/")) {
+      EXPECT_EQ(EventSystem::current()->currentSelected(), left) << "a push keeps the selection where it was";
+    }
+  }
 }
 
 }  // namespace

@@ -6,14 +6,18 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/core/utf8.h"
+#include "engine/render/text_mesh.h"
 #include "flow/game.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/voyage.h"
 #include "services/text/language.h"
+#include "services/text/localized_text.h"
 #include "support/scenario.h"
+#include "ui/ingame/info_text.h"
 #include "ui/ingame/interface_overlay.h"
 #include "ui/menu/menu.h"
+#include "wildlife/guide/tutorial_manager.h"
 
 namespace {
 
@@ -205,6 +209,23 @@ TEST(Overlay, AShowThatBeginsAsASaveEndsIsNotCutShort) {
     overlay->Hide(0.f);
     ASSERT_TRUE(game.RunUntil([&] { return !overlay->activeInHierarchy(); }, 1.f)) << one.name;
   }
+}
+
+// A hint's text fades frame by frame, and the frame whose time completes the fade shows the full alpha: over two and a
+// half frames it goes 0, 0.4, 1, with no step at 0.8 one frame late.
+TEST(Overlay, AHintsTextReachesItsAlphaInTheFrameItsFadeEnds) {
+  Scenario game;
+  const Ref<InfoText> hint = game.managers()->tutorial->GetInfoTextForType(Hint::GreedDefeated);
+  ASSERT_TRUE(hint);
+  const Ref<TextMesh> label = hint->localizedText->GetComponent<TextMesh>();
+  ASSERT_FLOAT_EQ(label->color.a, 0.f);
+  hint->CrossFade(1.f, 2.5f * Time::deltaTime());
+  std::vector<float> seen{label->color.a};
+  for (int frame = 0; frame < 6; ++frame) {
+    game.Frame();
+    if (label->color.a != seen.back()) seen.push_back(label->color.a);
+  }
+  EXPECT_THAT(seen, testing::ElementsAre(0.f, testing::FloatNear(0.4f, 1e-4f), 1.f));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ const std::vector<Condition>& ConditionsOf(const ChallengeData& data, ChallengeR
     case ChallengeRank::Silver: return together ? data.silverTierConditionsMultiplayerP1 : data.silverTierConditions;
     case ChallengeRank::Gold: return together ? data.goldTierConditionsMultiplayerP1 : data.goldTierConditions;
     case ChallengeRank::Cursed: return together ? data.cursedTierConditionsMultiplayer : data.cursedTierConditions;
-    default: return together ? data.bronzeTierConditionsMultiplayerP1 : data.bronzeTierConditions;
+    case ChallengeRank::Bronze: return together ? data.bronzeTierConditionsMultiplayerP1 : data.bronzeTierConditions;
+    default: return data.bronzeTierConditions;  // not shown
   }
 }
 

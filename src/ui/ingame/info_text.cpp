@@ -28,11 +28,11 @@ REFLECT(InfoText, Component) {
   FIELD(glyphPlacement);
   FIELD(alpha);
   FIELD(requireStandHere);
-  FIELD(appearRange);
-  FIELD(glyph);
-  FIELD(localizedText);
-  FIELD(stepStartedSound);
   FIELD(_applicableBiomes);
+  FIELD(glyph);
+  FIELD(stepStartedSound);
+  FIELD(appearRange);
+  FIELD(localizedText);
 }
 
 ROUTINE(InfoText::ShowInternal).Waits(1).Slots("pos", "delay", "duration");
@@ -130,6 +130,8 @@ void InfoText::OnStart() {
 
 void InfoText::OnDestroy() {
   if (glyph) Destroy(glyph->object());
+  _tweener.Kill();
+  _tweenerMove.Kill();
 }
 
 void InfoText::Setup() {
@@ -263,8 +265,11 @@ void InfoText::CrossFade(float targetAlpha, float duration) {
 Routine::Steps InfoText::CrossfadeTextRoutine(float targetAlpha, float duration) {
   if (!_label) co_return;
   const float originalAlpha = _label->color.a;
-  for (float elapsed = 0.f; elapsed < duration; elapsed += Time::deltaTime()) {
+  // The frame whose time completes the fade shows the target itself, not one more step on the way.
+  for (float elapsed = 0.f; duration > 0.f;) {
     _label->color.a = Mathf::Lerp(originalAlpha, targetAlpha, elapsed / duration);
+    elapsed += Time::deltaTime();
+    if (elapsed >= duration) break;
     co_yield Wait::ForUpdate;
   }
   _label->color.a = targetAlpha;

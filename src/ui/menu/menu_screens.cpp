@@ -31,6 +31,8 @@ namespace {
 constexpr float ClosingSeconds = 0.6f;
 constexpr float DisconnectTimeout = 3.f;
 constexpr float StatsLingerUnderCredits = 3.f;
+/// One card a campaign slot.
+constexpr size_t SlotCards = 3;
 
 /// Also met when the routine completed while the caller was still fading its panel in.
 Wait UntilCompleted(const ISkein<>& routine) {
@@ -46,7 +48,8 @@ Routine::Steps Menu::ShowCampaignsPanel_(Routine::Return<CampaignsPanelResult>& 
   result = CampaignsPanelResult::None;
   co_yield Fade(saveDataPanel, true);
 
-  const std::vector<Ref<SaveDataPanel>> cards = saveDataPanel->GetComponentsInChildren<SaveDataPanel>();
+  std::vector<Ref<SaveDataPanel>> cards = saveDataPanel->GetComponentsInChildren<SaveDataPanel>();
+  if (cards.size() > SlotCards) cards.resize(SlotCards);
   for (const Ref<SaveDataPanel>& card : cards) card->Run()->Start(targetDepth, {.waitUntilCompleted = false});
   co_yield UntilCompleted(cards.at(0)->Run()) | UntilCompleted(cards.at(1)->Run()) |
       UntilCompleted(cards.at(2)->Run()) | panel.UntilClosed();
