@@ -174,6 +174,54 @@ TEST(GameRows, GuideAndUnitBehavioursKeepTheirWaitsLogsAndStatesInBodyOrder) {
   }
 }
 
+// The menu panels' and the platform services' rows: no gotos and no log; their waits, owners and stored arguments.
+TEST(GameRows, PanelAndServiceRowsKeepTheirWaitsOwnersAndStoredArguments) {
+  struct Expected {
+    std::string_view name;
+    int waits;
+    bool owned;
+    std::vector<bool> stored;
+  };
+  const Expected rows[] = {
+      {"ModalHandler.FadePanel", 5, true, {true, true, true}},
+      {"ProximityListHandler.Open", 5, true, {true, true, true}},
+      {"SaveDataPanel.Run", 5, true, {true, true}},
+      {"SaveIconPanel.ScrollRoutine", 5, true, {}},
+      {"SaveWarningScreen.ShowWarningScreen", 5, true, {}},
+      {"StatsPanel.LingerAndHide", 5, true, {true}},
+      {"StatsPanel.Play", 5, true, {true, true}},
+      {"TwoPlayersRequiredPrompt.ShowTwoPlayersRequiredPrompt", 5, false, {true}},
+      {"MockUserProfile.InitiateSignIn", 5, true, {}},
+      {"PlayfabManager.RunTransaction", 1, true, {}},
+      // The login keeps the service's error, so that a failed login does not read as a success.
+      {"PlayfabManager.TryAutoLogin", 5, true, {true}},
+      {"PlayfabManager.TryCheckSaves", 1, true, {}},
+      {"PlayfabManager.TryDeleteFile", 1, true, {true}},
+      {"PlayfabManager.TryDownloadFiles", 1, true, {true}},
+      {"PlayfabManager.TryGetCloudAndLocalSaves", 1, true, {true, true}},
+      {"PlayfabManager.TryUploadFile", 1, true, {true}},
+      {"PlayfabManager.WaitForTransaction", 5, true, {}},
+      // A failure to set the presence is written to argument 1, and the write is what wakes the routine to send again.
+      {"RichPresence.PresenceUpdate", 1, true, {true, true}},
+      {"SaveResolve.ShowSaveResolveScreen", 5, true, {true, true, true}},
+      {"SaveResolve.ShowVersionResolveScreen", 5, true, {true}},
+  };
+  for (const Expected& expected : rows) {
+    SCOPED_TRACE(expected.name);
+    const IServer& row = Row(expected.name);
+    EXPECT_EQ(row.initialWaitCapacity, expected.waits);
+    EXPECT_EQ(row.hasThis, expected.owned);
+    EXPECT_EQ(row.logInitialCapacity, -1);
+    EXPECT_EQ(row.logMaximumLength, -1);
+    EXPECT_FALSE(row.usesGoto());
+    EXPECT_EQ(row.GetGotoPCFromID(1), IServer::EndedPC);
+    EXPECT_EQ(row.GetGotoIDFromName(""), 0);
+    ASSERT_EQ(row.argCount, std::ssize(expected.stored));
+    for (size_t index = 0; index < expected.stored.size(); ++index)
+      EXPECT_EQ(row.slots.at(index).address != nullptr, expected.stored[index]) << "argument " << index;
+  }
+}
+
 }  // namespace
 
 // Each routine of the game comes once: the registry adds every descriptor it counts to an empty map.
