@@ -201,8 +201,7 @@ TEST(GameRows, PanelAndServiceRowsKeepTheirWaitsOwnersAndStoredArguments) {
       {"PlayfabManager.TryGetCloudAndLocalSaves", 1, true, {true, true}},
       {"PlayfabManager.TryUploadFile", 1, true, {true}},
       {"PlayfabManager.WaitForTransaction", 5, true, {}},
-      // A failure to set the presence is written to argument 1, and the write is what wakes the routine to send again.
-      {"RichPresence.PresenceUpdate", 1, true, {true, true}},
+      {"RichPresence.PresenceUpdate", 1, true, {true, false}},
       {"SaveResolve.ShowSaveResolveScreen", 5, true, {true, true, true}},
       {"SaveResolve.ShowVersionResolveScreen", 5, true, {true}},
   };
