@@ -55,8 +55,7 @@ struct Beggar::Behaviour : Routine::StateObject<Beggar> {
   Ref<Coin> coin;
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
-    routine.Waits(10)
-        .Section<&Behaviour::SetUp>()
+    routine.Section<&Behaviour::SetUp>()
         .Section<&Behaviour::PlayerControl>(State::PlayerControl)
         .Section<&Behaviour::Idle>(State::Idle)
         .Section<&Behaviour::GrabCoin>(State::GrabCoin)

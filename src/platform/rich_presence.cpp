@@ -102,7 +102,7 @@ void RichPresence::RichPresenceResponse(bool hasFailed) {
   }
 }
 
-ROUTINE(RichPresence::PresenceUpdate_).Waits(1).Slots("newRPState", "hasFailed");
+ROUTINE(RichPresence::PresenceUpdate_).Waits(1).Slots("newRPState", "hasFailed").Unstored(1);
 Routine::Steps RichPresence::PresenceUpdate_(RPState& newRPState, bool& hasFailed) {
   while (true) {
     if (_currentRPState != newRPState || FindData(newRPState) != mostRecentData) SetRichPresence(newRPState);

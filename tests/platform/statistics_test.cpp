@@ -135,10 +135,11 @@ class PresenceRecorder final : public IRichPresencePlatformInterface {
   void Init() override {}
   void SetRichPresence(RichPresence& presence, const RichPresence::RichPresenceData& data) override {
     sends.push_back({Time::realTimeAsDouble(), data.locID});
-    presence.RichPresenceResponse(false);
+    if (!answerLater) presence.RichPresenceResponse(false);
   }
 
   std::vector<std::pair<double, std::string>> sends;
+  bool answerLater = false;
 };
 
 TEST(Presence, IsSentAtMostOnceInTwentySecondsHoweverOftenTheMenuOpens) {
@@ -157,6 +158,26 @@ TEST(Presence, IsSentAtMostOnceInTwentySecondsHoweverOftenTheMenuOpens) {
   for (size_t i = 1; i < recorder->sends.size(); ++i)
     EXPECT_GE(recorder->sends[i].first - recorder->sends[i - 1].first, 19.9) << i;
   EXPECT_LE(recorder->sends.size(), 3u);
+  ROAD_ENDS(road);
+}
+
+// A presence that the platform failed to set is sent again, though the player's state has not changed.
+TEST(Presence, AFailedSendIsTriedAgainWhenTheStateStaysTheSame) {
+  Road road;
+  std::optional<Scenario> game = Launch(road);
+  if (!game) ROAD_ENDS(road);
+  const auto recorder = std::make_shared<PresenceRecorder>();
+  recorder->answerLater = true;
+  game->managers()->richPresence->SetPlatformInterface(recorder);
+
+  game->Tap(KeyCode::Tab);
+  ASSERT_TRUE(game->RunUntil([&] { return !recorder->sends.empty(); }, 30.f));
+  game->Run(1.f);
+  game->managers()->richPresence->RichPresenceResponse(true);
+  game->Run(45.f);
+  ASSERT_GE(recorder->sends.size(), 2u) << "the failed send is repeated";
+  EXPECT_EQ(recorder->sends[1].second, recorder->sends[0].second);
+  EXPECT_GE(recorder->sends[1].first - recorder->sends[0].first, 19.9);
   ROAD_ENDS(road);
 }
 

@@ -102,6 +102,20 @@ TEST(IntermediateCode, AnUnknownOpcodeIsNamedAndReadAsNothing) {
   EXPECT_THROW(Read(method), std::out_of_range);
 }
 
+TEST(IntermediateCode, ASwitchTablePastTheBodyFailsTheRead) {
+  Metadata::Module module("Tests");
+  Metadata::Method& method = MethodWith(module, [](ILGenerator& gen) { gen.Emit(Op("ret")); });
+  const std::vector<OpXFlagsPair> gotoScan = {With(OpX::PushValue, OpXFlags::None, OpXFlags::ToInt32)};
+  // A count of two with no table, and counts whose table is longer than any body (read as negative they walk back).
+  for (const std::vector<uint8_t>& il : {std::vector<uint8_t>{0x45, 0x02, 0x00, 0x00, 0x00, 0x2A},
+                                         std::vector<uint8_t>{0x45, 0xFF, 0xFF, 0xFF, 0xFF, 0x2A},
+                                         std::vector<uint8_t>{0x00, 0x00, 0x00, 0x45, 0xFE, 0xFF, 0xFF, 0xFF, 0x2A}}) {
+    method.body->il = il;
+    EXPECT_THROW(Read(method), std::out_of_range);
+    EXPECT_THROW(Read(method, gotoScan), std::out_of_range);
+  }
+}
+
 TEST(IntermediateCode, SubstitutionSwapsOnlyTheNamedMemberAndLogsIt) {
   Metadata::Module module("Tests");
   Metadata::Type& from = module.AddType("Template");

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "routine/routine.h"
 #include "routine/support/analysis.h"
 #include "support/testing.h"
@@ -94,6 +96,129 @@ TEST(GameRows, ArgumentsThatTheirBodiesNeverReadHaveNoField) {
   IteratorMethodInfo(RowsNamed("XboxManager.Filer.IAgent.TrySave").front()).GetDigest(digest, warnings, kinds);
   EXPECT_THAT(digest, testing::HasSubstr("filename, std.basic_string<char> [unused], std.basic_string<char> [unused], "
                                          "std.vector<unsigned char> stream"));
+}
+
+// The guide's and the units' rows: waits, logging, arguments, and their gotos in the order of their sections.
+TEST(GameRows, GuideAndUnitBehavioursKeepTheirWaitsLogsAndStatesInBodyOrder) {
+  struct Expected {
+    std::string_view name;
+    int waits;
+    bool logged;
+    int arguments;
+    std::vector<std::pair<int, std::string_view>> gotosInBodyOrder;
+  };
+  const Expected rows[] = {
+      {"Ghost.BeckonDirectionRoutine", 1, false, 0, {}},
+      {"Ghost.BeckonTextRoutine", 5, false, 0, {}},
+      {"Ghost.Behaviour", 5, true, 0, {{1, "GetValidHint"}, {8, "WaitForPlayer"}, {16, "NewHint"}, {4, "MoveToObject"}}},
+      {"Ghost.ChasePlayerRoutine", 5, false, 0, {}},
+      {"Ghost.DefaultMovementRoutine", 5, false, 0, {}},
+      {"Ghost.HangAroundPlayerMovementRoutine", 5, false, 0, {}},
+      {"Ghost.ProximityCoinDropping", 1, false, 0, {}},
+      {"Ghost.SetBeckonTextPosition", 1, false, 2, {}},
+      {"Ghost.SetObjectPositionAndText", 1, false, 3, {}},
+      {"Ghost.ShowObjectText", 1, false, 0, {}},
+      {"GhostHintTrigger.Behaviour", 5, false, 0, {}},
+      {"Archer.Behaviour", 5, true, 0,
+       {{1, "Stand"}, {32768, "PlayerControl"}, {1024, "InFormation"}, {2, "FollowKnight"}, {4, "GoToTower"},
+        {8192, "SwitchWeapons"}, {4096, "GrabShield"}, {8, "GoToWall"}, {2048, "FreeRuler"},
+        {16384, "GoToOfferingPillar"}, {16, "Hunt"}, {32, "GrabCoin"}, {64, "Flee"}, {128, "Held"}, {256, "Grabbed"},
+        {512, "Inert"}}},
+      {"Beggar.Behaviour", 5, false, 0,
+       {{16, "PlayerControl"}, {1, "Idle"}, {2, "GrabCoin"}, {4, "Duck"}, {8, "GoToBaker"}}},
+      {"Boar.Behaviour", 5, true, 0,
+       {{32, "Appear"}, {16, "Roar"}, {1, "Chase"}, {8, "Stunned"}, {4, "Charge"}, {64, "PlayerControl"},
+        {2, "Retreat"}}},
+      {"CrownStealer.Behaviour", 5, true, 1,
+       {{16, "Frozen"}, {1, "Chase"}, {32, "PlayerControl"}, {2, "GrabLoot"}, {4, "Retreat"}, {8, "Charge"}}},
+      {"Crusher.Behaviour", 5, true, 1,
+       {{256, "PlayerControl"}, {1, "Approach"}, {2, "WindUp"}, {4, "Charge"}, {8, "Bump"}, {16, "Stunned"},
+        {32, "GetUp"}, {64, "BackUp"}, {128, "Retreat"}}},
+      {"Dog.Behaviour", 5, true, 0,
+       {{1, "Follow"}, {2, "StartIdle"}, {4, "Idle"}, {8, "Bark"}, {16, "Howl"}, {32, "PickedUp"},
+        {64, "JumpOnBoat"}}},
+      {"Farmer.Behaviour", 5, false, 0,
+       {{1, "Idling"}, {512, "PlayerControl"}, {256, "Attacking"}, {2, "Fleeing"}, {8, "Farming"},
+        {16, "Sheltering"}, {32, "Foraging"}, {64, "Grabbed"}, {4, "ShouldEmbark"}, {128, "Inert"}}},
+      {"Fisher.FishingRoutine", 5, false, 0, {{1, "WaitingForFish"}, {2, "Fishing"}}},
+      {"GreedWall.AttackBehaviour", 5, false, 0, {}},
+  };
+  for (const Expected& expected : rows) {
+    SCOPED_TRACE(expected.name);
+    const IServer& row = Row(expected.name);
+    EXPECT_EQ(row.initialWaitCapacity, expected.waits);
+    EXPECT_EQ(row.logInitialCapacity, expected.logged ? 50 : -1);
+    EXPECT_EQ(row.logMaximumLength, expected.logged ? 500 : -1);
+    EXPECT_EQ(row.argCount, expected.arguments);
+    EXPECT_EQ(row.usesGoto(), !expected.gotosInBodyOrder.empty());
+    int previous = IServer::EndedPC;
+    int ids = 0;
+    for (const auto& [id, name] : expected.gotosInBodyOrder) {
+      EXPECT_GT(row.GetGotoPCFromID(id), previous) << name;
+      previous = row.GetGotoPCFromID(id);
+      EXPECT_EQ(row.GetGotoNameFromID(id), name);
+      EXPECT_EQ(row.GetGotoIDFromName(name), id);
+      ids |= id;
+    }
+    // Every other single bit, and ids that are no single bit, find nothing.
+    for (const int id : {0, 2, 3, 65536}) {
+      if (ids & id && std::has_single_bit(static_cast<unsigned>(id))) continue;
+      EXPECT_EQ(row.GetGotoPCFromID(id), IServer::EndedPC) << id;
+      EXPECT_EQ(row.GetGotoNameFromID(id), "") << id;
+    }
+    for (const std::string_view other : {"Idle", "Idling", "MoveToPlayer", "Guarding", ""}) {
+      bool own = false;
+      for (const auto& [id, name] : expected.gotosInBodyOrder) own = own || name == other;
+      if (!own) EXPECT_EQ(row.GetGotoIDFromName(other), 0) << other;
+    }
+  }
+}
+
+// The menu panels' and the platform services' rows: no gotos and no log; their waits, owners and stored arguments.
+TEST(GameRows, PanelAndServiceRowsKeepTheirWaitsOwnersAndStoredArguments) {
+  struct Expected {
+    std::string_view name;
+    int waits;
+    bool owned;
+    std::vector<bool> stored;
+  };
+  const Expected rows[] = {
+      {"ModalHandler.FadePanel", 5, true, {true, true, true}},
+      {"ProximityListHandler.Open", 5, true, {true, true, true}},
+      {"SaveDataPanel.Run", 5, true, {true, true}},
+      {"SaveIconPanel.ScrollRoutine", 5, true, {}},
+      {"SaveWarningScreen.ShowWarningScreen", 5, true, {}},
+      {"StatsPanel.LingerAndHide", 5, true, {true}},
+      {"StatsPanel.Play", 5, true, {true, true}},
+      {"TwoPlayersRequiredPrompt.ShowTwoPlayersRequiredPrompt", 5, false, {true}},
+      {"MockUserProfile.InitiateSignIn", 5, true, {}},
+      {"PlayfabManager.RunTransaction", 1, true, {}},
+      // The login keeps the service's error, so that a failed login does not read as a success.
+      {"PlayfabManager.TryAutoLogin", 5, true, {true}},
+      {"PlayfabManager.TryCheckSaves", 1, true, {}},
+      {"PlayfabManager.TryDeleteFile", 1, true, {true}},
+      {"PlayfabManager.TryDownloadFiles", 1, true, {true}},
+      {"PlayfabManager.TryGetCloudAndLocalSaves", 1, true, {true, true}},
+      {"PlayfabManager.TryUploadFile", 1, true, {true}},
+      {"PlayfabManager.WaitForTransaction", 5, true, {}},
+      {"RichPresence.PresenceUpdate", 1, true, {true, false}},
+      {"SaveResolve.ShowSaveResolveScreen", 5, true, {true, true, true}},
+      {"SaveResolve.ShowVersionResolveScreen", 5, true, {true}},
+  };
+  for (const Expected& expected : rows) {
+    SCOPED_TRACE(expected.name);
+    const IServer& row = Row(expected.name);
+    EXPECT_EQ(row.initialWaitCapacity, expected.waits);
+    EXPECT_EQ(row.hasThis, expected.owned);
+    EXPECT_EQ(row.logInitialCapacity, -1);
+    EXPECT_EQ(row.logMaximumLength, -1);
+    EXPECT_FALSE(row.usesGoto());
+    EXPECT_EQ(row.GetGotoPCFromID(1), IServer::EndedPC);
+    EXPECT_EQ(row.GetGotoIDFromName(""), 0);
+    ASSERT_EQ(row.argCount, std::ssize(expected.stored));
+    for (size_t index = 0; index < expected.stored.size(); ++index)
+      EXPECT_EQ(row.slots.at(index).address != nullptr, expected.stored[index]) << "argument " << index;
+  }
 }
 
 }  // namespace

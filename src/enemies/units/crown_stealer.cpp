@@ -58,7 +58,6 @@ struct CrownStealer::Behaviour : Routine::StateObject<CrownStealer> {
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
     routine.Logged()
-        .Waits(10)
         .Slots("startState")
         .Section<&Behaviour::SetUp>()
         .Section<&Behaviour::Begin>()

@@ -475,6 +475,15 @@ int32_t BranchDistance(std::span<const uint8_t> il, int at, int width) {
 
 bool IsBranch(const OpXID& id) { return id.id.op == OpX::Branch; }
 
+/// A switch's case count and where its case table ends; a table that runs past the body fails the read.
+std::pair<int32_t, int> SwitchExtent(std::span<const uint8_t> il, int at, int size) {
+  const auto cases = static_cast<uint32_t>(ReadLittleEndian<int32_t>(il, at + size));
+  const int64_t end = int64_t{at} + size + 4 + int64_t{4} * cases;
+  if (end > static_cast<int64_t>(il.size()))
+    throw std::out_of_range(Format("The switch at IL_{0:X4} runs past the end", at));
+  return {static_cast<int32_t>(cases), static_cast<int>(end)};
+}
+
 bool Selecting(const std::vector<OpXFlagsPair>& selectors) { return !selectors.empty(); }
 
 OpXInst Made(const OpXID& id, int32_t index, primitive arg, const Metadata::Member* member = nullptr) {
@@ -508,9 +517,9 @@ Generator<OpXInst> Walk(const Metadata::Method* method, std::optional<std::vecto
       StepILParse(at, il, value, size, id, width);
       if (IsBranch(*id)) ++count;
       if (id == &switchOp) {
-        const int32_t cases = ReadLittleEndian<int32_t>(il, at + size);
+        const auto [cases, end] = SwitchExtent(il, at, size);
         count += cases;
-        at += size + 4 + 4 * cases;
+        at = end;
       } else {
         at += size + width;
       }
@@ -528,8 +537,7 @@ Generator<OpXInst> Walk(const Metadata::Method* method, std::optional<std::vecto
         co_yield Made(*ops.label, at + size, primitive(at + size + width + BranchDistance(il, at + size, width)));
       }
       if (id == &switchOp) {
-        const int32_t cases = ReadLittleEndian<int32_t>(il, at + size);
-        const int end = at + size + 4 + 4 * cases;
+        const auto [cases, end] = SwitchExtent(il, at, size);
         for (int k = 0; k < cases; ++k) {
           co_yield Made(*ops.label, at + size, primitive(end + ReadLittleEndian<int32_t>(il, at + size + 4 + 4 * k)));
         }
@@ -562,10 +570,7 @@ Generator<OpXInst> Walk(const Metadata::Method* method, std::optional<std::vecto
     if (IsBranch(*id)) arg = primitive(at + size + width + BranchDistance(il, at + size, width));
     if (!selecting || CheckSelected(*id, selectors)) co_yield Made(*id, at, arg, member);
     if (id == &switchOp) {
-      const int32_t cases = ReadLittleEndian<int32_t>(il, at + size);
-      const int end = at + size + 4 + 4 * cases;
-      if (end > static_cast<int>(il.size()))
-        throw std::out_of_range(Format("The switch at IL_{0:X4} runs past the end", at));
+      const auto [cases, end] = SwitchExtent(il, at, size);
       if (!selecting || CheckSelected(*ops.case_, selectors)) {
         for (int k = 0; k < cases; ++k) {
           const int32_t target = end + ReadLittleEndian<int32_t>(il, at + size + 4 + 4 * k);

@@ -130,9 +130,10 @@ class Skein4R final : public Skein {
 
   template <size_t Index, class T>
   void SetArg(T value, std::optional<primitive> waitID, bool forceExecuting) {
-    if (!running() || (executing() && !forceExecuting) || !std::get<Index>(_arguments).stored()) return;
+    if (!running() || (executing() && !forceExecuting)) return;
     const primitive id = waitID ? *waitID : Routine::WaitIDOf(value);
-    Argument<Index>() = std::move(value);
+    // An argument without a field keeps nothing, but its waits still hear of the change.
+    if (std::get<Index>(_arguments).stored()) Argument<Index>() = std::move(value);
     AnnounceArgChange(Index, id);
   }
 
