@@ -145,7 +145,8 @@ void Beggar::OnCreate() {
   _coinScanner = Scanner(object(), LayerMask::Of(Layers::Coins), coinSpotRange, 1.5f, 1.f);
   _enemyScanner = Scanner(object(), LayerMask::Of(Layers::Enemies), kEnemySpotRange, 1.f, 6.f);
   _enemyScanner.SetExtraCondition([](Ref<SceneObject> enemy) { return !enemy->CompareTag(Tags::EnemySpawn); });
-  behaviour = Skein::Create<Behaviour>(this);
+  // Its many racing transitions want more room than the declaration's five waits.
+  behaviour = Skein::Create<Behaviour>(this, {.initWaitCap = 10});
   // Last: a peer with authority enables the component now, and its enable hook needs all of the above.
   FollowAuthority();
 }
