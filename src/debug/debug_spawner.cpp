@@ -35,8 +35,7 @@ REFLECT(DebugSpawner, Component) {
 
 namespace {
 
-constexpr std::array SpawnablePrefabsPaths = {"Prefabs/DebugTools/DebugSpawnablePrefabs",
-                                              "Prefabs/DebugTools/DebugSpawnablePrefabsAlt"};
+constexpr std::array SpawnablePrefabsPaths = {DebugTools::spawnablePrefabsPath, DebugTools::spawnablePrefabsAltPath};
 constexpr float SpawnDistance = 6.f;
 constexpr float LowestSpawn = -1.f;
 constexpr float HighestSpawn = 5.f;

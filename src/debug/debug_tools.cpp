@@ -158,7 +158,9 @@ void DebugTools::ShowPanelInTurn(Ref<SceneObject> first, Ref<SceneObject> second
 
 void DebugTools::SelectFirstPanelButton() {
   const Ref<Button> first = _openPanel->GetComponentInChildren<Button>();
-  (first && first->isActiveAndEnabled() ? first : inGameButton)->Select();
+  if (!first || !first->isActiveAndEnabled()) return inGameButton->Select();
+  ClearSelection();
+  first->Select();
 }
 
 // Read-outs
@@ -171,8 +173,9 @@ void DebugTools::UpdateReadouts() {
   lostPkgText->text = Format("LOSTPKG: {0}", router ? std::to_string(router->GetPacketLoss()) : "-");
   networkStatusText->text = GetNetworkStatusText();
   if (!Managers::InstExists()) return;
-
   const Ref<Managers> managers = Managers::Inst();
+  if (!managers->director || !managers->dominion) return;
+
   timeText->text = Format("TIME: D{0} {1}", managers->director->CurrentSchedulerDay(),
                           Util::TimeToString(managers->director->currentTime()));
   statusText->text = managers->dominion->isSafe() ? "SAFE" : "UNSAFE";
@@ -206,7 +209,7 @@ Task DebugTools::RefreshSlowly() {
     co_yield Task::RealSeconds(SlowRefreshSeconds);
     decay->RefreshIfShown();
     co_yield Task::RealSeconds(SlowRefreshSeconds);
-    decay->RefreshIfShown();
     if (statsPanel->activeInHierarchy()) UpdateStatistics();
+    decay->RefreshIfShown();
   }
 }

@@ -16,6 +16,12 @@ class DebugTools : public SingletonComponent<DebugTools, IDebugTools>, public ID
  public:
   enum class State { Hidden, Closed, ClosedWithFPS, Open };
 
+  /// Lines of the decay report shown at once.
+  static constexpr int decayLogCropLineCount = 30;
+  /// The lists of templates that the two spawn panels offer.
+  static constexpr const char* spawnablePrefabsPath = "Prefabs/DebugTools/DebugSpawnablePrefabs";
+  static constexpr const char* spawnablePrefabsAltPath = "Prefabs/DebugTools/DebugSpawnablePrefabsAlt";
+
   using SingletonComponent::Inst;
 
   void CloseIfOpen() override { SetState(State::Closed); }
