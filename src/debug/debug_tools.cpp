@@ -47,8 +47,12 @@ REFLECT(DebugTools, Component) {
   FIELD(statNamesText);
   FIELD(statValuesText);
   FIELD(achievementValuesText);
-  FIELD(gyroGravity);
-  FIELD(gyroRot);
+  FIELD(gyroGravityX);
+  FIELD(gyroGravityY);
+  FIELD(gyroGravityZ);
+  FIELD(gyroRotX);
+  FIELD(gyroRotY);
+  FIELD(gyroRotZ);
   METHOD_AS("OnInGameButton", self.OpenButtonPressed());
   METHOD_AS("OnButtonHideDebugger", self.SetState(DebugTools::State::Hidden));
   METHOD_AS("OnButtonShowFPS", self._showFPS = !self._showFPS);
@@ -90,9 +94,9 @@ void DebugTools::OnCreate() {
 
 void DebugTools::SetDecayLog(const std::string& log) { GetComponent<DebugDecayPanel>()->SetDecayLog(log); }
 
-Ref<SceneObject> DebugTools::SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool isInitialSpawn,
+Ref<SceneObject> DebugTools::SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool initialSpawn,
                                          int netId) {
-  return GetComponent<DebugSpawner>()->SpawnPrefab(prefab, offset, pos, isInitialSpawn, netId);
+  return GetComponent<DebugSpawner>()->SpawnPrefab(prefab, offset, pos, initialSpawn, netId);
 }
 
 void DebugTools::InitializeBlenderStates() { GetComponent<DebugBlenderPanel>()->InitializeBlenderStates(); }
@@ -192,10 +196,13 @@ std::string DebugTools::GetNetworkStatusText() {
 }
 
 void DebugTools::UpdateGyroscope() {
-  for (const int axis : {0, 1, 2}) {
-    gyroGravity[axis]->value = Input::gyroscope().gravity[axis];
-    gyroRot[axis]->value = Input::gyroscope().userAcceleration[axis];
-  }
+  const auto& gyroscope = Input::gyroscope();
+  gyroGravityX->value = gyroscope.gravity[0];
+  gyroGravityY->value = gyroscope.gravity[1];
+  gyroGravityZ->value = gyroscope.gravity[2];
+  gyroRotX->value = gyroscope.userAcceleration[0];
+  gyroRotY->value = gyroscope.userAcceleration[1];
+  gyroRotZ->value = gyroscope.userAcceleration[2];
 }
 
 void DebugTools::UpdateStatistics() {
