@@ -48,9 +48,9 @@
 /// Stands in for the ability that normally lets a monarch drive a unit.
 class DummyUnitController : public Component, public IUnitController {
  public:
-  void SetCurrentTargetUnit(Ref<SceneObject>) override {}
+  void SetCurrentTargetUnit(Ref<SceneObject> /*targetUnit*/) override {}
   void ReleaseControl() override {}
-  void ReplaceControlledUnit(Ref<SceneObject>) override {}
+  void ReplaceControlledUnit(Ref<SceneObject> /*newUnit*/) override {}
 };
 
 REFLECT(DummyUnitController, Component) {}

@@ -35,8 +35,7 @@ REFLECT(DebugSpawner, Component) {
 
 namespace {
 
-constexpr std::array SpawnablePrefabsPaths = {"Prefabs/DebugTools/DebugSpawnablePrefabs",
-                                              "Prefabs/DebugTools/DebugSpawnablePrefabsAlt"};
+constexpr std::array SpawnablePrefabsPaths = {DebugTools::spawnablePrefabsPath, DebugTools::spawnablePrefabsAltPath};
 constexpr float SpawnDistance = 6.f;
 constexpr float LowestSpawn = -1.f;
 constexpr float HighestSpawn = 5.f;
@@ -87,7 +86,7 @@ Ref<SceneObject> DebugSpawner::DebugSpawn(Ref<SceneObject> prefab) {
   return SpawnPrefab(prefab, 0.f, Vector3(0.f), true, NoNetId);
 }
 
-Ref<SceneObject> DebugSpawner::SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool isInitialSpawn,
+Ref<SceneObject> DebugSpawner::SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool initialSpawn,
                                            int netId) {
   const std::string& prefabName = prefab->name();
   prefab = BiomeData::Current()->GetAssetSwapForThis(prefab);
@@ -109,13 +108,13 @@ Ref<SceneObject> DebugSpawner::SpawnPrefab(Ref<SceneObject> prefab, float offset
     campaign.SetHermitStatus(hermit->hermitType, HermitPosition::Roaming, 0, campaign.CurrentLand());
   }
   if (prefab->GetComponent<Portal>() || spawned->GetComponent<Statue>()) {
-    if (isInitialSpawn) netId = NetworkPostbox::GetNextID(CRPCType::Dynamic);
+    if (initialSpawn) netId = NetworkPostbox::GetNextID(CRPCType::Dynamic);
     NetworkPostbox::RegisterObject(spawned, netId, CRPCType::Dynamic);
   } else {
     netId = NoNetId;
     RegisterUnderFixedId(spawned);
   }
-  if (isInitialSpawn) StaticCalls::DebugSpawn.Send(prefabName, pos, netId);
+  if (initialSpawn) StaticCalls::DebugSpawn.Send(prefabName, pos, netId);
   return spawned;
 }
 

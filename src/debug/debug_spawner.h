@@ -14,7 +14,7 @@ class DebugSpawner : public DebugComponent {
 
  public:
   /// See IDebugTools. On a client, a pooled template is spawned by the host, and the answer is the spawn before.
-  Ref<SceneObject> SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool isInitialSpawn, int netId);
+  Ref<SceneObject> SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool initialSpawn, int netId);
   /// Ahead of the monarch; answers as `SpawnPrefab` does.
   Ref<SceneObject> DebugSpawn(Ref<SceneObject> prefab);
   Ref<SceneObject> lastSpawned() const { return _lastSpawned; }

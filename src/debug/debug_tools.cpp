@@ -47,8 +47,12 @@ REFLECT(DebugTools, Component) {
   FIELD(statNamesText);
   FIELD(statValuesText);
   FIELD(achievementValuesText);
-  FIELD(gyroGravity);
-  FIELD(gyroRot);
+  FIELD(gyroGravityX);
+  FIELD(gyroGravityY);
+  FIELD(gyroGravityZ);
+  FIELD(gyroRotX);
+  FIELD(gyroRotY);
+  FIELD(gyroRotZ);
   METHOD_AS("OnInGameButton", self.OpenButtonPressed());
   METHOD_AS("OnButtonHideDebugger", self.SetState(DebugTools::State::Hidden));
   METHOD_AS("OnButtonShowFPS", self._showFPS = !self._showFPS);
@@ -90,9 +94,9 @@ void DebugTools::OnCreate() {
 
 void DebugTools::SetDecayLog(const std::string& log) { GetComponent<DebugDecayPanel>()->SetDecayLog(log); }
 
-Ref<SceneObject> DebugTools::SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool isInitialSpawn,
+Ref<SceneObject> DebugTools::SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool initialSpawn,
                                          int netId) {
-  return GetComponent<DebugSpawner>()->SpawnPrefab(prefab, offset, pos, isInitialSpawn, netId);
+  return GetComponent<DebugSpawner>()->SpawnPrefab(prefab, offset, pos, initialSpawn, netId);
 }
 
 void DebugTools::InitializeBlenderStates() { GetComponent<DebugBlenderPanel>()->InitializeBlenderStates(); }
@@ -158,7 +162,9 @@ void DebugTools::ShowPanelInTurn(Ref<SceneObject> first, Ref<SceneObject> second
 
 void DebugTools::SelectFirstPanelButton() {
   const Ref<Button> first = _openPanel->GetComponentInChildren<Button>();
-  (first && first->isActiveAndEnabled() ? first : inGameButton)->Select();
+  if (!first || !first->isActiveAndEnabled()) return inGameButton->Select();
+  ClearSelection();
+  first->Select();
 }
 
 // Read-outs
@@ -171,8 +177,9 @@ void DebugTools::UpdateReadouts() {
   lostPkgText->text = Format("LOSTPKG: {0}", router ? std::to_string(router->GetPacketLoss()) : "-");
   networkStatusText->text = GetNetworkStatusText();
   if (!Managers::InstExists()) return;
-
   const Ref<Managers> managers = Managers::Inst();
+  if (!managers->director || !managers->dominion) return;
+
   timeText->text = Format("TIME: D{0} {1}", managers->director->CurrentSchedulerDay(),
                           Util::TimeToString(managers->director->currentTime()));
   statusText->text = managers->dominion->isSafe() ? "SAFE" : "UNSAFE";
@@ -189,10 +196,13 @@ std::string DebugTools::GetNetworkStatusText() {
 }
 
 void DebugTools::UpdateGyroscope() {
-  for (const int axis : {0, 1, 2}) {
-    gyroGravity[axis]->value = Input::gyroscope().gravity[axis];
-    gyroRot[axis]->value = Input::gyroscope().userAcceleration[axis];
-  }
+  const auto& gyroscope = Input::gyroscope();
+  gyroGravityX->value = gyroscope.gravity[0];
+  gyroGravityY->value = gyroscope.gravity[1];
+  gyroGravityZ->value = gyroscope.gravity[2];
+  gyroRotX->value = gyroscope.userAcceleration[0];
+  gyroRotY->value = gyroscope.userAcceleration[1];
+  gyroRotZ->value = gyroscope.userAcceleration[2];
 }
 
 void DebugTools::UpdateStatistics() {
@@ -206,7 +216,7 @@ Task DebugTools::RefreshSlowly() {
     co_yield Task::RealSeconds(SlowRefreshSeconds);
     decay->RefreshIfShown();
     co_yield Task::RealSeconds(SlowRefreshSeconds);
-    decay->RefreshIfShown();
     if (statsPanel->activeInHierarchy()) UpdateStatistics();
+    decay->RefreshIfShown();
   }
 }

@@ -16,12 +16,18 @@ class DebugTools : public SingletonComponent<DebugTools, IDebugTools>, public ID
  public:
   enum class State { Hidden, Closed, ClosedWithFPS, Open };
 
+  /// Lines of the decay report shown at once.
+  static constexpr int decayLogCropLineCount = 30;
+  /// The lists of templates that the two spawn panels offer.
+  static constexpr const char* spawnablePrefabsPath = "Prefabs/DebugTools/DebugSpawnablePrefabs";
+  static constexpr const char* spawnablePrefabsAltPath = "Prefabs/DebugTools/DebugSpawnablePrefabsAlt";
+
   using SingletonComponent::Inst;
 
   void CloseIfOpen() override { SetState(State::Closed); }
   bool IsOpen() const override { return _state == State::Open; }
   void SetDecayLog(const std::string& log) override;
-  Ref<SceneObject> SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool isInitialSpawn,
+  Ref<SceneObject> SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool initialSpawn,
                                int netId) override;
   void InitializeBlenderStates() override;
   void SetCurBiomeIndex(int index) override;
@@ -72,9 +78,13 @@ class DebugTools : public SingletonComponent<DebugTools, IDebugTools>, public ID
   Ref<Text> statNamesText;
   Ref<Text> statValuesText;
   Ref<Text> achievementValuesText;
-  /// For x, y and z.
-  std::array<Ref<Slider>, 3> gyroGravity;
-  std::array<Ref<Slider>, 3> gyroRot;
+  // The device's gravity, and its user acceleration.
+  Ref<Slider> gyroGravityX;
+  Ref<Slider> gyroGravityY;
+  Ref<Slider> gyroGravityZ;
+  Ref<Slider> gyroRotX;
+  Ref<Slider> gyroRotY;
+  Ref<Slider> gyroRotZ;
 
   State _state = State::Hidden;
   Ref<SceneObject> _openPanel;

@@ -16,7 +16,7 @@ class IDebugTools {
   /// Keeps the report of the island's latest decay for the decay panel.
   virtual void SetDecayLog(const std::string& log) = 0;
   /// Puts a template into the island, on both peers. A zero position stands for "ahead of the monarch".
-  virtual Ref<SceneObject> SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool isInitialSpawn,
+  virtual Ref<SceneObject> SpawnPrefab(Ref<SceneObject> prefab, float offset, Vector3 pos, bool initialSpawn,
                                        int netId) = 0;
   /// Fills the panel of colour states for the current biome.
   virtual void InitializeBlenderStates() = 0;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int DecayLogCropLineCount = 30;
 constexpr int ScrollStep = 3;
 constexpr int MostQuickDays = 10000;
 constexpr std::array LandReductionTexts = {"LAND ONE REDUCTION:\n[{0:0}] DAYS", "LAND TWO REDUCTION:\n[{0:0}] DAYS",
@@ -117,6 +116,6 @@ void DebugDecayPanel::ScrollLog(int lines) {
 
 void DebugDecayPanel::UpdateDecayLog() {
   decayLogText->text = decayLog.empty() ? "No decay yet!" : "";
-  const int end = std::min(decayLogScroll + DecayLogCropLineCount, static_cast<int>(decayLog.size()));
+  const int end = std::min(decayLogScroll + DebugTools::decayLogCropLineCount, static_cast<int>(decayLog.size()));
   for (int line = decayLogScroll; line < end; ++line) decayLogText->text += decayLog[line] + "\n";
 }

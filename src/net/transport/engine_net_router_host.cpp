@@ -84,6 +84,7 @@ Routine::Steps EngineNetRouter::StartHosting_(Routine::Return<bool>& success) {
       co_return;
     }
     sessions->SetupUnetPS4();
+    sessions->SetupUsername();
   }
   success = StartHostingCore();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/transport/transport.h"
+
 struct PS4Response {
   bool hasFailed() const { return isError || returnCode != 0; }
   int32_t returnValue() const { return static_cast<int32_t>(returnCode); }
@@ -74,4 +76,10 @@ struct PS4SessionId {
 struct PS4UserState {
   bool isLoggedIn = true;
   bool isSignedIn = true;  ///< To the online service.
+};
+
+/// What the platform's transport starts a client with: its own protocols, and the host's channels in the host's order.
+struct PS4ConnectionConfig {
+  bool usePlatformSpecificProtocols = false;
+  std::vector<Transport::Channel> channels;
 };

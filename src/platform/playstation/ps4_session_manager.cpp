@@ -433,7 +433,7 @@ void PS4SessionManager::OnAvailabilityUpdate(const PS4Response& answer) {
 
 void PS4SessionManager::DoConnect() {
   Log::Error("Connecting to found host ({0}:{1}) now...", cachedIp, cachedPort);
-  // The platform's transport takes these channels in the host's order: reliable and sequenced, then unreliable.
-  Log::Info("Client configuration: platform protocols on; channels ReliableSequenced, Unreliable");
+  clientConfiguration = {.usePlatformSpecificProtocols = true,
+                         .channels = {Transport::Channel::ReliableSequenced, Transport::Channel::Unreliable}};
   if (_postJoinAction) _postJoinAction();
 }

@@ -75,6 +75,8 @@ class PS4SessionManager : public Component {
   ISkein<> triggerableRoutine;
   ISkein<> triggerableJoinInjection;
   std::function<void()> _postJoinAction;
+  /// Made by `DoConnect`, for the platform's transport to start the client with.
+  PS4ConnectionConfig clientConfiguration;
   std::function<void()> postLeaveCallback;
 
   static constexpr int injectionTrigger = 438436;

@@ -179,7 +179,7 @@ void Stats::ApplySideEffects(Stat stat, float value) {
   } else if (stat == WreckedWallsRecovered) {
     Slot(WreckedWallsRecoveredThisReign) = value;
   } else if (stat == StartingTutorialComplete && GlobalSaveData::loaded()) {
-    GlobalSaveData::loaded()->SetHasCompletedTutorial(value > 0.f);
+    GlobalSaveData::loaded()->SetHasCompletedTutorial(value > std::numeric_limits<float>::denorm_min());
   } else if (IsGlobalCounter(stat) && GlobalSaveData::loaded()) {
     SetGlobalCounter(*GlobalSaveData::loaded(), stat, value);
   }
