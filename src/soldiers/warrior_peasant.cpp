@@ -75,8 +75,11 @@ struct WarriorPeasant::Behaviour : Routine::StateObject<WarriorPeasant> {
     self->ReadyAttack();
     while (self->closestEnemy && !self->closestEnemy->isDead) {
       Bearings::Face(*self->_mover, self->closestEnemy);
-      if (CanStrike()) co_yield Strike();
-      co_yield Wait::ForUpdate;
+      if (CanStrike()) {
+        co_yield Strike();
+      } else {
+        co_yield Wait::ForUpdate;
+      }
     }
     self->ResetAttackState();
     co_yield Routine::Goto(State::Idling);
@@ -207,14 +210,14 @@ void WarriorPeasant::UpdatePayState(bool, bool payKeyDown, bool) {
 }
 
 Task WarriorPeasant::StrikeForPlayer() {
-  const auto phaseEnds = [this] { return Task::Until([this, phase = attackState] { return attackState != phase; }); };
+  const auto phaseIs = [this](AttackState phase) { return Task::Until([this, phase] { return attackState == phase; }); };
   ReadyAttack();
-  co_yield phaseEnds();
+  co_yield phaseIs(AttackState::AttackWait);
   _animator.Trigger(kAttack);
-  co_yield phaseEnds();
+  co_yield phaseIs(AttackState::Attacking);
   TryAttack();
   _animator.SetBool(kAttacking, false);
-  co_yield phaseEnds();
+  co_yield phaseIs(AttackState::Complete);
   ResetAttackState();
 }
 
@@ -226,7 +229,8 @@ void WarriorPeasant::SetAnimation(int animCode) {
     _animator.ResetTriggers({kGetUp});
     return _animator.ApplyReceived(animCode);
   }
-  Peasant::SetAnimation(animCode);
+  // Unlike the peasant's, its other moments leave one another be.
+  _animator.ApplyReceived(animCode);
   if (animCode == kAttacking && !_animator->GetBool(kAttacking)) _animator->ResetTrigger(kAttack);
 }
 

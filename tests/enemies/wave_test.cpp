@@ -45,6 +45,20 @@ TEST(Wave, OfNobodyLetsTheHeldPortalClose) {
   EXPECT_EQ(portal->state, Portal::State::Closed) << "it was held open for a wave that had nobody in it";
 }
 
+// A wave with nobody in it that is not to close the portal changes nothing: the portal still closes behind the wave
+// before it.
+TEST(Wave, OfNobodyLeavesTheCloseOfTheWaveBeforeIt) {
+  LittleWorld world;
+  const Ref<Portal> portal = world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  RunFrames();
+  portal->SpawnEnemies({EnemyBlueprint{EnemyType::TrollWeak}, EnemyBlueprint{EnemyType::TrollWeak}}, true);
+  portal->SpawnEnemies({}, false);
+  ASSERT_EQ(portal->state, Portal::State::Open);
+  ASSERT_TRUE(RunUntil([&] { return portal->spawnQueue().empty(); }, 5.f));
+  RunFrames(2);
+  EXPECT_EQ(portal->state, Portal::State::Closed);
+}
+
 // The manager reckons its waves' centres only every 3 seconds.
 TEST(Wave, AUnitFromThePoolStartsAtItsWavesCentre) {
   LittleWorld world;

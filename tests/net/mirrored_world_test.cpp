@@ -67,6 +67,7 @@
 #include "soldiers/archer.h"
 #include "soldiers/berserker.h"
 #include "soldiers/ninja.h"
+#include "soldiers/warrior_peasant.h"
 #include "soldiers/npc_shield_user.h"
 #include "soldiers/tower_knight.h"
 #include "support/relaunch.h"
@@ -1680,6 +1681,31 @@ void ReceiveAnimation(EngineNetRouter& router, Ref<SceneObject> object, int code
 
 bool Shows(const Portal& portal, std::string_view state) {
   return portal.GetComponent<Animator>()->GetCurrentStateInfo().IsName(state);
+}
+
+// The host's moments of a warrior peasant's fall come to the client's warrior as triggers that stand until its animator
+// takes them: unlike a peasant's, "Ground" and "Get Up" clear none of the others, and only "Bump" clears "Get Up".
+TEST(CoopClient, SetsAWarriorPeasantsMomentsWithoutClearingTheOthers) {
+  Scenario game;
+  const Ref<EngineNetRouter> router = CaughtUpClient();
+  const Ref<SceneObject> object =
+      ReceiveSpawn(*router, "Prefabs/Characters/WarriorPeasant", 4507, game.monarch()->x() + 4.f);
+  ASSERT_TRUE(object);
+  game.Run(0.2f);
+  const Ref<WarriorPeasant> warrior = object->GetComponent<WarriorPeasant>();
+  const Ref<Animator> animator = object->GetComponent<Animator>();
+  const int bump = Animator::StringToHash("Bump");
+  const int ground = Animator::StringToHash("Ground");
+  const int getUp = Animator::StringToHash("Get Up");
+  const auto isSet = [&](int trigger) { return animator->GetFloat(trigger) != 0.f; };
+
+  for (const int code : {bump, ground, getUp}) warrior->SetAnimation(code);
+  EXPECT_TRUE(isSet(bump));
+  EXPECT_TRUE(isSet(ground));
+  EXPECT_TRUE(isSet(getUp));
+  warrior->SetAnimation(bump);
+  EXPECT_FALSE(isSet(getUp)) << "a new fall clears the last rise";
+  EXPECT_TRUE(isSet(ground));
 }
 
 // The client's cliff gate falls at the host's word and stands again at the host's word once its rock is back.

@@ -139,7 +139,6 @@ void CliffPortalState::CallOffAssault() {
   MoveCitizensOut();
   Managers::Inst()->enemies->Retreat();
   FadeAndForget(playingMusic, 1.f);
-  RestorePortal();
   hasDoneCaveExit = false;
 }
 
@@ -152,12 +151,12 @@ void CliffPortalState::UpdateSwirlExit() {
 
   const Ref<Managers> managers = Managers::Inst();
   ClearFullscreenEffect();
-  ChangeStateLocally(State::None);
-  managers->director->playing = true;
-
+  _portal->MakeImpassable(false);
   const bool anyCrown = std::ranges::any_of(ActiveMonarchs(), [](Ref<Player> monarch) { return monarch->hasCrown; });
   const bool isLost = !anyCrown || (ChallengeData::InMpChallenge() && managers->dominion->GetCrownsLeft() < 2);
   if (isLost && NetworkBigBoss::HasWorldAuth()) managers->game->Lose(false);
+  ChangeStateLocally(State::None);
+  managers->director->playing = true;
 }
 
 void CliffPortalState::DoPrematureExit() {

@@ -124,6 +124,7 @@ void CliffPortalState::SetBombDestroyed() {
 }
 
 void CliffPortalState::BombPaid() {
+  if (!NetworkBigBoss::HasWorldAuth()) return;
   if (_state == State::CaveEntrance) {
     Managers::Inst()->game->TriggerSave();  // There is no saving inside.
     ChangeState(State::GoingInsideCave);
@@ -149,20 +150,41 @@ void CliffPortalState::ResetIfWaitingForLight() {
 
 // Changing state
 
-void CliffPortalState::ChangeState(State newState, bool ignoreQueued) {
+void CliffPortalState::ChangeState(State newState, bool ignoreQueued, bool delayed) {
   if (!NetworkBigBoss::HasWorldAuth()) return;
-  if (_state == State::RestoreSavedState && !ignoreQueued) return UpdateJoinability(newState);
-  if (_changeStateCall.CanSend()) Log::Info("[CAVE]Sending state: {0}", newState);
-  _changeStateCall.Send(uint8_t(newState));
-  ChangeStateLocally(newState);
+  UpdateJoinability(newState);
+  if (_state == State::RestoreSavedState && !ignoreQueued) return;
+  _currentEffectLerpVal = 0.f;
+  Log::Info("[CAVE] New cave state: {0}", newState);
+  if (delayed) {
+    _queuedState = newState;
+    _state = State::RestoreSavedState;
+    return;
+  }
+  if (_changeStateCall.CanSend()) {
+    _changeStateCall.Send(uint8_t(newState));
+    Log::Info("[CAVE]Sending state: {0}", newState);
+  }
+  EnterState(newState);
 }
 
-void CliffPortalState::ChangeStateLocally(State newState) {
-  Log::Info("[CAVE] New cave state: {0}", newState);
+void CliffPortalState::ChangeStateLocally(State newState, bool catchup) {
   UpdateJoinability(newState);
+  if (_state == State::RestoreSavedState) return;
   _currentEffectLerpVal = 0.f;
+  Log::Info("[CAVE] New cave state: {0}", newState);
+  if (catchup) {
+    for (int earlier = 1; earlier < int(newState) && earlier <= int(State::PrematureDetonation); ++earlier) {
+      ChangeStateLocally(State(earlier));
+    }
+  }
+  EnterState(newState);
+}
+
+void CliffPortalState::EnterState(State newState) {
   RunEntryActions(newState);
-  Managers::Inst()->caveHelper->StateChange(side(), _state, newState);
+  const Ref<BombablePortal> mouth = Mouth();
+  if (mouth && mouth->portalState == this) Managers::Inst()->caveHelper->StateChange(side(), _state, newState);
   if (std::exchange(_state, newState) != newState) _enterStateTime = Time::timeSinceSceneLoad();
 
   // These two may be over as soon as they have begun.
@@ -183,7 +205,12 @@ void CliffPortalState::UpdateJoinability(State newState) const {
 
 void CliffPortalState::RunEntryActions(State newState) {
   switch (newState) {
-    case State::GoingToCave: _damageable->damagedBy = DamageSource::None; return _portal->Open(false);
+    case State::GoingToCave:
+      if (const Ref<CliffPortalState> other = Mouth()->portalState; other && other != this) {
+        other->ResetIfWaitingForLight();
+      }
+      _damageable->damagedBy = DamageSource::None;
+      return _portal->Open(false);
     case State::GoingInsideCave: return _portal->MakePassable();
     case State::TraversingCave: return EnterCave();
     case State::FightingBoss: _bossEnemySpawn->Start({.resetIfStarted = true}); return;
@@ -257,10 +284,8 @@ void CliffPortalState::GetSerializationData() { ByteBuffer::Write(uint8_t(StateT
 void CliffPortalState::DeserializeFromData() {
   const auto state = CheckedEnum<State>(ByteBuffer::ReadByte());
   Log::Info("[CAVE] Deserializing cave state {0}", state);
-  for (int earlier = 1; earlier < int(state) && earlier <= int(State::PrematureDetonation); ++earlier) {
-    ChangeStateLocally(State(earlier));
-  }
-  RecvChangeState(state);
+  if (state == State::RestoreSavedState) throw BadMessage("Only a load holds a state back");
+  ChangeStateLocally(state, true);
 }
 
 SavedRecord CliffPortalState::RetrieveData() {
@@ -271,7 +296,7 @@ SavedRecord CliffPortalState::RetrieveData() {
 void CliffPortalState::ApplyData(const SavedRecord& record) {
   const State saved = record.As<CliffPortalStateData>().currentState;
   Log::Info("[CAVE] Apply state: {0}", saved);
-  if (!NetworkBigBoss::HasWorldAuth() || saved == State::None || saved == State::RestoreSavedState) return;
-  _queuedState = saved;
-  _state = State::RestoreSavedState;
+  // A held state is never saved: one in a file would hold the assault for ever.
+  if (saved == State::RestoreSavedState) return;
+  ChangeState(saved, false, true);
 }

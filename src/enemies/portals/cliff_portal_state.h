@@ -77,10 +77,12 @@ class CliffPortalState : public Component, public Persistent::IBehaviour, public
   REFLECTED;
 
   /// The host's decision, which the client is sent. While a loaded state is held back, only that one may come, with
-  /// `ignoreQueued`.
-  void ChangeState(State newState, bool ignoreQueued = false);
-  /// A change on this peer alone.
-  void ChangeStateLocally(State newState);
+  /// `ignoreQueued`. A `delayed` state is held back for an update, and its entry runs then.
+  void ChangeState(State newState, bool ignoreQueued = false, bool delayed = false);
+  /// A change on this peer alone. A peer that catches up first goes through the states before it.
+  void ChangeStateLocally(State newState, bool catchup = false);
+  /// Runs the new state's entry and makes it the current one.
+  void EnterState(State newState);
   void UpdateJoinability(State newState) const;
   void RunEntryActions(State newState);
   void RestorePortal();

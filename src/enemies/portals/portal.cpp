@@ -190,10 +190,16 @@ void Portal::PlayTrigger(int trigger) { _animSync->SetAndSendAnimationTrigger(_a
 bool Portal::canSpawnWave() const { return IsStanding() && AssaultState() <= CaveState::CaveEntrance; }
 
 void Portal::SpawnEnemies(const std::vector<EnemyBlueprint>& enemies, bool closeAfter) {
-  // Even an empty wave ends the hold, or a portal opened for it would gape until the next one.
+  if (enemies.empty()) {
+    // Even an empty wave ends the hold, or a portal opened for it would gape until the next one.
+    if (closeAfter) {
+      _holdOpen = false;
+      _closeAfterSpawn = true;
+    }
+    return;
+  }
   if (closeAfter) _holdOpen = false;
   _closeAfterSpawn = closeAfter;
-  if (enemies.empty()) return;
 
   if (state != State::Open) {
     Open(false);
@@ -246,7 +252,9 @@ void Portal::SendDefenceWave() {
   const int day = director->CurrentDayForSpawning();
   const Ref<Wave> wave = director->GetWaveProfileForDay(day)->portalDefenceWave;
   _closeDelayTime.reset();
-  SpawnEnemies(Managers::Inst()->enemies->GetEnemies(wave, day, day, director->CurrentIslandDays()), false);
+  const std::vector<EnemyBlueprint> enemies =
+      Managers::Inst()->enemies->GetEnemies(wave, day, day, director->CurrentIslandDays());
+  if (!enemies.empty()) SpawnEnemies(enemies, false);
 }
 
 ROUTINE(Portal::AttackBehaviour);
