@@ -113,9 +113,7 @@ void Player::SetupPlayerModel() {
   UpdateLocalPlayerModel();
 }
 
-bool Player::CanEquipCursedCrown() const {
-  return playerId == 0 && ChallengeManager::CursedCrownChallengesCompleted();
-}
+bool Player::CanEquipCursedCrown() const { return playerId == 0 && ChallengeManager::CursedCrownChallengesCompleted(); }
 
 void Player::LightTorchWithRider() {
   const Ref<SceneObject> torch = _activeRider->torch;

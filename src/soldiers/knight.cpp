@@ -33,7 +33,8 @@
 
 using Bearings::Realm;
 
-ENUM_NAMES(Knight::State, Stand, GoToWall, Assemble, Charge, GrabCoin, GrabArmor, InFormation, Embarking, GoingToPillar);
+ENUM_NAMES(Knight::State, Stand, GoToWall, Assemble, Charge, GrabCoin, GrabArmor, InFormation, Embarking,
+           GoingToPillar);
 
 REFLECT(Knight, Component) {
   FIELD(returnToWallTime);

@@ -210,7 +210,9 @@ void WarriorPeasant::UpdatePayState(bool, bool payKeyDown, bool) {
 }
 
 Task WarriorPeasant::StrikeForPlayer() {
-  const auto phaseIs = [this](AttackState phase) { return Task::Until([this, phase] { return attackState == phase; }); };
+  const auto phaseIs = [this](AttackState phase) {
+    return Task::Until([this, phase] { return attackState == phase; });
+  };
   ReadyAttack();
   co_yield phaseIs(AttackState::AttackWait);
   _animator.Trigger(kAttack);

@@ -223,8 +223,8 @@ TEST(Thieves, KeepTheirCarryPoseOnThePeerWhateverCodeFollows) {
 // A troll shoved and then felled before its pose has moved on (a knight's rush, a steed's or a berserker's push, and an
 // arrow in the same frame) still plays its fall and goes back to its pool. Its shove, left waiting, took it out of the
 // fall: it stood dead for ever, still counted among the attackers, and in a red moon's night that held the clock.
-// Set alight, every kind of troll runs about in its own looks and would die with a cry of the fire; the fire put out, it
-// takes its own looks and cry again.
+// Set alight, every kind of troll runs about in its own looks and would die with a cry of the fire; the fire put out,
+// it takes its own looks and cry again.
 TEST(Troll, SetAlightItRunsAboutInItsOwnLooksUntilItIsPutOut) {
   LittleWorld world;
   for (const char* kind : {"Troll", "TrollTough", "TrollPeasant"}) {

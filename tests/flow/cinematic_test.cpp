@@ -31,7 +31,9 @@ TEST(CinematicCleanUp, PutsBackALookThatEndedMeanwhileBelowTheOneThatHadTakenOve
   std::erase(stack, blender->FindState(oldLook, 0));
   cinematics->CleanUp();
 
-  const auto place = [&](const Ref<BlenderState>& look) { return std::ranges::find(stack, blender->FindState(look, 0)); };
+  const auto place = [&](const Ref<BlenderState>& look) {
+    return std::ranges::find(stack, blender->FindState(look, 0));
+  };
   ASSERT_NE(place(*newLook), stack.end());
   EXPECT_EQ(*place(*newLook), taken);
   EXPECT_FALSE(taken->HasTimeToLive()) << "the new look is not replaced";

@@ -356,10 +356,10 @@ TEST(Crown, TheCursedCrownIsWornOnceEveryChallengeIsWonAtTheCursedRank) {
     CrownType worn;
   };
   const int all = ChallengeData::TotalChallengeTypes();
-  for (const auto& [rank, challenges, playerId, worn] : {Case{ChallengeRank::Cursed, all, 0, CrownType::Cursed},
-                                                         Case{ChallengeRank::Cursed, all, 1, CrownType::Regular},
-                                                         Case{ChallengeRank::Cursed, all - 1, 0, CrownType::Regular},
-                                                         Case{ChallengeRank::Gold, all, 0, CrownType::Regular}}) {
+  for (const auto& [rank, challenges, playerId, worn] :
+       {Case{ChallengeRank::Cursed, all, 0, CrownType::Cursed}, Case{ChallengeRank::Cursed, all, 1, CrownType::Regular},
+        Case{ChallengeRank::Cursed, all - 1, 0, CrownType::Regular},
+        Case{ChallengeRank::Gold, all, 0, CrownType::Regular}}) {
     LittleWorld world;
     const Ref<Player> monarch = world.SpawnMonarch(0.f);
     monarch->playerId = playerId;

@@ -67,9 +67,9 @@
 #include "soldiers/archer.h"
 #include "soldiers/berserker.h"
 #include "soldiers/ninja.h"
-#include "soldiers/warrior_peasant.h"
 #include "soldiers/npc_shield_user.h"
 #include "soldiers/tower_knight.h"
+#include "soldiers/warrior_peasant.h"
 #include "support/relaunch.h"
 #include "support/scenario.h"
 #include "support/testing.h"
@@ -78,8 +78,8 @@
 #include "units/droppables/droppable.h"
 #include "units/projectiles/arrow.h"
 #include "units/projectiles/boulder.h"
-#include "wildlife/guide/ghost_hint_trigger.h"
 #include "wildlife/deer.h"
+#include "wildlife/guide/ghost_hint_trigger.h"
 #include "world/biome/biome_data.h"
 #include "world/nature/grass.h"
 #include "world/world.h"
@@ -783,9 +783,9 @@ TEST(CoopClient, TakesNoRealmCallThatNamesWhatTheGameLacks) {
     std::function<void()> write;
   } calls[] = {
       {"merchant state", StaticCalls::MerchantState.code, [] { ByteBuffer::Write(7); }},
-      {"steed", StaticCalls::FreeSteed.code,
-       [] { ByteBuffer::Write(uint8_t(SteedType::Total), 1234, int16_t(0)); }},
-      {"hermit without a place", StaticCalls::SpawnHermit.code, [] { ByteBuffer::Write(int(HermitType::Baker), true); }},
+      {"steed", StaticCalls::FreeSteed.code, [] { ByteBuffer::Write(uint8_t(SteedType::Total), 1234, int16_t(0)); }},
+      {"hermit without a place", StaticCalls::SpawnHermit.code,
+       [] { ByteBuffer::Write(int(HermitType::Baker), true); }},
       {"hermit", StaticCalls::SpawnHermit.code, [&] { ByteBuffer::Write(int(HermitType::Total), true, at); }},
       {"dog", StaticCalls::SpawnDog.code, [&] { ByteBuffer::Write(Color(), at, 2); }},
   };

@@ -189,8 +189,9 @@ position: [5, 0.5, 0]
 components:
   BoxCollider: {size: [0.5, 1]}
   Damageable: {useHitPoints: true, initialHitPoints: 5, damagedBy: [Arrow]}
-)")->GetComponent<Damageable>();
-  RunSeconds(1.5f);  // he has chosen it and is drawing
+)")
+                                     ->GetComponent<Damageable>();
+  RunSeconds(1.5f);           // he has chosen it and is drawing
   health->setEnabled(false);  // which restores it, so it dies afterwards
   health->isDead = true;
   bool loosed = false;

@@ -89,10 +89,10 @@ TEST(Calendar, AFreshYearRunsFromSpringInCyclesOfSevenDaysAndRepeats) {
 TEST(Calendar, APhaseRunsFromItsStartToTheNextOnesAndTheNightIncludesTheSmallHours) {
   Content::Define("Tests/Times/Fresh", "{type: TimesOfDay}");
   const Ref<TimesOfDay> times = Content::Load<TimesOfDay>("Tests/Times/Fresh");
-  for (const auto [hour, phase] : {std::pair{0.f, DayPhase::Night}, std::pair{4.99f, DayPhase::Night},
-                                   std::pair{5.f, DayPhase::Dawn}, std::pair{8.f, DayPhase::Day},
-                                   std::pair{15.9f, DayPhase::Day}, std::pair{16.f, DayPhase::Evening},
-                                   std::pair{21.24f, DayPhase::Evening}, std::pair{21.25f, DayPhase::Night}}) {
+  for (const auto [hour, phase] :
+       {std::pair{0.f, DayPhase::Night}, std::pair{4.99f, DayPhase::Night}, std::pair{5.f, DayPhase::Dawn},
+        std::pair{8.f, DayPhase::Day}, std::pair{15.9f, DayPhase::Day}, std::pair{16.f, DayPhase::Evening},
+        std::pair{21.24f, DayPhase::Evening}, std::pair{21.25f, DayPhase::Night}}) {
     EXPECT_EQ(times->GetDayPhase(hour), phase) << hour;
   }
   EXPECT_NE(TypeOf<TimesOfDay>().FindField("dawnStart")->FindAttribute<TimeOfDayAttribute>(), nullptr);
@@ -124,13 +124,13 @@ TEST(DayCodes, NameTheFirstListAndPlaceThatHoldTheDayAndLeadBackToIt) {
   };
   const Ref<Day> filler = dayOf("Filler"), twice = dayOf("Twice"), rest = dayOf("Rest"), first = dayOf("First"),
                  moon = dayOf("Moon"), stray = dayOf("Stray"), far = dayOf("Far");
-  auto lists = std::tie(clock.regularDays, clock.bossDays, clock.recoveryDays, clock.firstDays,
-                              biome.regularDays, biome.bossDays, biome.recoveryDays);
+  auto lists = std::tie(clock.regularDays, clock.bossDays, clock.recoveryDays, clock.firstDays, biome.regularDays,
+                        biome.bossDays, biome.recoveryDays);
   const auto authored = std::tuple(clock.regularDays, clock.bossDays, clock.recoveryDays, clock.firstDays,
                                    biome.regularDays, biome.bossDays, biome.recoveryDays);
-  lists = std::tuple(std::vector{filler, filler, filler, twice}, std::vector<Ref<Day>>{},
-                     std::vector<Ref<Day>>{}, std::vector{first}, std::vector<Ref<Day>>{},
-                     std::vector{twice, moon}, std::vector{filler, filler, rest});
+  lists = std::tuple(std::vector{filler, filler, filler, twice}, std::vector<Ref<Day>>{}, std::vector<Ref<Day>>{},
+                     std::vector{first}, std::vector<Ref<Day>>{}, std::vector{twice, moon},
+                     std::vector{filler, filler, rest});
   clock.regularDays.resize(300, filler);
   clock.regularDays.at(256) = far;
 

@@ -62,7 +62,8 @@ TEST(ShieldWall, APaidWallGathersRalliesRushesIsPushedBackAndDissolvesWhenTheRea
   ASSERT_TRUE(game->RunUntil([&] { return activator->IsPayable(); }, 10.f)) << "shields near enough to join";
   const Ref<GhostHintTrigger> hint = activator->GetComponent<GhostHintTrigger>();
   ASSERT_TRUE(hint);
-  EXPECT_TRUE(game->RunUntil([&] { return hint->enabled(); }, 3.f)) << "by night, once it has risen, the guide offers it";
+  EXPECT_TRUE(game->RunUntil([&] { return hint->enabled(); }, 3.f))
+      << "by night, once it has risen, the guide offers it";
   game->SetCoins(10);
   ASSERT_TRUE(game->PayFor(activator));
   const Ref<Formation> shieldWall = realm.shieldWalls[Side::Right];

@@ -44,8 +44,7 @@ TEST(HidingSpot, DisabledItTellsItsHiderAndIsListedNoMore) {
   for (const bool occupied : {true, false}) {
     LittleWorld world;
     const Dominion& realm = *Managers::Inst()->dominion;
-    const Ref<HidingSpot> spot =
-        world.Spawn<HidingSpot>("Prefabs/Objects/HidingSpot", realm.campfirePosition - 5.f);
+    const Ref<HidingSpot> spot = world.Spawn<HidingSpot>("Prefabs/Objects/HidingSpot", realm.campfirePosition - 5.f);
     RunFrames(2);
     ASSERT_EQ(realm.GetHidingSpotList(Side::Left).size(), 1u);
     const Ref<CountingHider> hider = Spawn("{}")->AddComponent<CountingHider>();

@@ -1,8 +1,8 @@
+#include "world/cave/cave_helper.h"
 #include "common/scene/managers.h"
 #include "support/testing.h"
 #include "units/little_world.h"
 #include "world/cave/cave_enemy_spawner.h"
-#include "world/cave/cave_helper.h"
 #include "world/cave/cave_hider.h"
 
 namespace {
@@ -12,9 +12,8 @@ namespace {
 TEST(CaveHelper, OrdersTheNestsOfEachSideFromTheCentreOutwards) {
   LittleWorld world;
   const auto nestAt = [&](float x) { return world.Spawn<CaveEnemySpawner>("Prefabs/Enemies/CaveNest", x); };
-  const Ref<CaveEnemySpawner> far = nestAt(-30.f), near = nestAt(-20.f), middle = nestAt(-25.f),
-                              first = nestAt(-35.f), second = nestAt(-35.f), right = nestAt(30.f),
-                              rightNear = nestAt(20.f);
+  const Ref<CaveEnemySpawner> far = nestAt(-30.f), near = nestAt(-20.f), middle = nestAt(-25.f), first = nestAt(-35.f),
+                              second = nestAt(-35.f), right = nestAt(30.f), rightNear = nestAt(20.f);
   RunFrames(1);
   CaveHelper& caves = *Managers::Inst()->caveHelper;
 

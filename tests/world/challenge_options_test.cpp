@@ -52,9 +52,9 @@ TEST(ChallengeOptions, RebuildTheirChallengeOnlyFromWhatTheBaseLists) {
   ASSERT_EQ(rebuilt->levelConfigs.size(), 1u);
   EXPECT_EQ(rebuilt->levelConfigs[0]->landCycleData, Content::Load<LandData>("Data/Calendars/Land2"));
 
-  for (const RandomChallengeOptions beyond : {RandomChallengeOptions{.biome = 3, .levelConfigIndex = 1},
-                                              RandomChallengeOptions{.biome = 3, .seasonConfigIndex = 2},
-                                              RandomChallengeOptions{.biome = 9}}) {
+  for (const RandomChallengeOptions beyond :
+       {RandomChallengeOptions{.biome = 3, .levelConfigIndex = 1},
+        RandomChallengeOptions{.biome = 3, .seasonConfigIndex = 2}, RandomChallengeOptions{.biome = 9}}) {
     const LogCapture log;
     EXPECT_FALSE(GenerateFromOptionsString(base, convertToOptionsString(beyond)));
     EXPECT_TRUE(log.Contains("has no island"));

@@ -1,6 +1,6 @@
+#include "world/level/scattered_object.h"
 #include "support/testing.h"
 #include "units/little_world.h"
-#include "world/level/scattered_object.h"
 
 namespace {
 

@@ -33,8 +33,8 @@ void ActorTracker<TActor, TJob>::Reassign() {
 
   if (!actors.empty() && !slots.empty()) {
     const int numSlots = static_cast<int>(slots.size());
-    const std::vector<int> slotOfActor = Bearings::Realm().jobAssigner().Compute(
-        static_cast<int>(actors.size()), numSlots, [&](int actor, int slot) {
+    const std::vector<int> slotOfActor =
+        Bearings::Realm().jobAssigner().Compute(static_cast<int>(actors.size()), numSlots, [&](int actor, int slot) {
           const Ref<TJob>& site = slots[slot].directJob;
           return actors[actor]->GetJobCost(site, site->ActorsNeeded());
         });

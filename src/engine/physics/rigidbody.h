@@ -22,7 +22,7 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;
   bool freezeRotation = false;
   bool freezePositionY = false;  ///< Neither gravity, forces nor what it meets move it up or down.
-  bool interpolate = false;  ///< Stands between its last two steps, so that it moves evenly at any frame rate.
+  bool interpolate = false;      ///< Stands between its last two steps, so that it moves evenly at any frame rate.
 
   Vector2 velocity() const { return _velocity; }
   void setVelocity(Vector2 velocity) { _velocity = velocity; }

@@ -102,7 +102,9 @@ void CinematicManager::Restore(Blender::Stack& stack, const FaderWeights& record
     fader->weight = was.weight;
     if (was.targetWeight != was.weight) fader->TweenTo(was.targetWeight, was.durationRemaining);
   }
-  const auto isOnStack = [&](const FaderWeights::value_type& entry) { return std::ranges::count(stack, entry.first) > 0; };
+  const auto isOnStack = [&](const FaderWeights::value_type& entry) {
+    return std::ranges::count(stack, entry.first) > 0;
+  };
   for (auto entry = recorded.begin(); entry != recorded.end(); ++entry) {
     if (isOnStack(*entry)) continue;
     const auto& [fader, was] = *entry;

@@ -19,7 +19,7 @@ class AndroidManager : public PhoneUserProfile {
   void OnDisable() override;
 
   OrderedMap<Stat, std::string> leaderboards;  ///< The services' id for each statistic that has one.
-  Event<> OnSignInComplete;                     ///< For listeners; the layer itself never raises it.
+  Event<> OnSignInComplete;                    ///< For listeners; the layer itself never raises it.
 
  private:
   Routine::Steps InitiateSignIn_();

@@ -122,8 +122,8 @@ std::optional<RandomChallengeOptions> ConvertFromOptionsString(const std::string
     Log::Error("Invalid crc in challenge options!");
     return std::nullopt;
   }
-  const RandomChallengeOptions options{(*bytes)[0], (*bytes)[1], (*bytes)[2], (*bytes)[3],
-                                       int32_t(WordAt(*bytes, SeedAt)), WordAt(*bytes, CrcAt)};
+  const RandomChallengeOptions options{
+      (*bytes)[0], (*bytes)[1], (*bytes)[2], (*bytes)[3], int32_t(WordAt(*bytes, SeedAt)), WordAt(*bytes, CrcAt)};
   if (options.version != randomChallengeOptionsVersion) {
     Log::Error("Invalid version in challenge options! Ours: {0} Options: {1}", randomChallengeOptionsVersion,
                options.version);

@@ -106,8 +106,7 @@ int Scatterer::ScatterObjects(Templates prefabs, const Rect& region, bool deepLo
   return placed;
 }
 
-int Scatterer::ScatterObjectsInRegion(Templates prefabs, const Rect& region, float start, float end,
-                                      bool deepLog) {
+int Scatterer::ScatterObjectsInRegion(Templates prefabs, const Rect& region, float start, float end, bool deepLog) {
   const ScatteredObjectData& first = prefabs.front()->record();
   const Ref<Parallax2D> parallax = _level->GetLayer(first.layer)->GetComponent<Parallax2D>();
   const float step = first.adjacent && parallax ? first.spacing / parallax->ratio.x : first.spacing;

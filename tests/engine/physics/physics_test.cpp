@@ -212,8 +212,8 @@ TEST(Physics, ImpulsesGravityAndKinematicPassengers) {
 // A body held at its height moves only along x, whatever its velocity, gravity or a push says; a kinematic one on a
 // moving parent still rides along with it.
 TEST(Physics, ABodyFrozenAtItsHeightMovesOnlyAlongX) {
-  const Ref<Rigidbody> stone = Spawn("{position: [0, 2, 0], components: {Rigidbody: {freezePositionY: true}}}")
-                                   ->GetComponent<Rigidbody>();
+  const Ref<Rigidbody> stone =
+      Spawn("{position: [0, 2, 0], components: {Rigidbody: {freezePositionY: true}}}")->GetComponent<Rigidbody>();
   const Ref<Rigidbody> rider =
       Spawn("{position: [5, 3, 0], components: {Rigidbody: {isKinematic: true, freezePositionY: true}}}")
           ->GetComponent<Rigidbody>();
