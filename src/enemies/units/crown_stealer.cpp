@@ -164,7 +164,7 @@ void CrownStealer::SetUp() {
   _touchedGround = {Animator::StringToHash("isTouchingGround"), Animator::StringToHash("isTouchingGroundFalse")};
   _pouncingAtPlayer = {Animator::StringToHash("IsPouncingAtPlayer"), Animator::StringToHash("IsPouncingAtPlayerFalse")};
   _goingDown = {Animator::StringToHash("GoingDown"), Animator::StringToHash("GoingDownFalse")};
-  behaviour = Skein::Create<Behaviour>(this, {.startNow = true});  // up to its start mark
+  behaviour = Skein::Create<Behaviour>(this, {.startNow = true, .initWaitCap = 10});  // up to its start mark
 }
 
 void CrownStealer::OnEnable() {

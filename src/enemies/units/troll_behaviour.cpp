@@ -172,7 +172,7 @@ struct Troll::Behaviour : Routine::StateObject<Troll> {
 
 std::array<Ref<Droppable>, Troll::LootSearchRoom> Troll::sharedTargetToolBuffer;
 
-void Troll::CreateBehaviour() { behaviour = Skein::Create<Behaviour>(this); }
+void Troll::CreateBehaviour() { behaviour = Skein::Create<Behaviour>(this, {.initWaitCap = 10}); }
 
 bool Troll::TargetPrioritySearchCondition(Ref<Damageable> target) const {
   return !lootCrownOnly || target->CompareTag(Tags::Player);
