@@ -1035,6 +1035,31 @@ TEST(MapTimeline, TheTimelineGlidesBackToThePresentReignWhenTheMapOpensAgain) {
   EXPECT_FALSE(map->isAnimating()) << "the map rolled to another reign";
 }
 
+namespace {
+
+// Holds a key on the map until the map has closed and for `holdOn` seconds more, then lets it go, and answers the
+// lowest depth that the menu reached meanwhile, or none when the map never closed.
+std::optional<int> LowestDepthWhileHeldUntilTheMapCloses(Scenario& game, const Ref<Menu>& menu, KeyCode key,
+                                                         float holdOn) {
+  int lowest = menu->targetDepth.value();
+  game.Hold(key);
+  const bool closed = game.RunUntil(
+      [&] {
+        lowest = std::min(lowest, menu->targetDepth.value());
+        return menu->MapState() == MapTimelineState::Closed;
+      },
+      10.f);
+  if (closed && holdOn > 0.f) {
+    game.Run(holdOn);
+    lowest = std::min(lowest, menu->targetDepth.value());
+  }
+  game.Hold(key, false);
+  if (!closed) return std::nullopt;
+  return lowest;
+}
+
+}  // namespace
+
 // The key that chose the next land, held on while the map fades out, chooses once: the depth falls by one alone.
 TEST(MenuBackOut, AChoiceHeldWhileTheMapClosesLowersTheDepthOnce) {
   Scenario game;
@@ -1045,16 +1070,9 @@ TEST(MenuBackOut, AChoiceHeldWhileTheMapClosesLowersTheDepthOnce) {
   if (map->targetLand() == game.managers()->game->currentLand) map->OnButtonRight();
   game.Run(2.f);
   const int depth = menu->targetDepth.value();
-  int lowest = depth;
-  game.Hold(KeyCode::Return);
-  ASSERT_TRUE(game.RunUntil(
-      [&] {
-        lowest = std::min(lowest, menu->targetDepth.value());
-        return menu->MapState() == MapTimelineState::Closed;
-      },
-      10.f));
-  game.Hold(KeyCode::Return, false);
-  EXPECT_EQ(lowest, depth - 1);
+  const std::optional<int> lowest = LowestDepthWhileHeldUntilTheMapCloses(game, menu, KeyCode::Return, 0.f);
+  ASSERT_TRUE(lowest) << "the map never closed";
+  EXPECT_EQ(*lowest, depth - 1);
 }
 
 // Cancel held on the map of the main menu closes the map alone, however long it is held while the map fades out: the
@@ -1067,18 +1085,9 @@ TEST(MenuBackOut, ACancelHeldWhileTheMapClosesClosesTheMapAlone) {
   menu->FindChild("Main/Realm/Map")->GetComponent<Button>()->Click();
   ASSERT_TRUE(game.RunUntil([&] { return menu->MapState() == MapTimelineState::ShowingWithTimeline; }, 10.f));
   const int depth = menu->targetDepth.value();
-  int lowest = depth;
-  game.Hold(KeyCode::Backspace);
-  ASSERT_TRUE(game.RunUntil(
-      [&] {
-        lowest = std::min(lowest, menu->targetDepth.value());
-        return menu->MapState() == MapTimelineState::Closed;
-      },
-      10.f));
-  game.Run(0.5f);
-  lowest = std::min(lowest, menu->targetDepth.value());
-  game.Hold(KeyCode::Backspace, false);
-  EXPECT_EQ(lowest, depth - 1);
+  const std::optional<int> lowest = LowestDepthWhileHeldUntilTheMapCloses(game, menu, KeyCode::Backspace, 0.5f);
+  ASSERT_TRUE(lowest) << "the map never closed";
+  EXPECT_EQ(*lowest, depth - 1);
   EXPECT_TRUE(menu->showMainPanel->running()) << "the main panel closed with the map";
 }
 
