@@ -184,7 +184,10 @@ void WarriorPeasant::ResetAttackState() {
   attackState = AttackState::None;
 }
 
+// The blow's phases move on where the world is decided; the other peer only shows the blow and hears it.
+
 void WarriorPeasant::OnAnimAttackReady() {
+  if (!NetworkBigBoss::HasWorldAuth()) return;
   if (attackState == AttackState::ReadyingAttack || attackState == AttackState::Complete) {
     attackState = AttackState::AttackWait;
   }
@@ -192,11 +195,11 @@ void WarriorPeasant::OnAnimAttackReady() {
 
 void WarriorPeasant::OnAnimAttack() {
   Sounds::PlayAt(attackSound, *this);
-  if (attackState == AttackState::AttackWait) attackState = AttackState::Attacking;
+  if (NetworkBigBoss::HasWorldAuth() && attackState == AttackState::AttackWait) attackState = AttackState::Attacking;
 }
 
 void WarriorPeasant::OnAnimAttackFinished() {
-  if (attackState == AttackState::Attacking) attackState = AttackState::Complete;
+  if (NetworkBigBoss::HasWorldAuth() && attackState == AttackState::Attacking) attackState = AttackState::Complete;
 }
 
 // A monarch in its shape
