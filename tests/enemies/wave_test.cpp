@@ -59,6 +59,21 @@ TEST(Wave, OfNobodyLeavesTheCloseOfTheWaveBeforeIt) {
   EXPECT_EQ(portal->state, Portal::State::Closed);
 }
 
+// A portal saved shut with nobody queued keeps no close for later: when a monarch provokes it, it stands open for its
+// defence instead of shutting in the next frame.
+TEST(Wave, APortalLoadedShutAndEmptyStaysOpenForAMonarchWhoProvokesIt) {
+  LittleWorld world;
+  const Ref<Portal> portal = world.Spawn<Portal>("Prefabs/Enemies/Portal", 20.f);
+  RunFrames();
+  PortalData saved;
+  saved.state = Portal::State::Closed;
+  portal->ApplyData(saved);
+  world.SpawnMonarch(portal->x() - 4.f);
+  ASSERT_TRUE(RunUntil([&] { return portal->state == Portal::State::Open; }, portal->defenseSpawnDelay.max + 2.f));
+  RunSeconds(1.f);
+  EXPECT_EQ(portal->state, Portal::State::Open);
+}
+
 // The manager reckons its waves' centres only every 3 seconds.
 TEST(Wave, AUnitFromThePoolStartsAtItsWavesCentre) {
   LittleWorld world;

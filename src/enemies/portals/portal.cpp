@@ -191,10 +191,11 @@ bool Portal::canSpawnWave() const { return IsStanding() && AssaultState() <= Cav
 
 void Portal::SpawnEnemies(const std::vector<EnemyBlueprint>& enemies, bool closeAfter) {
   if (enemies.empty()) {
-    // Even an empty wave ends the hold, or a portal opened for it would gape until the next one.
+    // Even an empty wave ends the hold, or a portal opened for it would gape until the next one. A portal that is not
+    // open keeps no close for later: it would shut again as soon as a threat opened it.
     if (closeAfter) {
       _holdOpen = false;
-      _closeAfterSpawn = true;
+      _closeAfterSpawn |= state == State::Open;
     }
     return;
   }
@@ -316,7 +317,7 @@ void Portal::ApplyData(const SavedRecord& record) {
   auto data = record.As<PortalData>();
   const Ref<EnemyManager> enemies = Managers::Inst()->enemies;
   std::erase_if(data.spawnQueue, [&](const EnemyBlueprint& blueprint) { return !enemies->GetPrefab(blueprint.type); });
-  SpawnEnemies(data.spawnQueue, true);
+  if (!data.spawnQueue.empty()) SpawnEnemies(data.spawnQueue, true);
   _holdOpen = data.holdOpen;
 
   if (data.state == State::Open) {
