@@ -15,6 +15,7 @@
 #include "enemies/units/troll.h"
 #include "enemies/waves/enemy_blueprint.h"
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "flow/game.h"
 #include "monarch/player.h"
@@ -254,6 +255,7 @@ TEST_F(CaveAssault, TheBombIsBoughtTakenInAndLitAndAMonarchWhoGetsOutInTimeDefea
   EXPECT_NEAR(Time::time() - out, 2.f, 0.1f);
   EXPECT_TRUE(collapse->spawnedEnemies.empty()) << "the collapse's trolls are gone";
   EXPECT_EQ(island.assault->GetComponent<Portal>()->state, Portal::State::Destroyed);
+  EXPECT_FALSE(island.assault->GetComponent<BoxCollider>()->enabled()) << "no blow or arrow finds the fallen gate";
   ROAD_ENDS(island.road);
 }
 

@@ -179,7 +179,7 @@ void BombablePortal::SpitOutGems() {
   const float facing = Mathf::Sign(worldScale().x);
   const Vector3 mouth = position() + Vector3(gemSpitPosition.x * facing, gemSpitPosition.y, 0.f);
   for (int& stolen = managers->dominion->NumStolenGems; stolen > 0; --stolen) {
-    const Ref<SceneObject> gem = Pool::SpawnGO(gemPrefab, {mouth.x, mouth.y, 0.f}, 0.f, managers->world->gameLayer);
+    const Ref<SceneObject> gem = Pool::SpawnGO(gemPrefab, mouth, 0.f, managers->world->gameLayer);
     const Vector2 velocity(-std::abs(gemSpitVelocity.x) * facing, gemSpitVelocity.y);
     gem->GetComponent<Rigidbody>()->setVelocity(velocity * Random::Range(0.8f, 1.2f));
   }
@@ -194,7 +194,7 @@ void BombablePortal::SpitOutHermits() {
 
 Vector3 BombablePortal::PickReturnPosition() const {
   const float offset = (gemSpitPosition.x - Random::Range(2.5f, 5.f)) * Mathf::Sign(worldScale().x);
-  return {x() + offset, y() + gemSpitPosition.y, 0.f};
+  return position() + Vector3(offset, gemSpitPosition.y, 0.f);
 }
 
 void BombablePortal::ReturnHermits() {

@@ -239,10 +239,10 @@ void CliffPortalState::EnterCave() {
 void CliffPortalState::LightBomb() {
   FadeAndForget(playingMusic, 1.f);
   if (bossExplosionSound) bossExplosionSound->Play();
-  if (caveCrumblingAudio) spawnedCaveCrumblingSound = caveCrumblingAudio->PlayWithFade(1.f);
   if (const Ref<Animator> hill = Cave().BossHillAnimator()) hill->SetTrigger("OnExplode");
   DisbandEscort();
   _portal->SetDestroyed();
+  if (caveCrumblingAudio) spawnedCaveCrumblingSound = caveCrumblingAudio->PlayWithFade(1.f);
 }
 
 void CliffPortalState::RestorePortal() {
