@@ -36,7 +36,7 @@ bool Filer::FileAgent::onCompatiblePlatform() const {
     const fs::path probe = Files::Home() / "test";
     Files::Replace(probe, "1");
     return fs::remove(probe);
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
     return false;
   }
 }

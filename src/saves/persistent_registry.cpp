@@ -9,10 +9,14 @@ std::unordered_map<std::string, Ref<Persistent>> objectsByID;
 std::unordered_map<Ref<Persistent>, std::string> idsByObject;
 std::unordered_set<std::string> decayedIDs;
 
+constexpr size_t kExpectedObjects = 1000;
+
 void ForgetIds() {
   objectsByID.clear();
   idsByObject.clear();
   decayedIDs.clear();
+  objectsByID.reserve(kExpectedObjects);
+  idsByObject.reserve(kExpectedObjects);
 }
 
 }  // namespace
