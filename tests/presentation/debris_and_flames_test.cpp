@@ -1,6 +1,8 @@
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "presentation/camera/camera_marshaller.h"
+#include "presentation/camera/main_camera.h"
 #include "presentation/light/fire.h"
 #include "presentation/light/flame.h"
 #include "presentation/scenery/debris.h"
@@ -33,6 +35,28 @@ TEST(Debris, APiecePutBackStaysInItsPlaceAndInSight) {
     EXPECT_EQ(piece->localPosition(), piece->originalPosition) << piece->x();
     EXPECT_FLOAT_EQ(piece->GetComponent<SpriteRenderer>()->alpha(), 1.f) << piece->x();
   }
+}
+
+// Rock from a cliff gate thumps on the ground: the camera near it shakes. A plain piece lands without a shake.
+TEST(Debris, ACliffsRockShakesTheViewWhereItLands) {
+  LittleWorld world;
+  const Ref<SceneObject> offset = CameraMarshaller::Inst()->GetCamera(0)->object()->FindChild("Shake Offset");
+  ASSERT_TRUE(offset);
+  const auto shookAsItFell = [&](const Ref<Debris>& piece) {
+    RunFrames(2);
+    piece->Crumble();
+    float furthest = 0.f;
+    for (int frame = 0; frame < 120; ++frame) {
+      RunFrames(1);
+      furthest = std::max(furthest, glm::length(offset->localPosition()));
+    }
+    return furthest > 0.f;
+  };
+  EXPECT_FALSE(shookAsItFell(SpawnPiece(1.f)));
+  const Ref<Debris> rock =
+      Spawn("{name: Rock, position: [-1, 3, 0], extends: Prefabs/Enemies/CliffChunk, vars: {order: 0.5, look: 0}}")
+          ->GetComponent<Debris>();
+  EXPECT_TRUE(shookAsItFell(rock));
 }
 
 // A flame that is out stays out when it is put out again, and one put out while it kindles goes out for good.

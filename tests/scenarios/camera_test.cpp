@@ -51,6 +51,14 @@ TEST(Camera, EachScreenGetsAWholeZoomAndAViewOfTheIsland) {
   overlay.p1CoinBag->StartShow();
   expectTheInterfaceToFit();
   EXPECT_TRUE(Shader::IsKeywordEnabled("CUSTOM_TEXEL_OFFSET_ON")) << "The shaders are told that the views are sized";
+  // The screen's material holds both views' pictures: the first as its main texture, the second beside it.
+  const auto expectTheScreenToHoldTheViews = [&] {
+    ASSERT_TRUE(view.screenMaterial) << "the cameras know the screen's material";
+    EXPECT_EQ(view.screenMaterial->GetTexture(Material::MainTex), view.screenTexture());
+    EXPECT_EQ(view.screenMaterial->GetTexture("_SecondaryTex"),
+              CameraMarshaller::Inst()->GetCamera(1)->screenTexture());
+  };
+  expectTheScreenToHoldTheViews();
 
   for (const ScreenCase& expected :
        {ScreenCase{1920, 1080, 5, 12.f, 6.75f, 384, 216}, ScreenCase{1280, 720, 3, 13.333333f, 7.5f, 426, 216},
@@ -66,6 +74,7 @@ TEST(Camera, EachScreenGetsAWholeZoomAndAViewOfTheIsland) {
     EXPECT_EQ(view.ReflectionRendTexture()->width(), expected.bufferWidth);
     EXPECT_EQ(view.ReflectionRendTexture()->height(), expected.bufferHeight);
     expectTheInterfaceToFit();
+    expectTheScreenToHoldTheViews();
     // The shore in the water, and the coin bag in its corner, at the two common screens.
     if (expected.width <= 1920) game->Show(Format("screen-{0}x{1}", expected.width, expected.height));
   }

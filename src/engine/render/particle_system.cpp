@@ -24,6 +24,7 @@ REFLECT(ParticleSystem, Renderer) {
   FIELD(drag);
   FIELD(wander);
   FIELD(drift);
+  FIELD(driftShare);
   FIELD(driftWithAge);
   FIELD(floorY);
   FIELD(sprite);
@@ -137,7 +138,7 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 Vector2 ParticleSystem::VelocityOf(const Particle& particle) const {
-  Vector2 speed = particle.velocity + drift + driftWithAge * (particle.age / particle.lifetime);
+  Vector2 speed = particle.velocity + drift * driftShare + driftWithAge * (particle.age / particle.lifetime);
   if (wander > 0.f) {
     const float phase = particle.pick * 100.f + particle.age * (1.5f + particle.pick);
     speed += Vector2(std::sin(phase), 0.6f * std::cos(phase * 1.3f)) * wander;

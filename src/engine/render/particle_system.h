@@ -50,6 +50,7 @@ class ParticleSystem : public Renderer {
   float drag = 0.f;
   float wander = 0.f;               ///< The speed of an aimless weaving.
   Vector2 drift{0.f};               ///< Added to every particle's velocity: wind on rain.
+  float driftShare = 1.f;           ///< How much of `drift` the particles take on: a drop feels less wind than a gust.
   Vector2 driftWithAge{0.f};        ///< The same, growing from nothing over a life: wind on smoke.
   float floorY = -Mathf::MaxValue;  ///< The world height at which they end.
 

@@ -220,10 +220,8 @@ void MainCamera::Shake(float strength, float duration, bool fadeOut) {
 
 void MainCamera::StartShake(Vector3 strength, float duration, bool fadeOut) {
   _shakeTween.Kill();
-  _shakeTween =
-      Tween::ShakePosition(_shakeOffset, duration, strength, shakeVibrato, shakeRandomness, fadeOut).OnComplete([this] {
-        _shakeOffset->setLocalPosition({});
-      });
+  _shakeTween = Tween::ShakePosition(_shakeOffset, duration, strength, shakeVibrato, shakeRandomness, fadeOut)
+                    .OnComplete([offset = _shakeOffset] { offset->setLocalPosition({}); });
 }
 
 void MainCamera::FitToScreen() {

@@ -16,12 +16,11 @@ ENUM_NAMES(Precipitation::Type, Rain, Snow);
 REFLECT(Precipitation, Component) {
   FIELD(_type);
   FIELD(sidePadding);
-  FIELD(windResponse);
 }
 
 void Precipitation::OnCreate() {
   _particles = GetComponent<ParticleSystem>();
-  const Ref<Parallax2D> layer = GetComponentInParent<Parallax2D>();
+  const Ref<Parallax2D> layer = GetComponentInParent<Parallax2D>(true);
   if (!layer || layer->showOnCamera != Parallax2D::Parallax2DCamera::PlayerTwo) return;
   if (const auto game = Managers::Inst()->game) game->OnP2JoinLeave.Subscribe(this, &Precipitation::OnP2JoinLeave);
   OnP2JoinLeave(true);
@@ -46,5 +45,6 @@ void Precipitation::OnUpdate() {
   _particles->emitting = amount > DEADZONE;
   if (!_particles->emitting) return;
   _particles->hiddenParticles = Mathf::RoundToInt((1.f - amount) * float(_particles->maxParticles));
-  _particles->drift.x = World::Current()->WindSpeed() * WIND_SPEED_MULTIPLIER * windResponse;
+  // How much of it the drops or flakes take on is the emitter's own setting.
+  _particles->drift.x = World::Current()->WindSpeed() * WIND_SPEED_MULTIPLIER;
 }

@@ -23,7 +23,6 @@ class Precipitation : public Component {
   void OnUpdate() override;
 
   float sidePadding = 5.f;
-  float windResponse = 1.f;  ///< The share of the wind's speed that the particles take on.
 
  private:
   Type _type = Type::Rain;
