@@ -57,6 +57,7 @@ class DebugTools : public SingletonComponent<DebugTools, IDebugTools>, public ID
   Ref<SceneObject> mainControls;
   /// Takes clicks even while its group is invisible.
   Ref<Button> inGameButton;
+  /// Fades the readouts and the in-game button together.
   Ref<CanvasGroup> readoutGroup;
   /// In a release build, that many quick presses open it.
   int pressesToOpen = 5;

@@ -7,6 +7,7 @@
 #include "common/scene/pool.h"
 #include "economy/payable_upgrade.h"
 #include "engine/audio/audio_source.h"
+#include "engine/canvas/text.h"
 #include "engine/os/device.h"
 #include "engine/os/gzip.h"
 #include "engine/render/sprite_renderer.h"
@@ -27,6 +28,7 @@
 #include "net/wire_call.h"
 #include "platform/playstation/ps4_session_manager.h"
 #include "platform/rich_presence.h"
+#include "platform/steam_platform_manager.h"
 #include "powers/abilities/kageru_ruler_ability.h"
 #include "presentation/sprites/sprite_renderer_fx.h"
 #include "realm/clock/day.h"
@@ -40,6 +42,7 @@
 #include "services/audio/audio_tables.h"
 #include "support/scenario.h"
 #include "support/testing.h"
+#include "ui/menu/menu.h"
 #include "units/droppables/coin.h"
 #include "units/wallet/wallet.h"
 #include "world/nature/grass.h"
@@ -554,6 +557,30 @@ TEST(CoopHost, HostingAgainKeepsTheSessionAndItsClient) {
   EXPECT_EQ(game.port(), port);
   client.Idle(0.3f);
   EXPECT_TRUE(game.hasClient());
+}
+
+// With the store's override on, hosting opens the store's lobby and shows the partner panel, and then waits for the
+// lobby, which starts hosting itself.
+TEST(CoopHost, WithTheStoresOverrideHostingWaitsForTheStoresLobby) {
+  Scenario game;
+  ASSERT_TRUE(SteamPlatformManager::Inst);
+  const Ref<EngineNetRouter> router = NetworkBigBoss::engineNetRouter();
+  NetworkBigBoss::Instance()->STEAM_OVERRIDE = true;
+  const ISkeinReturn<bool>& hosting = router->StartHosting();
+  (void)hosting->Start();
+  game.Run(0.5f);
+  NetworkBigBoss::Instance()->STEAM_OVERRIDE = false;
+  EXPECT_FALSE(hosting->completed());
+  EXPECT_FALSE(router->IsHost());
+  const Ref<SceneObject> panel = Menu::Inst()->FindChild("Main/RemoteUser");
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(panel->FindChild("Local")->GetComponent<Text>()->text, "--");
+  EXPECT_EQ(panel->FindChild("Remote")->GetComponent<Text>()->text, "--");
+
+  ASSERT_TRUE(router->StartHostingCore());  // as the lobby does once it is open
+  game.Frame();
+  ASSERT_TRUE(hosting->completed());
+  EXPECT_TRUE(hosting->peekReturnValue());
 }
 
 // A peer that has joined a game cannot host one, and stays joined.

@@ -15,6 +15,9 @@
 #include "enemies/units/troll.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/layout.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/render/font.h"
@@ -73,6 +76,15 @@ class Overlay {
   Ref<DebugTools> tools;
 };
 
+/// How opaque the object shows: its image's alpha times that of every group it lies in.
+float ShownOpacity(const SceneObject& object) {
+  float opacity = object.GetComponent<Image>()->shownColor().a;
+  for (Ref<SceneObject> at = object.parent(); at; at = at->parent()) {
+    if (const Ref<CanvasGroup> group = at->GetComponent<CanvasGroup>()) opacity *= group->alpha;
+  }
+  return opacity;
+}
+
 void ExpectSwitches(bool on) {
   EXPECT_EQ(Wallet::InfiniteMoney, on);
   EXPECT_EQ(WorkableBuilding::AllAutoBuild, on);
@@ -107,6 +119,14 @@ TEST_F(DebugOverlay, OpensOnQuickPressesAndItsCheatsChangeMoneyTimeAndSwitches) 
     game->Run(0.2f);
   }
   EXPECT_FALSE(overlay->tools->IsOpen());
+  Ref<SceneObject> opener;
+  for (const Ref<Button>& button : overlay->tools->GetComponentsInChildren<Button>(true)) {
+    if (button->clickMethod == "OnInGameButton") opener = button->object();
+  }
+  ASSERT_TRUE(opener);
+  EXPECT_EQ(ShownOpacity(*opener), 0.f) << "the in-game button hides with the overlay";
+  Layout::ArrangeAll();
+  EXPECT_EQ(Canvas::Raycast(CanvasSpace::Of(*opener).ScreenRect().center()), opener) << "and can still be touched";
 
   // In the pause menu the presses do nothing.
   game->Tap(KeyCode::Tab);
@@ -127,6 +147,7 @@ TEST_F(DebugOverlay, OpensOnQuickPressesAndItsCheatsChangeMoneyTimeAndSwitches) 
   game->Run(1.f);
   ASSERT_TRUE(Open());
   game->Run(0.1f);
+  EXPECT_GT(ShownOpacity(*opener), 0.f) << "the in-game button shows while open";
   EXPECT_EQ(overlay->TextOf("Readouts/Line/Ping"), "PING: -") << "offline";
   EXPECT_FALSE(overlay->Find("Main/Actions/Realm/BuildSettlement")->GetComponent<DebugButton>()->availableToClient)
       << "a client may not press what only the host may do";
@@ -164,6 +185,15 @@ TEST_F(DebugOverlay, OpensOnQuickPressesAndItsCheatsChangeMoneyTimeAndSwitches) 
   EXPECT_TRUE(overlay->TextOf("Main/Actions/Realm/AutoBuildEnabled").starts_with("[X] "));
   overlay->Press("Main/Actions/Realm/AutoBuildEnabled");
   ExpectSwitches(false);
+
+  opener->GetComponent<Button>()->Click();
+  game->Frame();
+  EXPECT_FALSE(overlay->tools->IsOpen()) << "the in-game button closes it";
+  EXPECT_EQ(ShownOpacity(*opener), 0.f) << "and hides itself while the frame rate is not shown";
+  opener->GetComponent<Button>()->Click();
+  game->Frame();
+  EXPECT_TRUE(overlay->tools->IsOpen()) << "and opens it again";
+  EXPECT_GT(ShownOpacity(*opener), 0.f);
   ROAD_ENDS(road);
 }
 
@@ -220,6 +250,16 @@ TEST_F(DebugOverlay, SpawnsSixAheadOfTheMonarchAndKeepsItsPanelsTheSameSizeWhenR
   ASSERT_TRUE(spawned);
   EXPECT_NEAR(spawned->x(), ahead, 0.1f) << "six units ahead of where the monarch faces";
   game->Show("debug spawn");
+
+  // Unloading empties both lists, not only the one filled last, so that filling them again makes no second copies.
+  const size_t more = overlay->CopiesIn("Main/SpawnMore").size();
+  overlay->Press("Main/Tabs/Memory");
+  overlay->Press("Main/Memory/Controls/UnloadSpawnPanelMemory");
+  EXPECT_TRUE(overlay->CopiesIn("Main/Spawn").empty());
+  EXPECT_TRUE(overlay->CopiesIn("Main/SpawnMore").empty());
+  overlay->Press("Main/Tabs/Spawn");
+  EXPECT_EQ(overlay->CopiesIn("Main/Spawn").size(), spawns.size());
+  EXPECT_EQ(overlay->CopiesIn("Main/SpawnMore").size(), more);
 
   for (int rebuild = 0; rebuild < 3; ++rebuild) {
     overlay->Press("Main/Tabs/Saves");

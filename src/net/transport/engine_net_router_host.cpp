@@ -15,6 +15,7 @@
 #include "net/transport/messages.h"
 #include "platform/playstation/ps4_session_manager.h"
 #include "platform/stats/stats.h"
+#include "platform/steam_platform_manager.h"
 #include "platform/xbox/xbox_manager.h"
 #include "presentation/blend/blender.h"
 #include "realm/director.h"
@@ -53,7 +54,8 @@ void EngineNetRouter::Setup(Ref<NetworkBigBoss> boss) {
   Log::Info("EngineNet Router setup");
 }
 
-// A console's lobby is opened first; its layer then starts hosting by itself, and this routine waits for that.
+// A console's or the store's lobby is opened first; its layer then starts hosting by itself, and this routine waits
+// for that.
 ROUTINE(EngineNetRouter::StartHosting_).Slots("success");
 Routine::Steps EngineNetRouter::StartHosting_(Routine::Return<bool>& success) {
   activeTriggerTarget = ISkein<>(Skein::current());
@@ -72,21 +74,27 @@ Routine::Steps EngineNetRouter::StartHosting_(Routine::Return<bool>& success) {
     Menu::Inst()->SetRemoteUserPanelState(true);
     Log::Info("Started lobby, opening...");
     xbox->OpenNetworkingLobby();
-    if (!done) co_yield Wait::Until().Triggered(connectFailedTriggerArg) | Wait::Until().Triggered(connectTriggerArg);
-    success = !(Routine::IsBeingTriggered() && Routine::TriggerArg() == connectFailedTriggerArg);
+  } else if (_boss->STEAM_OVERRIDE && SteamPlatformManager::Inst) {
+    SteamPlatformManager::Inst->CreateLobby();
+    Menu::Inst()->SetRemoteUserPanel(SteamPlatformManager::LocalUsername(), "--");
+    Menu::Inst()->SetRemoteUserPanelState(true);
+  } else {
+    if (platform == RuntimePlatform::PS4 && PS4SessionManager::Inst) {
+      const Ref<PS4SessionManager> sessions = PS4SessionManager::Inst;
+      co_yield sessions->openLobby->Call();
+      if (!sessions->openLobby->popReturnValue()) {
+        co_yield LobbyFailed();
+        co_return;
+      }
+      sessions->SetupUnetPS4();
+      sessions->SetupUsername();
+    }
+    success = StartHostingCore();
     co_return;
   }
-  if (platform == RuntimePlatform::PS4 && PS4SessionManager::Inst) {
-    const Ref<PS4SessionManager> sessions = PS4SessionManager::Inst;
-    co_yield sessions->openLobby->Call();
-    if (!sessions->openLobby->popReturnValue()) {
-      co_yield LobbyFailed();
-      co_return;
-    }
-    sessions->SetupUnetPS4();
-    sessions->SetupUsername();
-  }
-  success = StartHostingCore();
+  // The lobby's layer starts hosting when its lobby opens.
+  if (!done) co_yield Wait::Until().Triggered(connectFailedTriggerArg) | Wait::Until().Triggered(connectTriggerArg);
+  success = !(Routine::IsBeingTriggered() && Routine::TriggerArg() == connectFailedTriggerArg);
 }
 
 Routine::Steps EngineNetRouter::LobbyFailed() {
