@@ -116,6 +116,34 @@ TEST(IntermediateCode, ASwitchTablePastTheBodyFailsTheRead) {
   }
 }
 
+TEST(IntermediateCode, AMemberOfAnotherKindThanItsEmissionTakesFailsAsACast) {
+  Metadata::Module module("Tests");
+  Metadata::Type& owner = module.AddType("Owner");
+  const Metadata::Field& field =
+      module.AddField(owner, "count", module.Builtin(Metadata::TypeCode::Int32), Metadata::FieldAttributes::Public);
+  const struct {
+    const OpXID& id;
+    const Metadata::Member& member;
+    bool fits;
+  } cases[] = {
+      {IdentityOf(Op("ldfld").value), field, true},
+      {IdentityOf(Op("ldfld").value), owner, false},
+      {IdentityOf(Op("box").value), owner, true},
+      {IdentityOf(Op("box").value), field, false},
+      {declareLocalOp(), owner, true},
+      {declareLocalOp(), field, false},
+  };
+  for (const auto& c : cases) {
+    ILGenerator gen(module);
+    const Enumerable<OpXInst> il({{.id = &c.id, .arg = primitive(c.member.token, 0), .member = &c.member}});
+    if (c.fits) {
+      EXPECT_NO_THROW(EmitIL(gen, il, module)) << c.id.ToString();
+    } else {
+      EXPECT_THROW(EmitIL(gen, il, module), std::bad_cast) << c.id.ToString() << " with " << c.member.name;
+    }
+  }
+}
+
 TEST(IntermediateCode, SubstitutionSwapsOnlyTheNamedMemberAndLogsIt) {
   Metadata::Module module("Tests");
   Metadata::Type& from = module.AddType("Template");

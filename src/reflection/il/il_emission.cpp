@@ -1,6 +1,7 @@
 #include "reflection/il/il_emission.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 namespace ReflectionX {
 namespace {
@@ -52,12 +53,20 @@ void EmitConstructor(ILGenerator& gen, const OpXInst& op, EmissionState&, const 
   gen.Emit(CodeOf(op), constructor);
 }
 
+/// The operation's member as the kind of member that its emission takes; a member of another kind is a cast error.
+template <class Wanted>
+const Wanted& MemberAs(const OpXInst& op, MemberKind kind) {
+  if (op.member->kind != kind) throw std::bad_cast();
+  return static_cast<const Wanted&>(*op.member);
+}
+
 void EmitField(ILGenerator& gen, const OpXInst& op, EmissionState&, const Metadata::Module& module) {
-  gen.Emit(CodeOf(op), op.member ? *op.member : module.ResolveField(op.arg.int0()));
+  gen.Emit(CodeOf(op),
+           op.member ? MemberAs<Metadata::Field>(op, MemberKind::Field) : module.ResolveField(op.arg.int0()));
 }
 
 void EmitType(ILGenerator& gen, const OpXInst& op, EmissionState&, const Metadata::Module& module) {
-  gen.Emit(CodeOf(op), op.member ? *op.member : module.ResolveType(op.arg.int0()));
+  gen.Emit(CodeOf(op), op.member ? MemberAs<Metadata::Type>(op, MemberKind::Type) : module.ResolveType(op.arg.int0()));
 }
 
 void EmitBeginSwitch(ILGenerator&, const OpXInst& op, EmissionState& state, const Metadata::Module&) {
@@ -65,7 +74,7 @@ void EmitBeginSwitch(ILGenerator&, const OpXInst& op, EmissionState& state, cons
 }
 
 void EmitDeclareLocal(ILGenerator& gen, const OpXInst& op, EmissionState&, const Metadata::Module& module) {
-  gen.DeclareLocal(op.member ? static_cast<const Metadata::Type&>(*op.member) : module.ResolveType(op.arg.int0()));
+  gen.DeclareLocal(op.member ? MemberAs<Metadata::Type>(op, MemberKind::Type) : module.ResolveType(op.arg.int0()));
 }
 
 void EmitLabelCount(ILGenerator&, const OpXInst& op, EmissionState& state, const Metadata::Module&) {
