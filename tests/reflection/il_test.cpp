@@ -116,6 +116,28 @@ TEST(IntermediateCode, ASwitchTablePastTheBodyFailsTheRead) {
   }
 }
 
+TEST(IntermediateCode, AWrittenBookkeepingIdentityIsTheOneTheReaderYields) {
+  Metadata::Module module("Tests");
+  const Metadata::Method& method = Metadata::AddBranchAndSwitchSample(module);
+  const std::vector<OpXInst> before = Read(method);
+  const OpXID& original = labelOp();
+  labelOp(OpXID(original));
+  const OpXID& written = labelOp();
+  EXPECT_NE(&written, &original);
+
+  const std::vector<OpXInst> after = Read(method);
+  labelOp(original);
+  for (size_t at = 0; at < after.size(); ++at) {
+    if (after[at].id->id.op != OpX::Label) continue;
+    EXPECT_EQ(after[at].id, &written) << at;
+    EXPECT_EQ(before[at].id, &original) << "an operation read before the write keeps its identity";
+  }
+  EXPECT_EQ(before[2].id->id.op, OpX::Label);
+  ILGenerator copy(module);
+  EmitIL(copy, Enumerable<OpXInst>(after), module);
+  EXPECT_EQ(copy.Body().il, method.body->il);
+}
+
 TEST(IntermediateCode, AMemberOfAnotherKindThanItsEmissionTakesFailsAsACast) {
   Metadata::Module module("Tests");
   Metadata::Type& owner = module.AddType("Owner");

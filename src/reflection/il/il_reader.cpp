@@ -378,7 +378,11 @@ struct Table {
   std::vector<OpCodes::OpCode> opCodes;
   std::vector<std::unique_ptr<OpXID>> entries;
   std::unordered_map<int16_t, const OpXID*> opXIDsByValue;
-  std::unique_ptr<OpXID> declareLocal, labelCount, label, case_, markLabel, endSwitch;
+  /// Every bookkeeping identity that was ever current, kept so that operations read with one stay valid after it is
+  /// replaced.
+  std::vector<std::unique_ptr<OpXID>> bookkeeping;
+  const OpXID *declareLocal = nullptr, *labelCount = nullptr, *label = nullptr, *case_ = nullptr, *markLabel = nullptr,
+              *endSwitch = nullptr;
   const OpXID* nop = nullptr;
   const OpXID* switch_ = nullptr;
 };
@@ -420,8 +424,12 @@ EmitKind OverrideOf(OpXFlagsPair pair, EmitKind kind) {
   }
 }
 
-std::unique_ptr<OpXID> Bookkeeping(OpX op, EmitKind kind, int operandLength = 0) {
-  return std::make_unique<OpXID>(OpXFlagsPair(op, F::None), -1, 0, operandLength, kind);
+const OpXID* Keep(Table& ops, const OpXID& id) {
+  return ops.bookkeeping.emplace_back(std::make_unique<OpXID>(id)).get();
+}
+
+const OpXID* Bookkeeping(Table& ops, OpX op, EmitKind kind, int operandLength = 0) {
+  return Keep(ops, OpXID(OpXFlagsPair(op, F::None), -1, 0, operandLength, kind));
 }
 
 void Build() {
@@ -442,20 +450,26 @@ void Build() {
         std::make_unique<OpXID>(preID.pair, codeIdx, preID.code.size(), 0, OverrideOf(preID.pair, plainKind)));
     built.opXIDsByValue[preID.code.value] = entry.get();
   }
-  built.declareLocal = Bookkeeping(OpX::DeclareLocal, EmitKind::DeclareLocal);
-  built.labelCount = Bookkeeping(OpX::LabelCount, EmitKind::LabelCount);
-  built.label = Bookkeeping(OpX::Label, EmitKind::Label);
-  built.case_ = Bookkeeping(OpX::Case, EmitKind::Case, 4);
-  built.endSwitch = Bookkeeping(OpX::EndSwitch, EmitKind::EndSwitch);
-  built.markLabel = Bookkeeping(OpX::MarkLabel, EmitKind::MarkLabel);
+  built.declareLocal = Bookkeeping(built, OpX::DeclareLocal, EmitKind::DeclareLocal);
+  built.labelCount = Bookkeeping(built, OpX::LabelCount, EmitKind::LabelCount);
+  built.label = Bookkeeping(built, OpX::Label, EmitKind::Label);
+  built.case_ = Bookkeeping(built, OpX::Case, EmitKind::Case, 4);
+  built.endSwitch = Bookkeeping(built, OpX::EndSwitch, EmitKind::EndSwitch);
+  built.markLabel = Bookkeeping(built, OpX::MarkLabel, EmitKind::MarkLabel);
   built.nop = built.opXIDsByValue.at(OpCodes::Named("nop").value);
   built.switch_ = built.opXIDsByValue.at(OpCodes::Named("switch").value);
   table = std::move(built);
 }
 
-const Table& TheTable() {
+Table& Built() {
   RetainOpXPrecache();
   return *table;
+}
+const Table& TheTable() { return Built(); }
+
+void Replace(const OpXID* Table::* which, const OpXID& id) {
+  Table& ops = Built();
+  ops.*which = Keep(ops, id);
 }
 
 template <class T>
@@ -659,6 +673,13 @@ const OpXID& labelOp() { return *TheTable().label; }
 const OpXID& caseOp() { return *TheTable().case_; }
 const OpXID& markLabelOp() { return *TheTable().markLabel; }
 const OpXID& endSwitchOp() { return *TheTable().endSwitch; }
+
+void declareLocalOp(const OpXID& id) { Replace(&Table::declareLocal, id); }
+void labelCountOp(const OpXID& id) { Replace(&Table::labelCount, id); }
+void labelOp(const OpXID& id) { Replace(&Table::label, id); }
+void caseOp(const OpXID& id) { Replace(&Table::case_, id); }
+void markLabelOp(const OpXID& id) { Replace(&Table::markLabel, id); }
+void endSwitchOp(const OpXID& id) { Replace(&Table::endSwitch, id); }
 
 void StepILParse(int index, std::span<const uint8_t> il, int16_t& value, int& valueSize, const OpXID*& id,
                  int& argSize) {

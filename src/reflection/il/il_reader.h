@@ -248,13 +248,20 @@ void RetainOpXPrecache();
 std::span<const OpCodes::OpCode> OpCodes();
 const OpXID& IdentityOf(int16_t opCodeValue);
 
-// The bookkeeping identities.
+// The bookkeeping identities. The reader yields the current one of each; writing one makes a copy of the given identity
+// current, and the one it replaces stays valid for the operations read with it.
 const OpXID& declareLocalOp();
 const OpXID& labelCountOp();
 const OpXID& labelOp();
 const OpXID& caseOp();
 const OpXID& markLabelOp();
 const OpXID& endSwitchOp();
+void declareLocalOp(const OpXID& id);
+void labelCountOp(const OpXID& id);
+void labelOp(const OpXID& id);
+void caseOp(const OpXID& id);
+void markLabelOp(const OpXID& id);
+void endSwitchOp(const OpXID& id);
 
 /// Decodes the opcode at `index`: its value, its length, its identity and its operand's width.
 void StepILParse(int index, std::span<const uint8_t> il, int16_t& value, int& valueSize, const OpXID*& id,
