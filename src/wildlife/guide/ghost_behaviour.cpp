@@ -57,8 +57,8 @@ bool AnyCrownedMonarch() { return Bearings::HasRealm() && bool(Bearings::Realm()
 
 struct Ghost::Behaviour : Routine::StateObject<Ghost> {
   struct Locals {
-    bool statsUpdated = false;
-    bool faded = true;
+    bool hasUpdatedStats = false;
+    bool isFaded = true;
   } locals;
 
   static void Declare(Routine::Declaration<Behaviour> routine) {
@@ -81,13 +81,13 @@ struct Ghost::Behaviour : Routine::StateObject<Ghost> {
     self->GetBestGhostHint(self->_currentTrigger, self->_activeReceivedHint);
     const bool found = self->_currentTrigger || (!HasAuthority() && self->_activeReceivedHint);
     if (!found) {
-      locals.faded = true;
+      locals.isFaded = true;
       self->_spriteFX->FadeTo(FadeSeconds, 0.f);
       co_yield Wait::For().Seconds(LookAgainSeconds);
       co_yield Wait::ForUpdate;
       co_yield Routine::Goto(State::GetValidHint);
     }
-    if (locals.faded && !self->ShouldWaitForPlayer()) {
+    if (locals.isFaded && !self->ShouldWaitForPlayer()) {
       self->UpdatePlayer();
       if (const Ref<Player> monarch = self->_currentPlayer) {
         Vector3 at = self->position();
@@ -95,7 +95,7 @@ struct Ghost::Behaviour : Routine::StateObject<Ghost> {
         self->setPosition(at);
       }
     }
-    locals.faded = false;
+    locals.isFaded = false;
     self->_spriteFX->FadeTo(FadeSeconds, ShownAlpha);
     co_yield Routine::Goto(self->ShouldWaitForPlayer() ? State::WaitForPlayer : State::NewHint);
   }
@@ -115,7 +115,7 @@ struct Ghost::Behaviour : Routine::StateObject<Ghost> {
   Routine::Steps NewHint() {
     const Ref<GhostHintData> hint = self->CurrentHintData();
     if (!hint) co_yield Routine::Goto(State::MoveToObject);
-    locals.statsUpdated = false;
+    locals.hasUpdatedStats = false;
     self->_lastHintTime = Time::timeSinceSceneLoad();
     self->_animator->SetBool(APIsCarrying, bool(hint->carryingSprite));
     if (self->_objectHint) self->_objectHint->SetOffset(hint->offsetFromGhost);
@@ -147,12 +147,12 @@ struct Ghost::Behaviour : Routine::StateObject<Ghost> {
       default: (void)self->_defaultMovementRoutine->Start({.resetIfStarted = true}); break;
     }
 
-    if (HasAuthority() && !locals.statsUpdated && hint->minimumDisplayTime > 0.f) {
+    if (HasAuthority() && !locals.hasUpdatedStats && hint->minimumDisplayTime > 0.f) {
       co_yield Wait::For().Seconds(hint->minimumDisplayTime);
       const Ref<GhostHintData> shown = self->CurrentHintData();
       if (shown && shown->statToIncrement != Stat::Null) {
         Managers::Inst()->stats->Increment(shown->statToIncrement);
-        locals.statsUpdated = true;
+        locals.hasUpdatedStats = true;
       }
     }
     co_yield Routine::Goto(State::MoveToObject);
@@ -177,12 +177,12 @@ struct Ghost::Behaviour : Routine::StateObject<Ghost> {
 
   void EndHint(bool anotherWasChosen) {
     const Ref<GhostHintData> hint = self->CurrentHintData();
-    if (HasAuthority() && !locals.statsUpdated) {
+    if (HasAuthority() && !locals.hasUpdatedStats) {
       if (hint && hint->statToIncrement != Stat::Null && AnyCrownedMonarch() &&
           !self->MeetsRequirements(*hint, hint->unlockCriteria)) {
         Managers::Inst()->stats->Increment(hint->statToIncrement);
       }
-      locals.statsUpdated = true;
+      locals.hasUpdatedStats = true;
     }
     if (!anotherWasChosen) self->SendNewHint(nullptr);
     Managers::Inst()->director->clockSpeedModifier = 1.f;
@@ -198,7 +198,7 @@ struct Ghost::Behaviour : Routine::StateObject<Ghost> {
     if (self->carryingObject) self->carryingObject->object()->SetActive(false);
     (void)self->_showObjectText->Start({.resetIfStarted = true});
 
-    locals.statsUpdated = false;
+    locals.hasUpdatedStats = false;
     self->ApplyCoinRestriction();
   }
 };
