@@ -211,9 +211,9 @@ TEST(Overlay, AShowThatBeginsAsASaveEndsIsNotCutShort) {
   }
 }
 
-// A hint's text fades frame by frame, and the frame whose time completes the fade shows the full alpha: over two and a
-// half frames it goes 0, 0.4, 1, with no step at 0.8 one frame late.
-TEST(Overlay, AHintsTextReachesItsAlphaInTheFrameItsFadeEnds) {
+// A hint's text fades frame by frame, each frame showing its own step, and the frame after the last step shows the full
+// alpha: over two and a half frames it goes 0, 0.4, 0.8, 1.
+TEST(Overlay, AHintsTextShowsEveryStepOfItsFadeAndThenItsAlpha) {
   Scenario game;
   const Ref<InfoText> hint = game.managers()->tutorial->GetInfoTextForType(Hint::GreedDefeated);
   ASSERT_TRUE(hint);
@@ -225,7 +225,7 @@ TEST(Overlay, AHintsTextReachesItsAlphaInTheFrameItsFadeEnds) {
     game.Frame();
     if (label->color.a != seen.back()) seen.push_back(label->color.a);
   }
-  EXPECT_THAT(seen, testing::ElementsAre(0.f, testing::FloatNear(0.4f, 1e-4f), 1.f));
+  EXPECT_THAT(seen, testing::ElementsAre(0.f, testing::FloatNear(0.4f, 1e-4f), testing::FloatNear(0.8f, 1e-4f), 1.f));
 }
 
 }  // namespace
