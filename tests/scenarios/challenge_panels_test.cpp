@@ -45,10 +45,11 @@ TEST(TwoPlayersRequired, AMultiplayerChallengePlayedAloneAsksUntilASecondPlayerJ
 }
 
 // A crown reached in the middle of a challenge shows its panel over a world that stands still, for five seconds of
-// real time, and then the world goes on.
+// real time, and then the world goes on. The panel has no buttons then, and the menu's selection does not move.
 TEST(ChallengeRankUp, ARankReachedInPlayStopsTheWorldForFiveRealSeconds) {
   Scenario game({.challenge = 1});
   const Ref<CanvasGroup> panel = Menu::Inst()->FindChild("RankUp")->GetComponent<CanvasGroup>();
+  const std::shared_ptr<int> moves = game.CountMoves();
   game.managers()->stats->SetStat(Stat::ChallengeRankP1, 1.f);
   const double reached = Time::realTimeAsDouble();
   ASSERT_TRUE(game.RunUntil([&] { return panel->alpha > 0.99f; }, 2.f));
@@ -63,6 +64,7 @@ TEST(ChallengeRankUp, ARankReachedInPlayStopsTheWorldForFiveRealSeconds) {
   EXPECT_EQ(game.managers()->stats->GetInt(Stat::DisplayedChallengeRankP1), 1);
   game.Run(1.f);
   EXPECT_GT(game.managers()->director->currentTime(), clock);
+  EXPECT_EQ(*moves, 0) << "the selection stays where it was: the panel shows no buttons in play";
 }
 
 }  // namespace

@@ -903,27 +903,12 @@ TEST(MenuSelection, APanelFadingInSelectsItsFirstControl) {
   EXPECT_EQ(SelectedPath(), "Sound/Left");
 }
 
-/// How many times the menu's sound of a move has begun, counted from each frame's end.
-std::shared_ptr<int> CountMoves(Scenario& game) {
-  auto moves = std::make_shared<int>(0);
-  auto wasPlaying = std::make_shared<bool>(false);
-  const Ref<AudioClip> move = Content::Load<AudioClip>("Sounds/UI/Move");
-  game.OnFrame.Subscribe(&game, [=] {
-    const bool playing = std::ranges::any_of(Scenes::FindComponents<AudioSource>(), [&](const Ref<AudioSource>& one) {
-      return one->isPlaying() && one->clip == move;
-    });
-    if (playing && !*wasPlaying) ++*moves;
-    *wasPlaying = playing;
-  });
-  return moves;
-}
-
 // A control that the menu chooses for the player sounds as a move to it does: at the first pause, when a push brings
 // a lost selection back, and when the quit question comes up. A panel's own fade hands its control over silently.
 TEST(MenuSelection, AControlChosenForThePlayerSoundsAsAMove) {
   Scenario game;
   const Ref<Menu> menu = Menu::Inst();
-  const std::shared_ptr<int> moves = CountMoves(game);
+  const std::shared_ptr<int> moves = game.CountMoves();
   struct Step {
     const char* what;
     std::function<void()> act;

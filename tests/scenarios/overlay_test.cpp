@@ -1,13 +1,16 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/core/utf8.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "flow/game.h"
+#include "monarch/player.h"
 #include "realm/director.h"
 #include "realm/dominion.h"
 #include "scenarios/voyage.h"
@@ -211,9 +214,9 @@ TEST(Overlay, AShowThatBeginsAsASaveEndsIsNotCutShort) {
   }
 }
 
-// A hint's text fades frame by frame, and the frame whose time completes the fade shows the full alpha: over two and a
-// half frames it goes 0, 0.4, 1, with no step at 0.8 one frame late.
-TEST(Overlay, AHintsTextReachesItsAlphaInTheFrameItsFadeEnds) {
+// A hint's text fades frame by frame, each frame showing its own step, and the frame after the last step shows the full
+// alpha: over two and a half frames it goes 0, 0.4, 0.8, 1.
+TEST(Overlay, AHintsTextShowsEveryStepOfItsFadeAndThenItsAlpha) {
   Scenario game;
   const Ref<InfoText> hint = game.managers()->tutorial->GetInfoTextForType(Hint::GreedDefeated);
   ASSERT_TRUE(hint);
@@ -225,7 +228,36 @@ TEST(Overlay, AHintsTextReachesItsAlphaInTheFrameItsFadeEnds) {
     game.Frame();
     if (label->color.a != seen.back()) seen.push_back(label->color.a);
   }
-  EXPECT_THAT(seen, testing::ElementsAre(0.f, testing::FloatNear(0.4f, 1e-4f), 1.f));
+  EXPECT_THAT(seen, testing::ElementsAre(0.f, testing::FloatNear(0.4f, 1e-4f), testing::FloatNear(0.8f, 1e-4f), 1.f));
+}
+
+}  // namespace
+
+namespace {
+
+// Two players on one keyboard hold different keys, and a hint's glyph shows the keys of the monarch it shows itself
+// to: the second player near an ability hint is shown I, not the first player's Up.
+TEST(Overlay, OnOneKeyboardAHintShowsTheNearestPlayersOwnKey) {
+  Scenario game;
+  Menu::Inst()->HandleCoopToggle(true);
+  game.Run(0.5f);
+  const Ref<Player> first = game.monarch();
+  const Ref<Player> second = game.managers()->dominion->playerTwo;
+  ASSERT_TRUE(second && Managers::IsP2Active());
+  game.Tap(KeyCode::H);  // the second player's keys make the keyboard theirs
+
+  // A text that nothing has shown yet, made the ability hint: the island's own ability hint waits on the intro.
+  const Ref<InfoText> hint = game.managers()->tutorial->GetInfoTextForType(Hint::GreedDefeated);
+  ASSERT_TRUE(hint);
+  hint->hint = Hint::RulerAbilityControls;
+  hint->glyphPlacement = InfoText::GlyphPlacement::Under;
+  hint->Setup();
+  const Ref<Animator> glyph = hint->glyph->GetComponent<Animator>();
+  second->setX(hint->x() + 1.f);
+  first->setX(hint->x() - 30.f);
+  hint->Show(0.f, InfoText::ShowPos::Current, true);
+  EXPECT_TRUE(game.RunUntil([&] { return glyph->GetCurrentStateInfo().IsName("Key2Ability"); }, 3.f))
+      << "the second player's key";
 }
 
 }  // namespace

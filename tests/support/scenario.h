@@ -31,6 +31,9 @@ class Scenario : public GameDriver {
   /// with no payable within 3 units, so that it stands clear of the camp's mounds and shops. Gives up after 40 steps.
   float OpenGround(float from, int direction) const;
 
+  /// How many times the menu's sound of a move has begun, counted from each frame's end.
+  std::shared_ptr<int> CountMoves();
+
   /// Keeps a picture as NAME.png in the folder that HEARTHWARD_SHOTS names, for a person to look at.
   void Show(std::string_view name) const {
     if (const char* folder = std::getenv("HEARTHWARD_SHOTS")) TakePicture(Format("{0}/{1}.png", folder, name));

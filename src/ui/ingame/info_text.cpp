@@ -265,11 +265,11 @@ void InfoText::CrossFade(float targetAlpha, float duration) {
 Routine::Steps InfoText::CrossfadeTextRoutine(float targetAlpha, float duration) {
   if (!_label) co_return;
   const float originalAlpha = _label->color.a;
-  // The frame whose time completes the fade shows the target itself, not one more step on the way.
-  for (float elapsed = 0.f; duration > 0.f;) {
+  // Every frame of the fade shows its own step, counted with that frame's time; the frame after the last shows the
+  // target.
+  for (float elapsed = 0.f; elapsed < duration;) {
     _label->color.a = Mathf::Lerp(originalAlpha, targetAlpha, elapsed / duration);
     elapsed += Time::deltaTime();
-    if (elapsed >= duration) break;
     co_yield Wait::ForUpdate;
   }
   _label->color.a = targetAlpha;
@@ -288,6 +288,7 @@ Routine::Steps InfoText::TapOnCoins(Ref<Payable> payable) {
     _tweenerMove =
         Tween::Move(glyph->object(), payable->FloatingCoinPosition(slot) - FingerGlyphOffset, FingerMoveSeconds);
     co_yield Wait::For().Seconds(FingerMoveSeconds);
+    if (!payable) break;
     _glyphAnimator->SetTrigger(AnimatorParam::Reset);
     co_yield Wait::For().Seconds(FingerTapSeconds);
   }
