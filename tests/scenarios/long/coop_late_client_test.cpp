@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "common/scene/managers.h"
@@ -107,8 +109,14 @@ void HostHoldsADusk() {
   }
 }
 
+// Both of the host's notes are written: four whole lines.
+bool HostHasNoted() {
+  std::ifstream notes(HostSkyNotes());
+  return std::count(std::istreambuf_iterator<char>(notes), std::istreambuf_iterator<char>(), '\n') >= 4;
+}
+
 Sky clientSkyAtOnce, clientSkyLater;
-bool clientHasTitle = true;
+bool clientHasTitle = true, clientLeft = false;
 void ClientLooksUp() {
   if (!NetworkBigBoss::HasClientCaughtUp() || !Managers::InstExists()) return;
   switch (++caughtUpFrames) {
@@ -118,8 +126,14 @@ void ClientLooksUp() {
       clientHasTitle = !Scenes::FindComponents<Title>(true).empty();
       CoopSession::Show("late-client-sky");
       break;
-    case 121: CoopSession::Leave(); break;
-    default: break;
+    default:
+      // The peers play at their own pace: on a busy machine the host may be frames behind, and it ends its run as
+      // soon as the client has gone. A minute of play is more than enough for it to catch up.
+      if (!clientLeft && caughtUpFrames > 120 && (HostHasNoted() || caughtUpFrames > 120 + 3600)) {
+        clientLeft = true;
+        CoopSession::Leave();
+      }
+      break;
   }
 }
 
