@@ -1,7 +1,9 @@
 #include "routine/routine.h"
 
 #include <bit>
+#include <optional>
 #include <thread>
+#include <tuple>
 
 #include "engine/canvas/canvas_group.h"
 #include "routine/core/inspection.h"
@@ -104,6 +106,11 @@ class Drill : public Component {
   SkeinValue<Ref<SceneObject>> holder{nullptr, "Holder"};
 
   Routine::Steps WhereAmI();
+
+  Routine::Steps Tally(int first, int second, int third);
+  Routine::Steps Doze();
+  ISkein<int, int, int> tally;
+  bool setWhileExecuting = false;  ///< The tally then sets its own arguments as it starts.
 
   // A body that fails at the place its argument names, with locals alive there, and a caller that waits for it.
   Routine::Steps Fail(int place, std::string text, Routine::Return<int>& result);
@@ -380,6 +387,22 @@ Routine::Steps Drill::WhereAmI() {
 }
 
 void Drill::Locate() { located = Skein::Inspection::GetCurrentRoutineFrame(); }
+
+ROUTINE(Drill::Tally).Defaults(1, 2, 3);
+Routine::Steps Drill::Tally(int first, int second, int third) {
+  heard.push_back(Format("run with {0} {1} {2}", first, second, third));
+  if (setWhileExecuting) {
+    tally->SetArg0(10);            // dropped: the routine is executing
+    tally->SetArg2(30, {}, true);  // written all the same
+  }
+  for (;;) {
+    co_yield Wait::For().ArgValueWithID(2, 0, primitive(777));
+    heard.push_back(Format("woke with {0}", tally->arg2()));
+  }
+}
+
+ROUTINE(Drill::Doze).Waits(0);
+Routine::Steps Drill::Doze() { co_yield Wait::For().Seconds(100.f); }
 
 ROUTINE(Drill::Fail).Defaults(0, std::string());
 Routine::Steps Drill::Fail(int place, std::string text, Routine::Return<int>& result) {
@@ -727,6 +750,7 @@ TEST_F(RoutineTest, AGivenNameFillsInTheRoutinesOwn) {
   EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get(), {.name = "Boss {0}"})->name(), "Boss Drill.Loiter");
   EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get(), {.name = "{{0}} {0,8}"})->name(), "{0} Drill.Loiter");
   EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get())->name(), "Drill.Loiter");
+  EXPECT_EQ(Skein::Create<&Drill::Loiter>(drill.get(), {.name = "Boss {0}"})->iState().name, "Boss Drill.Loiter State");
   // The routine's own name is the only value to fill in, so a name that asks for another is refused.
   for (const char* name : {"Boss {0} {1}", "{0} {", "{0} }", "{0} {x}"}) {
     EXPECT_ANY_THROW(Skein::Create<&Drill::Loiter>(drill.get(), {.name = name})) << name;
@@ -1060,4 +1084,74 @@ TEST_F(RoutineTest, AnArgumentThatIsNotRequiredIsReadWhereItIsAndElseLeftWithout
   EXPECT_FALSE(DynamicPropertyX::GetDynamicProperty<float>(doubler, first, false).hasAccessors()) << "another type";
   EXPECT_THROW(DynamicPropertyX::GetDynamicProperty<int>(doubler, 5), PanicException) << "a required one fails";
   drill->doubler->Stop();
+}
+
+TEST_F(RoutineTest, ArgumentSettersActOnlyOnARunningRoutineThatIsNotExecuting) {
+  drill->tally = Skein::Create<&Drill::Tally>(drill.get());
+  const auto arguments = [&] { return std::tuple(drill->tally->arg0(), drill->tally->arg1(), drill->tally->arg2()); };
+  EXPECT_TRUE(drill->tally->stopped());
+  EXPECT_EQ(arguments(), std::tuple(1, 2, 3)) << "made with its defaults";
+  drill->tally->SetArg0(9);
+  EXPECT_EQ(arguments(), std::tuple(1, 2, 3)) << "a stopped routine takes no argument";
+
+  drill->setWhileExecuting = true;
+  drill->tally->Start(4, 5, 6);
+  EXPECT_EQ(arguments(), std::tuple(4, 5, 30)) << "only the forced setter acts while the routine executes";
+  drill->tally->SetArg2(777, primitive(5));  // the given id goes out, not the value's
+  drill->tally->SetArg2(5, primitive(777));
+  drill->tally->SetArg2(777);
+  EXPECT_THAT(TakeHeard(), ElementsAre("run with 4 5 6", "woke with 5", "woke with 777"));
+
+  drill->tally->Stop(true);
+  ASSERT_TRUE(drill->tally->completed());
+  drill->tally->SetArg1(8);
+  EXPECT_EQ(drill->tally->arg1(), 5) << "nor does a completed one";
+}
+
+TEST_F(RoutineTest, AStartOrCallWithArgumentsWritesThemOnlyWhenTheRoutineBeginsAgain) {
+  drill->tally = Skein::Create<&Drill::Tally>(drill.get());
+  const auto arguments = [&] { return std::tuple(drill->tally->arg0(), drill->tally->arg1(), drill->tally->arg2()); };
+  drill->tally->Start(4, 5, 6);
+  drill->tally->Start(7, 8, 9);
+  EXPECT_EQ(arguments(), std::tuple(4, 5, 6)) << "a running routine keeps its arguments";
+  drill->tally->Start(7, 8, 9, {.resetIfStarted = true});
+  EXPECT_EQ(arguments(), std::tuple(7, 8, 9));
+
+  // Outside every routine a call is a start, its reset standing for resetIfStarted; left-out arguments take defaults.
+  EXPECT_EQ(drill->tally->Call(1, 1, {.reset = false}), Wait::None);
+  EXPECT_EQ(arguments(), std::tuple(7, 8, 9));
+  EXPECT_EQ(drill->tally->Call(5), Wait::None);
+  EXPECT_EQ(arguments(), std::tuple(5, 2, 3));
+
+  const ISkein<> plain = drill->tally;
+  plain->Stop();
+  plain->Start();
+  EXPECT_EQ(arguments(), std::tuple(1, 2, 3)) << "a start without arguments puts back every default";
+  EXPECT_THAT(TakeHeard(), ElementsAre("run with 4 5 6", "run with 7 8 9", "run with 5 2 3", "run with 1 2 3"));
+
+  const ISkein<int, int, int> atOnce = Skein::Create<&Drill::Tally>(drill.get(), {.startNow = true});
+  EXPECT_TRUE(atOnce->started());
+  EXPECT_THAT(TakeHeard(), ElementsAre("run with 1 2 3"));
+  atOnce->Stop();
+  drill->tally->Stop();
+}
+
+TEST_F(RoutineTest, TheClauseRoomComesFromTheCreatorOrTheDeclarationWithinTheEnginesLimit) {
+  struct Case {
+    const char* what;
+    bool declaredWithout;
+    std::optional<int> initWaitCap;
+    size_t room;
+  };
+  for (const Case& c : {Case{"the declared default", false, {}, 5}, Case{"a given room", false, 2, 2},
+                        Case{"none given, grown at the first wait", false, 0, 3}, Case{"less than none", false, -4, 3},
+                        Case{"none declared", true, {}, 3},
+                        Case{"more than the engine can index", false, 1000, static_cast<size_t>(Skein::MaxClauses)}}) {
+    const ISkein<> routine = c.declaredWithout
+                                 ? Skein::Create<&Drill::Doze>(drill.get(), {.initWaitCap = c.initWaitCap})
+                                 : Skein::Create<&Drill::Loiter>(drill.get(), {.initWaitCap = c.initWaitCap});
+    routine->Start();
+    EXPECT_EQ(routine->Inspect().clauses.size(), c.room) << c.what;
+    routine->Stop();
+  }
 }
